@@ -12,11 +12,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 bool anyCurrencyCard()
 {
     return accounts::scalar(QStringLiteral("SELECT 1 FROM dvz_brm LIMIT 1")).isValid();
@@ -52,14 +47,14 @@ bool currencyControlsShown(core::TData& data)
 {
     const platform::FlagGuard settingControls(doviz_gorunumu_ayarlaniyor);
     db::Table& card = data.stok();
-    if (!card.isActive() || !F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean())
+    if (!card.isActive() || !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean())
         return false;
     if (anyCurrencyCard())
         return true;
     const platform::FlagGuard programEdit(stok_programdan_duzenleniyor);
     if (!card.isEditing())
         card.edit();
-    F(card, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+    card.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
     return false;
 }
 
@@ -99,7 +94,7 @@ QStringList codeNames(db::Table& codeTable)
     if (!codeTable.isActive())
         codeTable.open();
     QStringList names;
-    const int name = codeTable.fieldByName(QStringLiteral("ADI")).index();
+    const int name = codeTable.fieldByName("ADI").index();
     const int rows = codeTable.recordCount();
     for (int row = 1; row <= rows; ++row)
         names << codeTable.valueAt(row, name).toString();

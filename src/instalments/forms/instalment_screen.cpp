@@ -812,7 +812,7 @@ double InstalmentScreen::planInvoice() const
     db::Table& t = plan();
     if (!t.isActive() || (t.isEmpty() && t.state() != db::DataSetState::Insert))
         return 0;
-    return t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).asFloat();
+    return t.fieldByName("FATURAYSA_AUTOFATNO").asFloat();
 }
 
 bool InstalmentScreen::stockPanelOffered() const
@@ -832,23 +832,22 @@ void InstalmentScreen::openForAccount(double carino)
         if (!cari.locate(QStringLiteral("AUTO_CARINO"), {carino}))
             return;
         t.insert();
-        t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(false);
-        t.fieldByName(QStringLiteral("TAKSIT_TURU")).setAsBoolean(true);
-        auto text = [&cari](const char* field) { return cari.fieldByName(QLatin1String(field)).asString(); };
-        t.fieldByName(QStringLiteral("CARIADI")).setAsString(text("ADI"));
-        t.fieldByName(QStringLiteral("CARISOYADI")).setAsString(text("SOYADI"));
-        t.fieldByName(QStringLiteral("CARIADI_SOYADI")).setAsString(text("ADI") + QLatin1Char(' ') + text("SOYADI"));
-        t.fieldByName(QStringLiteral("CARIIS_ADRES")).setAsString(text("IS_ADRESI"));
-        t.fieldByName(QStringLiteral("CARIEVTEL")).setAsString(text("EVTEL"));
-        t.fieldByName(QStringLiteral("CARIISTEL")).setAsString(text("ISTEL"));
-        t.fieldByName(QStringLiteral("CARIEV_ADRES")).setAsString(text("EV_ADRESI"));
-        t.fieldByName(QStringLiteral("CARIKODU")).setAsString(text("CARIKODU"));
-        t.fieldByName(QStringLiteral("CARIGRUBU")).setAsString(text("GRUBU"));
-        t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
+        t.fieldByName("CARI_FATURA").setAsBoolean(false);
+        t.fieldByName("TAKSIT_TURU").setAsBoolean(true);
+        t.fieldByName("CARIADI").setAsString(cari.fieldByName("ADI").asString());
+        t.fieldByName("CARISOYADI").setAsString(cari.fieldByName("SOYADI").asString());
+        t.fieldByName("CARIADI_SOYADI")
+            .setAsString(cari.fieldByName("ADI").asString() + QLatin1Char(' ') + cari.fieldByName("SOYADI").asString());
+        t.fieldByName("CARIIS_ADRES").setAsString(cari.fieldByName("IS_ADRESI").asString());
+        t.fieldByName("CARIEVTEL").setAsString(cari.fieldByName("EVTEL").asString());
+        t.fieldByName("CARIISTEL").setAsString(cari.fieldByName("ISTEL").asString());
+        t.fieldByName("CARIEV_ADRES").setAsString(cari.fieldByName("EV_ADRESI").asString());
+        t.fieldByName("CARIKODU").setAsString(cari.fieldByName("CARIKODU").asString());
+        t.fieldByName("CARIGRUBU").setAsString(cari.fieldByName("GRUBU").asString());
+        t.fieldByName("CARINO").setAsFloat(carino);
     }
     followPlan();
-    const double planNo =
-        t.state() == db::DataSetState::Insert ? 0 : t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat();
+    const double planNo = t.state() == db::DataSetState::Insert ? 0 : t.fieldByName("AUTO_TAKSIT_NO").asFloat();
     if (planNo > 0 && instalmentRowCount(data_, planNo) > 0) {
         showPayments(true);
         return;
@@ -883,7 +882,7 @@ void InstalmentScreen::fillLists()
     db::Table& t_grup = data_.t_grup();
     if (t_grup.isActive())
         for (t_grup.first(); !t_grup.eof(); t_grup.next())
-            groups << t_grup.fieldByName(QStringLiteral("GRUPADI")).asString();
+            groups << t_grup.fieldByName("GRUPADI").asString();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
         group->setItems(groups);
     if (auto* currency = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("PARA_BIRIMI"))))
@@ -897,7 +896,7 @@ void InstalmentScreen::fillRemainderList()
     if (!box)
         return;
     db::Table& t = plan();
-    int count = t.isActive() && !t.isEmpty() ? int(t.fieldByName(QStringLiteral("TAKSIT_ADEDI")).asFloat()) : 1;
+    int count = t.isActive() && !t.isEmpty() ? int(t.fieldByName("TAKSIT_ADEDI").asFloat()) : 1;
     box->setItems(numbers(1, std::clamp(count, 1, 100)));
 }
 
@@ -906,7 +905,7 @@ void InstalmentScreen::followPlan()
 {
     db::Table& t = plan();
     const bool hasRows = t.isActive() && t.state() != db::DataSetState::Insert && !t.isEmpty()
-        && t.fieldByName(QStringLiteral("TOPLAM_TAKSIT_ADEDI")).asFloat() != 0;
+        && t.fieldByName("TOPLAM_TAKSIT_ADEDI").asFloat() != 0;
     if (!choice_->isVisible())
         mainButton_->setText(hasRows ? QStringLiteral("Yeniden &Taksitlendir") : QStringLiteral("&Taksitlendir"));
     addOnButton_->setEnabled(hasRows);
@@ -921,7 +920,7 @@ void InstalmentScreen::followPlan()
         showUpperPanel(0);
     db::Table& invoice = data_.fatura();
     if (fatno > 0 && invoice.isActive() && !invoice.isEditing()
-        && (invoice.isEmpty() || invoice.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno))
+        && (invoice.isEmpty() || invoice.fieldByName("AUTO_FATNO").asFloat() != fatno))
         invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno});
 }
 
@@ -1004,8 +1003,7 @@ bool InstalmentScreen::eventFilter(QObject* watched, QEvent* event)
 
 void InstalmentScreen::startGeneration()
 {
-    if (instalmentRowCount(data_, plan().isEmpty() ? 0 : plan().fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat())
-            == 0
+    if (instalmentRowCount(data_, plan().isEmpty() ? 0 : plan().fieldByName("AUTO_TAKSIT_NO").asFloat()) == 0
         || plan().state() == db::DataSetState::Insert) {
         regenerate();
         return;
@@ -1074,22 +1072,22 @@ void InstalmentScreen::pickGuarantor()
 void InstalmentScreen::copyAccount(bool guarantor)
 {
     db::Table& chosen = data_.cari_2();
-    const double number = chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
+    const double number = chosen.fieldByName("AUTO_CARINO").asFloat();
     data_.cari().locate(QStringLiteral("AUTO_CARINO"), {number});
     db::Table& t = plan();
     if (!t.isEditing())
         t.edit();
     const QString prefix = guarantor ? QStringLiteral("KEFIL") : QStringLiteral("CARI");
-    auto text = [&chosen](const char* field) { return chosen.fieldByName(QLatin1String(field)).asString(); };
-    t.fieldByName(prefix + QStringLiteral("ADI")).setAsString(text("ADI"));
-    t.fieldByName(prefix + QStringLiteral("SOYADI")).setAsString(text("SOYADI"));
-    t.fieldByName(prefix + QStringLiteral("ADI_SOYADI")).setAsString(text("ADI") + QLatin1Char(' ') + text("SOYADI"));
-    t.fieldByName(prefix + QStringLiteral("EVTEL")).setAsString(text("EVTEL"));
-    t.fieldByName(prefix + QStringLiteral("EV_ADRES")).setAsString(text("EV_ADRESI"));
-    t.fieldByName(prefix + QStringLiteral("ISTEL")).setAsString(text("ISTEL"));
-    t.fieldByName(prefix + QStringLiteral("IS_ADRES")).setAsString(text("IS_ADRESI"));
-    t.fieldByName(prefix + QStringLiteral("KODU")).setAsString(text("CARIKODU"));
-    t.fieldByName(prefix + QStringLiteral("GRUBU")).setAsString(text("GRUBU"));
+    t.fieldByName(prefix + QStringLiteral("ADI")).setAsString(chosen.fieldByName("ADI").asString());
+    t.fieldByName(prefix + QStringLiteral("SOYADI")).setAsString(chosen.fieldByName("SOYADI").asString());
+    t.fieldByName(prefix + QStringLiteral("ADI_SOYADI"))
+        .setAsString(chosen.fieldByName("ADI").asString() + QLatin1Char(' ') + chosen.fieldByName("SOYADI").asString());
+    t.fieldByName(prefix + QStringLiteral("EVTEL")).setAsString(chosen.fieldByName("EVTEL").asString());
+    t.fieldByName(prefix + QStringLiteral("EV_ADRES")).setAsString(chosen.fieldByName("EV_ADRESI").asString());
+    t.fieldByName(prefix + QStringLiteral("ISTEL")).setAsString(chosen.fieldByName("ISTEL").asString());
+    t.fieldByName(prefix + QStringLiteral("IS_ADRES")).setAsString(chosen.fieldByName("IS_ADRESI").asString());
+    t.fieldByName(prefix + QStringLiteral("KODU")).setAsString(chosen.fieldByName("CARIKODU").asString());
+    t.fieldByName(prefix + QStringLiteral("GRUBU")).setAsString(chosen.fieldByName("GRUBU").asString());
     // The number last: its rule moves the rows' movements to the new account.
     t.fieldByName(guarantor ? QStringLiteral("KEFILNO") : QStringLiteral("CARINO")).setAsFloat(number);
 }
@@ -1163,8 +1161,8 @@ void InstalmentScreen::openRowMovement()
     db::Table& rows = shownRows();
     if (!rows.isActive() || rows.isEmpty() || rows.state() == db::DataSetState::Insert)
         return;
-    const double account = rows.fieldByName(QStringLiteral("CARINO")).asFloat();
-    const double movement = rows.fieldByName(QStringLiteral("TAKSIT_CH_NO")).asFloat();
+    const double account = rows.fieldByName("CARINO").asFloat();
+    const double movement = rows.fieldByName("TAKSIT_CH_NO").asFloat();
     if (account <= 0 || movement <= 0 || !data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account}))
         return;
     db::Table& movements = data_.c_hrkt();
@@ -1205,7 +1203,7 @@ void InstalmentScreen::openList()
     db::Table& t = plan();
     appState().setValue(core::acilacak_taksit_formu_no, 3);
     appState().setValue(acilacak_taksit_no,
-                        t.isActive() && !t.isEmpty() ? t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat() : 0.0);
+                        t.isActive() && !t.isEmpty() ? t.fieldByName("AUTO_TAKSIT_NO").asFloat() : 0.0);
     close();
 }
 

@@ -632,8 +632,8 @@ void InvoiceScreen::loadEarlierLines(std::optional<bool> kind)
 {
     db::Table& header = editor_.header();
     db::Table& lines = editor_.lines();
-    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
-    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
+    const double carino = header.isEmpty() ? 0 : header.fieldByName("CARINO").asFloat();
+    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName("STOKNO").asFloat();
     openEarlierLines(data_, carino, stokno, kind);
 }
 
@@ -1026,7 +1026,7 @@ void InvoiceScreen::prepareOnShow()
     if (!wasOpen)
         f_grup.open();
     for (f_grup.first(); !f_grup.eof(); f_grup.next())
-        groups << f_grup.fieldByName(QStringLiteral("ADI")).asString();
+        groups << f_grup.fieldByName("ADI").asString();
     if (!wasOpen)
         f_grup.close();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
@@ -1035,8 +1035,7 @@ void InvoiceScreen::prepareOnShow()
         symbol->setItems(core::currencySymbols(data_));
     fillPickLists();
     variantTitles();
-    eDocumentView(
-        data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
+    eDocumentView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString());
     placeBarcodePanel();
     startInvoice();
     refreshAllViews();
@@ -1110,13 +1109,12 @@ void InvoiceScreen::applyHeaderPanels()
                     QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
                     QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
     if (headerGeneral_) {
-        eDocumentPanel_->setVisible(e_islem_mi(
-            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
+        eDocumentPanel_->setVisible(
+            e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
     } else {
         currencyView();
         returnView();
-        eDocumentPanelsView(
-            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
+        eDocumentPanelsView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString());
     }
 }
 
@@ -1134,10 +1132,8 @@ void InvoiceScreen::applyFooterPanels()
         }
     } else {
         if (auto* notes = control(QStringLiteral("Panel_e_notlar")))
-            notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S"))
-                                             .dataSet()
-                                             ->fieldByName(QStringLiteral("GIRIS_TURU"))
-                                             .asString()));
+            notes->setVisible(
+                e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
     }
 }
 
@@ -1269,8 +1265,7 @@ void InvoiceScreen::replaceLineStock()
 {
     auto& state = appState();
     state.setFlag(satir_degistir, true);
-    const double fhno =
-        editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName(QStringLiteral("AUTO_FHNO")).asFloat();
+    const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName("AUTO_FHNO").asFloat();
     state.setValue(degistirilecek_fhno, fhno > 0 ? fhno : 0.0);
     pickStock();
 }
@@ -1396,7 +1391,7 @@ void InvoiceScreen::openAccountCard()
     }
     if (!hooks_.accountCard || refusedWhileEditing())
         return;
-    const db::Field& account = editor_.header().fieldByName(QStringLiteral("CARINO"));
+    const db::Field& account = editor_.header().fieldByName("CARINO");
     if (!account.isNull())
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account.value()});
     hooks_.accountCard();
@@ -1411,7 +1406,7 @@ void InvoiceScreen::openStockCard()
     if (!hooks_.stockCard || refusedWhileEditing())
         return;
     if (!editor_.lines().isEmpty()) {
-        const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
+        const db::Field& stock = editor_.lines().fieldByName("STOKNO");
         if (!stock.isNull())
             data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()});
     }
@@ -1422,7 +1417,7 @@ void InvoiceScreen::openVariantDetails()
 {
     if (!hooks_.variantDetails || editor_.lines().isEmpty())
         return;
-    const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
+    const db::Field& stock = editor_.lines().fieldByName("STOKNO");
     if (stock.isNull() || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()}))
         return;
     hooks_.variantDetails();
@@ -1431,7 +1426,7 @@ void InvoiceScreen::openVariantDetails()
 void InvoiceScreen::openRates()
 {
     db::Table& header = editor_.header();
-    const QString symbol = header.fieldByName(QStringLiteral("DVZ_SMG")).asString();
+    const QString symbol = header.fieldByName("DVZ_SMG").asString();
     auto refuse = [&](bool special, const QString& field, const QString& text) {
         if (headerGeneral_ == special)
             toggleHeaderPanels();
@@ -1444,9 +1439,9 @@ void InvoiceScreen::openRates()
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
         return refuse(true, QStringLiteral("DVZ_SMG"),
                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
-    if (header.fieldByName(QStringLiteral("FAT_TAR")).isNull())
+    if (header.fieldByName("FAT_TAR").isNull())
         return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
-    if (header.fieldByName(QStringLiteral("FAT_SAAT")).isNull())
+    if (header.fieldByName("FAT_SAAT").isNull())
         return refuse(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
     Tf_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();
@@ -1459,7 +1454,7 @@ void InvoiceScreen::collectOrPay()
         return;
     const db::Table& header = editor_.header();
     const QString who = sales() ? QStringLiteral("Satış Yapılan") : QStringLiteral("Alış Yapılan");
-    const db::Field& account = header.fieldByName(QStringLiteral("CARINO"));
+    const db::Field& account = header.fieldByName("CARINO");
     if (account.isNull() || account.asFloat() <= 0) {
         ui::messages().warning(QStringLiteral("CARİ SEÇİLMEDİ ! "),
                                who + QStringLiteral(" Cariyi Seçmediniz. Lütfen Önce Cariyi Seçiniz."));
@@ -1469,7 +1464,7 @@ void InvoiceScreen::collectOrPay()
         ui::messages().warning(QStringLiteral("CARİ BULUNAMADI ! "), who + QStringLiteral(" Cari Bulunamadı."));
         return;
     }
-    const QString word = header.fieldByName(QStringLiteral("HESAP")).asString();
+    const QString word = header.fieldByName("HESAP").asString();
     if (asciiUpper(word) != asciiUpper(core::hesap_kelimeleri().word(1))) {
         ui::messages().warning(QStringLiteral("Uyarı ! "),
                                sales() ? QStringLiteral("Sadece \"Açık\" Fatura Hesabından Ödeme Alınabilir")
@@ -1485,7 +1480,7 @@ void InvoiceScreen::collectOrPay()
 void InvoiceScreen::refreshAllViews()
 {
     const QString entryType =
-        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("GIRIS_TURU")).asString() : QString();
+        editor_.header().isActive() ? editor_.header().fieldByName("GIRIS_TURU").asString() : QString();
     eDocumentView(entryType);
     currencyView();
     footerDiscountView();
@@ -1497,11 +1492,9 @@ void InvoiceScreen::refreshAllViews()
 
 void InvoiceScreen::currencyView()
 {
-    const bool on =
-        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool on = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
     currencyGroup_->setVisible(on && !headerGeneral_);
-    const bool discount =
-        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    const bool discount = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
     for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
         if (QWidget* w = control(QLatin1String(field)))
             w->setVisible(on && footerTotals_);
@@ -1518,10 +1511,8 @@ void InvoiceScreen::currencyView()
 
 void InvoiceScreen::footerDiscountView()
 {
-    const bool on =
-        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
-    const bool currency =
-        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool on = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
+    const bool currency = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
     const bool shown = footerTotals_;
     if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK"))))
         box->setText(on ? QStringLiteral(" Fatura Altı İskonto :") : QStringLiteral("Fatura Altı İskontosu yap"));
@@ -1536,8 +1527,7 @@ void InvoiceScreen::footerDiscountView()
 
 void InvoiceScreen::withholdingView()
 {
-    const bool ticked =
-        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("LOGICAL2")).asBoolean();
+    const bool ticked = editor_.header().isActive() && editor_.header().fieldByName("LOGICAL2").asBoolean();
     const bool offered = companyOn(data_, "LOGICAL15");
     const bool shown = footerTotals_;
     if (QWidget* box = control(QStringLiteral("LOGICAL2")))
@@ -1547,8 +1537,7 @@ void InvoiceScreen::withholdingView()
 
 void InvoiceScreen::returnView()
 {
-    const QString word =
-        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("HESAP")).asString() : QString();
+    const QString word = editor_.header().isActive() ? editor_.header().fieldByName("HESAP").asString() : QString();
     const bool isReturn = !word.isEmpty() && word == core::hesap_kelimeleri().word(7);
     returnSwitches_->setVisible(isReturn && !headerGeneral_);
     const QString text = isReturn ? returnTitle() : screenTitle();
@@ -1565,7 +1554,7 @@ void InvoiceScreen::instalmentView()
     const core::StateWords& words = core::hesap_kelimeleri();
     if (asciiUpper(text) == asciiUpper(words.word(5))) {
         bool planned = false;
-        const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+        const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
         if (data_.taksit().isActive() && !key.isNull())
             planned = data_.taksit().locate(QStringLiteral("FATURAYSA_AUTOFATNO"), {key.value()});
         instalment->setText(planned ? QStringLiteral("&Taksit Bilgisi") : QStringLiteral("&Taksitlendir"));
@@ -1609,7 +1598,7 @@ void InvoiceScreen::statusBarValues()
     int count = 0;
     double pieces = 0;
     if (lines.isActive()) {
-        const int quantity = lines.fieldByName(QStringLiteral("MIKTAR")).index();
+        const int quantity = lines.fieldByName("MIKTAR").index();
         count = lines.recordCount();
         for (int i = 1; i <= count; ++i)
             pieces += lines.valueAt(i, quantity).toDouble();
@@ -1723,10 +1712,10 @@ void InvoiceScreen::blackListTick()
     if (blackListStep_ == 0) {
         const db::Table& cari = data_.cari();
         blackList_->setGeometry(85, 163, 620, 260);
-        blackListText_->setText(cari.fieldByName(QStringLiteral("TICARIUNVANI")).asString() + QLatin1Char('\n')
-                                + cari.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
-                                + cari.fieldByName(QStringLiteral("SOYADI")).asString() + QLatin1Char('\n')
-                                + cari.fieldByName(QStringLiteral("NOT")).asString());
+        blackListText_->setText(cari.fieldByName("TICARIUNVANI").asString() + QLatin1Char('\n')
+                                + cari.fieldByName("ADI").asString() + QLatin1Char(' ')
+                                + cari.fieldByName("SOYADI").asString() + QLatin1Char('\n')
+                                + cari.fieldByName("NOT").asString());
         blackList_->show();
         blackList_->raise();
     } else if (blackListStep_ < 9) {

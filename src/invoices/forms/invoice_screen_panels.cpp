@@ -327,7 +327,7 @@ void InvoiceScreen::currencyPricingClicked()
     if (sales() && platform::appState().flag(core::transfer_ekrani_acik))
         return;
     db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-    const bool ticked = d && d->isActive() && d->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool ticked = d && d->isActive() && d->fieldByName("DVZ_FYTLNDRMS").asBoolean();
     if (activated_ && ticked && data_.dvz_brm_2().isEmpty()) {
         const ui::Answer answer = ui::messages().question(
             QStringLiteral("Uyarı"),
@@ -341,7 +341,7 @@ void InvoiceScreen::currencyPricingClicked()
         }
         // Whatever the answer, the box is left unticked.
         if (auto* t = qobject_cast<db::Table*>(d); t && t->isEditing())
-            t->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).setAsBoolean(false);
+            t->fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);
     }
     currencyView();
 }
@@ -361,7 +361,7 @@ void InvoiceScreen::installFooterDiscountMenu()
     item->setCheckable(true);
     connect(footerDiscountMenu_, &QMenu::aboutToShow, this, [this, item] {
         db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-        item->setChecked(d && d->isActive() && d->fieldByName(QStringLiteral("LOGICAL1")).asBoolean());
+        item->setChecked(d && d->isActive() && d->fieldByName("LOGICAL1").asBoolean());
     });
     connect(item, &QAction::triggered, this, [this] { ui::runReported([this] { flipFooterDiscountBase(); }); });
     QList<QWidget*> owners;
@@ -390,10 +390,10 @@ void InvoiceScreen::flipFooterDiscountBase()
     if (!header.isEditing())
         editHeaderBuffer(data_);
     const platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
-    db::Field& base = header.fieldByName(QStringLiteral("LOGICAL1"));
+    db::Field& base = header.fieldByName("LOGICAL1");
     base.setAsBoolean(!base.asBoolean());
     // The percentage written again recomputes the footer over the new base.
-    db::Field& percent = header.fieldByName(QStringLiteral("FAT_ALTI_ISK_YUZDE"));
+    db::Field& percent = header.fieldByName("FAT_ALTI_ISK_YUZDE");
     percent.setValue(percent.value());
 }
 

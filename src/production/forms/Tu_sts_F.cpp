@@ -524,8 +524,7 @@ QWidget* Tu_sts_F::buildCommands()
         if (refusedWhileEditing())
             return;
         db::Table& u = data_.uretim();
-        appState().setValue(acilacak_uretim_no,
-                            u.isEmpty() ? 0 : int(u.fieldByName(QStringLiteral("AUTO_URNO")).asInteger()));
+        appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName("AUTO_URNO").asInteger()));
         appState().setValue(core::acilacak_uretim_formu_no, 23);
         close();
     });
@@ -814,7 +813,7 @@ void Tu_sts_F::prepareOnShow()
     if (state.flag(parcali_uretim_baslatilacak)) {
         state.setFlag(parcali_uretim_baslatilacak, false);
         if (handedOver > 0 && !editing() && !uretim.isEmpty()
-            && uretim.fieldByName(QStringLiteral("AUTO_URNO")).asInteger() == handedOver)
+            && uretim.fieldByName("AUTO_URNO").asInteger() == handedOver)
             QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
     }
     // Opened to enter an order: the production being entered becomes one.
@@ -824,7 +823,7 @@ void Tu_sts_F::prepareOnShow()
             db::Table& h = data_.u_tmp();
             if (!h.isEditing())
                 h.edit();
-            h.fieldByName(QStringLiteral("HESAP")).setAsString(core::hesap_kelimeleri().word(4));
+            h.fieldByName("HESAP").setAsString(core::hesap_kelimeleri().word(4));
         }
     }
     subcontractView();
@@ -877,7 +876,7 @@ void Tu_sts_F::fillLists()
     db::Table& u_grup = data_.u_grup();
     if (u_grup.isActive())
         for (u_grup.first(); !u_grup.eof(); u_grup.next())
-            groups << u_grup.fieldByName(QStringLiteral("ADI")).asString();
+            groups << u_grup.fieldByName("ADI").asString();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("UR_GRUBU"))))
         group->setItems(groups);
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SIMGE"))))
@@ -889,8 +888,7 @@ void Tu_sts_F::fillLists()
 void Tu_sts_F::subcontractView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    const bool subcontract =
-        h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("FASON_URETIM")).asBoolean();
+    const bool subcontract = h && h->isActive() && !h->isEmpty() && h->fieldByName("FASON_URETIM").asBoolean();
     labourGroup_->setVisible(subcontract && headerGeneral_);
     labourTotals_->setVisible(subcontract && footerTotals_);
     if (QWidget* box = control(QStringLiteral("FASON_HESAP_DVZ")))
@@ -900,7 +898,7 @@ void Tu_sts_F::subcontractView()
 void Tu_sts_F::currencyView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName("DVZ_FYTLNDRMS").asBoolean();
     currencyGroup_->setVisible(on && !headerGeneral_);
     for (const char* field : {"UR_DVZ_BIRIMMALIYET", "UR_DVZ_GENELMALIYET"})
         if (QWidget* w = control(QLatin1String(field)))
@@ -934,7 +932,7 @@ void Tu_sts_F::statusBarValues()
     int count = 0;
     double pieces = 0;
     if (rows.isActive()) {
-        const int quantity = rows.fieldByName(QStringLiteral("MIKTAR")).index();
+        const int quantity = rows.fieldByName("MIKTAR").index();
         count = rows.recordCount();
         for (int i = 1; i <= count; ++i)
             pieces += rows.valueAt(i, quantity).toDouble();
@@ -1016,7 +1014,7 @@ void Tu_sts_F::pickProduct()
     if (!startEditing(false))
         return;
     if (hooks_.stockFinder()) {
-        const double stokno = data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        const double stokno = data_.stok_2().fieldByName("AUTO_STOKNO").asFloat();
         uretilecek_stogu_ata(data_, stokno);
         if (appState().flag(core::prg_LOGICAL70) && hasVariantRows(stokno))
             pickVariant(true);
@@ -1031,7 +1029,7 @@ void Tu_sts_F::pickSubcontractor()
     if (!startEditing(false))
         return;
     if (hooks_.accountFinder())
-        fasoncuyu_uretime_ata(data_, data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+        fasoncuyu_uretime_ata(data_, data_.cari_2().fieldByName("AUTO_CARINO").asFloat());
     subcontractView();
     currencyView();
 }
@@ -1045,7 +1043,7 @@ void Tu_sts_F::addParts()
     const bool serial = companyOn(data_, "LOGICAL5") && !replacing && !scanning_;
     std::optional<double> replaceRow;
     if (replacing && !data_.uh_tmp().isEmpty())
-        replaceRow = data_.uh_tmp().fieldByName(QStringLiteral("AUTO_URHTMPNO")).asFloat();
+        replaceRow = data_.uh_tmp().fieldByName("AUTO_URHTMPNO").asFloat();
     replacing_ = false;
     bool chosen = false;
     bool added = false;
@@ -1053,8 +1051,7 @@ void Tu_sts_F::addParts()
         chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
                            : hooks_.stockFinder();
         if (chosen) {
-            stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt,
-                               replaceRow);
+            stogu_uretime_ekle(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat(), std::nullopt, replaceRow);
             added = true;
         }
     } while (chosen && serial);
@@ -1075,7 +1072,7 @@ void Tu_sts_F::addParts()
                 row.fieldByName(QLatin1String(field)).setAsString(state.value(value));
         }
     } else if (added && state.flag(core::prg_LOGICAL70) && editing() && !data_.uh_tmp().isEmpty()
-               && hasVariantRows(data_.uh_tmp().fieldByName(QStringLiteral("STOKNO")).asFloat())) {
+               && hasVariantRows(data_.uh_tmp().fieldByName("STOKNO").asFloat())) {
         pickVariant(false);
     }
     statusBarValues();
@@ -1147,13 +1144,13 @@ bool Tu_sts_F::stockCard(double stokno)
 void Tu_sts_F::openProductCard()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    stockCard(h && !h->isEmpty() ? h->fieldByName(QStringLiteral("UR_STOKAUTONO")).asFloat() : 0);
+    stockCard(h && !h->isEmpty() ? h->fieldByName("UR_STOKAUTONO").asFloat() : 0);
 }
 
 void Tu_sts_F::openPartCard()
 {
     db::DataSet* rows = data_.source(QStringLiteral("u_hrkt_S")).dataSet();
-    stockCard(rows && !rows->isEmpty() ? rows->fieldByName(QStringLiteral("STOKNO")).asFloat() : 0);
+    stockCard(rows && !rows->isEmpty() ? rows->fieldByName("STOKNO").asFloat() : 0);
 }
 
 void Tu_sts_F::openSubcontractorCard()
@@ -1164,7 +1161,7 @@ void Tu_sts_F::openSubcontractorCard()
     }
     if (!hooks_.accountCard || refusedWhileEditing())
         return;
-    const double carino = data_.uretim().fieldByName(QStringLiteral("FASONCU_AUTO_NO")).asFloat();
+    const double carino = data_.uretim().fieldByName("FASONCU_AUTO_NO").asFloat();
     if (carino > 0)
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
     hooks_.accountCard();
@@ -1175,7 +1172,8 @@ void Tu_sts_F::partialProduction()
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
     if (!h || h->isEmpty())
         return;
-    if (isOrderWord(text(*h, "HESAP"), stateWords()) && text(*h, "UR_EVRAKNO").trimmed().isEmpty()) {
+    if (isOrderWord(h->fieldByName("HESAP").asString(), stateWords())
+        && h->fieldByName("UR_EVRAKNO").asString().trimmed().isEmpty()) {
         ui::messages().information(
             QStringLiteral("Uyarı"),
             QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
@@ -1212,7 +1210,7 @@ void Tu_sts_F::partialProduction()
                              "UR_OZKOD1",
                              "UR_OZKOD2",
                              "UR_ADI"})
-        kept.insert(QLatin1String(name), fld(*h, name).value());
+        kept.insert(QLatin1String(name), h->fieldByName(name).value());
     auto& state = appState();
     state.setValue(parcali_uretim_degerleri, kept);
     state.setFlag(parcali_uretim_yapilacak, true);
@@ -1243,11 +1241,11 @@ void Tu_sts_F::fillFromBill()
 {
     if (!startEditing(false))
         return;
-    if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0) {
+    if (data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat() <= 0) {
         ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."),
                                    QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
         pickProduct();
-        if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0)
+        if (data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat() <= 0)
             return;
     }
     uretim_icerik_planini_getir(data_);
@@ -1281,8 +1279,8 @@ void Tu_sts_F::pickVariant(bool product)
         return;
     // The picker writes the chosen variant into the header (the produced stock) or into the
     // current part row, whichever it is told; it works on the card current in Data.stok.
-    const double stokno = product ? number(data_.u_tmp(), "UR_STOKAUTONO")
-                                  : (data_.uh_tmp().isEmpty() ? 0 : number(data_.uh_tmp(), "STOKNO"));
+    const double stokno = product ? data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat()
+                                  : (data_.uh_tmp().isEmpty() ? 0 : data_.uh_tmp().fieldByName("STOKNO").asFloat());
     if (stokno <= 0 || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
         return;
     std::optional<FlagGuard> header;
@@ -1300,7 +1298,7 @@ void Tu_sts_F::pickPartVariant()
         return;
     if (!editing()) {
         // A saved row: the production is opened and the same row found in the buffers.
-        const QVariant key = rows->fieldByName(QStringLiteral("AUTO_UHNO")).value();
+        const QVariant key = rows->fieldByName("AUTO_UHNO").value();
         if (!startEditing(false))
             return;
         if (!key.isNull())
@@ -1335,13 +1333,14 @@ void Tu_sts_F::printPlan()
         return;
     db::Table& header = data_.uretim();
     db::Table& cards = data_.stok();
-    const double stokno = header.isEmpty() ? 0 : number(header, "UR_STOKAUTONO");
+    const double stokno = header.isEmpty() ? 0 : header.fieldByName("UR_STOKAUTONO").asFloat();
     if (stokno <= 0 || !cards.isActive() || !cards.locate(QStringLiteral("AUTO_STOKNO"), {stokno})) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak Stok Bulunamadı.."));
         return;
     }
     const std::optional<double> planned =
-        askPlannedQuantity(text(cards, "BIRIMI"), db::format::formatGeneral(number(header, "UR_STOKMIKTARI")));
+        askPlannedQuantity(cards.fieldByName("BIRIMI").asString(),
+                           db::format::formatGeneral(header.fieldByName("UR_STOKMIKTARI").asFloat()));
     if (!planned)
         return;
     db::Table& plan = data_.ur_plan();
@@ -1394,15 +1393,15 @@ void Tu_sts_F::openRates()
             w->setFocus();
         ui::messages().warning(QStringLiteral("Uyarı"), text);
     };
-    const QString symbol = h->fieldByName(QStringLiteral("DVZ_SIMGE")).asString();
+    const QString symbol = h->fieldByName("DVZ_SIMGE").asString();
     if (symbol.isEmpty())
         return refuse(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
         return refuse(true, QStringLiteral("DVZ_SIMGE"),
                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
-    if (h->fieldByName(QStringLiteral("UR_TARIHI")).isNull())
+    if (h->fieldByName("UR_TARIHI").isNull())
         return refuse(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
-    if (h->fieldByName(QStringLiteral("UR_SAATI")).isNull())
+    if (h->fieldByName("UR_SAATI").isNull())
         return refuse(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
     Tu_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();
