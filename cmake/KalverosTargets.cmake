@@ -36,13 +36,15 @@ function(kv_apply_defaults target)
   endif()
 endfunction()
 
-# kv_library(<name> DIRS <folders...> [WIDGETS] [NO_INSTALL] DEPS <targets...>)
+# kv_library(<name> DIRS <folders...> [WIDGETS] [NO_INSTALL] [PCH_FROM <target>] DEPS <targets...>)
 # A library of every source below the folders. New files are picked up when the build runs.
+# A shared library is linked with no undefined symbol left: what it uses from a library it does not
+# name in DEPS fails its link, so a missing or cyclic dependency cannot slip through.
 # Shared (KALVEROS_SHARED_LIBS): every test and benchmark program then links the layers instead of
 # carrying its own copy of them, which keeps a debug build's size a fraction of what copies take.
 # Shared libraries are installed into lib/ of the program folder, unless NO_INSTALL.
 function(kv_library name)
-  cmake_parse_arguments(ARG "WIDGETS;NO_INSTALL" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;NO_INSTALL" "PCH_FROM" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -56,9 +58,18 @@ function(kv_library name)
   endif()
   if(KALVEROS_SHARED_LIBS)
     add_library(${name} SHARED ${sources})
+    # Libraries that share precompiled headers (PCH_FROM) go without their <name>_EXPORTS
+    # definition (nothing reads it), the owner of the headers too: a definition of their own would
+    # make the compiler refuse the shared headers.
+    if(ARG_PCH_FROM)
+      set_target_properties(${name} ${ARG_PCH_FROM} PROPERTIES DEFINE_SYMBOL "")
+    endif()
     # Calls inside a library stay direct and inlinable, as in a static build.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
+    if(NOT APPLE)
+      target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
     if(NOT ARG_NO_INSTALL)
       # Installed beside each other: a library finds the ones it needs in its own folder.
@@ -70,7 +81,9 @@ function(kv_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(ARG_WIDGETS)
+  if(ARG_PCH_FROM)
+    kv_apply_defaults(${name} PCH_FROM ${ARG_PCH_FROM})
+  elseif(ARG_WIDGETS)
     kv_apply_defaults(${name} WIDGETS)
   else()
     kv_apply_defaults(${name})

@@ -92,15 +92,6 @@ bool refusedWithoutCards(core::TData& data)
     return true;
 }
 
-bool userStampsShown(core::TData& data)
-{
-    db::Table& settings = data.g_ayar();
-    if (!settings.isActive() || settings.isEmpty())
-        return false;
-    return F(settings, "LOGICAL2").asBoolean() && F(settings, "ACILISTA_SIFRELEMEAKTIF").asBoolean()
-        && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
-}
-
 QStringList codeNames(db::Table& codeTable)
 {
     if (!codeTable.isActive())
@@ -129,19 +120,6 @@ QString variantFieldCaption(const QString& field)
         if (field == QLatin1String(name))
             return platform::appState().value(slot);
     return {};
-}
-
-QStringList currencySymbols(core::TData& data)
-{
-    db::Table& currencies = data.dvz_brm_2();
-    QStringList symbols;
-    if (!currencies.isActive())
-        return symbols;
-    const int symbol = currencies.fieldByName(QStringLiteral("SIMGESI")).index();
-    const int rows = currencies.recordCount();
-    for (int row = 1; row <= rows; ++row)
-        symbols << currencies.valueAt(row, symbol).toString();
-    return symbols;
 }
 
 } // namespace stock

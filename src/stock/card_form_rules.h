@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/data/currency_symbols.h"
+#include "core/users/user_stamps.h"
+
 namespace core {
 class TData;
 }
@@ -52,9 +55,8 @@ bool refusedWhileCardUnsaved(core::TData& data);
 // Yapınız." ("Bilgi", warning icon, like the account and currency twins) and true.
 bool refusedWithoutCards(core::TData& data);
 
-// The panel "Kaydı Ekleyen / Kaydı Düzenleyen" shows when g_ayar's LOGICAL2 and
-// ACILISTA_SIFRELEMEAKTIF are on and the logged-in user is the administrator.
-bool userStampsShown(core::TData& data);
+// The user stamps panel (core/users/user_stamps.h), shared with the account screens.
+using core::userStampsShown;
 
 // The ADI of every row of a code table view in its order; the view is opened when closed and
 // closed after it is read.
@@ -63,7 +65,7 @@ QStringList codeNames(db::Table& codeTable);
 // BEDENNO, OZELKODU, BIRIM2_KALAN_MIKTAR, BIRIM2); "" for any other field or an empty caption.
 QString variantFieldCaption(const QString& field);
 
-// Every SIMGESI of the currency cards (Data.dvz_brm_2, its open state unchanged).
-QStringList currencySymbols(core::TData& data);
+// The currency cards' symbols (core/data/currency_symbols.h), shared with the account screens.
+using core::currencySymbols;
 
 } // namespace stock

@@ -21,7 +21,7 @@
 #include "core/forms/transfer_buttons.h"
 #include "db/field_format.h"
 #include "db/table.h"
-#include "stock/card_form_rules.h"
+#include "core/data/currency_symbols.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 
@@ -186,7 +186,7 @@ void Tc_Virman_F::showEvent(QShowEvent* event)
         const QString own = accounts::ownCurrencySymbol();
         currency_->clear();
         currency_->addItem(own);
-        currency_->addItems(stock::currencySymbols(data_));
+        currency_->addItems(core::currencySymbols(data_));
         currency_->setCurrentText(own);
         date_->setDate(QDate::currentDate());
         time_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));

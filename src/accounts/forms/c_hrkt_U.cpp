@@ -29,7 +29,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/file_opener.h"
-#include "stock/card_form_rules.h"
+#include "core/data/currency_symbols.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
@@ -508,7 +508,7 @@ void Tc_hrkt_F::fillLists()
     {
         const platform::FlagGuard quiet(accounts::karsilik_hesabini_durdur);
         bankCombo_->setItems(bankNames());
-        symbols = stock::currencySymbols(data_);
+        symbols = core::currencySymbols(data_);
         symbolCombo_->setItems(symbols);
     }
     auto column = [](const char* name, const QString& title, int width, QStringList pick = {}) {

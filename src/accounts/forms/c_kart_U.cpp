@@ -25,7 +25,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/file_opener.h"
-#include "stock/card_form_rules.h"
+#include "core/data/currency_symbols.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
@@ -498,7 +498,7 @@ void Tc_kart_F::fillLists()
 {
     static_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU")))->setItems(accountGroups());
     static_cast<ui::DbComboBox*>(control(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")))
-        ->setItems(stock::currencySymbols(data_));
+        ->setItems(core::currencySymbols(data_));
 }
 
 void Tc_kart_F::updateButtonStates()

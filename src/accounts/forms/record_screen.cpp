@@ -7,7 +7,7 @@
 #include "accounts/forms/form_parts.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
-#include "stock/card_form_rules.h"
+#include "core/users/user_stamps.h"
 #include "ui/db_screen.h"
 
 namespace accounts {
@@ -47,7 +47,7 @@ void RecordScreen::addStamps(QBoxLayout* main)
 
 void RecordScreen::showStampsAsSet()
 {
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    stampPanel_->setVisible(core::userStampsShown(data_));
 }
 
 } // namespace accounts
