@@ -81,6 +81,10 @@ function(kv_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # For the include check (kv_include_check): the folders and the declared dependencies.
+  set_property(GLOBAL APPEND PROPERTY KALVEROS_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY KALVEROS_DIRS_${name} ${ARG_DIRS})
+  set_property(GLOBAL PROPERTY KALVEROS_DEPS_${name} ${ARG_DEPS})
   if(ARG_PCH_FROM)
     kv_apply_defaults(${name} PCH_FROM ${ARG_PCH_FROM})
   elseif(ARG_WIDGETS)
@@ -108,4 +112,62 @@ function(kv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# kv_include_check()
+# A build step (in ALL) that reads every #include "<folder>/..." of the libraries made by kv_library
+# and fails when a file includes a header of a library that its own library does not depend on
+# (declared DEPS, followed through). Called once, after the last kv_library of the sources.
+function(kv_include_check)
+  get_property(libraries GLOBAL PROPERTY KALVEROS_LIBRARIES)
+  set(rules "")
+  set(checked_sources)
+  foreach(lib IN LISTS libraries)
+    # The folders this library may include from: its own and those of every library it reaches.
+    set(reach ${lib})
+    set(queue ${lib})
+    while(queue)
+      list(POP_FRONT queue current)
+      get_property(deps GLOBAL PROPERTY KALVEROS_DEPS_${current})
+      foreach(dep IN LISTS deps)
+        get_property(known GLOBAL PROPERTY KALVEROS_DIRS_${dep} SET)
+        if(known AND NOT dep IN_LIST reach)
+          list(APPEND reach ${dep})
+          list(APPEND queue ${dep})
+        endif()
+      endforeach()
+    endwhile()
+    set(allowed)
+    foreach(r IN LISTS reach)
+      get_property(dirs GLOBAL PROPERTY KALVEROS_DIRS_${r})
+      list(APPEND allowed ${dirs})
+    endforeach()
+    get_property(own GLOBAL PROPERTY KALVEROS_DIRS_${lib})
+    foreach(dir IN LISTS own)
+      string(APPEND rules "${lib}|${dir}|${allowed}\n")
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+      list(APPEND checked_sources ${found})
+    endforeach()
+  endforeach()
+  # Every folder some library owns: an include of a folder no library owns (a system header with
+  # quotes, a generated file) is none of this check's business.
+  set(owned)
+  foreach(lib IN LISTS libraries)
+    get_property(dirs GLOBAL PROPERTY KALVEROS_DIRS_${lib})
+    list(APPEND owned ${dirs})
+  endforeach()
+  string(REPLACE ";" "," rules "${rules}")
+  string(REPLACE ";" "," owned "${owned}")
+  set(rules_file ${CMAKE_CURRENT_BINARY_DIR}/include_rules.txt)
+  file(WRITE ${rules_file} "${owned}\n${rules}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/include_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRULES=${rules_file} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checked_sources} ${rules_file} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes against the libraries' declared dependencies"
+    VERBATIM)
+  add_custom_target(kv_include_check ALL DEPENDS ${stamp})
 endfunction()
