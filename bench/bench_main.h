@@ -27,6 +27,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "app/program/program.h"
 #include "bench_fixture.h"
 #include "ratio_reporter.h"
 #include "ui/messages.h"
@@ -70,6 +71,7 @@ int run(int argc, char** argv, const std::function<void()>& build, const std::fu
     if constexpr (std::is_base_of_v<QGuiApplication, Application>)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    app::installSubsystems(); // the program's table rules, as the program has them
     benchmark::Initialize(&argc, argv);
     if (unknown == UnknownArguments::Refused && benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

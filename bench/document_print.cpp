@@ -17,7 +17,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/document_renderer.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "report/layout.h"
 #include "report/output.h"
@@ -99,11 +99,11 @@ void BM_DocumentPdfFromLayoutFile(benchmark::State& state)
     core::TData& data = p.company.data();
     designs::KindSelection selection(data.f_dzyn(), designs::kInvoice);
     data.f_dzyn().locate(QStringLiteral("AUTO_F_DZYNNO"), {designs::activeDesign(data, designs::kInvoice)});
-    designs::layout::LayoutFile made = designs::kindTemplate(designs::kInvoice);
+    report::layout::LayoutFile made = designs::kindTemplate(designs::kInvoice);
     designs::addDesignToLayout(data, made);
-    designs::layout::writeLayoutFile(made, layoutPath);
+    report::layout::writeLayoutFile(made, layoutPath);
     for (auto _ : state) {
-        const designs::layout::LayoutFile file = designs::layout::readLayoutFile(layoutPath);
+        const report::layout::LayoutFile file = report::layout::readLayoutFile(layoutPath);
         std::unique_ptr<designs::DocumentReport> doc = designs::documentReportFrom(data, file);
         report::exportPdf(doc->report, path);
     }

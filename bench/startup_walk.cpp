@@ -12,6 +12,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "app/program/program.h"
 #include "card_movement_fill.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
@@ -31,6 +32,7 @@ namespace {
 struct Program {
     Program()
     {
+        app::installSubsystems(); // the program's table rules, as the program has them
         folders = core::ProgramFolders::forProgramFolder(dir.path());
         core::setProgramFolders(folders);
         core::buildTemplateDatabase(folders.freedb_klasoru);

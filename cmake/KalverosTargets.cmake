@@ -36,13 +36,15 @@ function(kv_apply_defaults target)
   endif()
 endfunction()
 
-# kv_library(<name> DIRS <folders...> [WIDGETS] [NO_INSTALL] DEPS <targets...>)
+# kv_library(<name> DIRS <folders...> [WIDGETS] [NO_INSTALL] [PCH_FROM <target>] DEPS <targets...>)
 # A library of every source below the folders. New files are picked up when the build runs.
+# A shared library is linked with no undefined symbol left: what it uses from a library it does not
+# name in DEPS fails its link, so a missing or cyclic dependency cannot slip through.
 # Shared (KALVEROS_SHARED_LIBS): every test and benchmark program then links the layers instead of
 # carrying its own copy of them, which keeps a debug build's size a fraction of what copies take.
 # Shared libraries are installed into lib/ of the program folder, unless NO_INSTALL.
 function(kv_library name)
-  cmake_parse_arguments(ARG "WIDGETS;NO_INSTALL" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;NO_INSTALL" "PCH_FROM" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -63,6 +65,9 @@ function(kv_library name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     endif()
+    if(NOT APPLE)
+      target_link_options(${name} PRIVATE LINKER:--no-undefined)
+    endif()
     if(NOT ARG_NO_INSTALL)
       # Installed beside each other: a library finds the ones it needs in its own folder.
       set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
@@ -73,7 +78,13 @@ function(kv_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(ARG_WIDGETS)
+  # For the include check (kv_include_check): the folders and the declared dependencies.
+  set_property(GLOBAL APPEND PROPERTY KALVEROS_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY KALVEROS_DIRS_${name} ${ARG_DIRS})
+  set_property(GLOBAL PROPERTY KALVEROS_DEPS_${name} ${ARG_DEPS})
+  if(ARG_PCH_FROM)
+    kv_apply_defaults(${name} PCH_FROM ${ARG_PCH_FROM})
+  elseif(ARG_WIDGETS)
     kv_apply_defaults(${name} WIDGETS)
   else()
     kv_apply_defaults(${name})
@@ -98,4 +109,62 @@ function(kv_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# kv_include_check()
+# A build step (in ALL) that reads every #include "<folder>/..." of the libraries made by kv_library
+# and fails when a file includes a header of a library that its own library does not depend on
+# (declared DEPS, followed through). Called once, after the last kv_library of the sources.
+function(kv_include_check)
+  get_property(libraries GLOBAL PROPERTY KALVEROS_LIBRARIES)
+  set(rules "")
+  set(checked_sources)
+  foreach(lib IN LISTS libraries)
+    # The folders this library may include from: its own and those of every library it reaches.
+    set(reach ${lib})
+    set(queue ${lib})
+    while(queue)
+      list(POP_FRONT queue current)
+      get_property(deps GLOBAL PROPERTY KALVEROS_DEPS_${current})
+      foreach(dep IN LISTS deps)
+        get_property(known GLOBAL PROPERTY KALVEROS_DIRS_${dep} SET)
+        if(known AND NOT dep IN_LIST reach)
+          list(APPEND reach ${dep})
+          list(APPEND queue ${dep})
+        endif()
+      endforeach()
+    endwhile()
+    set(allowed)
+    foreach(r IN LISTS reach)
+      get_property(dirs GLOBAL PROPERTY KALVEROS_DIRS_${r})
+      list(APPEND allowed ${dirs})
+    endforeach()
+    get_property(own GLOBAL PROPERTY KALVEROS_DIRS_${lib})
+    foreach(dir IN LISTS own)
+      string(APPEND rules "${lib}|${dir}|${allowed}\n")
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+      list(APPEND checked_sources ${found})
+    endforeach()
+  endforeach()
+  # Every folder some library owns: an include of a folder no library owns (a system header with
+  # quotes, a generated file) is none of this check's business.
+  set(owned)
+  foreach(lib IN LISTS libraries)
+    get_property(dirs GLOBAL PROPERTY KALVEROS_DIRS_${lib})
+    list(APPEND owned ${dirs})
+  endforeach()
+  string(REPLACE ";" "," rules "${rules}")
+  string(REPLACE ";" "," owned "${owned}")
+  set(rules_file ${CMAKE_CURRENT_BINARY_DIR}/include_rules.txt)
+  file(WRITE ${rules_file} "${owned}\n${rules}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/include_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRULES=${rules_file} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${checked_sources} ${rules_file} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes against the libraries' declared dependencies"
+    VERBATIM)
+  add_custom_target(kv_include_check ALL DEPENDS ${stamp})
 endfunction()

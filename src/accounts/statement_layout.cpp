@@ -12,7 +12,7 @@
 
 namespace accounts {
 
-namespace L = designs::layout;
+namespace L = report::layout;
 using A = report::Alignment;
 
 namespace {

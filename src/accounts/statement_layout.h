@@ -20,7 +20,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 
 namespace core {
 class TData;
@@ -31,7 +31,7 @@ namespace accounts {
 // The template's file name: the debit-credit one when `separateColumns`.
 QString statementTemplateName(bool separateColumns);
 // The template as the program installs it.
-designs::layout::LayoutFile statementTemplate(bool separateColumns);
+report::layout::LayoutFile statementTemplate(bool separateColumns);
 // Writes both templates into the template folder.
 void writeStatementTemplates(const QString& templateFolder);
 
@@ -47,7 +47,7 @@ QString statementLayoutPath(core::TData& data, bool separateColumns);
 // light yellow, Tahoma 9 bold. The general totals into the band of "fat_alt_nesnesi": height
 // 30 × rows + 30 px, row i at 30 × i + 30 px, white, Tahoma 10 bold, the closing line under each
 // row's first text. A layout without the marker is left alone.
-void layOutCarryOver(designs::layout::LayoutFile& file, const std::vector<QStringList>& rows);
-void layOutTotals(designs::layout::LayoutFile& file, const std::vector<QStringList>& rows);
+void layOutCarryOver(report::layout::LayoutFile& file, const std::vector<QStringList>& rows);
+void layOutTotals(report::layout::LayoutFile& file, const std::vector<QStringList>& rows);
 
 } // namespace accounts

@@ -31,9 +31,9 @@ bool isEmpty(const db::DataSet& t, const char* name)
     return f.isNull() || (f.isTextual() && f.asString().trimmed().isEmpty());
 }
 
-layout::Object marker(const QString& name)
+report::layout::Object marker(const QString& name)
 {
-    layout::Object o;
+    report::layout::Object o;
     o.name = name;
     o.rect = QRectF(0, 0, 1, 1);
     o.visible = false;
@@ -82,13 +82,13 @@ QStringList layoutBackupFolders()
     return folders;
 }
 
-layout::LayoutFile kindTemplate(int kind)
+report::layout::LayoutFile kindTemplate(int kind)
 {
-    layout::LayoutFile file;
+    report::layout::LayoutFile file;
     file.title = kindWord(kind);
     file.page.marginsMm = {0, 0, 0, 0};
-    layout::Band top;
-    top.kind = layout::BandKind::Title;
+    report::layout::Band top;
+    top.kind = report::layout::BandKind::Title;
     top.name = QStringLiteral("fat_ust");
     top.height = 190;
     top.objects.push_back(marker(kTopMarker));
@@ -98,15 +98,15 @@ layout::LayoutFile kindTemplate(int kind)
         return file;
     }
     file.bands.push_back(top);
-    layout::Band lines;
-    lines.kind = layout::BandKind::Detail;
+    report::layout::Band lines;
+    lines.kind = report::layout::BandKind::Detail;
     lines.name = QStringLiteral("fat_satir");
     lines.dataset = QStringLiteral("f_hrkt");
     lines.height = 35;
     lines.objects.push_back(marker(kLineMarker));
     file.bands.push_back(lines);
-    layout::Band bottom;
-    bottom.kind = layout::BandKind::Summary;
+    report::layout::Band bottom;
+    bottom.kind = report::layout::BandKind::Summary;
     bottom.name = QStringLiteral("fat_alt");
     bottom.height = 200;
     bottom.alignToBottom = true;
@@ -119,7 +119,7 @@ void writeKindTemplates(const QString& templateFolder)
 {
     QDir().mkpath(templateFolder);
     for (int kind : {kInvoice, kReceipt, kVoucher, kWaybill, kAddressLabel, kQuote, kShelfLabel, kInfoSheet})
-        layout::writeLayoutFile(kindTemplate(kind), QDir(templateFolder).filePath(fr3_sablon_dosya_adi(kind)));
+        report::layout::writeLayoutFile(kindTemplate(kind), QDir(templateFolder).filePath(fr3_sablon_dosya_adi(kind)));
 }
 
 bool isLayoutPaperName(const QString& name)
@@ -130,14 +130,14 @@ bool isLayoutPaperName(const QString& name)
     return false;
 }
 
-void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
+void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file)
 {
     db::Table& design = data.f_dzyn();
     db::Table& objects = data.fd_nesne();
     const int kind = kindOf(design);
 
     // Paper, orientation and margins.
-    layout::Page& page = file.page;
+    report::layout::Page& page = file.page;
     if (!isEmpty(design, "ALPHA7")) {
         const QString paper = design.fieldByName("ALPHA7").asString().trimmed();
         page.paper = isLayoutPaperName(paper) ? paper : QStringLiteral("A4");
@@ -165,7 +165,7 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
         QString band; // PARENTI
         const QString* marker;
         const char* height;
-        layout::Band* found = nullptr;
+        report::layout::Band* found = nullptr;
     };
     std::vector<Target> targets = {{QStringLiteral("FAT_UST"), &kTopMarker, "USTPANEL_YUKSEKLIK"}};
     if (isDocumentKind(kind)) {
@@ -175,15 +175,15 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
     for (Target& t : targets) {
         t.found = file.bandOf(*t.marker);
         if (!t.found)
-            throw layout::LayoutFileError(QStringLiteral("Yerleşim şablonunda \"") + *t.marker
-                                          + QStringLiteral("\" nesnesi yok; dosya oluşturulmadı."));
+            throw report::layout::LayoutFileError(QStringLiteral("Yerleşim şablonunda \"") + *t.marker
+                                                  + QStringLiteral("\" nesnesi yok; dosya oluşturulmadı."));
         t.found->height = std::round(design.fieldByName(t.height).asFloat());
     }
 
     const QString recordDataset = singleRecordDataset(kind);
     for (objects.first(); !objects.eof(); objects.next()) {
         const QString bandName = objects.fieldByName("PARENTI").asString().trimmed().toUpper();
-        layout::Band* band = nullptr;
+        report::layout::Band* band = nullptr;
         for (const Target& t : targets)
             if (t.band == bandName)
                 band = t.found;
@@ -194,7 +194,7 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
         const QString content = objects.fieldByName("ALAN_TITLE_MEMO").asString();
         const qint64 overflow = objects.fieldByName("SIGMAYINCA").asInteger();
 
-        layout::Object o;
+        report::layout::Object o;
         o.rect =
             QRectF(std::round(objects.fieldByName("SOL").asFloat()), std::round(objects.fieldByName("UST").asFloat()),
                    std::round(objects.fieldByName("GENISLIK").asFloat()),
@@ -206,7 +206,7 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
         o.frame.widthPx = objects.fieldByName("LOGICAL5").asBoolean() ? 2 : 1;
         const bool computed = isDocumentKind(kind) && isComputedField(field);
         if (kindText == QLatin1String("RESIM") && !computed) {
-            o.kind = layout::Object::Kind::Picture;
+            o.kind = report::layout::Object::Kind::Picture;
             o.name = file.uniqueName(QStringLiteral("Picture"));
             o.file = content;
             o.imageMode = overflow == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
@@ -314,10 +314,10 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
             return false;
         }
         try {
-            layout::LayoutFile file = layout::readLayoutFile(paths.target);
+            report::layout::LayoutFile file = report::layout::readLayoutFile(paths.target);
             addDesignToLayout(data, file);
-            layout::writeLayoutFile(file, paths.target);
-        } catch (const layout::LayoutFileError& e) {
+            report::layout::writeLayoutFile(file, paths.target);
+        } catch (const report::layout::LayoutFileError& e) {
             ui::messages().error(QStringLiteral("HATA"), e.message());
             return false;
         }
@@ -373,10 +373,10 @@ std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
                                  "dizayn yapmalısınız. "));
         return nullptr;
     }
-    layout::LayoutFile file;
+    report::layout::LayoutFile file;
     try {
-        file = layout::readLayoutFile(path);
-    } catch (const layout::LayoutFileError& e) {
+        file = report::layout::readLayoutFile(path);
+    } catch (const report::layout::LayoutFileError& e) {
         ui::messages().warning(QStringLiteral("Uyarı"), e.message());
         return nullptr;
     }
@@ -384,13 +384,13 @@ std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
     return documentReportFrom(data, file);
 }
 
-std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layout::LayoutFile& file)
+std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const report::layout::LayoutFile& file)
 {
     db::Table& design = data.f_dzyn();
     auto doc = std::make_unique<DocumentReport>();
     db::Table& invoice = data.fatura();
     doc->lines = std::make_unique<report::DataSetRowSource>(data.f_hrkt());
-    layout::Bindings bindings;
+    report::layout::Bindings bindings;
     bindings.rows[QStringLiteral("f_hrkt")] = doc->lines.get();
     bindings.fieldText = [&invoice](const QString& dataset, const QString& field) -> std::optional<QString> {
         if (dataset.compare(QLatin1String("fatura"), Qt::CaseInsensitive) != 0)
@@ -399,7 +399,7 @@ std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layo
         return f ? std::optional<QString>(f->displayText()) : std::nullopt;
     };
     bindings.taggedLines = [&data](const QString& name) { return computedFieldLines(data, name); };
-    layout::buildReport(file, doc->report, bindings);
+    report::layout::buildReport(file, doc->report, bindings);
     if (doc->report.documentName.isEmpty() || doc->report.documentName == kindWord(kindOf(design)))
         doc->report.documentName = design.fieldByName("DIZAYN_ADI").asString();
     return doc;

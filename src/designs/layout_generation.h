@@ -14,7 +14,7 @@
 #include <QTime>
 #include <memory>
 
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 
 namespace core {
 class TData;
@@ -29,7 +29,7 @@ inline const QString kLineMarker = QStringLiteral("fat_satir_nesnesi");
 inline const QString kBottomMarker = QStringLiteral("fat_alt_nesnesi");
 
 // The template of a kind as the program installs it.
-layout::LayoutFile kindTemplate(int kind);
+report::layout::LayoutFile kindTemplate(int kind);
 // Writes every kind's template ("fr3_" + kind word + ".fr3") into the template folder.
 void writeKindTemplates(const QString& templateFolder);
 
@@ -39,8 +39,8 @@ bool isLayoutPaperName(const QString& name);
 // Adds the current design of f_dzyn to a layout just read from its kind's template: paper,
 // orientation, top and left margins (right and bottom 0), the markers' band heights and one object
 // per design object in the band of its marker. Positions stay design pixels (1/96 inch). Throws
-// layout::LayoutFileError when a marker the design needs is missing.
-void addDesignToLayout(core::TData& data, layout::LayoutFile& file);
+// report::layout::LayoutFileError when a marker the design needs is missing.
+void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file);
 
 // The company folder of the active company; empty when none is active.
 QString activeCompanyFolder(core::TData& data);
@@ -85,6 +85,6 @@ QStringList layoutBackupFolders();
 // bulunamadı. …") or cannot be read.
 std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data);
 // The same from a layout already read.
-std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layout::LayoutFile& file);
+std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const report::layout::LayoutFile& file);
 
 } // namespace designs

@@ -12,7 +12,7 @@
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "platform/app_state.h"
 #include "report/units.h"
@@ -374,15 +374,15 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
                 + QStringLiteral(" dizayn dosyası bulunamadı. %1 dizayn yapmalısınız. ").arg(menu));
         return nullptr;
     }
-    layout::LayoutFile file;
+    report::layout::LayoutFile file;
     try {
-        file = layout::readLayoutFile(path);
-    } catch (const layout::LayoutFileError& e) {
+        file = report::layout::readLayoutFile(path);
+    } catch (const report::layout::LayoutFileError& e) {
         ui::messages().warning(QStringLiteral("Uyarı"), e.message());
         return nullptr;
     }
     auto doc = std::make_unique<DocumentReport>();
-    layout::Bindings bindings;
+    report::layout::Bindings bindings;
     const QString dataset = QLatin1String(kind->dataset);
     bindings.fieldText = [&data, kindCode, dataset](const QString& set,
                                                     const QString& field) -> std::optional<QString> {
@@ -390,7 +390,7 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
             return std::nullopt;
         return singleBandFieldText(data, kindCode, field);
     };
-    layout::buildReport(file, doc->report, bindings);
+    report::layout::buildReport(file, doc->report, bindings);
     if (doc->report.documentName.isEmpty() || doc->report.documentName == kindWord(kindCode))
         doc->report.documentName = design.fieldByName("DIZAYN_ADI").asString();
     return doc;

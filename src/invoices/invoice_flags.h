@@ -8,6 +8,7 @@
 
 #include "accounts/account_flags.h"
 #include "platform/app_state.h"
+#include "stock/stock_state.h"
 
 namespace invoices {
 
@@ -28,27 +29,28 @@ KV_FLAG(toplu_fatura_modu);      // batch invoice being built
 KV_FLAG(toplu_fatura_satirlari); // with it: the batch lines are added from the batch query
 KV_FLAG(iade_modu);              // return documents
 KV_FLAG(otomatik_fatura_modu);   // invoices from a transfer file
-KV_FLAG(siparis_faturasi_modu);  // purchase order from a stock list
-KV_FLAG(siparis_satirlari_gruptan);
+// The purchase order a stock list asks for: the stock screens' hand-over values.
+using stock::siparis_carino;
+using stock::siparis_donen_fatno;
+using stock::siparis_faturasi_modu;
+using stock::siparis_satirlari_gruptan;
 KV_FLAG(ocart_siparis_modu); // web-shop orders
 // The web-shop order line a stock line is made from while ocart_siparis_modu is on.
 KV_VALUE(double, ocart_satir_miktari);
 KV_VALUE(double, ocart_satir_fiyati);
 KV_VALUE(QString, ocart_satir_rengi);
 KV_VALUE(QString, ocart_satir_bedeni);
-// The accounts an order from a stock list and a batch invoice hand over.
-KV_VALUE(double, siparis_carino);
+// The account a batch invoice hands over.
 KV_VALUE(double, toplu_fatura_carino);
 // The batch invoice's waybill list (written into ALPHA10 of its invoice once).
 KV_VALUE(QString, toplu_fatura_irsaliyeleri);
 // The state word the batch invoice form chose for its invoice.
 KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
 
-// The invoice an opener asks the screen to show (0: none), and the invoices a batch build and an
-// order build hand back to their forms (-1: none yet).
+// The invoice an opener asks the screen to show (0: none), and the invoice a batch build hands back
+// to its form (-1: none yet).
 KV_VALUE(double, gosterilecek_fatno);
 KV_VALUE(double, toplu_fatura_donen_fatno);
-KV_VALUE(double, siparis_donen_fatno);
 // An invoice screen's "&Taksit Bilgisi" hands its invoice over to the instalment screen of its side
 // (the plan made from that invoice, or a new one from it): the request and the invoice (0: none).
 KV_FLAG(taksit_formu_faturadan);

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/helpers/currency_symbols.h"
+#include "core/users/user_stamps.h"
+
 namespace core {
 class TData;
 }

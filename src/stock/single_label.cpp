@@ -4,7 +4,6 @@
 #include "core/data/table_groups.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "labels/label_state.h"
 #include "stock/label_transfer.h"
 #include "stock/stock_state.h"
 
@@ -115,7 +114,7 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
         throw;
     }
     const qint64 key = label.fieldByName("AUTO_BARBILGI_NO").asInteger();
-    state.setValue(labels::gosterilecek_barkod_no, key);
+    state.setValue(gosterilecek_barkod_no, key);
     if (steps.showLabelCard)
         steps.showLabelCard();
     return key;

@@ -13,7 +13,7 @@
 //    currency), 5-7 STOKKODU, GRUBU, TURU, 8 colour and size of a picked variant, 9 the purchase
 //    price marked "#" ("#D" for the card's currency), 10 the company's WEB; a picked variant sets
 //    BASKI_ADEDI to its remaining quantity when 2 or more, else 1; numbers in their plain form;
-//  - it is posted and its key handed to the label card (labels::gosterilecek_barkod_no), which
+//  - it is posted and its key handed to the label card (stock::gosterilecek_barkod_no), which
 //    is shown;
 //  - in every case, also when a step fails, tekli_barkod_modu and tekli_barkod_secildi are
 //    cleared and the label group is closed.

@@ -160,4 +160,17 @@ inline bool isSet(platform::Flag flag)
     return platform::appState().flag(flag);
 }
 
+// The purchase order a stock list asks the purchase invoice screen for: the mode, whether the
+// lines come from the grouped rows, the supplier, and the invoice the screen hands back (-1: none
+// yet).
+KV_FLAG(siparis_faturasi_modu);
+KV_FLAG(siparis_satirlari_gruptan);
+KV_VALUE(double, siparis_carino);
+KV_VALUE(double, siparis_donen_fatno);
+
+// The label row (AUTO_BARBILGI_NO) the label card opens on; below 1 none. Written by the commands
+// that make a label row first (the main menu's single-label command calls it
+// acilacak_barkod_kaydi); the card sets it back to -1 once it has used it.
+KV_VALUE(qint64, gosterilecek_barkod_no);
+
 } // namespace stock

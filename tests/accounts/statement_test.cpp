@@ -31,7 +31,7 @@
 #include "core/startup/startup_services.h"
 #include "core/rights/rights.h"
 #include "db/table.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
 #include "maintenance/repair/automatic_repair.h"
@@ -352,10 +352,10 @@ TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
     EXPECT_EQ(currencies, 2);
 
     // The company's own copy is what prints next time.
-    designs::layout::LayoutFile own = designs::layout::readLayoutFile(working);
+    report::layout::LayoutFile own = report::layout::readLayoutFile(working);
     ASSERT_NE(own.findObject(QStringLiteral("Memo_baslik")), nullptr);
     own.findObject(QStringLiteral("Memo_baslik"))->text = QStringLiteral("ŞUBE HESAP DÖKÜMÜ");
-    designs::layout::writeLayoutFile(own, working);
+    report::layout::writeLayoutFile(own, working);
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")}); // the same file again
     path = s->writePdf();

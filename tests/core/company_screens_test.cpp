@@ -33,7 +33,7 @@
 #include "core/startup/startup.h"
 #include "db/errors.h"
 
-using maintenance::UpgradeStep;
+using core::UpgradeStep;
 
 namespace {
 

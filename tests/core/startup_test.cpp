@@ -20,7 +20,7 @@
 #include "maintenance/repair/automatic_repair.h"
 #include "ui/destructive_question.h"
 
-using maintenance::UpgradeStep;
+using core::UpgradeStep;
 namespace tag = core::catalogue::DatasetTag;
 
 namespace {

@@ -6,7 +6,7 @@
 
 using core::LoopEnd;
 using core::LoopKind;
-using maintenance::UpgradeStep;
+using core::UpgradeStep;
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "designs/forms/f_dzyn_U.h"
 #include "designs/forms/fd_yazici_U.h"
 #include "designs/forms/layout_editor_U.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "designs/layout_update.h"
 #include "ui/db_check_box.h"
@@ -628,7 +628,7 @@ TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout
     text.replace(QStringLiteral("title=\"fatura\""), QStringLiteral("title=\"elle\""));
     editor.text()->setPlainText(text);
     EXPECT_TRUE(editor.save());
-    EXPECT_EQ(designs::layout::readLayoutFile(path).title, QStringLiteral("elle"));
+    EXPECT_EQ(report::layout::readLayoutFile(path).title, QStringLiteral("elle"));
     EXPECT_FALSE(editor.text()->document()->isModified());
 }
 

@@ -18,7 +18,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/document_print.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "invoice_fixture.h"
 #include "report/layout.h"
@@ -31,7 +31,7 @@
 namespace kvtest {
 namespace {
 
-namespace L = designs::layout;
+namespace L = report::layout;
 
 L::Object textObject(const QString& name, QRectF rect, const QString& text)
 {

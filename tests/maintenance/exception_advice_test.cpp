@@ -10,7 +10,7 @@
 #include "db/filter.h"
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/advice/guarded_application.h"
-#include "maintenance/upgrade/upgrade_dispatch.h"
+#include "core/startup/upgrade_dispatch.h"
 #include "ui/errors.h"
 #include "../support/temp_database.h"
 #include "db/table.h"
@@ -186,11 +186,10 @@ TEST(ExceptionAdvice, RealStoreErrorsTakeTheirRules)
 // Rows 1 to 12 run their step on the failing view and nothing else.
 TEST(ExceptionAdvice, EveryPlainMissingFieldRowRunsItsStep)
 {
-    for (const maintenance::UpgradeDispatchRow& row : maintenance::upgradeDispatchRows()) {
+    for (const core::UpgradeDispatchRow& row : core::upgradeDispatchRows()) {
         if (row.number > 12)
             break;
-        const auto advice =
-            maintenance::adviseException(maintenance::missingFieldText(row), QStringLiteral("db::Error"));
+        const auto advice = maintenance::adviseException(core::missingFieldText(row), QStringLiteral("db::Error"));
         EXPECT_EQ(advice.step, row.step) << row.number;
         EXPECT_EQ(advice.inactiveDataSet, row.dataSet) << row.number;
         EXPECT_TRUE(advice.before.empty() && advice.after.empty() && !advice.closeMainForm) << row.number;

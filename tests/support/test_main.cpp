@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "app/program/program.h"
 #include "core/record_guard/scripted_record_change_question.h"
 #include "ui/scripted_messages.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kalveros-tests"));
     QApplication::setOrganizationName(QStringLiteral("kalveros-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    app::installSubsystems(); // the program's table rules and start-up repair, as the program has them
 
     ui::ScriptedMessages noBoxes;
     noBoxes.setFailureHandler(

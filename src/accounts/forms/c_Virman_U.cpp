@@ -22,7 +22,7 @@
 #include "core/helpers/currency_symbols.h"
 #include "db/field_format.h"
 #include "db/table.h"
-#include "stock/card_form_rules.h"
+#include "core/helpers/currency_symbols.h"
 #include "ui/errors.h"
 #include "ui/heading.h"
 #include "ui/messages.h"

@@ -26,7 +26,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/file_opener.h"
-#include "stock/card_form_rules.h"
+#include "core/helpers/currency_symbols.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"

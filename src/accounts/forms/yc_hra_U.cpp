@@ -104,7 +104,7 @@ bool printsInvoiceLines(db::Table& movements)
 
 void Tyc_hra_F::buildFromLayoutFile()
 {
-    namespace L = designs::layout;
+    namespace L = report::layout;
     db::Table& movements = data_.c_hrkt_4();
     const bool separate =
         data_.i_ayar().isActive() && !data_.i_ayar().isEmpty() && data_.i_ayar().fieldByName("LOGICAL13").asBoolean();

@@ -8,7 +8,9 @@
 #include <exception>
 
 #include "accounts/forms/accounts_screens.h"
+#include "app/program/table_rules.h"
 #include "core/data/data_modules.h"
+#include "core/data/table_rules.h"
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
@@ -86,6 +88,12 @@ void installEDocuments()
 
 } // namespace
 
+void installSubsystems()
+{
+    core::setTableRulesInstaller(&installAllTableRules);
+    maintenance::installStartupRepair();
+}
+
 bool loadQtTranslations()
 {
     static QTranslator* translator = nullptr;
@@ -112,7 +120,12 @@ struct Program::Parts {
     std::unique_ptr<ui::ProgressInstaller> installProgress;
 };
 
-Program::Program(const QString& programFolder, const std::function<void()>& step) : parts_(std::make_unique<Parts>())
+// The subsystems are installed before the parts: the data modules attach the table rules when made.
+Program::Program(const QString& programFolder, const std::function<void()>& step)
+    : parts_([] {
+          installSubsystems();
+          return std::make_unique<Parts>();
+      }())
 {
     auto repaint = [&step] {
         if (step)

@@ -40,6 +40,11 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// What must be in place before any data modules are made: every subsystem's table rules (run by
+// core::DataModules) and the automatic repair of the start-up loop. Program calls it first; the
+// test and benchmark programs call it from their main, so they run with the program's rules.
+void installSubsystems();
+
 // Loads Qt's own Turkish texts (standard dialogs, the edit fields' context menus) from the Qt
 // translations folder; false when they are not installed.
 bool loadQtTranslations();

@@ -65,16 +65,6 @@ bool refusedWhileEditing(const db::DataSet& table, const QString& text)
     return true;
 }
 
-bool userStampsShown(TData& data)
-{
-    db::Table& settings = data.g_ayar();
-    if (!settings.isActive() || settings.isEmpty())
-        return false;
-    return settings.fieldByName(QStringLiteral("LOGICAL2")).asBoolean()
-        && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean()
-        && platform::appState().value(kullanici_adi) == kAdministratorName;
-}
-
 RecordScreen::RecordScreen(TData& data, const Setup& setup, QWidget* parent)
     : ui::Screen(parent), data_(data), unsavedText_(setup.unsavedText), source_(&data_.source(setup.sourceName))
 {

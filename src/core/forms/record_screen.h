@@ -8,6 +8,7 @@
 // Tamamladıysanız,Önce İşleminizi Kaydedin." titled "Uyarı"); the user stamps (shown as the program
 // settings say) and the record navigator.
 
+#include "core/users/user_stamps.h"
 #include "platform/app_state.h"
 #include "ui/screen.h"
 
@@ -42,10 +43,6 @@ ui::Navigator* newRecordNavigator(db::DataSource* source, QWidget* screen, Recor
 
 // A screen's command while `table` is unsaved: `text` ("Uyarı", warning icon) and true.
 bool refusedWhileEditing(const db::DataSet& table, const QString& text);
-
-// The user stamps show when g_ayar's LOGICAL2 and ACILISTA_SIFRELEMEAKTIF are on and the logged-in
-// user is the administrator.
-bool userStampsShown(TData& data);
 
 class RecordScreen : public ui::Screen {
     Q_OBJECT

@@ -7,14 +7,14 @@
 #include <QString>
 #include <QUrl>
 
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 
 namespace core {
 
 // The same addresses as the footer line and the help texts.
-inline const QString kMakerSite = maintenance::makerWebAddress();
-inline const QString kMakerVideoSite = maintenance::makerVideoAddress();
-inline const QString kMakerMail = maintenance::makerSupportEmail();
+inline const QString kMakerSite = core::makerWebAddress();
+inline const QString kMakerVideoSite = core::makerVideoAddress();
+inline const QString kMakerMail = core::makerSupportEmail();
 
 // The query keys that identify the program in a web request: "prg=kv&ver=501".
 QString programQuery();

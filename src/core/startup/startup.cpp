@@ -24,8 +24,7 @@
 #include "core/users/users_globals.h"
 #include "db/database.h"
 #include "db/errors.h"
-#include "maintenance/maker_contact.h"
-#include "maintenance/repair/automatic_repair.h"
+#include "core/helpers/maker_contact.h"
 #include "ui/messages.h"
 
 namespace core {
@@ -105,8 +104,8 @@ StartupView::~StartupView() = default;
 
 QString footerLine()
 {
-    return QStringLiteral("Destek ve İletişim:  ") + maintenance::makerWebAddress() + QStringLiteral("   •   ")
-        + maintenance::makerSupportEmail();
+    return QStringLiteral("Destek ve İletişim:  ") + core::makerWebAddress() + QStringLiteral("   •   ")
+        + core::makerSupportEmail();
 }
 
 QString mainCaption()
@@ -295,11 +294,12 @@ LoopResult Startup::runLoop(LoopKind kind)
 {
     LoopServices loop;
     loop.repair = [this] {
-        platform::AppState& state = platform::appState();
-        state.setFlag(maintenance::otomatik_duzeltme_sessiz, true);
-        state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, true);
-        maintenance::OtomatikHataDzelt(Data(), Data2(),
-                                       {services_.companySettings, maintenance::BalanceCheck::AfterUncleanClose});
+        StartupRepairRequest request;
+        request.silent = true;
+        request.keepTablesOpen = true;
+        request.balancesAfterUncleanCloseOnly = true;
+        request.openCompanySettings = services_.companySettings;
+        startupRepair()(request);
     };
     loop.runStep = services_.upgradeStep ? services_.upgradeStep : upgradeStepRunner();
     loop.closeDataset = [](const QString& name) {
@@ -510,11 +510,13 @@ void Startup::chooseCompany()
 
 void Startup::repair(bool silent, bool keepTablesOpen)
 {
-    platform::AppState& state = platform::appState();
-    state.setFlag(maintenance::otomatik_duzeltme_sessiz, silent);
-    state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, keepTablesOpen);
+    StartupRepairRequest request;
+    request.silent = silent;
+    request.keepTablesOpen = keepTablesOpen;
+    request.openCompanySettings = services_.companySettings;
+    const StartupRepair run = startupRepair();
     try {
-        maintenance::OtomatikHataDzelt(Data(), Data2(), {services_.companySettings});
+        run(request);
     } catch (const db::Abort&) {
     } catch (const std::exception& e) {
         reportError(e);

@@ -8,7 +8,7 @@
 #include <exception>
 #include <functional>
 
-#include "maintenance/upgrade/upgrade_step.h"
+#include "core/startup/upgrade_steps.h"
 
 namespace core {
 
@@ -39,7 +39,7 @@ struct StartupServices {
     std::function<void()> login;
     std::function<void()> lockMenus;
     // Runs an upgrade step. Empty: core::upgradeStepRunner().
-    std::function<void(maintenance::UpgradeStep)> upgradeStep;
+    std::function<void(UpgradeStep)> upgradeStep;
 };
 
 } // namespace core

@@ -8,8 +8,6 @@
 
 namespace core {
 
-using maintenance::UpgradeDispatchRow;
-
 const LoopParameters& loopParameters(LoopKind kind)
 {
     static const LoopParameters startup{kStartupPasses, &UpgradeDispatchRow::startupLimit,
@@ -41,7 +39,7 @@ LoopResult runRepairAndUpgradeLoop(LoopKind kind, const LoopServices& services)
             return result;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());
-            row = maintenance::matchUpgradeRow(message);
+            row = matchUpgradeRow(message);
             if (!row) {
                 services.closeAllTables();
                 services.databaseErrorForm(QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\r")
@@ -67,7 +65,7 @@ LoopResult runRepairAndUpgradeLoop(LoopKind kind, const LoopServices& services)
             retry = true;
         } else {
             const int code = (*row).*parameters.code;
-            ui::messages().plain(maintenance::upgradeCodeText(code));
+            ui::messages().plain(upgradeCodeText(code));
             result.end = LoopEnd::CodeShown;
             result.code = code;
             return result;

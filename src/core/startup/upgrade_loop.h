@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "maintenance/upgrade/upgrade_dispatch.h"
-#include "maintenance/upgrade/upgrade_step.h"
+#include "core/startup/upgrade_dispatch.h"
+#include "core/startup/upgrade_steps.h"
 
 namespace core {
 
 // The rows a pass matches its error against are the program's one dispatch table,
-// maintenance::upgradeDispatchRows() (the same rows the application-wide exception handler reads).
+// upgradeDispatchRows() (the same rows the application-wide exception handler reads).
 // What differs between the start-up and the company chooser is this parameter table: how many
 // passes run at most, and which limit and code column of a row applies.
 enum class LoopKind { Startup, Chooser };
@@ -25,8 +25,8 @@ inline constexpr int kChooserPasses = 6;
 
 struct LoopParameters {
     int maxPasses;
-    int maintenance::UpgradeDispatchRow::*limit; // a pass below the limit retries
-    int maintenance::UpgradeDispatchRow::*code;  // shown when a step runs at the limit
+    int UpgradeDispatchRow::*limit; // a pass below the limit retries
+    int UpgradeDispatchRow::*code;  // shown when a step runs at the limit
 };
 const LoopParameters& loopParameters(LoopKind kind);
 
@@ -34,7 +34,7 @@ struct LoopServices {
     // The silent repair with its final opening of all tables; raises what the opening raises.
     std::function<void()> repair;
     // Runs one upgrade step; its exceptions are not caught by the loop.
-    std::function<void(maintenance::UpgradeStep)> runStep;
+    std::function<void(UpgradeStep)> runStep;
     std::function<void(const QString& dataset)> closeDataset;
     std::function<void()> closeAllTables;
     // The database-error help form, given "Hata Mesajı : <message>\r\rHata Sınıfı : <class>".

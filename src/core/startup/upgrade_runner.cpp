@@ -14,6 +14,12 @@ UpgradeStepRunner& installed()
     return runner;
 }
 
+StartupRepair& installedRepair()
+{
+    static StartupRepair repair;
+    return repair;
+}
+
 } // namespace
 
 void setUpgradeStepRunner(UpgradeStepRunner runner)
@@ -25,9 +31,8 @@ UpgradeStepRunner upgradeStepRunner()
 {
     if (installed())
         return installed();
-    return [](maintenance::UpgradeStep) {
-        throw UpgradeStepUnavailable("Veri tablolarını güncelleyecek adımlar bu kurulumda yok.");
-    };
+    return
+        [](UpgradeStep) { throw UpgradeStepUnavailable("Veri tablolarını güncelleyecek adımlar bu kurulumda yok."); };
 }
 
 bool upgradeStepInstalled()
@@ -35,15 +40,29 @@ bool upgradeStepInstalled()
     return bool(installed());
 }
 
-maintenance::UpgradeFolders upgradeFolders()
+UpgradeFolders upgradeFolders()
 {
     const ProgramFolders& folders = programFolders();
-    maintenance::UpgradeFolders result;
+    UpgradeFolders result;
     result.dataRoot = folders.data_klasoru;
     result.templateFolder = folders.freedb_klasoru;
     if (dataModulesExist())
         result.companyFolder = folders.companyFolder(activeCompanyCode(Data()));
     return result;
+}
+
+void setStartupRepair(StartupRepair repair)
+{
+    installedRepair() = std::move(repair);
+}
+
+StartupRepair startupRepair()
+{
+    if (installedRepair())
+        return installedRepair();
+    return [](const StartupRepairRequest&) {
+        throw std::logic_error("The automatic repair is not installed (app::installSubsystems)");
+    };
 }
 
 } // namespace core

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 #include "platform/file_opener.h"
 #include "ui/messages.h"
 
@@ -10,8 +10,7 @@ namespace core {
 
 QString trainingVideoAddress()
 {
-    return QStringLiteral("https://") + maintenance::makerWebAddress()
-        + QStringLiteral("/vorkantis_egitim_videolari.html");
+    return QStringLiteral("https://") + core::makerWebAddress() + QStringLiteral("/vorkantis_egitim_videolari.html");
 }
 
 void askWelcomeQuestion()

@@ -12,7 +12,7 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "designs/document_renderer.h"
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "report/output.h"
 #include "ui/errors.h"
@@ -75,9 +75,9 @@ bool Tlayout_editor_F::save()
     const QByteArray bytes = text_->toPlainText().toUtf8();
     try {
         // Only a text that reads as a layout is written, and it is written as the writer writes it.
-        const layout::LayoutFile checked = layout::readLayout(bytes, path_);
-        layout::writeLayoutFile(checked, path_);
-    } catch (const layout::LayoutFileError& e) {
+        const report::layout::LayoutFile checked = report::layout::readLayout(bytes, path_);
+        report::layout::writeLayoutFile(checked, path_);
+    } catch (const report::layout::LayoutFileError& e) {
         ui::messages().warning(QStringLiteral("Uyarı"), e.message());
         return false;
     }

@@ -46,6 +46,8 @@ void printSingleLabel(core::TData& data, double stockNo, QWidget* parent)
 
 void installLabelScreens(Tmenu_F& menu)
 {
+    stock::setSingleLabelPrinter(
+        [](double stockNo, QWidget* parent) { printSingleLabel(core::Data(), stockNo, parent); });
     menu.setCommand(QStringLiteral("CokluBarkodYazdr1"), [&menu] {
         openLabelList(
             core::Data(), &menu,

@@ -14,7 +14,7 @@ namespace labels {
 
 // Stok > "Tekli Barkod Yazdır" (the stock finder, then the label of the stock chosen on the label
 // card), "Çoklu Barkod Yazdır" (the print list's labels through the range dialog) and Ayarlar >
-// "Barkod Etiketi Dizaynı" (the label card).
+// "Barkod Etiketi Dizaynı" (the label card); and the stock card's "&Barkod Yazdır" (printSingleLabel).
 void installLabelScreens(Tmenu_F& menu);
 
 // The label card with the label group open around it (importMode: the spreadsheet import).

@@ -13,7 +13,7 @@
 #include <typeinfo>
 
 #include "db/errors.h"
-#include "maintenance/upgrade/upgrade_dispatch.h"
+#include "core/startup/upgrade_dispatch.h"
 
 namespace maintenance {
 
@@ -116,7 +116,7 @@ bool containsAny(const QString& text, std::initializer_list<const char*> parts)
     return false;
 }
 
-void missingFieldActions(const UpgradeDispatchRow& row, ExceptionAdvice& advice)
+void missingFieldActions(const core::UpgradeDispatchRow& row, ExceptionAdvice& advice)
 {
     advice.step = row.step;
     if (!row.closesEverything)
@@ -233,7 +233,7 @@ ExceptionAdvice adviseException(const QString& message, const QString& className
         advice.rule = AdviceRule::SpecialCharacter;
         advice.before.push_back(
             box(QStringLiteral("ÖZEL KARAKTER HATASI"), specialCharacterAdvice(), ui::Icon::Warning));
-    } else if (const UpgradeDispatchRow* row = matchUpgradeRow(message)) {
+    } else if (const core::UpgradeDispatchRow* row = core::matchUpgradeRow(message)) {
         if (row->field.isEmpty()) {
             advice.rule = AdviceRule::GroupNameIndex;
             advice.step = row->step; // shows its own notice

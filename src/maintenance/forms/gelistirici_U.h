@@ -30,9 +30,13 @@ namespace platform {
 class Sheet;
 }
 
+namespace core {
+enum class UpgradeStep;
+}
+
 namespace maintenance {
 
-enum class UpgradeStep;
+using core::UpgradeStep;
 
 // The entries of "Veritabanı Data Kurtarma".
 enum class RawListing { Stock, StockMovements, Accounts, AccountMovements, Balances, Invoices, InvoiceLines };

@@ -16,7 +16,7 @@
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/help/database_help.h"
 #include "maintenance/help/outside_launcher.h"
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ Thata_cozumu_F::Thata_cozumu_F(maintenance::HelpFormEnvironment environment, QWi
     auto* contact = new QGridLayout(contactPanel_);
     contact->addWidget(label(QStringLiteral("3-")), 0, 0);
     contact->addWidget(label(QStringLiteral("Sorun devam ediyorsa, yukarıdaki hata mesajının resmini çekip  ")
-                             + maintenance::makerSupportEmail() + QStringLiteral(" mail adresine gönderebilirsiniz.")),
+                             + core::makerSupportEmail() + QStringLiteral(" mail adresine gönderebilirsiniz.")),
                        0, 1);
     auto* contactButton = button(QStringLiteral("VORKANTIS - İrtibat"), "Button_irtibat");
     contact->addWidget(contactButton, 1, 1);
@@ -321,7 +321,7 @@ void Thata_cozumu_F::openContact()
         return;
     }
     ui::messages().information(Tmenu_F::programTitle(),
-                               maintenance::makerWebAddress() + QLatin1Char('\r') + maintenance::makerSupportEmail());
+                               core::makerWebAddress() + QLatin1Char('\r') + core::makerSupportEmail());
 }
 
 void Thata_cozumu_F::hideHelpText()

@@ -15,7 +15,7 @@
 #include "core/startup/globals.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 #include "maintenance/sysinfo/system_information.h"
 #include "ui/errors.h"
 
@@ -124,7 +124,7 @@ Tsistem_F::Tsistem_F(core::TData& data, Hooks hooks, QWidget* parent)
     hint_ =
         named(new QLabel(QStringLiteral("İnternet bağlantınız yok. Online Destek Paneline, internete bağlı başka bir "
                                         "bilgisayardan ")
-                         + maintenance::makerWebAddress() + QStringLiteral(" adresinden ulaşabilirsiniz.")),
+                         + core::makerWebAddress() + QStringLiteral(" adresinden ulaşabilirsiniz.")),
               "Label_ipucu");
     hint_->setWordWrap(true);
     hint_->hide();
@@ -132,7 +132,7 @@ Tsistem_F::Tsistem_F(core::TData& data, Hooks hooks, QWidget* parent)
     repair->setObjectName(QStringLiteral("oxButton3"));
     auto* dbRepair = new QPushButton(QStringLiteral("Veritabanı Onarımı Yap"));
     dbRepair->setObjectName(QStringLiteral("oxButton4"));
-    auto* support = new QPushButton(maintenance::makerWebAddress() + QStringLiteral(" - Online Destek Paneli"));
+    auto* support = new QPushButton(core::makerWebAddress() + QStringLiteral(" - Online Destek Paneli"));
     support->setObjectName(QStringLiteral("oxButton_onlinedestekpaneli"));
     for (QPushButton* button : {repair, dbRepair, support})
         button->setAutoDefault(false);

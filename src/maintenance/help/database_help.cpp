@@ -6,7 +6,7 @@
 
 #include "db/database.h"
 #include "db/table.h"
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 
 namespace maintenance {
 
@@ -27,7 +27,7 @@ QString missingToolText(const QString& programFolder, const QString& fileName, c
     return helpPath + QStringLiteral(" Dosyası Bulunamadı..") + QStringLiteral("\r\r\r")
         + QStringLiteral("Dilerseniz, VORKANTIS ") + programTitle + QStringLiteral(" programını;")
         + QStringLiteral("\r\r") + QStringLiteral("Denetim Masası > Program Ekle-Kaldır bölümünden Kaldırıp - ")
-        + QStringLiteral("\r") + makerWebAddress() + QStringLiteral(" > Programlar bölümünden indirip kurabilirsiniz.");
+        + QStringLiteral("\r") + core::makerWebAddress() + QStringLiteral(" > Programlar bölümünden indirip kurabilirsiniz.");
 }
 
 QString toolNotStartedText(const QString& toolPath)
@@ -51,8 +51,8 @@ QStringList shortInformationLines()
         QStringLiteral("2- Programın Help klasöründeki \"TRASKEL.EXE\" veritabanı onarım programını çalıştırınız."),
         QStringLiteral("3- Hata devam ederse, sorunun olmadığı en son tarihli yedeğinizi geri yükleyiniz. Ayrıntılı "
                        "yardım için ")
-            + makerWebAddress() + QStringLiteral(" adresindeki çevrimiçi destek panelini kullanabilirsiniz."),
-        QStringLiteral("4- Sorun yine de giderilemezse ") + makerSupportEmail()
+            + core::makerWebAddress() + QStringLiteral(" adresindeki çevrimiçi destek panelini kullanabilirsiniz."),
+        QStringLiteral("4- Sorun yine de giderilemezse ") + core::makerSupportEmail()
             + QStringLiteral(" adresi ile bizimle irtibata geçiniz."),
         QString(),
         QStringLiteral("B- Veritabanında Hata Neden Kaynaklanır?"),

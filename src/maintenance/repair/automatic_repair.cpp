@@ -11,6 +11,7 @@
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
 #include "core/startup/globals.h"
+#include "core/startup/upgrade_runner.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/transaction.h"
@@ -281,6 +282,20 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
         services.openCompanySettings();
     }
     return result;
+}
+
+void installStartupRepair()
+{
+    core::setStartupRepair([](const core::StartupRepairRequest& request) {
+        platform::AppState& state = platform::appState();
+        state.setFlag(otomatik_duzeltme_sessiz, request.silent);
+        state.setFlag(otomatik_duzeltme_tablolari_kapatma, request.keepTablesOpen);
+        RepairServices services;
+        services.openCompanySettings = request.openCompanySettings;
+        if (request.balancesAfterUncleanCloseOnly)
+            services.balanceCheck = BalanceCheck::AfterUncleanClose;
+        OtomatikHataDzelt(core::Data(), core::Data2(), services);
+    });
 }
 
 } // namespace maintenance

@@ -18,8 +18,6 @@ class TData;
 class TData2;
 } // namespace core
 
-#include "maintenance/upgrade/upgrade_step.h"
-
 namespace maintenance {
 
 // Caller flags, both cleared by the repair when it ends in any way.
@@ -70,6 +68,10 @@ struct RepairServices {
 // the template folder or the company folder is missing, and lets the error of the final opening of
 // all tables through (a missing field names the dataset and the field).
 RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const RepairServices& services = {});
+
+// Makes this repair the one the start-up runs (core::setStartupRepair): the request's flags set,
+// then OtomatikHataDzelt on the program's data modules.
+void installStartupRepair();
 
 // The file groups of later tables: when the company folder is a real one (it has cari, stok and
 // fatura) and lacks the first table of a group, the group's missing tables are added, in order.

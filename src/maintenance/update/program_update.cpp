@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "maintenance/maker_contact.h"
+#include "core/helpers/maker_contact.h"
 #include "ui/messages.h"
 
 namespace maintenance {
@@ -90,7 +90,7 @@ QByteArray shippedUpdateKey()
 
 QString defaultUpdateAddress()
 {
-    return QStringLiteral("https://") + makerWebAddress() + QStringLiteral("/download/son/");
+    return QStringLiteral("https://") + core::makerWebAddress() + QStringLiteral("/download/son/");
 }
 
 QString updateAddress()
@@ -302,7 +302,7 @@ UpdateOutcome checkProgramUpdate(const UpdateEnvironment& environment, QString* 
         + QStringLiteral(").\r\rProgram bu bilgisayara paket yöneticisiyle ya da kaynaktan kurulduğu için kendi "
                          "dosyalarını değiştirmez. Güncellemek için paket yöneticinizi (örneğin \"sudo apt upgrade\") "
                          "kullanınız ya da ")
-        + makerWebAddress() + QStringLiteral(" adresindeki kurulum anlatımını izleyiniz.\r\r")
+        + core::makerWebAddress() + QStringLiteral(" adresindeki kurulum anlatımını izleyiniz.\r\r")
         + QStringLiteral("Yeni sürümün paketi incelemeniz için indirilsin mi? (Hiçbir dosyası çalıştırılmaz.)");
     if (ui::messages().question(title, how, ui::Buttons::YesNo) != ui::Answer::Yes)
         return UpdateOutcome::NewerShown;

@@ -20,44 +20,16 @@
 #include <optional>
 
 #include "core/settings/state_words.h"
+#include "core/startup/upgrade_steps.h"
 #include "platform/app_state.h"
 
 namespace maintenance {
 
-enum class UpgradeStep {
-    CHrkt305,               // tabloya_alan_insert_et_c_hrkt_305_oncesi
-    Stok305,                // tabloya_alan_insert_et_stok_305_oncesi
-    SHrkt305,               // tabloya_alan_insert_et_s_hrkt_305_oncesi
-    ShBky305,               // tabloya_alan_insert_et_sh_bky_305_oncesi
-    Fatura305,              // tabloya_alan_insert_et_fatura_305_oncesi
-    UHrkt305,               // tabloya_alan_insert_et_u_hrkt_305_oncesi
-    Uretim305,              // tabloya_alan_insert_et_uretim_305_oncesi
-    Uretim309,              // tabloya_alan_insert_et_uretim_309_oncesi
-    Uretim309_2,            // tabloya_alan_insert_et_uretim_309_oncesi_2
-    Uretim309_3,            // tabloya_alan_insert_et_uretim_309_oncesi_3
-    UrPlan305,              // tabloya_alan_insert_et_ur_plan_305_oncesi
-    FTmp307,                // tabloya_alan_insert_et_f_tmp_307_oncesi
-    Fatura307,              // tabloya_alan_insert_et_fatura_307_oncesi
-    EIslemler1_309,         // tabloya_alan_insert_et_e_islemler_1_309_oncesi
-    EIslemCalIsyeri1_309,   // tabloya_alan_insert_et_e_islem_cal_isyeri_1_309_oncesi
-    HesapAlaniniGuncelle,   // hesap_alanini_guncelle
-    HesapPrmAlanlariniEkle, // hesap_prm_alanlarini_ekle
-    NameIndexes,            // stok_cari_grup_indexleri_olustur
-    StokCinsi80,            // stokcinsi_80karakter_olsun (developer tools only)
-    TicUnv100,              // ticunv_100karakter_olsun (developer tools only)
-    StockIndexes,           // stok_indexlerini_olustur (run by the automatic repair)
-};
-
-// Every step, in the order above.
-const std::vector<UpgradeStep>& allUpgradeSteps();
-// The step's method name: "tabloya_alan_insert_et_c_hrkt_305_oncesi".
-QString upgradeStepName(UpgradeStep step);
-
-struct UpgradeFolders {
-    QString dataRoot;       // DATA
-    QString companyFolder;  // DATA/<company code>
-    QString templateFolder; // freedb
-};
+// The step names and folders are the start-up's vocabulary (core/startup/upgrade_steps.h).
+using core::allUpgradeSteps;
+using core::UpgradeFolders;
+using core::UpgradeStep;
+using core::upgradeStepName;
 
 // Set for the rest of the run by the automatic repair once it has found the template and the
 // company folder: the buffer tables have just been copied from the template, so the steps leave

@@ -10,7 +10,6 @@
 #include "core/helpers/sheet_import.h"
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
-#include "invoices/invoice_flags.h"
 #include "stock/card_form_rules.h"
 #include "stock/movement_entry.h"
 #include "stock/forms/br_bul_U.h"
@@ -33,7 +32,6 @@
 #include "stock/forms/s_virman_U.h"
 #include "stock/forms/variant_export.h"
 #include "ui/db_grid.h"
-#include "labels/forms/label_screens.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -43,6 +41,7 @@ namespace {
 QPointer<Tmenu_F> mainMenu;
 std::function<void(QWidget*)> billOfMaterialsOpener;
 std::function<void()> shelfLabelPrinter;
+std::function<void(double, QWidget*)> singleLabelPrinter;
 
 // The main menu's currency card, when the program offers it.
 std::function<void()> currencyCard()
@@ -87,10 +86,11 @@ Ts_kart_F::Hooks cardHooks()
             return;
         exportVariantGrid(core::Data(), card->variantGrid()->columns());
     };
-    hooks.barcodeLabel = [] {
-        const double stockNo = core::Data().stok().fieldByName("AUTO_STOKNO").asFloat();
-        labels::printSingleLabel(core::Data(), stockNo, activeParent());
-    };
+    if (singleLabelPrinter)
+        hooks.barcodeLabel = [] {
+            const double stockNo = core::Data().stok().fieldByName("AUTO_STOKNO").asFloat();
+            singleLabelPrinter(stockNo, activeParent());
+        };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
     hooks.movementReport = [] { openMovementReport(activeParent()); };
     hooks.orders = [] {
@@ -201,14 +201,14 @@ qint64 purchaseInvoiceFromGroupedRows()
     if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")))
         return -1;
     platform::AppState& state = platform::appState();
-    state.setValue(invoices::siparis_carino, double(state.value(secilen_carino)));
-    state.setValue(invoices::siparis_donen_fatno, -1.0);
+    state.setValue(siparis_carino, double(state.value(secilen_carino)));
+    state.setValue(siparis_donen_fatno, -1.0);
     {
-        const platform::FlagGuard order(invoices::siparis_faturasi_modu);
-        const platform::FlagGuard fromGroups(invoices::siparis_satirlari_gruptan);
+        const platform::FlagGuard order(siparis_faturasi_modu);
+        const platform::FlagGuard fromGroups(siparis_satirlari_gruptan);
         mainMenu->runItem(QStringLiteral("AlFaturas1"));
     }
-    const double key = state.value(invoices::siparis_donen_fatno);
+    const double key = state.value(siparis_donen_fatno);
     return key > 0 ? qint64(key) : -1;
 }
 
@@ -217,13 +217,13 @@ qint64 purchaseOrderOfMarkedCards(qint64 firm)
     if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")) || firm <= 0)
         return -1;
     platform::AppState& state = platform::appState();
-    state.setValue(invoices::siparis_carino, double(firm));
-    state.setValue(invoices::siparis_donen_fatno, -1.0);
+    state.setValue(siparis_carino, double(firm));
+    state.setValue(siparis_donen_fatno, -1.0);
     {
-        const platform::FlagGuard order(invoices::siparis_faturasi_modu);
+        const platform::FlagGuard order(siparis_faturasi_modu);
         mainMenu->runItem(QStringLiteral("AlFaturas1"));
     }
-    const double key = state.value(invoices::siparis_donen_fatno);
+    const double key = state.value(siparis_donen_fatno);
     return key > 0 ? qint64(key) : -1;
 }
 
@@ -270,6 +270,11 @@ void openMovementForm(QWidget* parent)
 void setShelfLabelPrinter(std::function<void()> printer)
 {
     shelfLabelPrinter = std::move(printer);
+}
+
+void setSingleLabelPrinter(std::function<void(double stockNo, QWidget* parent)> printer)
+{
+    singleLabelPrinter = std::move(printer);
 }
 
 void setBillOfMaterialsOpener(std::function<void(QWidget*)> opener)

@@ -49,5 +49,8 @@ void setBillOfMaterialsOpener(std::function<void(QWidget* parent)> opener);
 // The shelf label of the current card that "Ürün Raf &Etiketi" prints (installed by the design
 // screens; none: the button stays disabled).
 void setShelfLabelPrinter(std::function<void()> printer);
+// The label of one stock that the card's "&Barkod Yazdır" writes and shows on the label card
+// (installed by the label screens; none: the button stays disabled).
+void setSingleLabelPrinter(std::function<void(double stockNo, QWidget* parent)> printer);
 
 } // namespace stock

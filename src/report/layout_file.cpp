@@ -1,4 +1,4 @@
-#include "designs/layout_file.h"
+#include "report/layout_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -10,7 +10,7 @@
 #include "report/row_source.h"
 #include "report/units.h"
 
-namespace designs::layout {
+namespace report::layout {
 
 namespace x = platform::xml;
 
@@ -708,4 +708,4 @@ Built buildReport(const LayoutFile& layout, report::Report& out, const Bindings&
     return builder.built;
 }
 
-} // namespace designs::layout
+} // namespace report::layout

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "maintenance/upgrade/upgrade_step.h"
+#include "core/startup/upgrade_steps.h"
 #include "ui/messages.h"
 
-namespace maintenance {
+namespace core {
 
 struct UpgradeDispatchRow {
     int number = 0;  // 1..19
@@ -40,4 +40,4 @@ const UpgradeDispatchRow* matchUpgradeRow(const QString& errorText);
 // "HATA KODU:6543 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ.."
 QString upgradeCodeText(int code);
 
-} // namespace maintenance
+} // namespace core

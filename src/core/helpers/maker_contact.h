@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace maintenance {
+namespace core {
 
 inline QString makerWebAddress()
 {
@@ -21,4 +21,4 @@ inline QString makerSupportEmail()
     return QStringLiteral("destek@vorkantis.com.tr");
 }
 
-} // namespace maintenance
+} // namespace core

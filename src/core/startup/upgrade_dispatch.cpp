@@ -1,6 +1,6 @@
-#include "maintenance/upgrade/upgrade_dispatch.h"
+#include "core/startup/upgrade_dispatch.h"
 
-namespace maintenance {
+namespace core {
 
 namespace {
 
@@ -130,4 +130,4 @@ QString upgradeCodeText(int code)
         + QStringLiteral(" - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..");
 }
 
-} // namespace maintenance
+} // namespace core

@@ -32,7 +32,7 @@ class Report;
 class RowSource;
 } // namespace report
 
-namespace designs::layout {
+namespace report::layout {
 
 inline constexpr int kFormatVersion = 1;
 
@@ -160,4 +160,4 @@ struct Built {
 // tagged objects filled, pictures loaded only from image files.
 Built buildReport(const LayoutFile& layout, report::Report& out, const Bindings& bindings);
 
-} // namespace designs::layout
+} // namespace report::layout

@@ -1,0 +1,3 @@
+#pragma once
+#include "upper/api.h"
+#include "lower/fine.h"

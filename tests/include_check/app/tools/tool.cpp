@@ -1,0 +1,2 @@
+// Not in any library's folders: not checked.
+#include "upper/api.h"

@@ -1,0 +1,5 @@
+#pragma once
+// Its own folder and a folder no library owns.
+#include "lower/other.h"
+#include "outside/tool.h"
+#include <vector>

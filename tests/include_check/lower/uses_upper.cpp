@@ -1,0 +1,2 @@
+#include "lower/fine.h"
+  #  include "upper/api.h"
