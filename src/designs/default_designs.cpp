@@ -104,6 +104,18 @@ const SheetObject kInfoSheetSet[] = {
      false, false, false, false},
 };
 
+// An object's place, size, overflow and alignment, and the black of its font.
+template <class Object> void writeBox(db::Table& objects, const Object& o)
+{
+    objects.fieldByName("UST").setAsFloat(o.top);
+    objects.fieldByName("SOL").setAsFloat(o.left);
+    objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
+    objects.fieldByName("GENISLIK").setAsFloat(o.width);
+    objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
+    objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
+    objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
+}
+
 // The active company's name and its contact line: telephone, the second one, the web address.
 std::pair<QString, QString> companyContact(core::TData& data)
 {
@@ -146,13 +158,7 @@ void addInfoSheetObjects(core::TData& data)
             .setAsString(!o.title                                           ? name
                              : QLatin1String(o.title) == QLatin1String("@") ? contact
                                                                             : QString::fromUtf8(o.title));
-        objects.fieldByName("UST").setAsFloat(o.top);
-        objects.fieldByName("SOL").setAsFloat(o.left);
-        objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
-        objects.fieldByName("GENISLIK").setAsFloat(o.width);
-        objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
-        objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
-        objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
+        writeBox(objects, o);
         objects.fieldByName("F_NAME").setAsString(QLatin1String(o.font));
         objects.fieldByName("F_SIZE").setAsFloat(o.size);
         objects.fieldByName("F_BOLD").setAsBoolean(o.bold);
@@ -189,13 +195,7 @@ void addDefaultDocumentObjects(core::TData& data, int kind)
         objects.fieldByName("TABLO_ADI").setAsString(QString::fromUtf8(o.table));
         objects.fieldByName("ALAN_ADI").setAsString(QString::fromUtf8(o.field));
         objects.fieldByName("ALAN_TITLE_MEMO").setAsString(QString::fromUtf8(o.title));
-        objects.fieldByName("UST").setAsFloat(o.top);
-        objects.fieldByName("SOL").setAsFloat(o.left);
-        objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
-        objects.fieldByName("GENISLIK").setAsFloat(o.width);
-        objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
-        objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
-        objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
+        writeBox(objects, o);
         objects.fieldByName("F_NAME").setAsString(QStringLiteral("Arial"));
         objects.fieldByName("F_SIZE").setAsFloat(8);
         objects.fieldByName("F_BOLD").setAsBoolean(true);

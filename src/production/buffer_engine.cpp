@@ -35,6 +35,18 @@ const QString kDuzenle = QStringLiteral("DUZENLE");
 const QString kKaydet = QStringLiteral("KAYDET");
 const QString kSil = QStringLiteral("SIL");
 
+// The subcontractor's key, name (title, name and surname) and group in the header buffer, from the
+// account card `account` stands on.
+void writeSubcontractor(db::Table& h, const db::Table& account, double carino)
+{
+    h.fieldByName("FASONCU_AUTO_NO").setAsFloat(carino);
+    h.fieldByName("FASONCU_TIC_UNVAN")
+        .setAsString(subcontractorName(account.fieldByName("TICARIUNVANI").asString(),
+                                       account.fieldByName("ADI").asString(),
+                                       account.fieldByName("SOYADI").asString()));
+    h.fieldByName("FASONCU_CARI_GRUBU").setAsString(account.fieldByName("GRUBU").asString().left(20));
+}
+
 db::DataSource& headerSource(core::TData& data)
 {
     return data.source(QStringLiteral("uretim_S"));
@@ -573,12 +585,7 @@ bool fasoncuyu_uretime_ata(core::TData& data, double carino)
         return false;
     editHeaderBuffer(data);
     db::Table& h = data.u_tmp();
-    h.fieldByName("FASONCU_AUTO_NO").setAsFloat(carino);
-    h.fieldByName("FASONCU_TIC_UNVAN")
-        .setAsString(subcontractorName(account.fieldByName("TICARIUNVANI").asString(),
-                                       account.fieldByName("ADI").asString(),
-                                       account.fieldByName("SOYADI").asString()));
-    h.fieldByName("FASONCU_CARI_GRUBU").setAsString(account.fieldByName("GRUBU").asString().left(20));
+    writeSubcontractor(h, account, carino);
     const QString usual = account.fieldByName("COK_KULLANDIGI_DVZ_BIRIMI").asString();
     if (!usual.isEmpty() && accounts::isKnownCurrency(usual)) {
         h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
@@ -689,12 +696,7 @@ void parcali_uretim_defaultlarini_yukle(core::TData& data)
     db::Table& account = data.cari();
     const double carino = value("FASONCU_AUTO_NO").toDouble();
     if (carino > 0 && account.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
-        h.fieldByName("FASONCU_AUTO_NO").setAsFloat(carino);
-        h.fieldByName("FASONCU_TIC_UNVAN")
-            .setAsString(subcontractorName(account.fieldByName("TICARIUNVANI").asString(),
-                                           account.fieldByName("ADI").asString(),
-                                           account.fieldByName("SOYADI").asString()));
-        h.fieldByName("FASONCU_CARI_GRUBU").setAsString(account.fieldByName("GRUBU").asString().left(20));
+        writeSubcontractor(h, account, carino);
     }
     for (const char* name :
          {"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ"})
