@@ -9,6 +9,7 @@
 #include "invoices/forms/f_kur_U.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
+#include "ui/db_line_edit.h"
 
 namespace kvtest {
 namespace {
@@ -26,8 +27,8 @@ TEST_F(InvoiceTest, TheRateBoxesFollowTheCompanysRateChoice)
         setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(c.choice));
         invoices::Tf_kur_F form(data(), {});
         showActive(form);
-        EXPECT_EQ(form.buyingBox()->isVisible(), c.buying) << c.choice;
-        EXPECT_EQ(form.sellingBox()->isVisible(), c.selling) << c.choice;
+        EXPECT_EQ(form.buyingEdit()->isVisible(), c.buying) << c.choice;
+        EXPECT_EQ(form.sellingEdit()->isVisible(), c.selling) << c.choice;
         form.close();
     }
 }
