@@ -2,6 +2,7 @@
 // the rates it takes for the invoice's moment or for now.
 
 #include <QDateTime>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
@@ -9,6 +10,7 @@
 #include "invoices/forms/f_kur_U.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
+#include "ui/db_line_edit.h"
 
 namespace kvtest {
 namespace {
@@ -26,8 +28,8 @@ TEST_F(InvoiceTest, TheRateBoxesFollowTheCompanysRateChoice)
         setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(c.choice));
         invoices::Tf_kur_F form(data(), {});
         showActive(form);
-        EXPECT_EQ(form.buyingBox()->isVisible(), c.buying) << c.choice;
-        EXPECT_EQ(form.sellingBox()->isVisible(), c.selling) << c.choice;
+        EXPECT_EQ(form.buyingEdit()->isVisible(), c.buying) << c.choice;
+        EXPECT_EQ(form.sellingEdit()->isVisible(), c.selling) << c.choice;
         form.close();
     }
 }
@@ -55,6 +57,32 @@ TEST_F(InvoiceTest, TheRateFormTakesTheRatesOfTheInvoicesMomentOrOfNow)
     EXPECT_EQ(header.fieldByName("ALIS_KURU").asFloat(), 40);
     EXPECT_EQ(header.fieldByName("SATIS_KURU").asFloat(), 41);
     editor.cancel();
+}
+
+// The header's rate window: "&Yeni Kur Girişi", "Kur &Aktar", "?" (hint "Bilgi..") and "Çıkış" on one
+// row in that order, the navigator under them.
+TEST_F(InvoiceTest, TheRateFormKeepsItsButtonsOnOneRowAboveTheNavigator)
+{
+    invoices::Tf_kur_F form(data(), {});
+    showActive(form);
+    const char* order[] = {"Button_yeni_kur", "Button_kur_aktar", "Button_bilgi", "Button_cikis"};
+    QPoint last(-1, -1);
+    for (const char* name : order) {
+        QPushButton* b = form.button(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        const QPoint at = b->mapTo(&form, QPoint());
+        if (last.x() >= 0) {
+            EXPECT_EQ(at.y(), last.y()) << name;
+            EXPECT_GT(at.x(), last.x()) << name;
+        }
+        last = at;
+    }
+    EXPECT_EQ(form.button("Button_bilgi")->text(), QStringLiteral("?"));
+    EXPECT_EQ(form.button("Button_bilgi")->toolTip(), QStringLiteral("Bilgi.."));
+    auto* navigator = form.findChild<QWidget*>("DBNavigator1");
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_GT(navigator->mapTo(&form, QPoint()).y(), last.y());
+    form.close();
 }
 
 } // namespace

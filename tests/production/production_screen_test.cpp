@@ -41,6 +41,7 @@
 #include "production_fixture.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
+#include "ui/db_line_edit.h"
 
 namespace kvtest {
 namespace {
@@ -432,8 +433,8 @@ TEST_F(ProductionScreen, TheRatePickerChecksTheCurrencyAndTakesTheRatesOfTheMome
         SCOPED_TRACE(choice);
         setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(choice));
         showActive(rates);
-        EXPECT_EQ(rates.buyingBox()->isVisible(), buying);
-        EXPECT_EQ(rates.sellingBox()->isVisible(), selling);
+        EXPECT_EQ(rates.buyingEdit()->isVisible(), buying);
+        EXPECT_EQ(rates.sellingEdit()->isVisible(), selling);
         rates.hide();
     }
     rates.takeRates(true);

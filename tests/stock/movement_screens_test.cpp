@@ -382,6 +382,35 @@ TEST_F(MovementFormScreen, TheRateButtonRefusesWithoutACurrencyAndTheRateWindowT
     form.close();
 }
 
+// A movement's rate window: "Kur &Aktar", "&Yeni Kur Girişi", "Bilgi.." on one row in that order;
+// "Çıkış" under them, at the navigator's right.
+TEST_F(MovementFormScreen, TheRateWindowKeepsItsCloseButtonBesideTheNavigator)
+{
+    Ts_hkur_F rates(data(), {});
+    showActive(rates);
+    const char* order[] = {"Button_kur_aktar", "Button_yeni_kur", "Button_bilgi"};
+    QPoint last(-1, -1);
+    for (const char* name : order) {
+        QPushButton* b = rates.button(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        const QPoint at = b->mapTo(&rates, QPoint());
+        if (last.x() >= 0) {
+            EXPECT_EQ(at.y(), last.y()) << name;
+            EXPECT_GT(at.x(), last.x()) << name;
+        }
+        last = at;
+    }
+    EXPECT_EQ(rates.button("Button_bilgi")->text(), QStringLiteral("Bilgi.."));
+    auto* navigator = rates.findChild<QWidget*>("DBNavigator1");
+    ASSERT_NE(navigator, nullptr);
+    const QRect nav(navigator->mapTo(&rates, QPoint()), navigator->size());
+    const QRect close(rates.button("Button_cikis")->mapTo(&rates, QPoint()), rates.button("Button_cikis")->size());
+    EXPECT_GT(nav.top(), last.y());
+    EXPECT_TRUE(nav.top() < close.bottom() && close.top() < nav.bottom()) << "beside the navigator";
+    EXPECT_GT(close.left(), nav.right());
+    rates.close();
+}
+
 // ---- Stock transfer screen -----------------------------------------------------------------------
 
 class TransferScreen : public StockTest {

@@ -2,18 +2,22 @@
 
 #include "accounts/counter_values.h"
 #include "core/data/data_modules.h"
+#include "core/settings/settings_globals.h"
 
 namespace {
 
-core::MovementRateWindow::Setup windowPlan(core::TData& data, std::function<void()> currencyCard)
+core::RateScreen::Setup windowPlan(core::TData& data, std::function<void()> currencyCard)
 {
-    core::MovementRateWindow::Setup plan;
-    plan.formName = "c_hkur_F";
-    plan.source = "c_hrkt_S";
-    plan.takeRatesAt = [&data](const QDate& date, const QTime& time) {
-        accounts::takeMovementRatesAt(data.c_hrkt(), date, time);
+    core::RateScreen::Setup plan;
+    plan.objectName = QStringLiteral("c_hkur_F");
+    plan.sourceName = QStringLiteral("c_hrkt_S");
+    plan.ownSymbol = platform::appState().value(core::kpb_simgesi);
+    plan.takeRates = [&data](std::optional<QDateTime> moment) {
+        if (moment)
+            accounts::takeMovementRatesAt(data.c_hrkt(), moment->date(), moment->time());
+        else
+            accounts::takeMovementRatesOfItsMoment(data.c_hrkt());
     };
-    plan.takeRatesOfMovement = [&data] { accounts::takeMovementRatesOfItsMoment(data.c_hrkt()); };
     plan.currencyCard = std::move(currencyCard);
     return plan;
 }
@@ -21,6 +25,6 @@ core::MovementRateWindow::Setup windowPlan(core::TData& data, std::function<void
 } // namespace
 
 Tc_hkur_F::Tc_hkur_F(core::TData& data, std::function<void()> currencyCard, QWidget* parent)
-    : core::MovementRateWindow(data, windowPlan(data, std::move(currencyCard)), parent)
+    : core::RateScreen(data, windowPlan(data, std::move(currencyCard)), parent)
 {
 }

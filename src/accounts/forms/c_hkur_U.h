@@ -1,14 +1,14 @@
 #pragma once
 
-// The rate window Tc_hkur_F of the account movement screen: the movement rate window over the
+// The rate window Tc_hkur_F of the account movement screen: the rate window (core/forms/rate_screen.h) over the
 // current account movement (Data.c_hrkt). Its opener makes sure the movement has a known currency,
 // a date and a time.
 
 #include <functional>
 
-#include "core/forms/movement_rate_window.h"
+#include "core/forms/rate_screen.h"
 
-class Tc_hkur_F : public core::MovementRateWindow {
+class Tc_hkur_F : public core::RateScreen {
     Q_OBJECT
 
 public:

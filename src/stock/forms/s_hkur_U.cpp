@@ -1,17 +1,23 @@
 #include "stock/forms/s_hkur_U.h"
 
 #include "core/data/data_modules.h"
+#include "core/settings/settings_globals.h"
 #include "stock/movement_entry.h"
 
 namespace {
 
-core::MovementRateWindow::Setup windowPlan(core::TData& data, std::function<void()> currencyCard)
+core::RateScreen::Setup windowPlan(core::TData& data, std::function<void()> currencyCard)
 {
-    core::MovementRateWindow::Setup plan;
-    plan.formName = "s_hkur_F";
-    plan.source = "s_hrkt_S";
-    plan.takeRatesAt = [&data](const QDate& date, const QTime& time) { stock::takeRatesAt(data, date, time); };
-    plan.takeRatesOfMovement = [&data] { stock::takeRatesOfMovement(data); };
+    core::RateScreen::Setup plan;
+    plan.objectName = QStringLiteral("s_hkur_F");
+    plan.sourceName = QStringLiteral("s_hrkt_S");
+    plan.ownSymbol = platform::appState().value(core::kpb_simgesi);
+    plan.takeRates = [&data](std::optional<QDateTime> moment) {
+        if (moment)
+            stock::takeRatesAt(data, moment->date(), moment->time());
+        else
+            stock::takeRatesOfMovement(data);
+    };
     plan.currencyCard = std::move(currencyCard);
     return plan;
 }
@@ -19,6 +25,6 @@ core::MovementRateWindow::Setup windowPlan(core::TData& data, std::function<void
 } // namespace
 
 Ts_hkur_F::Ts_hkur_F(core::TData& data, std::function<void()> currencyCard, QWidget* parent)
-    : core::MovementRateWindow(data, windowPlan(data, std::move(currencyCard)), parent)
+    : core::RateScreen(data, windowPlan(data, std::move(currencyCard)), parent)
 {
 }

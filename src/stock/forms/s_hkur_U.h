@@ -1,13 +1,13 @@
 #pragma once
 
-// The rate window Ts_hkur_F of the stock movement form: the movement rate window over the current
+// The rate window Ts_hkur_F of the stock movement form: the rate window (core/forms/rate_screen.h) over the current
 // stock movement (Data.s_hrkt).
 
 #include <functional>
 
-#include "core/forms/movement_rate_window.h"
+#include "core/forms/rate_screen.h"
 
-class Ts_hkur_F : public core::MovementRateWindow {
+class Ts_hkur_F : public core::RateScreen {
     Q_OBJECT
 
 public:
