@@ -215,16 +215,16 @@ TEST_F(LabelCardTest, ImportReadsLabelRowsFromFilesAnOfficeSuiteSaved)
             list().remove();
         }
         const platform::SpreadsheetTable sheet = platform::readSpreadsheet(fixture(file));
-        labels::LabelImport spec;
-        spec.firstRow = 2;
-        spec.lastRow = 4;
-        spec.numberColumn = QStringLiteral("B");
-        spec.symbology = QStringLiteral("EAN 13");
-        spec.textColumns[1] = QStringLiteral("A");
-        spec.textColumns[2] = QStringLiteral("C");
-        spec.textColumns[4] = QStringLiteral("D");
+        labels::LabelImport request;
+        request.firstRow = 2;
+        request.lastRow = 4;
+        request.numberColumn = QStringLiteral("B");
+        request.symbology = QStringLiteral("EAN 13");
+        request.textColumns[1] = QStringLiteral("A");
+        request.textColumns[2] = QStringLiteral("C");
+        request.textColumns[4] = QStringLiteral("D");
         std::vector<int> progress;
-        EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec, [&](int n) { progress.push_back(n); }), 3);
+        EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request, [&](int n) { progress.push_back(n); }), 3);
         EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
         ASSERT_EQ(count(list()), 3);
         const struct {
@@ -289,16 +289,16 @@ TEST_F(LabelCardTest, TheCardImportsOnlyTheNumberColumnAndCloses)
 TEST_F(LabelCardTest, AnImportWhoseEndRowIsAboveItsStartCreatesNothing)
 {
     const platform::SpreadsheetTable sheet = platform::readSpreadsheet(fixture("label-records.csv"));
-    labels::LabelImport spec;
-    spec.firstRow = 4;
-    spec.lastRow = 2;
-    spec.numberColumn = QStringLiteral("B");
-    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec), 0);
+    labels::LabelImport request;
+    request.firstRow = 4;
+    request.lastRow = 2;
+    request.numberColumn = QStringLiteral("B");
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request), 0);
     EXPECT_EQ(count(list()), 0);
     // Rows past the sheet's end are taken as they are: empty rows, never skipped.
-    spec.firstRow = 5;
-    spec.lastRow = 7;
-    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec), 3);
+    request.firstRow = 5;
+    request.lastRow = 7;
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request), 3);
     list().last();
     EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QString());
 }

@@ -103,15 +103,15 @@ TEST(LabelSerialNumbers, NumbersArePaddedButNeverCut)
         {"X", 123456789012, 5, "", 1, 2, {"X123456789012", "X123456789013"}},
     };
     for (const auto& c : cases) {
-        labels::SerialRun spec;
-        spec.prefix = QString::fromUtf8(c.prefix);
-        spec.start = c.start;
-        spec.digits = c.digits;
-        spec.suffix = QString::fromUtf8(c.suffix);
-        spec.step = c.step;
+        labels::SerialRun run;
+        run.prefix = QString::fromUtf8(c.prefix);
+        run.start = c.start;
+        run.digits = c.digits;
+        run.suffix = QString::fromUtf8(c.suffix);
+        run.step = c.step;
         QStringList got;
         for (int i = 0; i < c.count; ++i)
-            got << labels::serialNumber(spec, i);
+            got << labels::serialNumber(run, i);
         EXPECT_EQ(got, c.numbers) << c.prefix << c.start;
     }
     EXPECT_EQ(labels::firstSerialNumber(QStringLiteral("C"), QStringLiteral("1"), 5, QString()),
