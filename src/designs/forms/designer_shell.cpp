@@ -9,10 +9,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/data/data_modules.h"
+#include "db/table.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
+#include "ui/errors.h"
 #include "ui/field_binder.h"
 #include "ui/navigator.h"
+#include "ui/pending_value.h"
 
 namespace designs {
 
@@ -111,6 +115,20 @@ ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, QW
     bottom->addStretch();
     main->addLayout(bottom);
     return navigator;
+}
+
+bool postOpenDesign(core::TData& data)
+{
+    if (!ui::commitPendingValues())
+        return false;
+    bool posted = false;
+    ui::runReported([&] {
+        for (db::Table* t : {&data.fd_nesne(), &data.f_dzyn()})
+            if (t->isEditing())
+                t->post();
+        posted = true;
+    });
+    return posted;
 }
 
 } // namespace designs

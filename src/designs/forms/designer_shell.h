@@ -16,6 +16,9 @@ class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
+namespace core {
+class TData;
+}
 namespace db {
 class DataSource;
 }
@@ -30,9 +33,9 @@ namespace designs {
 QPushButton* designToolButton(const char* objectName, const QString& text);
 
 struct DesignerTitleStrip {
-    QFrame* strip;        // "Panel_baslik"
-    QHBoxLayout* layout;  // the design box, the banner, then what the designer adds
-    QVBoxLayout* banner;  // the title and the hint, then what the designer adds
+    QFrame* strip;       // "Panel_baslik"
+    QHBoxLayout* layout; // the design box, the banner, then what the designer adds
+    QVBoxLayout* banner; // the title and the hint, then what the designer adds
     QPushButton* activate;
     QPushButton* preview;
     QLabel* activeLabel;
@@ -48,5 +51,9 @@ QScrollArea* newDesignArea(QWidget* canvas);
 // "DBNavigator1": first, prior, "Yeni Dizayn Ekle (F4)", "Dizaynı Sil " (Ctrl+F3), next, last on
 // the designs, its keys bound on `screen`, in its own row at the bottom of `main`.
 ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, QWidget* screen);
+
+// On closing a designer: the value being typed written, then the design and its objects posted
+// when in edit. False, with the error reported, when one of them refused (the designer stays open).
+bool postOpenDesign(core::TData& data);
 
 } // namespace designs

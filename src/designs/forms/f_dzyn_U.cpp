@@ -550,16 +550,7 @@ void Tf_dzyn_F::reject()
 
 void Tf_dzyn_F::done(int result)
 {
-    if (!ui::commitPendingValues())
-        return;
-    bool posted = false;
-    ui::runReported([&] {
-        for (db::Table* t : {&data_.fd_nesne(), &data_.f_dzyn()})
-            if (t->isEditing())
-                t->post();
-        posted = true;
-    });
-    if (!posted)
+    if (!postOpenDesign(data_))
         return;
     ui::runReported([this] { fr3_olustur_veya_guncelleme_hatirlatmasi_yap(); });
     scope_.reset();

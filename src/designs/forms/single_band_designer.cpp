@@ -392,16 +392,7 @@ void SingleBandDesigner::reject()
 
 void SingleBandDesigner::done(int result)
 {
-    if (!ui::commitPendingValues())
-        return;
-    bool posted = false;
-    ui::runReported([&] {
-        for (db::Table* t : {&data_.fd_nesne(), &data_.f_dzyn()})
-            if (t->isEditing())
-                t->post();
-        posted = true;
-    });
-    if (!posted)
+    if (!postOpenDesign(data_))
         return;
     ui::runReported([this] { remindLayoutFile(); });
     scope_.reset();
