@@ -25,6 +25,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "core/helpers/maker_contact.h"
+#include "platform/write_access.h"
 #include "ui/messages.h"
 
 namespace core {
@@ -58,8 +59,11 @@ void missingFolder(const QString& path)
                              + QStringLiteral(" Dizini Bulunamıyor!"));
 }
 
-// Whether the program can write in a data folder: a file can be made in it and its database opened
-// for writing (a read-only medium, folder or database file, or missing rights, stop the start-up).
+// Whether the program can write in a data folder: a probe file can be made beside the database,
+// and the database and the engine's files beside it (where present) may be written. The database
+// itself is only asked about by its path, never opened here: it may already be open in the engine,
+// and on POSIX closing any other handle of the file drops every lock the process holds on it (then
+// another program that reads the file takes the log for its own and deletes it).
 bool writableDataFolder(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".yazma-denemesi-XXXXXX")));
@@ -67,10 +71,10 @@ bool writableDataFolder(const QString& folder)
         return false;
     probe.close();
     const QString database = QDir(folder).filePath(QLatin1String(db::Database::kFileName));
-    if (!QFileInfo::exists(database))
-        return true;
-    QFile file(database);
-    return file.open(QIODevice::ReadWrite);
+    for (const QString& file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")})
+        if (QFileInfo::exists(file) && !platform::mayWrite(file))
+            return false;
+    return true;
 }
 
 void unwritableFolder(const QString& path)
@@ -426,8 +430,8 @@ void Startup::settingsRow()
 
 void Startup::automaticBackup()
 {
-    // Closing the automatic backup window activates the main form again; that activation must not
-    // open the window once more (a backup that failed leaves the date, and it would be due again).
+    // The activation right after the automatic backup was offered must not offer it once more (a
+    // backup that failed, or one still copying beside the user, leaves the date, so it is still due).
     if (backupWindowJustClosed_) {
         backupWindowJustClosed_ = false;
         return;
