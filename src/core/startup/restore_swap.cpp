@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "db/database.h"
-#include "db/query.h"
+#include "db/read_only_file.h"
 
 namespace core {
 
@@ -21,33 +21,80 @@ bool isPlainFolderName(const QString& name)
     return true;
 }
 
+namespace {
+
+const QString kUnchanged = QStringLiteral(" Verileriniz Değiştirilmedi.");
+
+// Tables that every company database has and a data root has not.
+const char* const kCompanyTables[] = {"i_ayar", "stok", "cari", "fatura"};
+
+QString databaseOf(const QString& folder)
+{
+    return QDir(folder).filePath(QLatin1String(db::Database::kFileName));
+}
+
+// Why a company folder of the restored data cannot be started on; nullopt when it can.
+std::optional<QString> companyRefusal(const QString& folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    const QFileInfo file(databaseOf(folder));
+    if (QFileInfo(folder).isSymLink() || !file.isFile() || file.isSymLink())
+        return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
+            + QStringLiteral(" İşyeri Klasöründe Veri Tabanı Bulunamadı.") + kUnchanged;
+    const db::ReadOnlyFile database(file.filePath());
+    if (database.problem())
+        return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
+            + QStringLiteral(" İşyeri Klasöründeki Veri Tabanı Okunamıyor ya da Bozuk.") + kUnchanged;
+    for (const char* table : kCompanyTables)
+        if (!database.hasTable(QString::fromLatin1(table)))
+            return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
+                + QStringLiteral(" Klasöründeki Veri Tabanı Bir İşyeri Veri Tabanı Değil.") + kUnchanged;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
 {
+    // Everything is only read, through connections of the check's own that write nothing: the
+    // folder may be a backup the user picked, which the restore must leave as it found it.
     const QString shown = QDir::toNativeSeparators(restoredPath);
     const QFileInfo folder(restoredPath);
     if (folder.isSymLink())
         return QStringLiteral("Geri Yüklenecek ") + shown
-            + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı. Verileriniz Değiştirilmedi.");
-    const QFileInfo file(QDir(restoredPath).filePath(QLatin1String(db::Database::kFileName)));
+            + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı.") + kUnchanged;
+    const QFileInfo file(databaseOf(restoredPath));
     bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
+    std::optional<db::ReadOnlyFile> root;
     if (whole) {
-        try {
-            db::Database restored = db::Database::open(restoredPath);
-            for (const char* table : {"isyeri", "aktif", "g_ayar"})
-                whole = whole && restored.hasTable(QString::fromLatin1(table));
-            if (whole) {
-                db::Query check(restored, QStringLiteral("PRAGMA quick_check"));
-                check.open();
-                whole = !check.isEmpty() && check.field(0).asString() == QLatin1String("ok");
-            }
-        } catch (const std::exception&) {
-            whole = false;
-        }
+        root.emplace(file.filePath());
+        whole = !root->problem();
+        for (const char* table : {"isyeri", "aktif", "g_ayar"})
+            whole = whole && root->hasTable(QString::fromLatin1(table));
     }
-    if (whole)
-        return std::nullopt;
-    return QStringLiteral("Geri Yüklenecek ") + shown
-        + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı. Verileriniz Değiştirilmedi.");
+    if (!whole)
+        return QStringLiteral("Geri Yüklenecek ") + shown
+            + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı.") + kUnchanged;
+
+    // The company the restored data start on must be there, and every company folder the restore
+    // brings must hold a company database that opens whole.
+    const QString active = root->firstColumn("SELECT KODU FROM aktif WHERE AKTIFISYERINO > 0").value(0).trimmed();
+    root.reset();
+    const QDir dir(restoredPath);
+    if (!active.isEmpty()) {
+        if (!isPlainFolderName(active) || !QFileInfo(dir.filePath(active)).isDir())
+            return QStringLiteral("Geri Yüklenecek Yedekte Aktif İşyerinin (") + active
+                + QStringLiteral(") Klasörü Bulunamadı; Bu Yedekle Program Açılamaz.") + kUnchanged;
+        if (const std::optional<QString> why = companyRefusal(dir.filePath(active)))
+            return why;
+    }
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (name == active || !QFileInfo::exists(databaseOf(dir.filePath(name))))
+            continue;
+        if (const std::optional<QString> why = companyRefusal(dir.filePath(name)))
+            return why;
+    }
+    return std::nullopt;
 }
 
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName)

@@ -25,8 +25,11 @@ inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
 // failed swap can be retried after the cause is mended.
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName);
 
-// Why the restored folder cannot become the data root: a symbolic link, or no data root that opens
-// whole (its database with the root tables, passing the engine's quick check); nullopt when it can.
+// Why the restored folder cannot become the data root, in the user's words; nullopt when it can.
+// Refused: a symbolic link; no data root that opens whole (its database with the root tables,
+// passing the engine's quick check); an active company whose folder is missing; any company folder
+// whose database is missing, damaged or not a company database. Every database is opened
+// read-only by a connection of the check's own, so the folder checked is never written to.
 std::optional<QString> restoredFolderRefusal(const QString& restoredPath);
 
 // A plain folder name: not empty, not "." or "..", no path separators, no control characters.

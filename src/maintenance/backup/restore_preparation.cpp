@@ -25,10 +25,10 @@ QString failureText(const QList<FileFailure>& failures)
 std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
                                                   const QDateTime& now)
 {
-    // The backup itself is only read (a check opens the copy, never the backup).
-    if (!QFileInfo(QDir(backupFolder).filePath(QLatin1String(db::Database::kFileName))).isFile()
-        || QFileInfo(backupFolder).isSymLink())
-        return core::restoredFolderRefusal(backupFolder).value_or(QString());
+    // A backup the program could not start on is refused before anything is copied or moved. The
+    // check only reads the backup (read-only connections of its own); the copy is checked again.
+    if (const std::optional<QString> why = core::restoredFolderRefusal(backupFolder))
+        return *why;
     const QDir program(programFolder);
     const QString stamp = now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     RestorePlan plan{QStringLiteral("DATA_YEDEKTEN_") + stamp, QStringLiteral("DATA_ONCEKI_") + stamp};

@@ -17,7 +17,8 @@ struct RestorePlan {
     QString oldDataName;  // what the current data root will be called after the swap
 };
 
-// The copy and the swap file; on failure the reason (nothing is left behind but the message).
+// The copy and the swap file; on failure the reason (nothing is left behind but the message). A
+// backup the program could not start on (core::restoredFolderRefusal) is refused before the copy.
 std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
                                                   const QDateTime& now);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// A database file looked into without the program's shared connection: opened read-only through a
+// connection of its own, which is closed when the object goes. Nothing is written into the file,
+// so a file that is not (or not yet) the program's own (a backup to be restored, say) can be
+// checked before anything is decided about it.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace db {
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& file);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Why the file cannot be read as a database: missing, not a database, damaged (the engine's
+    // quick check: every page and b-tree); nullopt when it reads whole.
+    std::optional<QString> problem() const { return problem_; }
+
+    bool hasTable(const QString& name) const; // without regard to case
+    // The first column of every row of a statement of our own (no outside input); empty when the
+    // statement fails.
+    QStringList firstColumn(const char* sql) const;
+
+private:
+    sqlite3* handle_ = nullptr;
+    std::optional<QString> problem_;
+};
+
+} // namespace db
