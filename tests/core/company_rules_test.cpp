@@ -152,6 +152,69 @@ TEST(CompanyRules, TheCodeIsCheckedOnEverySaveNotOnlyTheFirst)
     EXPECT_EQ(field(isyeri, "KODU").asString(), QStringLiteral("SUBE1"));
 }
 
+// Two companies never share a code (one folder holding both, the other folder orphaned): also not
+// by a longer code that the field cuts to another company's.
+TEST(CompanyRules, ACodeAnotherCompanyHasOrOneTooLongIsRefused)
+{
+    kvtest::ProgramFolderFixture program; // FIRMA1, active
+    db::Table& isyeri = program.data().isyeri();
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        ASSERT_TRUE(postNewCompany(program.data(), QStringLiteral("SUBE0001")));
+    }
+    const auto rows = [&] {
+        db::Query q(program.rootDatabase(), QStringLiteral("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO"));
+        q.open();
+        QStringList codes;
+        for (q.first(); !q.eof(); q.next())
+            codes << q.field(0).asString();
+        return codes;
+    };
+    const QStringList before = rows();
+    ASSERT_EQ(before, (QStringList{QStringLiteral("FIRMA1"), QStringLiteral("SUBE0001")}));
+
+    struct Case {
+        const char* what;
+        bool newRow;       // a new company, else the SUBE0001 row edited
+        const char* typed; // assigned to KODU
+        const char* taken; // the code the message names
+    };
+    const Case cases[] = {
+        {"a new company with another's code", true, "FIRMA1", "FIRMA1"},
+        {"the same code in other letter case", true, "firma1", "firma1"},
+        {"an existing company given another's code", false, "FIRMA1", "FIRMA1"},
+        {"nine characters whose first eight are another's code", true, "SUBE00012", "SUBE0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = QStringLiteral("Uyarı"),
+                              .text = core::companyCodeTakenText(QString::fromLatin1(c.taken)),
+                              .icon = ui::Icon::Warning});
+        if (c.newRow) {
+            isyeri.append();
+        } else {
+            ASSERT_TRUE(isyeri.locate(QStringLiteral("KODU"), {QStringLiteral("SUBE0001")}));
+            isyeri.edit();
+        }
+        field(isyeri, "KODU").setAsString(QString::fromLatin1(c.typed));
+        field(isyeri, "ADI").setAsString(QStringLiteral("Başka İşyeri"));
+        EXPECT_THROW(isyeri.post(), db::Abort);
+        EXPECT_TRUE(isyeri.isEditing());
+        isyeri.cancel();
+        EXPECT_EQ(rows(), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(program.companyFolder(QStringLiteral("firma1"))));
+
+    // A company saved again keeps its own code.
+    kvtest::ScriptedMessagesScope boxes;
+    ASSERT_TRUE(isyeri.locate(QStringLiteral("KODU"), {QStringLiteral("SUBE0001")}));
+    isyeri.edit();
+    field(isyeri, "ADI").setAsString(QStringLiteral("Şube Bir"));
+    EXPECT_NO_THROW(isyeri.post());
+}
+
 TEST(CompanyRules, AnExistingFolderIsReusedOnlyWhenTheUserSaysSo)
 {
     kvtest::ProgramFolderFixture program;

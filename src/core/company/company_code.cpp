@@ -31,4 +31,11 @@ std::optional<QString> companyCodeRefusal(const QString& kodu)
                           "(En Çok 8 Karakter, \"-\" İle Başlayamaz)!");
 }
 
+QString companyCodeTakenText(const QString& kodu)
+{
+    return QStringLiteral("\"") + kodu
+        + QStringLiteral("\" Klasör Adı Başka Bir İşyerine Ait! Her İşyerinin Kendi Klasörü Olmalı; Başka Bir "
+                         "Klasör Adı Yazınız.");
+}
+
 } // namespace core

@@ -3,7 +3,8 @@
 // The company code KODU is the name of the company's folder under the data root. It is typed once,
 // on the company card, with the Turkish letters replaced as they are typed, and checked before the
 // company row is saved (every save): only ASCII letters, digits, "_" and "-", one to eight
-// characters, not beginning with "-". A longer code is refused, never cut.
+// characters, not beginning with "-". A longer code is refused, never cut; a code another company
+// has (letter case aside) is refused too, so no two companies ever share one folder.
 
 #include <QString>
 #include <optional>
@@ -17,5 +18,8 @@ QString withPlainLatinLetters(const QString& text);
 
 // Why the code cannot name a company folder (the message, titled "Uyarı"); nullopt when it can.
 std::optional<QString> companyCodeRefusal(const QString& kodu);
+
+// The refusal of a code that another company already has (the message, titled "Uyarı").
+QString companyCodeTakenText(const QString& kodu);
 
 } // namespace core

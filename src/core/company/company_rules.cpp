@@ -13,6 +13,7 @@
 #include "core/data/template_folder.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
+#include "db/query.h"
 #include "ui/destructive_question.h"
 #include "ui/messages.h"
 
@@ -80,6 +81,19 @@ void afterInsert(TData& data)
     }
 }
 
+// Whether another company row has the code. Codes are compared without regard to letter case: on
+// a file system that ignores it (Windows, macOS) "firma1" and "FIRMA1" name one folder.
+bool companyCodeTaken(db::Table& isyeri, const QString& kodu)
+{
+    const db::Field& key = isyeri.fieldByName("AUTO_ISYERINO");
+    db::Query others(isyeri.database(),
+                     QStringLiteral("SELECT 1 FROM isyeri WHERE UPPER(KODU) = UPPER(?) AND AUTO_ISYERINO IS NOT ? LIMIT 1"));
+    others.addBindValue(kodu);
+    others.addBindValue(isyeri.state() == db::DataSetState::Insert || key.isNull() ? QVariant() : QVariant(key.asInteger()));
+    others.open();
+    return !others.isEmpty();
+}
+
 void beforePost(TData& data)
 {
     db::Table& isyeri = data.isyeri();
@@ -93,9 +107,11 @@ void beforePost(TData& data)
         if (isyeri.fieldByName("ADI").asString().isEmpty())
             refuse(QStringLiteral("ADI"), QStringLiteral("İşyerinizin Adını Girmediniz!"));
     }
-    // The code is a folder name: every save needs a safe one.
+    // The code is a folder name: every save needs a safe one, and one no other company has.
     if (const std::optional<QString> why = companyCodeRefusal(kodu))
         refuse(QStringLiteral("KODU"), *why);
+    if (companyCodeTaken(isyeri, kodu))
+        refuse(QStringLiteral("KODU"), companyCodeTakenText(kodu));
 
     const QString folder = companyFolderOf(kodu);
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
