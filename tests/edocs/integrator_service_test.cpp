@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "edoc_fixture.h"
 #include "core/company/integrator_password.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_answers.h"
@@ -397,6 +399,41 @@ TEST_F(IntegratorTest, PdfDownload)
         EXPECT_TRUE(pdf.readAll().startsWith("%PDF-1.4"));
         ASSERT_EQ(opener.opened.size(), 1u);
         EXPECT_EQ(opener.opened[0].toLocalFile(), c.path);
+    }
+}
+
+// A UUID that is not one (an integrator's answer or another branch's file put it there) never
+// names a file: nothing is asked of the integrator and nothing is written, inside or outside the
+// folder of the PDFs.
+TEST_F(IntegratorTest, PdfDownloadRefusesAUuidThatIsNotOne)
+{
+    const double fatno = invoice();
+    const QString programFolder = program.programFolder();
+    const auto files = [&] {
+        QStringList found;
+        QDirIterator it(programFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        found.sort();
+        return found;
+    };
+    for (const char* uuid : {"../../../DATA/FIRMA1/kopya", "../../yeni", "5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b/../../x",
+                             "5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5", "a\\b", ""}) {
+        SCOPED_TRACE(uuid);
+        db::runStatement(company(), QStringLiteral("UPDATE fatura SET E_UUID = ? WHERE AUTO_FATNO = ?"),
+                         {QString::fromUtf8(uuid), fatno});
+        scenario({{QStringLiteral("GetOutboxInvoicePdf"), QStringLiteral("pdf")}});
+        const std::size_t asked = requests().size();
+        const QStringList before = files();
+        kvtest::RecordingOpener opener;
+        platform::ScopedFileOpener use(opener);
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, kUser));
+        boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("PDF İNDİRİLEMEDİ"), .icon = Icon::Warning});
+        screen.downloadPdf();
+        EXPECT_EQ(requests().size(), asked);
+        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(opener.opened.empty());
     }
 }
 

@@ -23,6 +23,7 @@
 #include "edocs/invoice_document.h"
 #include "edocs/send_checks.h"
 #include "platform/file_opener.h"
+#include "platform/outside_names.h"
 #include "platform/xml_document.h"
 #include "ui/command_button.h"
 #include "ui/errors.h"
@@ -394,28 +395,37 @@ void Te_islem_F::testConnection()
 
 QString Te_islem_F::pdfPath() const
 {
+    // The UUID came from the integrator's answer or another branch's file: only a UUID names a file.
     const QString uuid = readInvoiceEDocFields(context_.company, context_.fatno).uuid;
+    if (!platform::isUuid(uuid))
+        return {};
     const QString folder = context_.folders.program_klasoru + QStringLiteral("/e_islemler/04_GIDENLER");
-    return testMode() ? folder + QStringLiteral("/TEST/TEST-") + uuid + QStringLiteral(".PDF")
-                      : folder + QLatin1Char('/') + uuid + QStringLiteral(".PDF");
+    const std::optional<QString> path =
+        testMode() ? platform::fileInFolder(folder + QStringLiteral("/TEST"), QStringLiteral("TEST-") + uuid + QStringLiteral(".PDF"))
+                   : platform::fileInFolder(folder, uuid + QStringLiteral(".PDF"));
+    return path.value_or(QString());
 }
 
 void Te_islem_F::downloadPdf()
 {
     const QString uuid = readInvoiceEDocFields(context_.company, context_.fatno).uuid;
-    const Exchange e = service_.query(Operation::GetOutboxInvoicePdf, {uuid});
-    logQuery(e);
     const QString failure = QStringLiteral("PDF indirilemedi.\rEğer faturanın oluştuğundan eminseniz, \rEntegratör "
                                            "portalından indirmeyi denemelisiniz..");
+    const QString path = pdfPath();
+    if (path.isEmpty()) { // no UUID of its own: nothing to ask for, no file to name
+        ui::messages().warning(QStringLiteral("PDF İNDİRİLEMEDİ"), failure);
+        return;
+    }
+    const Exchange e = service_.query(Operation::GetOutboxInvoicePdf, {uuid});
+    logQuery(e);
     QByteArray data;
     try {
         if (e.ok)
             data = readPdf(e.answer);
     } catch (const x::XmlError&) {
     }
-    const QString path = pdfPath();
     QFile file(path);
-    if (uuid.isEmpty() || data.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())
+    if (data.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())
         || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
         ui::messages().warning(QStringLiteral("PDF İNDİRİLEMEDİ"), failure);
         return;
