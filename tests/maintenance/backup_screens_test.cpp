@@ -12,6 +12,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <iostream>
+#include <QRegularExpression>
+#include <QPointer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
@@ -21,6 +25,7 @@
 #include "core/startup/restore_swap.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/restore_preparation.h"
 #include "maintenance/backup/thinning_examples.h"
@@ -315,6 +320,132 @@ TEST_F(BackupScreens, SystemInformationFillsStepByStep)
     online = true;
     form.Timer_siralaTimer();
     EXPECT_EQ(form.onlineLabel()->text(), QStringLiteral("internet bağlantınız geldi"));
+}
+
+// Every row of every table of a database file, in rowid order, read by a connection of the test's own.
+QStringList tableContents(const QString& file, const std::function<bool(const QString& table, const QString& row)>& skip = {})
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open")};
+    }
+    QStringList tables;
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name",
+                       -1, &list, nullptr);
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    for (const QString& table : tables) {
+        sqlite3_stmt* select = nullptr;
+        const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr) != SQLITE_OK) {
+            rows << table + QStringLiteral(": unreadable");
+            continue;
+        }
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            QStringList values;
+            for (int c = 0; c < sqlite3_column_count(select); ++c)
+                values << (sqlite3_column_type(select, c) == SQLITE_NULL
+                               ? QStringLiteral("<null>")
+                               : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c))));
+            const QString row = values.join(QLatin1Char('|'));
+            if (!skip || !skip(table, row))
+                rows << table + QStringLiteral(": ") + row;
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The automatic backup copies beside the user: the window is not modal, the copy runs off the
+// screen's thread, and saves go on while it copies. The backup holds one moment of the company
+// (every save before it whole, none after it in part) and restores to exactly that company.
+TEST_F(BackupScreens, TheAutomaticBackupMadeWhileTheUserSavesRestoresToAnIdenticalCompany)
+{
+    db::Database company = program.companyDatabase();
+    {
+        // Some bulk, so that the copy takes a while.
+        db::Transaction bulk(company);
+        db::Query stock(company, QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, FOTO_YOLU) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 20000; ++i) {
+            stock.addBindValue(QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')));
+            stock.addBindValue(QStringLiteral("Çeşitli Ürün %1").arg(i));
+            stock.addBindValue(QString(200, QLatin1Char('x')));
+            stock.exec();
+        }
+        bulk.commit();
+    }
+    // One save of the user: an account and its movement, in one transaction.
+    int saved = 0;
+    const auto save = [&] {
+        ++saved;
+        db::Transaction t(company);
+        const QString code = QStringLiteral("C%1").arg(saved, 5, 10, QLatin1Char('0'));
+        db::Query account(company, QStringLiteral("INSERT INTO cari (CARIKODU, ADI) VALUES (?, 'Müşteri')"));
+        account.addBindValue(code);
+        account.exec();
+        db::Query movement(company, QStringLiteral("INSERT INTO c_hrkt (CARIKODU, ACIKLAMA) VALUES (?, 'Satış')"));
+        movement.addBindValue(code);
+        movement.exec();
+        t.commit();
+    };
+
+    kvtest::ScriptedMessagesScope boxes;
+    auto* window = new Toto_ydk_F(program.data(), hooks);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Toto_ydk_F> alive(window);
+    window->show();
+    EXPECT_FALSE(window->isModal());
+    int savedWhileCopying = 0;
+    qint64 longestSave = 0;
+    QElapsedTimer total;
+    total.start();
+    while (alive && total.elapsed() < 60000) {
+        QElapsedTimer one;
+        one.start();
+        const bool copying = window->copying();
+        save();
+        if (copying)
+            ++savedWhileCopying;
+        longestSave = std::max(longestSave, one.elapsed());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed window goes
+    }
+    ASSERT_FALSE(alive) << "the window closes itself";
+    EXPECT_GT(savedWhileCopying, 0) << "the user saved while the backup copied";
+    std::cout << "saves: " << saved << ", while copying: " << savedWhileCopying << ", longest: " << longestSave
+              << " ms\n";
+    EXPECT_EQ(setting("SONYEDEKTARIHI").asDate(), kToday);
+
+    const QString backupFile = QDir(backupFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"));
+    const QStringList backedUp = tableContents(backupFile);
+    // The saves the backup holds: a whole prefix, each with both of its rows.
+    const qsizetype accounts = backedUp.filter(QRegularExpression(QStringLiteral("^cari: "))).size();
+    EXPECT_EQ(backedUp.filter(QRegularExpression(QStringLiteral("^c_hrkt: "))).size(), accounts);
+    EXPECT_GT(saved, accounts) << "saves after the backup began are not in it";
+    // The company of that moment: the live one without the saves that came after.
+    const auto later = [accounts](const QString& table, const QString& row) {
+        if (table != QLatin1String("cari") && table != QLatin1String("c_hrkt"))
+            return false;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\bC(\\d{5})\\b")).match(row);
+        return m.hasMatch() && m.captured(1).toInt() > accounts;
+    };
+    const QString liveFile = QDir(program.companyFolder()).filePath(QStringLiteral("tablolar.sqlite"));
+    EXPECT_EQ(tableContents(liveFile, later), backedUp);
+
+    // Restored, the company is the backup's.
+    const auto prepared = maintenance::prepareRestore(
+        program.programFolder(), QDir(backupFolder).filePath(QStringLiteral("20250315")), QDateTime(kToday, QTime(12, 0)));
+    ASSERT_TRUE(std::holds_alternative<maintenance::RestorePlan>(prepared)) << std::get<QString>(prepared).toStdString();
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    company = {};
+    const core::RestoreSwapResult swap = core::runPendingRestoreSwap(program.programFolder(), QStringLiteral("DATA"));
+    ASSERT_TRUE(swap.swapped) << swap.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tableContents(liveFile), backedUp);
 }
 
 // A restore round trip: a backup is taken, the company changes afterwards, the user restores the

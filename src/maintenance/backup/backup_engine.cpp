@@ -174,19 +174,20 @@ BackupEngine::Companies BackupEngine::companiesToCopy(const QString& sourceFolde
     return companies;
 }
 
-void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress)
+void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress,
+                              const DatabaseCopyOptions& options)
 {
     if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
         run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("the folder cannot be made")});
         return;
     }
-    const FolderCopyResult copied = copyFolderFiles(from, to, progress);
+    const FolderCopyResult copied = copyFolderFiles(from, to, progress, options);
     run.filesCopied += copied.copied;
     run.failures += copied.failures;
 }
 
 bool BackupEngine::copyCompanies(const QString& root, const Companies& companies, BackupRun& run,
-                                 ui::Progress& progress)
+                                 ui::Progress& progress, const DatabaseCopyOptions& options)
 {
     qint64 total = bytesToCopy(root);
     for (const QString& code : companies.codes)
@@ -203,13 +204,13 @@ bool BackupEngine::copyCompanies(const QString& root, const Companies& companies
     };
     progress.setLabel(QStringLiteral("Data"));
     progress.refresh();
-    copyFolder(root, run.dayFolder, run, copied);
+    copyFolder(root, run.dayFolder, run, copied, options);
     if (companies.activeMissing)
         return false;
     for (const QString& code : companies.codes) {
         progress.setLabel(code);
         progress.refresh();
-        copyFolder(QDir(root).filePath(code), QDir(run.dayFolder).filePath(code), run, copied);
+        copyFolder(QDir(root).filePath(code), QDir(run.dayFolder).filePath(code), run, copied, options);
         run.companies << code;
     }
     progress.setPosition(progress.maximum());
@@ -271,41 +272,84 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
     return run;
 }
 
-BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
+std::optional<AutomaticPlan> BackupEngine::planAutomatic(AutomaticBackupView& view)
 {
+    // Every stop starts the window's closing timer; a plan handed on leaves that to the finish.
     struct StartTimer {
         AutomaticBackupView& view;
-        ~StartTimer() { view.startClosingTimer(); }
+        bool handedOn = false;
+        ~StartTimer()
+        {
+            if (!handedOn)
+                view.startClosingTimer();
+        }
     } startTimer{view};
 
-    BackupRun run;
     try {
-        const QString dataRoot = core::programFolders().data_klasoru;
-        diskTest(dataRoot);
+        AutomaticPlan plan;
+        plan.dataRoot = core::programFolders().data_klasoru;
+        diskTest(plan.dataRoot);
         db::Table& settings = data_.g_ayar();
         view.setHeading(settings.fieldByName("TUMUNUYEDEKLE").asBoolean()
                             ? QStringLiteral("Tüm İşyerleri Yedekleniyor..")
                             : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
-        if (dataRoot.isEmpty() || !QFileInfo(dataRoot).isDir()) {
+        if (plan.dataRoot.isEmpty() || !QFileInfo(plan.dataRoot).isDir()) {
             ui::messages().warning(QStringLiteral("Uyarı"),
                                    QStringLiteral("İşlem Başarısız!Yedeklenecek Veriler Bulunamadı"));
-            return run;
+            return std::nullopt;
         }
         const QString backupFolder = settings.fieldByName("YEDEKLENECEKDIZIN").asString();
         if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir()) {
             ui::messages().warning(QStringLiteral("Uyarı"),
                                    QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı"));
-            return run;
+            return std::nullopt;
         }
-        run.dayFolder = dayFolder(backupFolder, settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").asBoolean());
-        if (run.dayFolder.isEmpty())
-            return run;
+        plan.dayFolder = dayFolder(backupFolder, settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").asBoolean());
+        if (plan.dayFolder.isEmpty())
+            return std::nullopt;
+        const Companies companies = companiesToCopy(plan.dataRoot);
+        plan.codes = companies.codes;
+        plan.activeMissing = companies.activeMissing;
+        startTimer.handedOn = true;
+        return plan;
+    } catch (const db::Abort&) {
+    } catch (const std::exception& error) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
 
-        const Companies companies = companiesToCopy(dataRoot);
-        GaugeProgress gauge(view);
-        if (!copyCompanies(dataRoot, companies, run, gauge)) {
+BackupRun BackupEngine::copyAutomatic(const AutomaticPlan& plan, ui::Progress& progress)
+{
+    BackupRun run;
+    run.dayFolder = plan.dayFolder;
+    Companies companies;
+    companies.codes = plan.codes;
+    companies.activeMissing = plan.activeMissing;
+    // Small steps with a pause: a copy of a large company takes a little longer, and the program's
+    // saves and checkpoints never queue behind a long stretch of the copy's reads and writes.
+    DatabaseCopyOptions options;
+    options.pagesPerStep = 256;
+    options.pauseBetweenStepsMs = 2;
+    try {
+        copyCompanies(plan.dataRoot, companies, run, progress, options);
+    } catch (const std::exception& error) {
+        run.failures.append({QDir::toNativeSeparators(plan.dayFolder), QString::fromUtf8(error.what())});
+    }
+    return run;
+}
+
+void BackupEngine::finishAutomatic(const AutomaticPlan& plan, const BackupRun& run, AutomaticBackupView& view)
+{
+    struct StartTimer {
+        AutomaticBackupView& view;
+        ~StartTimer() { view.startClosingTimer(); }
+    } startTimer{view};
+    try {
+        if (plan.activeMissing) {
             ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
-            return run;
+            return;
         }
         view.repaintNow();
         finish(run);
@@ -314,6 +358,18 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
         ui::messages().warning(QStringLiteral("Uyarı"),
                                kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
     }
+}
+
+BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
+{
+    const std::optional<AutomaticPlan> plan = planAutomatic(view);
+    if (!plan) {
+        BackupRun stopped;
+        return stopped;
+    }
+    GaugeProgress gauge(view);
+    const BackupRun run = copyAutomatic(*plan, gauge);
+    finishAutomatic(*plan, run, view);
     return run;
 }
 

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "maintenance/backup/database_copy.h"
 #include "maintenance/backup/disk_fullness.h"
 #include "maintenance/backup/folder_copy.h"
 
@@ -52,6 +54,14 @@ struct BackupRun {
     QStringList companies; // codes backed up, in order
 };
 
+// What the automatic backup copies, settled on the screen's thread before the copy.
+struct AutomaticPlan {
+    QString dataRoot;
+    QString dayFolder;
+    QStringList codes;          // the companies' folders, in table order
+    bool activeMissing = false; // active-only backup without the active company's folder
+};
+
 class BackupEngine {
 public:
     explicit BackupEngine(core::TData& data, BackupHooks hooks = {});
@@ -64,6 +74,18 @@ public:
     // every stop ends with its message; in every case it ends by starting the window's timer.
     BackupRun otomatik_yedekle(AutomaticBackupView& view);
 
+    // The same backup in three steps, so that the copy runs beside the user, off the screen's thread:
+    // - planAutomatic (screen's thread): the settings, the refusals and the questions with their
+    //   messages; nullopt when the run stopped there (its message shown, the closing timer started);
+    // - copyAutomatic (any thread): only files and the engine's own connections, each database
+    //   through the engine's backup in small steps with a pause between them, so the program's own
+    //   saves go on meanwhile; it shows nothing;
+    // - finishAutomatic (screen's thread): the date of the last backup or the failed files' message,
+    //   then the closing timer.
+    std::optional<AutomaticPlan> planAutomatic(AutomaticBackupView& view);
+    static BackupRun copyAutomatic(const AutomaticPlan& plan, ui::Progress& progress);
+    void finishAutomatic(const AutomaticPlan& plan, const BackupRun& run, AutomaticBackupView& view);
+
 private:
     struct Companies;
 
@@ -72,11 +94,13 @@ private:
     // message shown). `askWhenPresent`: ask before writing over today's folder.
     QString dayFolder(const QString& targetFolder, bool askWhenPresent);
     Companies companiesToCopy(const QString& sourceFolder) const;
-    void copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress);
+    static void copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress,
+                           const DatabaseCopyOptions& options);
     // The one copy loop of both backups: the data root's own files, then every company's folder,
     // into run.dayFolder, told on `progress` in KiB (its label "Data", then each company's code).
     // False when the active company's folder is missing (only the data root's files went).
-    bool copyCompanies(const QString& root, const Companies& companies, BackupRun& run, ui::Progress& progress);
+    static bool copyCompanies(const QString& root, const Companies& companies, BackupRun& run, ui::Progress& progress,
+                              const DatabaseCopyOptions& options = {});
     bool finish(const BackupRun& run);
     void diskTest(const QString& dataRoot) const;
 

@@ -105,6 +105,8 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
                     }
                     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                         sqlite3_sleep(20);
+                    else if (rc == SQLITE_OK && options.pauseBetweenStepsMs > 0)
+                        sqlite3_sleep(options.pauseBetweenStepsMs);
                 } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
                 sqlite3_backup_finish(backup);
                 if (rc != SQLITE_DONE)

@@ -25,6 +25,9 @@ struct DatabaseCopyOptions {
     // The quick check: the full one looks every index entry up in its table through the Turkish
     // collations and takes some 25 times as long as the copy of a large company.
     CopyCheck check = CopyCheck::Quick;
+    // A pause after every step: a copy that runs beside the user leaves the disk to the program's
+    // own saves and its log's checkpoints between steps.
+    int pauseBetweenStepsMs = 0;
 };
 
 // Copies the database file `sourceFile` into `targetFile` (overwritten when it is there; its

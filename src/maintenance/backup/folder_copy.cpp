@@ -66,7 +66,8 @@ qint64 bytesToCopy(const QString& folder)
     return bytes;
 }
 
-FolderCopyResult copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, const CopyProgress& progress)
+FolderCopyResult copyFolderFiles(const QString& sourceFolder, const QString& targetFolder, const CopyProgress& progress,
+                                 const DatabaseCopyOptions& options)
 {
     FolderCopyResult result;
     const QDir source(sourceFolder);
@@ -83,7 +84,7 @@ FolderCopyResult copyFolderFiles(const QString& sourceFolder, const QString& tar
                 if (progress.advanced && bytes > reported)
                     progress.advanced(bytes - reported);
                 reported = std::max(reported, bytes);
-            });
+            }, options);
             if (!failure && progress.advanced && size > reported)
                 progress.advanced(size - reported);
         } else {

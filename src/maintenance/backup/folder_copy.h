@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "maintenance/backup/database_copy.h"
+
 namespace maintenance {
 
 struct FileFailure {
@@ -34,7 +36,8 @@ QStringList filesToCopy(const QString& folder);
 // Their sizes together.
 qint64 bytesToCopy(const QString& folder);
 
+// `options`: how the folder's database is copied (database_copy.h).
 FolderCopyResult copyFolderFiles(const QString& sourceFolder, const QString& targetFolder,
-                                 const CopyProgress& progress = {});
+                                 const CopyProgress& progress = {}, const DatabaseCopyOptions& options = {});
 
 } // namespace maintenance

@@ -1,5 +1,9 @@
 #include "maintenance/forms/backup_screens.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "maintenance/backup/backup_engine.h"
@@ -38,9 +42,18 @@ void installBackupScreens(Tmenu_F& menu)
         screen.setWindowState(Qt::WindowMaximized);
         screen.exec();
     });
-    menu.startup().services().automaticBackup = [form] {
-        Toto_ydk_F window(core::Data(), programBackupHooks(form), form);
-        window.exec();
+    // The automatic backup runs beside the user: its window comes once the main form is idle (the
+    // events waiting now handled first), stays beside the main form without holding it, and goes
+    // away by itself. One run at a time.
+    auto running = std::make_shared<QPointer<Toto_ydk_F>>();
+    menu.startup().services().automaticBackup = [form, running] {
+        if (*running)
+            return;
+        auto* window = new Toto_ydk_F(core::Data(), programBackupHooks(form), form);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setModal(false);
+        *running = window;
+        QTimer::singleShot(0, window, [window] { window->show(); });
     };
 }
 

@@ -1,6 +1,10 @@
 #include "maintenance/forms/oto_ydk_U.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QThread>
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,6 +23,53 @@
 namespace {
 
 constexpr int kGaugeSteps = 1000;
+
+// The copy's progress, told from the copy's thread: every call is handed to the window on the
+// screen's thread (and dropped when the window is gone).
+class PostedProgress final : public ui::Progress {
+public:
+    explicit PostedProgress(Toto_ydk_F* window) : window_(window) { }
+
+    void setLabel(const QString& text) override
+    {
+        post([text](Toto_ydk_F& w) { w.setFolderLabel(text); });
+    }
+    void setMaximum(int maximum) override
+    {
+        maximum_ = maximum;
+        position_ = 0;
+        post([maximum](Toto_ydk_F& w) { w.setGaugeMaximum(maximum); });
+    }
+    void setPosition(int position) override
+    {
+        const int by = position - position_;
+        position_ = position;
+        if (by != 0)
+            post([by](Toto_ydk_F& w) { w.advanceGauge(by); });
+    }
+    int maximum() const override { return maximum_; }
+    int position() const override { return position_; }
+    void show() override { }
+    void hide() override { }
+    bool isShown() const override { return true; }
+    void refresh() override { }
+
+private:
+    template <typename F> void post(F f)
+    {
+        QPointer<Toto_ydk_F> window = window_;
+        QMetaObject::invokeMethod(
+            window_, [window, f] {
+                if (window)
+                    f(*window);
+            },
+            Qt::QueuedConnection);
+    }
+
+    Toto_ydk_F* window_;
+    int maximum_ = 0;
+    int position_ = 0;
+};
 
 } // namespace
 
@@ -107,16 +158,71 @@ void Toto_ydk_F::hideEvent(QHideEvent* event)
     ui::Screen::hideEvent(event);
 }
 
+Toto_ydk_F::~Toto_ydk_F()
+{
+    if (copyThread_) {
+        copyThread_->wait();
+        delete copyThread_;
+    }
+}
+
 void Toto_ydk_F::runBackup()
 {
+    if (copyThread_)
+        return;
     done_ = false;
+    std::optional<maintenance::AutomaticPlan> plan;
+    ui::runReported([&] { plan = maintenance::BackupEngine(data_, hooks_).planAutomatic(*this); });
+    if (!plan) {
+        run_ = {};
+        endRun();
+        return;
+    }
+    auto result = std::make_shared<maintenance::BackupRun>();
+    copyResult_ = result;
+    auto progress = std::make_shared<PostedProgress>(this);
+    copyThread_ = QThread::create([plan = *plan, result, progress] {
+        *result = maintenance::BackupEngine::copyAutomatic(plan, *progress);
+    });
+    copyThread_->setObjectName(QStringLiteral("otomatik-yedekleme"));
+    connect(copyThread_, &QThread::finished, this, [this, plan = *plan] { copied(plan); }, Qt::QueuedConnection);
+    copyThread_->start(QThread::LowPriority);
+}
+
+void Toto_ydk_F::copied(const maintenance::AutomaticPlan& plan)
+{
+    copyThread_->wait();
+    delete copyThread_;
+    copyThread_ = nullptr;
+    run_ = *copyResult_;
+    copyResult_.reset();
+    maintenance::BackupEngine(data_, hooks_).finishAutomatic(plan, run_, *this);
+    endRun();
+}
+
+void Toto_ydk_F::endRun()
+{
     struct Done {
         bool& flag;
         ~Done() { flag = true; }
     } markDone{done_};
-    maintenance::BackupEngine engine(data_, hooks_);
-    run_ = engine.otomatik_yedekle(*this);
     ui::runReported([this] { askExternalDisk(); });
+}
+
+void Toto_ydk_F::done(int result)
+{
+    if (copyThread_)
+        return; // the window closes itself once the copy has ended
+    ui::Screen::done(result);
+}
+
+void Toto_ydk_F::closeEvent(QCloseEvent* event)
+{
+    if (copyThread_) {
+        event->ignore();
+        return;
+    }
+    ui::Screen::closeEvent(event);
 }
 
 void Toto_ydk_F::askExternalDisk()

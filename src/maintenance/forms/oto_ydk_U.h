@@ -3,15 +3,22 @@
 // Toto_ydk_F: the automatic backup window. Once shown it runs the automatic backup and shows its
 // progress, then offers the external disk backup when that is set up; its 500 ms timer, started by
 // the backup at its end, closes the window at the first tick after the run is done. No title-bar
-// buttons; Esc closes.
+// buttons; Esc closes, except while the copy runs.
+//
+// The copy itself runs on a thread of its own (BackupEngine::copyAutomatic), so the window may be
+// shown beside the main form (not modal) and the user goes on working and saving meanwhile; its
+// questions and messages, and the date of the last backup, stay on the screen's thread. A window
+// that goes away in the middle of the copy waits for the copy's end.
 
 #include <QColor>
+#include <memory>
 
 #include "maintenance/backup/backup_engine.h"
 #include "ui/screen.h"
 
 class QLabel;
 class QProgressBar;
+class QThread;
 class QTimer;
 class QWidget;
 
@@ -27,8 +34,12 @@ public:
     static QColor barColour();         // light blue
     static QColor externalBarColour(); // orange
 
-    // The activation: the automatic backup, then the external disk question.
+    ~Toto_ydk_F() override;
+
+    // The activation: the automatic backup (its copy on a thread of its own), then the external
+    // disk question.
     void runBackup();
+    bool copying() const { return copyThread_ != nullptr; }
     // One tick of the closing timer.
     void closingTick();
 
@@ -47,11 +58,16 @@ public:
     void repaintNow() override;
     void startClosingTimer() override;
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void copied(const maintenance::AutomaticPlan& plan);
+    void endRun();
     void askExternalDisk();
     void setBarColour(const QColor& colour);
 
@@ -69,4 +85,6 @@ private:
     bool done_ = false;
     bool started_ = false;
     maintenance::BackupRun run_;
+    QThread* copyThread_ = nullptr;
+    std::shared_ptr<maintenance::BackupRun> copyResult_; // written by the copy's thread until it ends
 };
