@@ -177,7 +177,7 @@ BackupEngine::Companies BackupEngine::companiesToCopy(const QString& sourceFolde
 void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress)
 {
     if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
-        run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("the folder cannot be made")});
+        run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("klasör oluşturulamadı")});
         return;
     }
     const FolderCopyResult copied = copyFolderFiles(from, to, progress);
