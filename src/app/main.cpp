@@ -14,6 +14,7 @@
 #include "core/startup/single_instance_guard.h"
 #include "maintenance/advice/guarded_application.h"
 #include "platform/single_instance.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
     maintenance::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalveros"));
     QApplication::setOrganizationName(QStringLiteral("kalveros"));
+
+    // Boxes shown before the main form sets its caption carry the program's name.
+    ui::setProgramCaption(core::program_adi);
 
     const QString folder = programFolder();
     const bool testFolder = !qEnvironmentVariableIsEmpty("KALVEROS_PROGRAM_FOLDER");

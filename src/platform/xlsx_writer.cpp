@@ -12,6 +12,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/file_opener.h"
+#include "platform/numeric_locale.h"
 #include "platform/sheet.h"
 #include "platform/spreadsheet_error.h"
 
@@ -268,6 +269,7 @@ void SheetStream::writeRowsThrough(int row)
 {
     if (finished_)
         return;
+    const CNumericScope cNumbers;
     impl_->writer.writeRowsThrough(row);
     impl_->sheet.dropRowsThrough(row);
 }
@@ -277,11 +279,13 @@ void SheetStream::finish()
     if (finished_)
         return;
     finished_ = true;
+    const CNumericScope cNumbers;
     impl_->writer.finish();
 }
 
 void writeXlsx(const Sheet& sheet, const QString& path)
 {
+    const CNumericScope cNumbers; // the library prints numbers, widths and heights with printf
     Writer writer(sheet, path);
     writer.write();
 }

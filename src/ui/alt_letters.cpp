@@ -1,12 +1,19 @@
 #include "ui/alt_letters.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <functional>
 #include <map>
 #include <optional>
@@ -56,6 +63,15 @@ bool usable(QChar c)
     return c.isLetterOrNumber();
 }
 
+// "İ" is Shift with the "i" key on a Turkish keyboard (the key alone gives "i", whose mnemonic is
+// "I"), so a mark on it would need Alt+Shift: it never carries one.
+constexpr char16_t kCapitalDottedI = u'\u0130';
+
+bool markable(QChar c)
+{
+    return usable(c) && c != QChar(kCapitalDottedI);
+}
+
 // A caption's letters in the order it would rather have them: word beginnings, letters inside
 // words, digits; keys of `avoid` only after all others. One position per key; keys in `own` (the
 // siblings' own marks) are never offered.
@@ -67,7 +83,7 @@ std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<
         for (qsizetype i = 0; i < plain.size(); ++i) {
             const QChar c = plain.at(i);
             const int key = keyOf(c);
-            if (!usable(c) || !wanted(i, c) || own.contains(key) || seen.contains(key)
+            if (!markable(c) || !wanted(i, c) || own.contains(key) || seen.contains(key)
                 || avoid.contains(key) != avoided)
                 continue;
             seen.insert(key);
@@ -84,6 +100,32 @@ std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<
     }
     return out;
 }
+
+bool typesText(const QObject* o)
+{
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o)
+        || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
+}
+
+// A key press reaches a widget only when no shortcut of the window took it first, so an Alt
+// letter seen here has no target.
+class UnusedAltLetterGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !typesText(watched))
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+            return false;
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+};
 
 void assignToActions(const QList<QAction*>& actions)
 {
@@ -136,7 +178,7 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken)
     // Own marks first, in order: an earlier sibling keeps a shared letter.
     for (qsizetype i = 0; i < captions.size(); ++i) {
         const int key = altKey(captions.at(i));
-        if (key == 0 || own.contains(key)) {
+        if (key == 0 || key == kCapitalDottedI || own.contains(key)) {
             open.push_back(i);
             continue;
         }
@@ -191,6 +233,16 @@ void assignAltLetters(QMenuBar& bar)
 void assignAltLetters(QMenu& menu)
 {
     assignToActions(menu.actions());
+}
+
+void installUnusedAltLetterGuard()
+{
+    static QPointer<UnusedAltLetterGuard> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new UnusedAltLetterGuard(app);
+    app->installEventFilter(installed);
 }
 
 void assignAltLetters(QTabWidget& tabs)

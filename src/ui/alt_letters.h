@@ -8,7 +8,7 @@
 // that can move to another of its own, so every caption has a letter whenever the letters allow it
 // (one that cannot have any is left without a mark). Letters are
 // compared as Qt compares mnemonics: the upper case of the letter, so "i" and "ı" are one letter
-// ("I") and "İ" another. Hidden and disabled siblings count, so a letter does not move when an
+// ("I") and "İ" another; "İ" never carries a mark, since it needs Shift on a Turkish keyboard. Hidden and disabled siblings count, so a letter does not move when an
 // entry is shown or enabled later.
 
 #include <QChar>
@@ -38,5 +38,11 @@ void assignAltLetters(QMenu& menu);
 // The tabs; letters of the other marked buttons, labels, group boxes and tabs of the tab widget's
 // window are avoided where the tabs can do without them.
 void assignAltLetters(QTabWidget& tabs);
+
+// Alt with a letter that no command took (no mark, no shortcut of the window) does nothing: on the
+// application it keeps such a key press from typing its letter into the text field that has the
+// focus. Alt with Ctrl passes (AltGr arrives so on some systems and types '@' and the like).
+// Installed once by the program's composition; installing again does nothing.
+void installUnusedAltLetterGuard();
 
 } // namespace ui

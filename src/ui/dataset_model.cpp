@@ -16,6 +16,13 @@ namespace ui {
 
 namespace {
 
+// A Logical field without words of its own shows as the program's answers do; any non-zero mark is
+// true (older data and other programs stored -1 or 1; a text mark "False" or "0" is false).
+QString booleanWord(const QVariant& value)
+{
+    return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+}
+
 // The rows counted before the first paint (a screenful or two), and how many more at a time as the
 // grid is scrolled to its last row before the view is counted.
 constexpr int kFirstRows = 256;
@@ -341,6 +348,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         } else {
             value = recNo < 0 ? field->value() : dataSet()->valueAt(recNo, field->index());
         }
+        if (role == Qt::DisplayRole && field->type() == db::FieldType::Logical && field->displayValues().isEmpty()
+            && !value.isNull())
+            return booleanWord(value); // never the engine's "True", "False" or a stored -1
         return role == Qt::DisplayRole ? field->displayTextOf(value) : field->textOf(value);
     } catch (const std::exception&) {
         return {};

@@ -1,6 +1,7 @@
 #include "ui/qt_messages.h"
 
 #include "ui/destructive_question.h"
+#include "ui/screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,7 +66,9 @@ QString QtMessages::buttonText(Answer answer)
 std::unique_ptr<QMessageBox> QtMessages::buildBox(const Message& message, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(message.title);
+    // A box without a title of its own takes the program's caption (the window system would show
+    // the executable's name).
+    box->setWindowTitle(message.title.isEmpty() ? programCaption() : message.title);
     box->setText(messageText(message.text));
     box->setTextFormat(Qt::PlainText);
     box->setIcon(boxIcon(message.icon));
@@ -121,7 +124,7 @@ std::unique_ptr<QInputDialog> QtMessages::buildInput(const InputRequest& request
 {
     auto dialog = std::make_unique<QInputDialog>(parent);
     dialog->setInputMode(QInputDialog::TextInput);
-    dialog->setWindowTitle(request.title);
+    dialog->setWindowTitle(request.title.isEmpty() ? programCaption() : request.title);
     dialog->setLabelText(messageText(request.prompt));
     dialog->setTextValue(request.initial);
     dialog->setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);

@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "platform/xlsx_writer.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
+#include "ui/start_folder.h"
 
 namespace ui {
 
@@ -20,11 +20,7 @@ const QString kFolderValue = QStringLiteral("Klasor");
 QString exportFolder()
 {
     const LayoutStore store(kStoreName);
-    const QString remembered = store.value(kFolderValue).toString();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
-        return remembered;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return startFolder(store.value(kFolderValue).toString());
 }
 
 QString askSpreadsheetPath(const QString& title)

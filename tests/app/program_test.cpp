@@ -257,14 +257,19 @@ TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString shown = QString::fromUtf8(text.out);
     for (const char* heading : {"Kullanım Kılavuzu", "İlk Açılış", "Kartlar", "Faturalar", "Tahsilat, Ödeme ve Kasa",
-                                "Raporlar ve Listeler", "Yedekler"})
+                                "Raporlar ve Listeler", "Yedekler", "Yazdırma ve Tasarımlar", "Etiketler ve Barkodlar",
+                                "Taksitler", "Üretim", "Şubeler Arası Aktarım ve Web Mağazası", "Yardım"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_FALSE(shown.contains(QStringLiteral("Henüz Bulunmayanlar"))) << "the guide describes the program as it is";
 
     kvtest::ScriptedMessagesScope boxes;
     kvtest::RecordingOpener opener;
     platform::ScopedFileOpener useOpener(opener);
     app::Program program(prefix.path());
-    for (const auto& [item, file] : {std::pair{"KullanimKlavuzuPdf1", pdf}, std::pair{"KullanimKlavuzuDoc1", doc}}) {
+    const QString guide = help.filePath(QStringLiteral("kullanim_kilavuzu.html"));
+    for (const auto& [item, file] :
+         {std::pair{"KullanimKlavuzuPdf1", pdf}, std::pair{"KullanimKlavuzuDoc1", doc},
+          std::pair{"PratikKullanimKlavuzu1", guide}, std::pair{"PratikKullanimKlavuzu2", guide}}) {
         ASSERT_TRUE(program.mainForm().action(QLatin1String(item))->isEnabled()) << item;
         program.mainForm().runItem(QLatin1String(item));
         ASSERT_FALSE(opener.opened.empty()) << item;

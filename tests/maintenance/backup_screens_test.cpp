@@ -33,6 +33,7 @@
 #include "maintenance/forms/dir_bul_U.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 #include "maintenance/forms/oto_ydk_U.h"
+#include "maintenance/forms/restore_from_backup.h"
 #include "maintenance/forms/sistem_U.h"
 #include "maintenance/forms/y_ayar_U.h"
 #include "maintenance/forms/yedek_sil_U.h"
@@ -136,6 +137,7 @@ TEST_F(BackupScreens, SettingsFormPanelAndFolderPicker)
     };
     form.chooseBackupFolder();
     EXPECT_NE(startedIn, backupFolder + QStringLiteral("/yok"));
+    EXPECT_EQ(QDir(startedIn), QDir(QCoreApplication::applicationDirPath())) << "the program's folder, never /";
     EXPECT_EQ(setting("YEDEKLENECEKDIZIN").asString(), backupFolder + QStringLiteral("/yok"));
     form.backUpToExternalDisk();
     EXPECT_TRUE(setting("ALPHA20").isNull());
@@ -491,6 +493,34 @@ TEST_F(BackupScreens, RestoreRoundTripThroughTheStartUpSwap)
 // Without the outside restore tool, the help form's restore button runs the program's own restore;
 // when it is ready, the tables close and the program ends without the exit question. A restore the
 // user gives up leaves the form open.
+// The restore picker opens in the backup folder of the settings, or in the program's folder when
+// that folder is gone; a cancelled picker restores nothing.
+TEST_F(BackupScreens, TheRestorePickerOpensInTheBackupFolderOrTheProgramFolder)
+{
+    struct Case {
+        const char* what;
+        QString setting;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the backup folder", backupFolder, backupFolder},
+        {"a backup folder that is gone", backupFolder + QStringLiteral("/yok"), program.programFolder()},
+        {"no backup folder", QString(), program.programFolder()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("YEDEKLENECEKDIZIN", c.setting);
+        QString startedIn;
+        const bool restored = maintenance::restoreFromPickedBackup(
+            program.data(), program.programFolder(), program.dataRoot(), nullptr, [&](Tdir_bul_F& picker) {
+                startedIn = picker.currentFolder();
+                picker.reject();
+            });
+        EXPECT_FALSE(restored);
+        EXPECT_EQ(QDir(startedIn), QDir(c.expected));
+    }
+}
+
 TEST_F(BackupScreens, TheHelpFormsRestoreButtonRestoresFromAPickedBackupWithoutTheOutsideTool)
 {
     for (const bool ready : {false, true}) {

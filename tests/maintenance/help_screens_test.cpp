@@ -15,6 +15,7 @@
 #include "maintenance/forms/help_screens.h"
 #include "maintenance/help/outside_launcher.h"
 #include "platform/file_opener.h"
+#include "ui/open_file.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(HelpScreens, PagesAndHelpFilesOpenThroughTheDesktop)
 {
     HelpMenu m;
     const QString help = m.folder.path() + QStringLiteral("/Help/");
-    touch(help + QString::fromLatin1(maintenance::kPracticalTrainerFile));
+    touch(help + QString::fromLatin1(maintenance::kUserGuideFile));
     touch(help + QString::fromLatin1(maintenance::kManualPdfFile));
     touch(help + QString::fromLatin1(maintenance::kManualDocFile));
     const std::vector<std::pair<const char*, QString>> cases = {
@@ -100,10 +101,8 @@ TEST(HelpScreens, PagesAndHelpFilesOpenThroughTheDesktop)
          QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
         {"ProgramEgitimVideolari1", QStringLiteral("http://video.vorkantis.com.tr/vorkantis_egitim_videolari.html")},
         {"menuWEB", QStringLiteral("http://www.vorkantis.com.tr")},
-        {"PratikKullanimKlavuzu1",
-         QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
-        {"PratikKullanimKlavuzu2",
-         QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
+        {"PratikKullanimKlavuzu1", QUrl::fromLocalFile(help + QStringLiteral("kullanim_kilavuzu.html")).toString()},
+        {"PratikKullanimKlavuzu2", QUrl::fromLocalFile(help + QStringLiteral("kullanim_kilavuzu.html")).toString()},
         {"KullanimKlavuzuPdf1",
          QUrl::fromLocalFile(help + QStringLiteral("ORVELINE - Kull_Klavuzu(.pdf).pdf")).toString()},
         {"KullanimKlavuzuDoc1",
@@ -130,6 +129,20 @@ TEST(HelpScreens, AMissingHelpFileIsReportedWithItsPath)
          ui::Icon::Warning});
     m.menu.runItem(QStringLiteral("KullanimKlavuzuPdf1"));
     EXPECT_TRUE(m.opener.opened.empty());
+}
+
+TEST(HelpScreens, AHelpFileWithNoProgramToOpenItIsReportedByName)
+{
+    HelpMenu m;
+    const QString path = m.folder.path() + QStringLiteral("/Help/") + QString::fromLatin1(maintenance::kUserGuideFile);
+    touch(path);
+    m.opener.answer = false;
+    const QString text = ui::noProgramText(path);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(text.contains(QStringLiteral("açacak bir program bulunamadı")));
+    m.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), text, ui::Icon::Warning});
+    m.menu.runItem(QStringLiteral("PratikKullanimKlavuzu2"));
+    EXPECT_EQ(m.opener.opened.size(), 1u);
 }
 
 TEST(HelpScreens, TheRepairToolStartsAfterTheTablesCloseAndEndsTheProgram)

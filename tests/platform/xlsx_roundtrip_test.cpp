@@ -7,13 +7,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <clocale>
+#include <functional>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "../support/external_tool.h"
 #include "../support/recording_opener.h"
 #include "platform/colors.h"
 #include "platform/file_opener.h"
 #include "platform/number_format.h"
+#include "platform/numeric_locale.h"
 #include "platform/sheet.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
@@ -206,6 +211,107 @@ TEST(XlsxRoundTrip, AnIndependentReaderSeesValuesMergesFormatsAndColours)
     EXPECT_TRUE(widths.contains(QStringLiteral("B")));
     EXPECT_GT(widths[QStringLiteral("B")].toDouble(), widths[QStringLiteral("A")].toDouble())
         << "the Turkish name is longer than the codes";
+}
+
+namespace {
+
+// The process's numbers as the application object leaves them on a Turkish desktop (LC_NUMERIC
+// of tr_TR.UTF-8: printf writes "57,5"); the previous setting comes back at the end.
+class TurkishProcessNumbers {
+public:
+    TurkishProcessNumbers() : previous_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        set_ = std::setlocale(LC_NUMERIC, "tr_TR.UTF-8") != nullptr;
+    }
+    ~TurkishProcessNumbers() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    bool set() const { return set_; }
+
+private:
+    std::string previous_;
+    bool set_ = false;
+};
+
+std::string printed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+const char* kOpenpyxlNumbers = R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({'A1': ws['A1'].value, 'B1': ws['B1'].value, 'A2': ws['A2'].value,
+                  'height': ws.row_dimensions[1].height, 'width': ws.column_dimensions['A'].width}))
+)PY";
+
+} // namespace
+
+TEST(XlsxRoundTrip, NumbersStayReadableWhenTheProcessWritesDecimalCommas)
+{
+    const TurkishProcessNumbers turkish;
+    ASSERT_TRUE(turkish.set()) << "the tr_TR.UTF-8 locale is not generated (scripts/install-deps generates it)";
+    ASSERT_EQ(printed(57.5), "57,5") << "the process's numbers as a Turkish desktop has them";
+
+    QTemporaryDir dir;
+    auto filled = [](Sheet& sheet) {
+        sheet.setNumber(1, 1, 57.5);
+        sheet.setText(1, 2, QStringLiteral("Çay"));
+        sheet.setNumber(2, 1, -0.125);
+        sheet.setRowHeight(1, 28.5);
+        sheet.setColumnWidth(1, 12.25);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write;
+    };
+    const Case cases[] = {
+        {"whole sheet",
+         [&](const QString& path) {
+             Sheet sheet;
+             filled(sheet);
+             writeXlsx(sheet, path);
+         }},
+        {"streamed",
+         [&](const QString& path) {
+             Sheet sheet;
+             filled(sheet);
+             SheetStream stream(sheet, path);
+             stream.writeRowsThrough(1);
+             stream.finish();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        c.write(path);
+        const auto run = testsupport::runPython(QString::fromUtf8(kOpenpyxlNumbers), {path});
+        ASSERT_TRUE(run.ok()) << run.describe(QStringLiteral("python3 (openpyxl)")).toStdString();
+        const QJsonObject cells = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(cells[QStringLiteral("A1")].toDouble(), 57.5);
+        EXPECT_EQ(cells[QStringLiteral("B1")].toString(), QStringLiteral("Çay"));
+        EXPECT_EQ(cells[QStringLiteral("A2")].toDouble(), -0.125);
+        EXPECT_EQ(cells[QStringLiteral("height")].toDouble(), 28.5);
+        EXPECT_GT(cells[QStringLiteral("width")].toDouble(), 12.0);
+        EXPECT_DOUBLE_EQ(*readSpreadsheet(path).cell(1, 1).number(), 57.5);
+    }
+    EXPECT_EQ(printed(57.5), "57,5") << "the writer leaves the process's setting as it was";
+}
+
+TEST(NumericLocale, TheScopeGivesTheThreadCNumbersAndPutsItsLocaleBack)
+{
+    const TurkishProcessNumbers turkish;
+    ASSERT_TRUE(turkish.set()) << "the tr_TR.UTF-8 locale is not generated (scripts/install-deps generates it)";
+    {
+        const CNumericScope outer;
+        EXPECT_EQ(printed(1234.5), "1234.5");
+        {
+            const CNumericScope inner;
+            EXPECT_EQ(printed(0.25), "0.25");
+        }
+        EXPECT_EQ(printed(0.25), "0.25") << "the inner scope gives the outer one back";
+    }
+    EXPECT_EQ(printed(0.25), "0,25");
 }
 
 using kvtest::RecordingOpener;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,7 +27,10 @@ TEST(AltLetters, SiblingsGetLettersOfTheirOwn)
         QSet<int> taken = {};
     };
     const Case cases[] = {
-        {"own marks stay", {"&İşyeri", "Stok", "&Ayarlar"}, {"&İşyeri", "&Stok", "&Ayarlar"}},
+        {"own marks stay", {"&Cari", "Stok", "&Ayarlar"}, {"&Cari", "&Stok", "&Ayarlar"}},
+        {"İ never carries a mark: it needs Shift on a Turkish keyboard",
+         {"&İşyeri", "İade İşlemleri", "İnce"},
+         {"İ&şyeri", "İ&ade İşlemleri", "İ&nce"}},
         {"an earlier sibling keeps a shared mark",
          {"&Oturumu Kapat", "Kullanıcı K&aydı", "Kullanıcı K&ontrol"},
          {"&Oturumu Kapat", "Kullanıcı K&aydı", "&Kullanıcı Kontrol"}},
@@ -33,7 +38,7 @@ TEST(AltLetters, SiblingsGetLettersOfTheirOwn)
          {"Kasa", "Kullanıcı", "Kar - Zarar Raporu"},
          {"&Kasa", "K&ullanıcı", "Kar - &Zarar Raporu"}},
         {"an own mark is not taken by an earlier caption without one", {"Stok", "&Satış"}, {"S&tok", "&Satış"}},
-        {"i and ı are one key, İ another", {"ılık", "iplik", "İnce"}, {"&ılık", "i&plik", "&İnce"}},
+        {"i and ı are one key", {"ılık", "iplik", "İnce"}, {"&ılık", "i&plik", "İ&nce"}},
         {"a literal ampersand stays", {"Adres && Etiket", "Ayarlar"}, {"&Adres && Etiket", "A&yarlar"}},
         {"no letter left", {"A", "a"}, {"&A", "a"}},
         {"an earlier sibling moves over to leave a letter",
@@ -89,7 +94,47 @@ TEST(AltLetters, MenusDownTheirSubMenusAndTabsAwayFromTheButtons)
     layout->addWidget(new QPushButton(QStringLiteral("&Mal Kabul")));
     ui::assignAltLetters(*tabs);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("&GENEL"));
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("M&İKTAR")) << "the button holds M";
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Mİ&KTAR")) << "the button holds M, İ needs Shift";
+}
+
+TEST(AltLetters, AnAltLetterWithoutATargetTypesNothing)
+{
+    ui::installUnusedAltLetterGuard();
+    ui::installUnusedAltLetterGuard(); // once is enough
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit;
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"));
+    int saved = 0;
+    QObject::connect(save, &QPushButton::clicked, [&saved] { ++saved; });
+    layout->addWidget(edit);
+    layout->addWidget(save);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    struct Key {
+        const char* what;
+        char key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // the field's text afterwards
+        int saved;        // clicks of the marked button so far
+    };
+    const Key keys[] = {
+        {"a plain letter is typed", 'a', Qt::NoModifier, "a", 0},
+        {"Alt with a letter no command has does nothing", 'x', Qt::AltModifier, "a", 0},
+        {"Alt+Shift too", 'x', Qt::AltModifier | Qt::ShiftModifier, "a", 0},
+        {"Alt with the button's letter presses it", 'k', Qt::AltModifier, "a", 1},
+        {"AltGr sent as Ctrl+Alt still types", 'q', Qt::ControlModifier | Qt::AltModifier, "aq", 1},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.what);
+        QTest::keyClick(edit, k.key, k.modifiers);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+        EXPECT_EQ(saved, k.saved);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include "../support/scripted_messages_scope.h"
 #include "bound_controls_fixture.h"
 #include "db/errors.h"
+#include "db/query.h"
 #include "sample_data.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
@@ -84,6 +86,28 @@ TEST_F(DbGridTest, OverAFilteredViewFollowsAndMovesTheCursor)
     EXPECT_EQ(grid->model()->rowCount(), 0) << "a switched-off source shows nothing";
     data.source->setEnabled(true);
     EXPECT_EQ(grid->model()->rowCount(), 6);
+}
+
+// A Logical column shows "Evet" or "Hayır" (a mark of -1 or 1 left by older data included), or the
+// field's own words when it has them; never "True", "False" or "-1".
+TEST_F(DbGridTest, LogicalColumnsShowEvetHayirOrTheFieldsOwnWords)
+{
+    for (const char* sql : {"UPDATE kart SET AKTIF = 1, BORC = 1 WHERE KODU = 'K1'",
+                            "UPDATE kart SET AKTIF = -1, BORC = 0 WHERE KODU = 'K2'",
+                            "UPDATE kart SET AKTIF = 0, BORC = NULL WHERE KODU = 'K3'"}) {
+        db::Query update(data.database, QString::fromLatin1(sql));
+        update.exec();
+    }
+    data.cards->refresh();
+    data.cards->fieldByName(QStringLiteral("BORC")).setDisplayValues(QStringLiteral("Borç;Alacak"));
+    grid->setColumns({{.field = "KODU"}, {.field = "AKTIF"}, {.field = "BORC"}});
+    uitest::showActive(screen);
+
+    const std::vector<std::array<const char*, 3>> rows = {
+        {"K1", "Evet", "Borç"}, {"K2", "Evet", "Alacak"}, {"K3", "Hayır", ""}};
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(cell(r, c), QString::fromUtf8(rows[std::size_t(r)][std::size_t(c)])) << r << "," << c;
 }
 
 TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)

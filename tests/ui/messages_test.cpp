@@ -12,6 +12,7 @@
 #include "ui/destructive_question.h"
 #include "ui/qt_messages.h"
 #include "ui/scripted_messages.h"
+#include "ui/screen.h"
 
 using ui::Answer;
 using ui::Buttons;
@@ -61,6 +62,20 @@ TEST(QtMessages, BoxesCarryTitleIconTurkishButtonsAndLineBreaks)
     }
     auto box = ui::QtMessages::buildBox({"Uyarı", "Birinci satır\rİkinci satır\r\nÜçüncü", Icon::Warning, Buttons::Ok});
     EXPECT_EQ(box->text(), QStringLiteral("Birinci satır\nİkinci satır\nÜçüncü"));
+}
+
+TEST(QtMessages, ABoxOrAnInputWithoutATitleShowsTheProgramsCaption)
+{
+    const QString previous = ui::programCaption();
+    ui::setProgramCaption(QStringLiteral("KALVEROS PROGRAMI"));
+    EXPECT_EQ(ui::QtMessages::buildBox({"", "düz", Icon::None, Buttons::Ok})->windowTitle(),
+              QStringLiteral("KALVEROS PROGRAMI"));
+    EXPECT_EQ(ui::QtMessages::buildBox({"Bilgi", "x", Icon::Information, Buttons::Ok})->windowTitle(),
+              QStringLiteral("Bilgi"));
+    ui::InputRequest request;
+    request.prompt = QStringLiteral("Şifre");
+    EXPECT_EQ(ui::QtMessages::buildInput(request)->windowTitle(), QStringLiteral("KALVEROS PROGRAMI"));
+    ui::setProgramCaption(previous);
 }
 
 TEST(QtMessages, TheButtonPressedIsTheAnswerAndEscapeGivesTheEscapeAnswer)

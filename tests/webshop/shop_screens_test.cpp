@@ -58,7 +58,7 @@ TEST_F(ShopScreensTest, TheSettingsKeepThePasswordInTheSecretStoreAndAddTheLinkC
     EXPECT_EQ(screen.pages()->tabText(screen.pages()->currentIndex()), QStringLiteral("Resim Ayarları"));
     typeConnection(screen);
     boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QStringLiteral("Bilgilendirme"), .text = QStringLiteral("Connection Succesful")});
+                         {.title = QStringLiteral("Bilgilendirme"), .text = QStringLiteral("Bağlantı Başarılı")});
     screen.testConnection();
     // The password is in the store, never in the settings file.
     const platform::SecretReadResult read =

@@ -32,6 +32,7 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/sheet_export.h"
+#include "ui/start_folder.h"
 
 namespace {
 
@@ -554,9 +555,10 @@ QString Trc_hra_F::writePdf()
     askInvoiceLines();
     ui::LayoutStore store(objectName());
     const QString remembered = store.value(kFolderValue, accounts::defaultPdfFolder()).toString();
+    const QString start = ui::startFolder(remembered);
     const QString folder = hooks_.pickFolder
-        ? hooks_.pickFolder(remembered)
-        : QFileDialog::getExistingDirectory(this, QStringLiteral("PDF Klasörünü Seçiniz"), remembered);
+        ? hooks_.pickFolder(start)
+        : QFileDialog::getExistingDirectory(this, QStringLiteral("PDF Klasörünü Seçiniz"), start);
     if (folder.isEmpty())
         return {};
     db::Table& v = view();

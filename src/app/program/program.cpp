@@ -46,10 +46,12 @@
 #include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "platform/app_state.h"
-#include "platform/file_opener.h"
+#include "platform/numeric_locale.h"
 #include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
+#include "ui/alt_letters.h"
 #include "ui/errors.h"
+#include "ui/open_file.h"
 #include "webshop/forms/webshop_screens.h"
 #include "ui/progress.h"
 
@@ -90,6 +92,7 @@ void installEDocuments()
 
 void installSubsystems()
 {
+    platform::useCNumericLocale();
     core::setTableRulesInstaller(&installAllTableRules);
     maintenance::installStartupRepair();
 }
@@ -132,6 +135,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
             step();
     };
     loadQtTranslations();
+    ui::installUnusedAltLetterGuard();
     repaint();
 
     maintenance::installUpgradeWiring();
@@ -212,7 +216,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
             view->close();
     };
     hooks.closeMainForm = [&menu] { menu.close(); };
-    hooks.openFile = [](const QString& path) { return platform::fileOpener().open(QUrl::fromLocalFile(path)); };
+    hooks.openFile = [](const QString& path) { return ui::openWithDesktop(path); };
     hooks.programFolder = programFolder;
     maintenance::setExceptionHandlerHooks(std::move(hooks));
 

@@ -41,7 +41,8 @@ private:
 };
 
 // What must be in place before any data modules are made: every subsystem's table rules (run by
-// core::DataModules) and the automatic repair of the start-up loop. Program calls it first; the
+// core::DataModules), the automatic repair of the start-up loop, and the C library's numbers in
+// the "C" locale (the application object takes the user's: "57,5" under tr_TR.UTF-8). Program calls it first; the
 // test and benchmark programs call it from their main, so they run with the program's rules.
 void installSubsystems();
 

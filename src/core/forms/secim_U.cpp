@@ -62,7 +62,7 @@ Tsecim_F::Tsecim_F(core::TData& data, core::TData2& data2, core::ChooserEnvironm
     ok->setObjectName(QStringLiteral("tamam"));
     ok->setToolTip(QStringLiteral("Enter"));
     connect(ok, &QPushButton::clicked, this, [this] { tamamClick(); });
-    auto* cancel = new QPushButton(QStringLiteral("&İPTAL"));
+    auto* cancel = new QPushButton(QStringLiteral("İ&PTAL"));
     cancel->setObjectName(QStringLiteral("kapat"));
     cancel->setToolTip(QStringLiteral("Esc"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

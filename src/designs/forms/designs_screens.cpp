@@ -15,6 +15,7 @@
 #include "designs/single_band.h"
 #include "report/output.h"
 #include "stock/forms/stock_screens.h"
+#include "ui/start_folder.h"
 
 namespace designs {
 
@@ -30,7 +31,7 @@ PrintServices programPrintServices()
     services.pdfFolder = [](const QString& remembered) {
         return QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
                                                  QStringLiteral("PDF Dosyasının Kaydedileceği Klasörü Seçiniz"),
-                                                 remembered);
+                                                 ui::startFolder(remembered));
     };
     return services;
 }

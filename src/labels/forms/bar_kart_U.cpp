@@ -1340,7 +1340,7 @@ void LabelSearchDialog::choose()
 
 Tarama_F::Tarama_F(core::TData& data, QWidget* parent)
     : LabelSearchDialog(data.bar_bilgi_arama(), QStringLiteral("Numarasi"), QStringLiteral("Barkod Arama Formu"),
-                        QStringLiteral("Aranacak Barkod No :"), QStringLiteral("TAMAM"), QStringLiteral("&İPTAL"),
+                        QStringLiteral("Aranacak Barkod No :"), QStringLiteral("TAMAM"), QStringLiteral("İ&PTAL"),
                         parent)
 {
     setObjectName(QStringLiteral("Tarama_F"));

@@ -178,7 +178,7 @@ void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun&
                               const DatabaseCopyOptions& options)
 {
     if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
-        run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("the folder cannot be made")});
+        run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("klasör oluşturulamadı")});
         return;
     }
     const FolderCopyResult copied = copyFolderFiles(from, to, progress, options);

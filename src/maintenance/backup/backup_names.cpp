@@ -14,21 +14,21 @@ QString dayFolderName(const QDate& date)
 std::optional<QString> typedFolderNameRefusal(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("empty name");
+        return QStringLiteral("Klasör adı boş olamaz.");
     if (QDir::isAbsolutePath(name))
-        return QStringLiteral("absolute path");
+        return QStringLiteral("Klasör adı bir yol değil, yalnızca ad olmalıdır.");
     if (name.contains(QLatin1String("..")) || name == QLatin1String("."))
-        return QStringLiteral("parent or current folder");
+        return QStringLiteral("Klasör adında \"..\" bulunamaz.");
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            return QStringLiteral("path separator");
+            return QStringLiteral("Klasör adında \"/\" ya da \"\\\" bulunamaz.");
         if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') || c == QLatin1Char(']'))
-            return QStringLiteral("wildcard");
+            return QStringLiteral("Klasör adında *, ?, [ ya da ] bulunamaz.");
         if (c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"')
             || c == QLatin1Char('|'))
-            return QStringLiteral("character not allowed in folder names");
+            return QStringLiteral("Klasör adında :, <, >, \" ya da | bulunamaz.");
         if (c.category() == QChar::Other_Control)
-            return QStringLiteral("control character");
+            return QStringLiteral("Klasör adında denetim karakteri bulunamaz.");
     }
     return std::nullopt;
 }

@@ -17,7 +17,7 @@ namespace {
 struct Handle {
     sqlite3* db = nullptr;
     ~Handle() { sqlite3_close_v2(db); }
-    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("bellek yetersiz"); }
 };
 
 bool run(sqlite3* db, const char* sql)
@@ -42,7 +42,7 @@ std::optional<QString> checkOpenHandle(sqlite3* db, CopyCheck check)
     sqlite3_finalize(statement);
     if (lines == QStringList{QStringLiteral("ok")})
         return std::nullopt;
-    return lines.isEmpty() ? QStringLiteral("integrity check gave no answer") : lines.join(QLatin1String("; "));
+    return lines.isEmpty() ? QStringLiteral("bütünlük denetimi yanıt vermedi") : lines.join(QLatin1String("; "));
 }
 
 void removeLogFiles(const QString& file)
@@ -66,7 +66,7 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
                                         const PageProgress& progress, const DatabaseCopyOptions& options)
 {
     if (!QFile::exists(sourceFile))
-        return QStringLiteral("the file is missing");
+        return QStringLiteral("dosya bulunamadı");
     // A connection of the copy's own, so that its snapshot is not the program's business: the
     // read transaction opened here holds one committed state of the file for the whole copy,
     // while writers (in the log) go on.
@@ -124,7 +124,7 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
         removeLogFiles(targetFile);
         // rename() replaces the target in one step.
         if (std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(targetFile).constData()) != 0)
-            failure = QStringLiteral("the copy could not take the name %1").arg(QDir::toNativeSeparators(targetFile));
+            failure = QStringLiteral("kopya %1 adını alamadı").arg(QDir::toNativeSeparators(targetFile));
     }
     if (failure) {
         QFile::remove(partFile);

@@ -33,15 +33,15 @@ std::optional<QString> copyPlainFile(const QString& source, const QString& targe
         return in.errorString();
     if (QFileInfo(part).size() != QFileInfo(source).size()) {
         QFile::remove(part);
-        return QStringLiteral("the copy is incomplete");
+        return QStringLiteral("kopya eksik kaldı");
     }
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         QFile::remove(part);
-        return QStringLiteral("the earlier copy cannot be replaced");
+        return QStringLiteral("önceki kopya değiştirilemedi");
     }
     if (!QFile::rename(part, target)) {
         QFile::remove(part);
-        return QStringLiteral("the copy could not take its name");
+        return QStringLiteral("kopya adını alamadı");
     }
     return std::nullopt;
 }

@@ -47,8 +47,7 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
             continue;
         const QString target = QDir(restored).filePath(name);
         if (!QDir().mkdir(target)) {
-            failures.append(
-                {QDir::toNativeSeparators(backup.filePath(name)), QStringLiteral("the folder cannot be made")});
+            failures.append({QDir::toNativeSeparators(backup.filePath(name)), QStringLiteral("klasör oluşturulamadı")});
             continue;
         }
         failures += copyFolderFiles(backup.filePath(name), target).failures;

@@ -13,6 +13,7 @@
 
 #include "core/data/data_modules.h"
 #include "ui/db_check_box.h"
+#include "ui/start_folder.h"
 
 Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
 {
@@ -83,7 +84,7 @@ Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
             [this] { tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { folderChanged(model_->filePath(index)); });
-    startIn(QDir::homePath());
+    startIn(ui::startFolder({}));
 }
 
 void Tdir_bul_F::setHeading(const QString& text)

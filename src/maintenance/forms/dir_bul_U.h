@@ -27,7 +27,8 @@ public:
     void setHeading(const QString& text);
     void setHeadingColour(const QColor& colour);
     void showExternalDiskQuestion();
-    // Starts in the folder when it exists; otherwise the picker stays in its own current folder.
+    // Starts in the folder when it exists; otherwise the picker stays in its own current folder
+    // (the program's folder when it opens).
     void startIn(const QString& folder);
 
     bool confirmed() const { return confirmed_; }

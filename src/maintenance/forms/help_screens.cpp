@@ -11,6 +11,7 @@
 #include "maintenance/help/database_help.h"
 #include "maintenance/help/outside_launcher.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 
 namespace maintenance {
 
@@ -43,7 +44,7 @@ bool openHelpFile(const QString& programFolder, const QString& fileName)
         reportMissing(path);
         return false;
     }
-    return core::openAddress(QUrl::fromLocalFile(path));
+    return ui::openWithDesktop(path);
 }
 
 void runRepairTool(Tmenu_F& menu, const HelpFormEnvironment& environment)
@@ -73,8 +74,8 @@ void installHelpScreens(Tmenu_F& menu, const HelpFormEnvironment& environment)
         form->setCommand(QString::fromLatin1(item),
                          [folder, file] { openHelpFile(folder, QString::fromLatin1(file)); });
     };
-    helpFile("PratikKullanimKlavuzu1", kPracticalTrainerFile);
-    helpFile("PratikKullanimKlavuzu2", kPracticalTrainerFile);
+    helpFile("PratikKullanimKlavuzu1", kUserGuideFile);
+    helpFile("PratikKullanimKlavuzu2", kUserGuideFile);
     helpFile("KullanimKlavuzuDoc1", kManualDocFile);
     helpFile("KullanimKlavuzuPdf1", kManualPdfFile);
 

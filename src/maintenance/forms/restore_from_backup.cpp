@@ -8,6 +8,7 @@
 #include "maintenance/help/database_help.h"
 #include "ui/destructive_question.h"
 #include "ui/messages.h"
+#include "ui/start_folder.h"
 
 namespace maintenance {
 
@@ -16,7 +17,7 @@ bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, co
 {
     Tdir_bul_F picker(data, parent);
     picker.setHeading(QStringLiteral("Geri Yüklenecek Yedek Klasörünü Seçiniz"));
-    picker.startIn(readBackupFolder(dataRoot).value_or(QString()));
+    picker.startIn(ui::startFolder(readBackupFolder(dataRoot).value_or(QString()), programFolder));
     if (showPicker)
         showPicker(picker);
     else

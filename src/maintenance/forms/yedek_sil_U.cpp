@@ -9,14 +9,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "maintenance/backup/thinning_examples.h"
-#include "platform/file_opener.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 
 Tyedek_sil_F::Tyedek_sil_F(core::TData& data, std::function<QDate()> today, QWidget* parent)
     : ui::Screen(parent), data_(data), today_(std::move(today))
@@ -102,5 +101,5 @@ void Tyedek_sil_F::showBackupFolder()
         ui::messages().warning(QStringLiteral("Hata"), folder + QStringLiteral(" Dosyası Bulunamadı.."));
         return;
     }
-    platform::fileOpener().open(QUrl::fromLocalFile(folder));
+    ui::openWithDesktop(folder);
 }

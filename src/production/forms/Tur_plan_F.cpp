@@ -93,7 +93,7 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
     })->setEnabled(bool(hooks_.stockFinder));
     add("Button_cikar", QStringLiteral("Listeden Çıkar (F7)"), QStringLiteral("Listeden Çıkar..   (F7)"),
         [this] { removePart(); });
-    add("Button_yazdir", QStringLiteral("&İçerik Bilgilerini\nYazdır"), QString(), [this] { printPlan(); });
+    add("Button_yazdir", QStringLiteral("İ&çerik Bilgilerini\nYazdır"), QString(), [this] { printPlan(); });
     add("Button_fiyat", kShow, QString(), [this] { togglePrices(); });
     side->addStretch();
     add("Button_cikis", QStringLiteral("Çıkış"), QStringLiteral("Formu Kapat..      (Esc)"), [this] { close(); });

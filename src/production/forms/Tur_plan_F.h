@@ -6,7 +6,7 @@
 // "Listeden Çıkar (F7)" removes one after the table's question; quantities and variants are typed
 // into the grid and saved with the navigator (F2 save, F3 cancel, Ctrl+F3 delete).
 // "&Fiyat Bilgilerini Göster" works out and shows each part's unit price with VAT, its line cost
-// and the bill's total; "&Fiyat Bilgilerini Gizle" hides them. "&İçerik Bilgilerini Yazdır" asks for
+// and the bill's total; "&Fiyat Bilgilerini Gizle" hides them. "İ&çerik Bilgilerini Yazdır" asks for
 // a planned quantity (1 offered) and previews the material plan. The grid's context command
 // "Izgara Şablonunu Kaydet" stores its columns. Esc asks about a row being typed.
 
@@ -46,7 +46,7 @@ public:
     void addPart();      // F5, the grid's "..."
     void removePart();   // F7
     void togglePrices(); // "&Fiyat Bilgilerini Göster" / "&Fiyat Bilgilerini Gizle"
-    void printPlan();    // "&İçerik Bilgilerini Yazdır": the material plan for a planned quantity
+    void printPlan();    // "İ&çerik Bilgilerini Yazdır": the material plan for a planned quantity
 
 protected:
     void showEvent(QShowEvent* event) override;

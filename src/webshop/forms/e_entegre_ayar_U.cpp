@@ -144,7 +144,7 @@ QWidget* Te_entegre_ayar_F::generalPage()
     columns->addWidget(add);
     layout->addLayout(columns);
     layout->addWidget(
-        wrapped(QStringLiteral("Test butonuna tıklatığınızda: Connection Succesful mesajını göremediyseniz; \n"
+        wrapped(QStringLiteral("Test butonuna tıklatığınızda: Bağlantı Başarılı mesajını göremediyseniz; \n"
                                "-Mysql bağlantı bilgilerini doğruluğunu kontrol ediniz\n"
                                "- Bu bilgisayar IP sinin siteye Firewall, MySQL vb erişim izninin olduğunu "
                                "kontrol ediniz.")));
@@ -286,7 +286,7 @@ void Te_entegre_ayar_F::testConnection()
         return;
     try {
         ShopConnection shop = openSavedShop();
-        ui::messages().information(QStringLiteral("Bilgilendirme"), QStringLiteral("Connection Succesful"));
+        ui::messages().information(QStringLiteral("Bilgilendirme"), QStringLiteral("Bağlantı Başarılı"));
     } catch (const ShopError& e) {
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Bağlantı kurulamadı.\r\r") + e.message());
     }

@@ -1,0 +1,26 @@
+#include "ui/open_file.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include "platform/file_opener.h"
+#include "ui/messages.h"
+
+namespace ui {
+
+QString noProgramText(const QString& path)
+{
+    return QStringLiteral("\"%1\" açılamadı: bilgisayarınızda onu açacak bir program bulunamadı. Lütfen bu tür "
+                          "dosyaları açan bir program kurunuz.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool openWithDesktop(const QString& path)
+{
+    if (platform::fileOpener().open(QUrl::fromLocalFile(path)))
+        return true;
+    messages().warning(QStringLiteral("Uyarı"), noProgramText(path));
+    return false;
+}
+
+} // namespace ui
