@@ -123,8 +123,9 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
     fatura.setFilter(QString());
     const QString code = plain(invoice.header, "fat_kodu");
     {
+        // Compared as it would be stored (cut to the field), so a long code finds its invoice again.
         db::Query exists(fatura.database(), QStringLiteral("SELECT 1 FROM fatura WHERE FAT_KODU = ? LIMIT 1"));
-        exists.addBindValue(code);
+        exists.addBindValue(fatura.fieldByName("FAT_KODU").normalized(code));
         exists.open();
         if (!exists.isEmpty())
             return AutomaticOutcome::Exists;

@@ -5,8 +5,10 @@
 #include "db/transaction.h"
 #include "labels/label_state.h"
 #include "platform/colors.h"
+#include "platform/sheet_address.h"
 #include "platform/spreadsheet_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace labels {
@@ -195,8 +197,26 @@ bool locateDesignName(db::Table& view, const QString& name)
     return view.locate(QStringLiteral("DIZAYN_ADI"), {name});
 }
 
+QString LabelImportNotes::text() const
+{
+    QStringList lines;
+    if (!refusedRows.isEmpty())
+        lines << QStringLiteral("Okunamayan satırlar alınmadı:") << refusedRows;
+    if (!cutCells.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("Alanına sığmayan hücreler kısaltılarak alındı:") << cutCells;
+    }
+    return lines.join(QLatin1Char('\r'));
+}
+
+int importEndRow(const platform::SpreadsheetTable& sheet, const LabelImport& request)
+{
+    return std::min(request.lastRow, sheet.rowCount());
+}
+
 int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
-                    const std::function<void(int)>& progress)
+                    const std::function<void(int)>& progress, LabelImportNotes* notes)
 {
     db::Table& list = data.bar_bilgi();
     // The sample record is never written into a list being imported.
@@ -205,21 +225,38 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
     std::array<int, 10> textColumns{};
     for (size_t i = 0; i < 10; ++i)
         textColumns[i] = request.textColumns[i].isEmpty() ? -1 : labelColumnNumber(request.textColumns[i]);
+    // A cell longer than its field is stored cut, and said so.
+    const auto setCell = [&](const QString& fieldName, int row, int column) {
+        db::Field& field = list.fieldByName(fieldName);
+        const QString text = column > 0 ? sheet.text(row, column) : QString();
+        if (notes && field.size() > 0 && text.size() > field.size())
+            notes->cutCells << QStringLiteral("%1%2: %3 en çok %4 karakter alır, kısaltıldı.")
+                                   .arg(platform::columnLetters(column))
+                                   .arg(row)
+                                   .arg(fieldName)
+                                   .arg(field.size());
+        field.setAsString(text);
+    };
     int written = 0;
-    for (int row = request.firstRow; row <= request.lastRow; ++row) {
+    const int lastRow = importEndRow(sheet, request);
+    for (int row = request.firstRow; row <= lastRow; ++row) {
         if (progress)
             progress(row - request.firstRow + 1);
+        if (const QString refusal = sheet.rowRefusal(row); !refusal.isEmpty()) {
+            if (notes)
+                notes->refusedRows << QStringLiteral("%1. satır: %2").arg(row).arg(refusal);
+            continue;
+        }
         list.insert();
         try {
             if (numberColumn >= 0)
-                list.fieldByName("Numarasi").setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
+                setCell(QStringLiteral("Numarasi"), row, numberColumn);
             if (!request.symbology.isEmpty())
                 list.fieldByName("Formati").setAsString(request.symbology);
             for (size_t i = 0; i < 10; ++i) {
                 if (textColumns[i] < 0)
                     continue;
-                list.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(i + 1))
-                    .setAsString(textColumns[i] > 0 ? sheet.text(row, textColumns[i]) : QString());
+                setCell(QStringLiteral("YAZI_METNI_%1").arg(i + 1), row, textColumns[i]);
             }
             list.post();
         } catch (...) {

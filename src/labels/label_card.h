@@ -65,7 +65,9 @@ std::optional<QSizeF> standardPaperMm(const QString& name, QSizeF lastApplied);
 void applyPaperChoice(db::Table& design, QSizeF& lastApplied);
 
 // An import of label rows: the rows from `firstRow` to `lastRow` (inclusive) of the sheet, one new
-// row of bar_bilgi each, also for an empty sheet row. An empty letter box reads nothing; a chosen
+// row of bar_bilgi each, also for an empty sheet row within the sheet; the end stops at the sheet's
+// last row, and a row the reader refused (a cell it could not read) is left out and told. An
+// empty letter box reads nothing; a chosen
 // column fills its field with the cell as text (empty cells give empty fields); a non-empty
 // `symbology` is written into Formati (otherwise the new row's default stays).
 struct LabelImport {
@@ -76,9 +78,21 @@ struct LabelImport {
     std::array<QString, 10> textColumns; // letters for YAZI_METNI_1 .. YAZI_METNI_10
 };
 
+// What an import left out or shortened, one line per cell or row, for the user.
+struct LabelImportNotes {
+    QStringList cutCells;    // "B3: YAZI_METNI_2 en çok 30 karakter alır, kısaltıldı."
+    QStringList refusedRows; // the reader's reason, naming the cell
+    bool isEmpty() const { return cutCells.isEmpty() && refusedRows.isEmpty(); }
+    QString text() const;
+};
+
+// The last row an import of `request` reads from `sheet`: its end row, or the sheet's last row.
+int importEndRow(const platform::SpreadsheetTable& sheet, const LabelImport& request);
+
 // Writes the rows (each saved on its own: a failure stops the run and the rows before stay);
-// `progress` is told each row's ordinal from 1. The number of rows written.
+// `progress` is told each row's ordinal from 1. The number of rows written; `notes` (when given)
+// receives the cells cut to their field and the rows left out.
 int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
-                    const std::function<void(int)>& progress = {});
+                    const std::function<void(int)>& progress = {}, LabelImportNotes* notes = nullptr);
 
 } // namespace labels

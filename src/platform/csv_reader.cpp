@@ -108,8 +108,13 @@ SpreadsheetTable readCsv(const QString& path, const SpreadsheetReadOptions& opti
         throw fileTooLarge(path, QStringLiteral("%1 bayt").arg(QLocale(QLocale::Turkish).toString(file.size())));
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(path, file.errorString());
-    QString text = decodeUtf8OrWindows1254(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
+    if (isMixedUtf8AndCodePage(bytes))
+        throw fileError(path,
+                        QStringLiteral("dosyada iki karakter kodlaması karışık (UTF-8 ile Windows-1254); dosyayı "
+                                       "tek bir kodlamayla (UTF-8) kaydediniz"));
+    QString text = decodeUtf8OrWindows1254(bytes);
     // A blank last line is no record.
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);

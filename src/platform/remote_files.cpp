@@ -20,6 +20,30 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* source)
     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
 }
 
+// A download's body, held up to a limit (0: none); a longer one stops the transfer.
+struct BoundedBody {
+    QByteArray bytes;
+    qint64 limit = 0;
+    bool over = false;
+};
+
+size_t appendBounded(char* data, size_t size, size_t count, void* target)
+{
+    auto* body = static_cast<BoundedBody*>(target);
+    const qint64 n = qint64(size * count);
+    if (body->limit > 0 && body->bytes.size() + n > body->limit) {
+        body->over = true;
+        return 0; // curl fails the transfer with a write error
+    }
+    body->bytes.append(data, n);
+    return size * count;
+}
+
+QString tooLarge(qint64 limit)
+{
+    return QStringLiteral("Dosya %1 MB sınırından büyük; alınmadı.").arg(limit / (1024 * 1024));
+}
+
 // One easy handle, cleaned up however the call ends.
 class Handle {
 public:
@@ -184,13 +208,18 @@ RemoteResult downloadUrl(const QString& url, const QString& localFile, const Tra
     if (!curl)
         return {false, QStringLiteral("HTTP istemcisi başlatılamadı.")};
     const QByteArray address = QUrl(url).toEncoded();
-    QByteArray body;
+    BoundedBody body;
+    body.limit = limits.maxDownloadBytes;
     setCommon(curl, limits, handle.errors());
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::appendToBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBounded);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (body.limit > 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(body.limit));
     const CURLcode code = curl_easy_perform(curl);
+    if (body.over || code == CURLE_FILESIZE_EXCEEDED)
+        return {false, tooLarge(body.limit)};
     if (code != CURLE_OK)
         return {false, errorOf(code, handle.errors())};
     long status = 0;
@@ -198,7 +227,7 @@ RemoteResult downloadUrl(const QString& url, const QString& localFile, const Tra
     if (status < 200 || status >= 300)
         return {false, QStringLiteral("HTTP %1").arg(status)};
     QSaveFile out(localFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(body.bytes) != body.bytes.size() || !out.commit())
         return {false, QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(localFile)};
     return {true, {}};
 }

@@ -14,6 +14,7 @@ namespace platform {
 struct TransferLimits {
     std::chrono::milliseconds connect{15000};
     std::chrono::milliseconds transfer{120000}; // the whole exchange, connection included
+    qint64 maxDownloadBytes = 0;                // a longer download is stopped and fails; 0: any
 };
 
 // The FTP account as the settings hold it: port and passive stay texts until a connection reads

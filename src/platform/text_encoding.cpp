@@ -64,6 +64,49 @@ QByteArray encodeWindows1254(const QString& text)
     return out;
 }
 
+qsizetype firstInvalidWindows1254(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0 && !kHighControls[b - 0x80])
+            return i;
+    }
+    return -1;
+}
+
+QString decodeIso8859_9(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(QChar(b >= 0x80 && b < 0xA0 ? char16_t(b) : fromByte(b)));
+    }
+    return out;
+}
+
+bool isMixedUtf8AndCodePage(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const unsigned char b = s[i];
+        const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        if (!length || i + length > bytes.size())
+            continue;
+        bool whole = true;
+        for (int k = 1; k < length; ++k)
+            whole = whole && (s[i + k] & 0xC0) == 0x80;
+        // A lone code-page letter is followed by ASCII, never by a run of continuation bytes.
+        if (whole)
+            return true;
+    }
+    return false;
+}
+
 QString decodeUtf8OrWindows1254(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -167,9 +167,13 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
     }
 
     at(env, Stage::Downloading);
+    const std::optional<FtpSettings> settings = readSettings(env.dataRoot);
+    const qint64 maxBytes = settings ? settings->maxFileBytes() : FtpSettings{}.maxFileBytes();
+    platform::TransferLimits limits = env.limits;
+    limits.maxDownloadBytes = maxBytes;
     const QString local = QDir(env.programFolder).filePath(QString::fromLatin1(kReceivedFileName));
     const platform::RemoteResult downloaded =
-        platform::downloadUrl(fileAddress(address, QStringLiteral("son_gon.xml")), local, env.limits);
+        platform::downloadUrl(fileAddress(address, QStringLiteral("son_gon.xml")), local, limits);
     if (!downloaded.ok) {
         if (env.online && !env.online())
             tellOffline();
@@ -187,9 +191,16 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
     at(env, Stage::Downloaded);
 
     at(env, Stage::Merging);
+    MergeOptions options;
+    options.maxFileBytes = maxBytes;
+    options.step = env.mergeStep;
     const MergeResult merged = mode == Mode::Branch
-        ? Subeden_Gelen_Xml_Isle(*env.data, env.programFolder, kinds)
-        : Magazadan_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, env.makeShopInvoices);
+        ? Subeden_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, options)
+        : Magazadan_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, env.makeShopInvoices, options);
+    if (merged.cancelled) {
+        tell(kInfo, merged.error);
+        return false;
+    }
     if (!merged.ok) {
         tell(kError,
              withDetail(

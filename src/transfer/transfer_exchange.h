@@ -41,6 +41,8 @@ struct ExchangeEnvironment {
     std::function<void(Stage)> stage;
     // The sales invoices of a shop file (none made when empty).
     ShopInvoiceMaker makeShopInvoices;
+    // Told after each merged record (done, of total); false cancels the merge, rolled back whole.
+    std::function<bool(int done, int total)> mergeStep;
 };
 
 struct SendRequest {
@@ -52,6 +54,8 @@ struct SendRequest {
 // The send: true when the file was written and stored on the server.
 bool sendTransfer(const ExchangeEnvironment& env, const SendRequest& request);
 // The receipt: true when the partner's file was downloaded and merged.
+// A download above the settings' largest file (azami_dosya_mb, 100 MB by default) is stopped, and
+// a larger son_alinan.xml is not read. A cancelled merge says so and changes nothing.
 bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kinds);
 
 // The folder and address of a mode as the settings hold them now (empty when unset).

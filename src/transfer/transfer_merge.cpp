@@ -1,6 +1,8 @@
 #include "transfer/transfer_merge.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "platform/xml_document.h"
+#include "platform/xml_received.h"
 #include "stock/card_filters.h"
 #include "transfer/transfer_state.h"
 
@@ -116,6 +119,16 @@ void requireCode(const pugi::xml_node& record, const char* name)
         throw MergeError(QStringLiteral("%1 kaydında %2 boş.").arg(str(record.name()), str(name)));
 }
 
+// A code as the view would store it (cut to its field), so that a code longer than the field finds
+// the row an earlier receipt of it wrote.
+QVariant storedCode(db::Table& view, const QString& field, const QString& code)
+{
+    return view.fieldByName(field).normalized(code);
+}
+
+// The user stopped the merge: everything it wrote is rolled back.
+struct MergeCancelled { };
+
 bool hasOrigin(const pugi::xml_node& record)
 {
     return !codeOf(record, "islendigi_yer").isEmpty();
@@ -140,20 +153,55 @@ const QSet<QString> kLineLinks{QStringLiteral("AUTO_FHNO"), QStringLiteral("FATN
 
 class Merge {
 public:
-    Merge(core::TData& data, const Kinds& kinds, MergeResult& result) : data_(data), kinds_(kinds), result_(result) { }
+    Merge(core::TData& data, const Kinds& kinds, const MergeOptions& options, MergeResult& result)
+        : data_(data), kinds_(kinds), options_(options), result_(result)
+    {
+    }
 
     // Reads and checks the file; throws MergeError.
-    pugi::xml_node load(const QString& path)
+    pugi::xml_node load(const QString& path, qint64 maxBytes)
     {
+        const QString shown = QFileInfo(path).fileName();
+        const qint64 size = QFileInfo(path).size();
+        if (maxBytes > 0 && size > maxBytes)
+            throw MergeError(QStringLiteral("%1 %2 MB; en çok %3 MB olan bir transfer dosyası alınır.")
+                                 .arg(shown, megabytes(size), megabytes(maxBytes)));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw MergeError(QStringLiteral("%1 okunamadı.").arg(shown));
         try {
-            xml::loadFile(document_, path);
-        } catch (const xml::XmlError& e) {
-            throw MergeError(e.message());
+            xml::loadReceived(document_, file.readAll(), shown);
+        } catch (const xml::ReceivedXmlError& e) {
+            throw MergeError(e.message() + reachedText());
         }
         const pugi::xml_node root = document_.document_element();
-        if (!root)
-            throw MergeError(QStringLiteral("Dosyada kök öğe yok."));
+        if (str(root.name()) != str(kSentFileName))
+            throw MergeError(QStringLiteral("%1 bir transfer dosyası değil: kök öğesi <%2>, <%3> olmalı.")
+                                 .arg(shown, str(root.name()), str(kSentFileName)));
         return root;
+    }
+
+    static QString megabytes(qint64 bytes)
+    {
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+
+    // Where a file that broke off was read up to: the record (its kind and number) and its field.
+    QString reachedText() const
+    {
+        pugi::xml_node last = xml::lastElement(document_);
+        if (!last || !last.parent() || last.parent() == document_)
+            return {};
+        pugi::xml_node record = last;
+        while (record.parent().parent() != document_)
+            record = record.parent();
+        int number = 0;
+        for (pugi::xml_node r = record; r; r = r.previous_sibling(record.name()))
+            ++number;
+        QString text = QStringLiteral(" Okunan son kayıt: %1. %2").arg(number).arg(str(record.name()));
+        if (last != record)
+            text += QStringLiteral(", alan: %1").arg(str(last.name()));
+        return text + QLatin1Char('.');
     }
 
     void check(const pugi::xml_node& root, bool branchInvoices)
@@ -175,7 +223,6 @@ public:
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_c_hrkt"))) {
                 if (hasOrigin(r))
                     continue;
-                requireCode(r, "hrkt_kodu");
                 checkValues(data_.c_hrkt(), kAccountMovementLinks, r);
             }
         }
@@ -184,7 +231,6 @@ public:
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_s_hrkt"))) {
                 if (hasOrigin(r))
                     continue;
-                requireCode(r, "hrkt_kodu");
                 checkValues(data_.s_hrkt(), kStockMovementLinks, r);
             }
         }
@@ -210,13 +256,15 @@ public:
         db::Table& cari = data_.cari();
         cari.setFiltered(false);
         for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_cari"))) {
-            if (cari.locate(QStringLiteral("CARIKODU"), {codeOf(r, "carikodu")}))
+            if (cari.locate(QStringLiteral("CARIKODU"),
+                            {storedCode(cari, QStringLiteral("CARIKODU"), codeOf(r, "carikodu"))}))
                 cari.edit();
             else
                 cari.insert();
             setFields(cari, kNone, r);
             cari.post();
             ++result_.accounts;
+            step();
         }
     }
 
@@ -228,7 +276,7 @@ public:
             const QString code = codeOf(r, "stokkodu");
             db::Transaction card(stok.database());
             try {
-                if (stok.locate(QStringLiteral("STOKKODU"), {code}))
+                if (stok.locate(QStringLiteral("STOKKODU"), {storedCode(stok, QStringLiteral("STOKKODU"), code)}))
                     stok.edit();
                 else
                     stok.insert();
@@ -245,6 +293,7 @@ public:
                 card.rollback();
                 result_.skippedCards << code + QStringLiteral(": ") + QString::fromUtf8(e.what());
             }
+            step();
         }
     }
 
@@ -253,21 +302,79 @@ public:
                    const QSet<QString>& links, int& count)
     {
         master.setFiltered(false);
+        QSet<qint64> matched; // the local movements this file has already been matched to
         for (const pugi::xml_node& r : recordsOf(root, element)) {
+            step();
             if (hasOrigin(r))
                 continue;
-            if (!master.locate(masterField, {codeOf(r, masterCode)}))
+            if (!master.locate(masterField, {storedCode(master, masterField, codeOf(r, masterCode))}))
                 continue;
             const QVariant key = master.fieldByName(masterKey).value();
-            if (movements.locate(QStringLiteral("HRKT_KODU"), {codeOf(r, "hrkt_kodu")}))
+            if (findMovement(movements, links, r, matched))
                 movements.edit();
             else
                 movements.insert();
             setFields(movements, links, r);
             movements.fieldByName(*links.begin()).setValue(key);
             movements.post();
+            matched.insert(autoKeyOf(movements).asInteger());
             ++count;
         }
+    }
+
+    static db::Field& autoKeyOf(db::Table& view)
+    {
+        for (int i = 0; i < view.fieldCount(); ++i)
+            if (view.field(i).type() == db::FieldType::AutoInc)
+                return view.field(i);
+        throw MergeError(QStringLiteral("%1 görünümünde anahtar alan yok.").arg(view.name()));
+    }
+
+    // Positions the movement view (already limited to its account or card) on the movement the
+    // record stands for. With a code: the one of that code. Without one (movements entered by hand
+    // while automatic codes are off): one without a code whose date, time, direction, amounts,
+    // document number and note are the record's, and which no earlier record of this file took,
+    // so that a file received again finds its movements and writes none twice.
+    bool findMovement(db::Table& movements, const QSet<QString>& links, const pugi::xml_node& record,
+                      const QSet<qint64>& matched)
+    {
+        const QString code = codeOf(record, "hrkt_kodu");
+        if (!code.trimmed().isEmpty())
+            return movements.locate(QStringLiteral("HRKT_KODU"),
+                                    {storedCode(movements, QStringLiteral("HRKT_KODU"), code)});
+        QStringList names{QStringLiteral("HRKT_KODU")};
+        QVariantList values{QVariant()};
+        static const char* const kIdentity[] = {"ISL_TRH",    "ISL_SAAT",    "ISLEM",   "TUTAR_TUR",
+                                                "KPB_TUTAR",  "DOVIZ_TUTAR", "MIKTAR",  "KPB_FIYATI",
+                                                "DVZ_FIYATI", "EVRAKNO",     "ACIKLAMA"};
+        for (const char* name : kIdentity) {
+            db::Field* f = movements.findField(QString::fromLatin1(name));
+            if (!f || f->kind() != db::FieldKind::Data || links.contains(f->name()))
+                continue;
+            const Reading reading = readingOf(*f, record);
+            if (reading.action == Reading::Keep)
+                continue;
+            names << f->name();
+            values << (reading.action == Reading::Set ? f->normalized(reading.value) : QVariant());
+        }
+        const QString fields = names.join(QLatin1Char(';'));
+        if (!movements.locate(fields, values))
+            return false;
+        // Two identical movements in one file are two movements: the second takes the next match.
+        while (matched.contains(autoKeyOf(movements).asInteger())) {
+            bool again = false;
+            while (!again) {
+                movements.next();
+                if (movements.eof())
+                    return false;
+                again = true;
+                for (qsizetype i = 0; i < names.size() && again; ++i) {
+                    const db::Field& f = movements.fieldByName(names[i]);
+                    again = values[i].isValid() ? f.value() == values[i] : f.isNull();
+                }
+            }
+        }
+        return true;
     }
 
     void branchInvoices(const pugi::xml_node& root)
@@ -279,7 +386,7 @@ public:
             const QString code = codeOf(r, "fat_kodu");
             db::Transaction replace(fatura.database());
             try {
-                if (fatura.locate(QStringLiteral("FAT_KODU"), {code})) {
+                if (fatura.locate(QStringLiteral("FAT_KODU"), {storedCode(fatura, QStringLiteral("FAT_KODU"), code)})) {
                     using platform::FlagGuard;
                     FlagGuard a(invoices::fatura_sil_izinli), b(invoices::fatura_sormadan_sil),
                         c(invoices::f_hrkt_sil_izinli), d(invoices::f_hrkt_sormadan_sil);
@@ -311,6 +418,7 @@ public:
                     fatura.post();
                 replace.commit();
                 ++result_.invoices;
+                step();
             } catch (...) {
                 cancelEditing({&lines, &fatura});
                 throw;
@@ -332,8 +440,30 @@ public:
             fatura.fieldByName(targets[i]).setValue(v[i]);
     }
 
+    // One record done (written or passed over); asks whether to go on.
+    void step()
+    {
+        ++done_;
+        if (options_.step && !options_.step(done_, total_))
+            throw MergeCancelled{};
+    }
+
+    void countRecords(const pugi::xml_node& root, bool branch)
+    {
+        const auto count = [&](bool ticked, const char* name) {
+            if (ticked)
+                total_ += int(recordsOf(root, str(name)).size());
+        };
+        count(kinds_.cari, "row_cari");
+        count(kinds_.stok, "row_stok");
+        count(kinds_.cariHareketi, "row_c_hrkt");
+        count(kinds_.stokHareketi, "row_s_hrkt");
+        count(kinds_.fatura && branch, "row_fatura");
+    }
+
     void run(const pugi::xml_node& root, bool branch)
     {
+        countRecords(root, branch);
         if (kinds_.cari)
             accounts(root);
         if (kinds_.stok)
@@ -353,18 +483,21 @@ public:
 private:
     core::TData& data_;
     Kinds kinds_;
+    const MergeOptions& options_;
     MergeResult& result_;
+    int done_ = 0;
+    int total_ = 0;
     pugi::xml_document document_;
 };
 
 MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kinds& kinds, bool branch,
-                      const ShopInvoiceMaker& makeInvoices)
+                      const ShopInvoiceMaker& makeInvoices, const MergeOptions& options)
 {
     MergeResult result;
-    Merge merge(data, kinds, result);
+    Merge merge(data, kinds, options, result);
     pugi::xml_node root;
     try {
-        root = merge.load(QDir(programFolder).filePath(str(kReceivedFileName)));
+        root = merge.load(QDir(programFolder).filePath(str(kReceivedFileName)), options.maxFileBytes);
         merge.check(root, branch);
         db::Transaction all(data.cari().database());
         try {
@@ -374,6 +507,11 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
             cancelEditing({&data.f_hrkt(), &data.fatura(), &data.c_hrkt(), &data.s_hrkt(), &data.cari(), &data.stok()});
             throw;
         }
+    } catch (const MergeCancelled&) {
+        result = {};
+        result.cancelled = true;
+        result.error = QStringLiteral("Alım iptal edildi; dosyadan hiçbir kayıt yazılmadı.");
+        return result;
     } catch (const db::Abort&) {
         result = {};
         result.error = QStringLiteral("Bir kayıt kuralı kaydı kabul etmedi.");
@@ -420,15 +558,16 @@ std::deque<invoices::AutomaticInvoice> shopInvoicesOf(const pugi::xml_node& firs
     return out;
 }
 
-MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds)
+MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds,
+                                   const MergeOptions& options)
 {
-    return mergeFile(data, programFolder, kinds, true, {});
+    return mergeFile(data, programFolder, kinds, true, {}, options);
 }
 
 MergeResult Magazadan_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds,
-                                     const ShopInvoiceMaker& makeInvoices)
+                                     const ShopInvoiceMaker& makeInvoices, const MergeOptions& options)
 {
-    return mergeFile(data, programFolder, kinds, false, makeInvoices);
+    return mergeFile(data, programFolder, kinds, false, makeInvoices, options);
 }
 
 } // namespace transfer

@@ -4,13 +4,18 @@
 // company, through the views of the data module and their rules (the stock, account and invoice
 // rules behave as the transfer screen asks of them while core::transfer_ekrani_acik is set).
 //
-// Before anything is written the file is read (no DTD, no external entity: platform/xml) and
-// checked: a root element, each kind's records standing together, every record with its code,
-// every value readable as its field's type (stock cards are checked as they merge: a stock card
-// that fails is skipped and the merge goes on). Then the kinds merge in the order accounts, stock
-// cards, account movements, stock movements, invoices, each when its box is ticked, records
-// matched by their codes (exact, case counts), all in one transaction: a failure leaves the
-// company as it was.
+// Before anything is written the file's size is checked against the limit, the file is read as
+// outside XML (its declared encoding, no document type declaration, no entity but the predefined
+// ones: platform/xml_received.h; a fault is told with its line and column and the record and field
+// reached) and checked: the root element son_gon, each kind's records standing together, every
+// account, card and invoice with its code, every value readable as its field's type (stock cards
+// are checked as they merge: a stock card that fails is skipped and the merge goes on). Then the
+// kinds merge in the order accounts, stock cards, account movements, stock movements, invoices,
+// each when its box is ticked, records matched by their codes as the field stores them (cut to its
+// size; exact, case counts), all in one transaction: a failure or a cancel leaves the company as it
+// was. A movement without a code (entered by hand while automatic codes are off) is matched by its
+// date, time, direction, amounts, document number and note among the movements without a code,
+// so that the same file received twice writes nothing twice.
 //
 // Fields: an element that is present sets its field (an empty one empties it; an empty Boolean
 // leaves it as it is); an element the file lacks leaves the field as it is, so a new row keeps its
@@ -40,6 +45,18 @@ struct MergeResult {
     int stockMovements = 0;
     int invoices = 0;
     QStringList skippedCards; // "<code>: <reason>" of the stock cards left out
+    bool cancelled = false;   // the user stopped it (nothing merged)
+};
+
+// The default largest transfer file received, in megabytes.
+inline constexpr int kDefaultMaxFileMegabytes = 100;
+
+struct MergeOptions {
+    // A larger file is refused before it is read; 0 takes any size.
+    qint64 maxFileBytes = qint64(kDefaultMaxFileMegabytes) * 1024 * 1024;
+    // Called after each record written with the records done and the records of the ticked kinds;
+    // false stops the merge, which then rolls back whole.
+    std::function<bool(int done, int total)> step;
 };
 
 // Makes the sales invoices of a shop file, starting at its first row_fatura element (the sales
@@ -49,12 +66,13 @@ using ShopInvoiceMaker = std::function<void(const pugi::xml_node& firstInvoice)>
 // A branch's file: invoices found by FAT_KODU are replaced (the old one, its lines and postings
 // deleted and the new one written, together), the account and the lines' stock cards re-linked by
 // code.
-MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds);
+MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds,
+                                   const MergeOptions& options = {});
 
 // A web shop's file: the same for accounts, stock cards and movements; its invoices go to
 // `makeInvoices` (none made when it is empty or the file has no row_fatura).
 MergeResult Magazadan_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds,
-                                     const ShopInvoiceMaker& makeInvoices);
+                                     const ShopInvoiceMaker& makeInvoices, const MergeOptions& options = {});
 
 // The invoice elements of a shop file from `first` on (each row_fatura sibling in a row) as the
 // sales invoice screen's automatic mode takes them: the header's and each line's child texts.

@@ -49,7 +49,7 @@ bool FtpSettings::operator==(const FtpSettings& o) const
     const platform::FtpAccount& b = o.account;
     return a.host == b.host && a.port == b.port && a.user == b.user && a.password == b.password
         && a.passive == b.passive && a.secure == b.secure && shopSendFolder == o.shopSendFolder
-        && shopReceiveUrl == o.shopReceiveUrl;
+        && shopReceiveUrl == o.shopReceiveUrl && maxFileMegabytes == o.maxFileMegabytes;
 }
 
 void setFtpSecretStore(std::function<platform::SecretStore*()> provider)
@@ -98,6 +98,10 @@ std::optional<FtpSettings> readSettings(const QString& dataRoot, QString* error)
     s.account.secure = childText(info, "ftps").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     s.shopSendFolder = childText(info, "sm_gon_yolu");
     s.shopReceiveUrl = childText(info, "sm_al_yolu");
+    bool number = false;
+    const int megabytes = childText(info, "azami_dosya_mb").trimmed().toInt(&number);
+    if (number && megabytes > 0)
+        s.maxFileMegabytes = megabytes;
     if (platform::SecretStore* store = ftpSecretStore()) {
         const platform::SecretReadResult stored =
             store->read(QString::fromLatin1(kFtpSecretService), QString::fromLatin1(kFtpSecretKey));
@@ -131,6 +135,7 @@ bool writeSettings(const QString& dataRoot, const FtpSettings& settings, QString
     append(info, "sm_gon_yolu", settings.shopSendFolder);
     append(info, "sm_al_yolu", settings.shopReceiveUrl);
     append(info, "ftps", settings.account.secure ? QStringLiteral("True") : QStringLiteral("False"));
+    append(info, "azami_dosya_mb", QString::number(settings.maxFileMegabytes));
     ByteWriter out;
     document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     QSaveFile file(settingsFilePath(dataRoot));

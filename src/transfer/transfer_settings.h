@@ -2,7 +2,8 @@
 
 // The transfer's settings. The FTP account and the web shop's two addresses are kept in "fns.xml"
 // in the data root (root fns, element upload_bilgileri with host, port, username, password,
-// passive, sm_gon_yolu, sm_al_yolu, and ftps for a TLS connection); the password element stays
+// passive, sm_gon_yolu, sm_al_yolu, ftps for a TLS connection, and azami_dosya_mb, the largest
+// file received); the password element stays
 // empty: the password itself is kept in the secret store (platform::SecretStore) under
 // kFtpSecretService. A password an older file still holds in clear is read from there until the
 // settings are saved again, which moves it into the store. The branch folders are the active
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "platform/remote_files.h"
+#include "transfer/transfer_merge.h"
 
 namespace platform {
 class SecretStore;
@@ -28,6 +30,10 @@ struct FtpSettings {
     platform::FtpAccount account;
     QString shopSendFolder; // sm_gon_yolu
     QString shopReceiveUrl; // sm_al_yolu
+    // The largest transfer file received, in megabytes (azami_dosya_mb; 100 when unset): a larger
+    // download is stopped and a larger file is not read.
+    int maxFileMegabytes = kDefaultMaxFileMegabytes;
+    qint64 maxFileBytes() const { return qint64(maxFileMegabytes) * 1024 * 1024; }
     bool operator==(const FtpSettings&) const;
 };
 

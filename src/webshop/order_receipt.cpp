@@ -1,5 +1,7 @@
 #include "webshop/order_receipt.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 
 #include "core/data/data_modules.h"
@@ -92,8 +94,49 @@ bool orderColumnsPresent(ShopConnection& shop)
         && shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU"));
 }
 
+std::optional<QList<qint64>> parseOrderStatuses(const QString& text)
+{
+    QList<qint64> statuses;
+    if (text.trimmed().isEmpty())
+        return statuses;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qint64 id = part.trimmed().toLongLong(&ok);
+        if (!ok || id < 0)
+            return std::nullopt;
+        if (id > 0 && !statuses.contains(id))
+            statuses << id;
+    }
+    return statuses;
+}
+
+QList<qint64> invoicedOrderStatuses(ShopConnection& shop, const QString& setting)
+{
+    if (!setting.trimmed().isEmpty()) {
+        const std::optional<QList<qint64>> own = parseOrderStatuses(setting);
+        if (!own)
+            throw ShopError(QStringLiteral("Faturalanacak sipariş durumları okunamadı: \"%1\"").arg(setting));
+        return *own;
+    }
+    QList<qint64> statuses;
+    QSqlQuery q = shop.run(QStringLiteral("SELECT value FROM oc_setting WHERE store_id = 0 AND `key` IN (?, ?) "
+                                          "ORDER BY setting_id"),
+                           {QStringLiteral("config_processing_status"), QStringLiteral("config_complete_status")});
+    while (q.next()) {
+        for (const QJsonValue v : QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array()) {
+            const qint64 id = v.isString() ? v.toString().toLongLong() : qint64(v.toDouble());
+            if (id > 0 && !statuses.contains(id))
+                statuses << id;
+        }
+    }
+    if (statuses.isEmpty())
+        statuses = {5, 1, 2, 12, 3}; // OpenCart's own processing and complete statuses
+    return statuses;
+}
+
 std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
 {
+    const QList<qint64> statuses = invoicedOrderStatuses(shop, o.orderStatuses);
     QString sql = QStringLiteral(
         "SELECT o.order_id, o.customer_id, o.VK_FATURANO, o.currency_code, o.total, c.VK_CARIKODU, c.firstname, "
         "c.lastname, c.email, c.telephone, c.fax, "
@@ -104,6 +147,15 @@ std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
         "o.shipping_city, o.shipping_postcode, o.shipping_country) "
         "FROM oc_order o, oc_customer c WHERE o.customer_id = c.customer_id AND o.date_added >= ? AND "
         "o.date_added <= ?");
+    QVariantList binds{QStringLiteral("shipping"), stamp(o.from, "00:00:00"), stamp(o.to, "23:59:59")};
+    if (statuses.isEmpty())
+        return {};
+    QStringList marks;
+    for (const qint64 id : statuses) {
+        marks << QStringLiteral("?");
+        binds << id;
+    }
+    sql += QStringLiteral(" AND o.order_status_id > 0 AND o.order_status_id IN (%1)").arg(marks.join(QLatin1Char(',')));
     if (!(o.addInvoices && o.remakeInvoices)) {
         if (o.remakeInvoices)
             sql += QStringLiteral(" AND o.VK_FATURANO IS NOT NULL");
@@ -111,7 +163,7 @@ std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
             sql += QStringLiteral(" AND o.VK_FATURANO IS NULL");
     }
     sql += QStringLiteral(" ORDER BY o.order_id");
-    QSqlQuery q = shop.run(sql, {QStringLiteral("shipping"), stamp(o.from, "00:00:00"), stamp(o.to, "23:59:59")});
+    QSqlQuery q = shop.run(sql, binds);
     std::vector<ShopOrder> orders;
     while (q.next()) {
         ShopOrder order;

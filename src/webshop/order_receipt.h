@@ -9,7 +9,9 @@
 // into oc_customer.VK_CARIKODU. Every statement is prepared with bound values.
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -44,12 +46,24 @@ struct ReceiveOptions {
     bool remakeInvoices = false; // "Sipariş Düzenle"
     QDate from = QDate::currentDate();
     QDate to = QDate::currentDate();
+    QString orderStatuses; // ShopSettings::orderStatuses: "2,3,5", or empty for the shop's own
 };
+
+// The order statuses of a setting's text ("2, 3,5"); nullopt when it is not a list of whole
+// numbers separated by commas. 0, an order OpenCart has not confirmed yet, is left out.
+std::optional<QList<qint64>> parseOrderStatuses(const QString& text);
+
+// The statuses whose orders become invoices: the setting's; when it is empty, the statuses the
+// shop counts as processing or complete (oc_setting config_processing_status and
+// config_complete_status, at which OpenCart itself takes the stock), or OpenCart's own defaults
+// when the shop has none.
+QList<qint64> invoicedOrderStatuses(ShopConnection& shop, const QString& setting);
 
 // Whether oc_order and oc_customer have their link columns.
 bool orderColumnsPresent(ShopConnection& shop);
 
-// The orders of the range (start 00:00:00 to end 23:59:59): with only "Sipariş Ekle" those
+// The orders of the range (start 00:00:00 to end 23:59:59) whose status is one of
+// invoicedOrderStatuses (never an unconfirmed order, status 0): with only "Sipariş Ekle" those
 // without an invoice link, with only "Sipariş Düzenle" those with one, with both every order.
 // Orders of guests (no oc_customer row) are not listed.
 std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& options);

@@ -40,10 +40,22 @@ double shopPrice(double price)
     return std::round(price * 10000.0) / 10000.0;
 }
 
-// OpenCart's "subtract" flag of a size: 0 while the size has stock, 1 when it has none.
-int subtractFlag(qint64 quantity)
+// OpenCart's "subtract" flag of a size: always 1, so that the shop's cart checks the size's own
+// quantity and an order takes it down (with 0 the cart sells any number of the size).
+constexpr int kSubtract = 1;
+
+// The name of the shop's select option that holds the sizes.
+const QString kSizeOptionName = QStringLiteral("Beden");
+
+// The quantity of one shop product (one card in one colour): the sum of its balance rows, all
+// sizes and depots of that colour.
+double colourQuantity(const std::vector<ProgramRow>& rows, const QString& key)
 {
-    return quantity > 0 ? 0 : 1;
+    double sum = 0;
+    for (const ProgramRow& r : rows)
+        if (r.key == key)
+            sum += r.quantity;
+    return sum;
 }
 
 QString isoDate(const QDate& d)
@@ -114,6 +126,7 @@ public:
 private:
     void groupStep();
     bool stockStep();
+    qint64 sizeOption();
     void sizeValues();
     void readShopProducts();
     void updatePass();
@@ -224,20 +237,13 @@ bool Pass::stockStep()
     nextProductId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_id) FROM oc_product"));
     nextOptionValueId_ = nextId(shop_, QStringLiteral("SELECT MAX(option_value_id) FROM oc_option_value"));
     nextProductOptionId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_option_id) FROM oc_product_option"));
-    optionId_ = shop_
-                    .scalar(QStringLiteral("SELECT option_id FROM oc_option WHERE type = ? ORDER BY option_id LIMIT 1"),
-                            {QStringLiteral("Select")})
-                    .toLongLong();
-    if (optionId_ < 1) {
-        result_.outcome = SendOutcome::NoSelectOption;
-        return false;
-    }
     if (!shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_WEB_STOKKODU"))
         || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU"))
         || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_RENK"))) {
         result_.outcome = SendOutcome::MissingColumns;
         return false;
     }
+    optionId_ = sizeOption();
     sizeValues();
     {
         LocalTablesClosed closed;
@@ -253,20 +259,55 @@ bool Pass::stockStep()
     return true;
 }
 
+// The select option named "Beden" (language 1), made when the shop has none: sizes never go into
+// another option.
+qint64 Pass::sizeOption()
+{
+    const QVariant found = shop_.scalar(
+        QStringLiteral("SELECT o.option_id FROM oc_option o JOIN oc_option_description d USING (option_id) WHERE "
+                       "o.type = ? AND d.language_id = 1 AND d.name = ? ORDER BY o.option_id LIMIT 1"),
+        {QStringLiteral("select"), kSizeOptionName});
+    if (found.isValid() && found.toLongLong() > 0)
+        return found.toLongLong();
+    const qint64 id = nextId(shop_, QStringLiteral("SELECT MAX(option_id) FROM oc_option"));
+    ShopTransaction t(shop_);
+    shop_.execute(QStringLiteral("INSERT INTO oc_option (option_id, type, sort_order) VALUES (?, ?, 0)"),
+                  {id, QStringLiteral("select")});
+    shop_.execute(QStringLiteral("INSERT INTO oc_option_description (option_id, language_id, name) VALUES (?, 1, ?)"),
+                  {id, kSizeOptionName});
+    t.commit();
+    return id;
+}
+
+// Every size name of the program (c_grup.ALPHA1) as a value of the size option: a link
+// (NUMBER5) to a value of another option is moved to the size option's value of that name, made
+// when it has none.
 void Pass::sizeValues()
 {
     struct Size {
         qint64 rowid;
         QString name;
+        std::optional<qint64> link;
     };
     std::vector<Size> sizes;
-    db::walkRows(
-        company_,
-        QStringLiteral("SELECT rowid, ALPHA1 FROM c_grup WHERE ALPHA1 <> '' AND NUMBER5 IS NULL ORDER BY rowid"), {},
-        [&](const db::RowReader& r) {
-            sizes.push_back({r.integer(0), r.text(1)});
-        });
+    db::walkRows(company_,
+                 QStringLiteral("SELECT rowid, ALPHA1, NUMBER5 FROM c_grup WHERE ALPHA1 <> '' ORDER BY rowid"), {},
+                 [&](const db::RowReader& r) {
+                     sizes.push_back(
+                         {r.integer(0), r.text(1), r.isNull(2) ? std::nullopt : std::optional<qint64>(r.integer(2))});
+                 });
+    SizeValues own = readSizeValues(shop_, optionId_);
+    QSet<qint64> ownIds;
+    for (const qint64 id : std::as_const(own.byName))
+        ownIds.insert(id);
     for (const Size& s : sizes) {
+        if (s.link && ownIds.contains(*s.link))
+            continue;
+        if (const std::optional<qint64> same = own.find(s.name)) {
+            db::runStatement(company_, QStringLiteral("UPDATE c_grup SET NUMBER5 = ? WHERE rowid = ?"),
+                             {double(*same), s.rowid});
+            continue;
+        }
         const qint64 v = nextOptionValueId_++;
         ShopTransaction t(shop_);
         shop_.execute(QStringLiteral("INSERT INTO oc_option_value (option_value_id, option_id) VALUES (?, ?)"),
@@ -278,6 +319,8 @@ void Pass::sizeValues()
         t.commit();
         db::runStatement(company_, QStringLiteral("UPDATE c_grup SET NUMBER5 = ? WHERE rowid = ?"),
                          {double(v), s.rowid});
+        own.byName.insert(s.name, v);
+        ownIds.insert(v);
         ++result_.sizeValuesAdded;
     }
 }
@@ -342,7 +385,7 @@ void Pass::updateProduct(const ShopProduct& product)
     const ProgramRow& row = *first;
     const qint64 p = product.productId;
     const QString picture = options_.pictures ? picturePath(row) : QString();
-    const qint64 quantity = shopQuantity(row.cardQuantity);
+    const qint64 quantity = shopQuantity(colourQuantity(rows, product.key));
     const double price = shopPrice(row.price);
     bool changed = false;
 
@@ -389,7 +432,7 @@ void Pass::updateProduct(const ShopProduct& product)
             continue;
         const qint64 v = *sizes_.find(size.size);
         const qint64 q = shopQuantity(size.quantity);
-        const int s = subtractFlag(q);
+        const int s = kSubtract;
         QSqlQuery existing = shop_.run(QStringLiteral("SELECT quantity, subtract FROM oc_product_option_value WHERE "
                                                       "product_id = ? AND option_value_id = ? ORDER BY "
                                                       "product_option_value_id LIMIT 1"),
@@ -438,7 +481,7 @@ void Pass::writeSize(qint64 productId, const SizeQuantity& size)
     const qint64 q = shopQuantity(size.quantity);
     shop_.execute(QStringLiteral("INSERT INTO oc_product_option_value (product_option_id, product_id, option_id, "
                                  "option_value_id, quantity, subtract) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {*option, productId, optionId_, *v, q, subtractFlag(q)});
+                  {*option, productId, optionId_, *v, q, kSubtract});
 }
 
 void Pass::deleteProduct(qint64 productId)
@@ -463,8 +506,8 @@ void Pass::addProduct(const std::vector<const ProgramRow*>& rows)
     shop_.execute(QStringLiteral("INSERT INTO oc_product (product_id, model, quantity, image, price, minimum, status, "
                                  "VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK, date_added, date_modified) "
                                  "VALUES (?, ?, ?, ?, ?, 1, 1, ?, ?, ?, NOW(), NOW())"),
-                  {n, row.key, shopQuantity(row.cardQuantity), picture, shopPrice(row.price), row.key, row.stockCode,
-                   row.colour});
+                  {n, row.key, shopQuantity(colourQuantity(result_.programRows, row.key)), picture,
+                   shopPrice(row.price), row.key, row.stockCode, row.colour});
     shop_.execute(QStringLiteral("INSERT INTO oc_product_description (product_id, language_id, name, meta_title) "
                                  "VALUES (?, 1, ?, ?)"),
                   {n, name, name});

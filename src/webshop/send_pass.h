@@ -97,7 +97,6 @@ struct ShopProduct {
 enum class SendOutcome {
     Done,
     SharedCodes,    // stock cards share a code: nothing was sent
-    NoSelectOption, // the shop has no select-type option: stopped after the group step
     MissingColumns, // oc_product lacks the link columns: stopped before the stock step
 };
 

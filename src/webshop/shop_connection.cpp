@@ -83,6 +83,7 @@ ShopSettings ShopSettings::load()
     s.tlsCa = settings.value(QStringLiteral("TLS_CA"), s.tlsCa).toString();
     s.tlsCert = settings.value(QStringLiteral("TLS_Sertifika"), s.tlsCert).toString();
     s.tlsKey = settings.value(QStringLiteral("TLS_Anahtar"), s.tlsKey).toString();
+    s.orderStatuses = settings.value(QStringLiteral("Siparis_Durumlari"), s.orderStatuses).toString();
     return s;
 }
 
@@ -99,6 +100,7 @@ void ShopSettings::save() const
     settings.setValue(QStringLiteral("TLS_CA"), tlsCa);
     settings.setValue(QStringLiteral("TLS_Sertifika"), tlsCert);
     settings.setValue(QStringLiteral("TLS_Anahtar"), tlsKey);
+    settings.setValue(QStringLiteral("Siparis_Durumlari"), orderStatuses);
 }
 
 ShopConnection::ShopConnection(const ShopSettings& settings, const QString& password)

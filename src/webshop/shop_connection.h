@@ -33,6 +33,10 @@ struct ShopSettings {
     QString tlsCa;    // PEM file of the authorities the server's certificate must chain to
     QString tlsCert;  // client certificate (PEM), when the server asks for one
     QString tlsKey;   // its key
+    // The order statuses (order_status_id, "2,3,5") whose orders become invoices; empty: the
+    // statuses the shop itself counts as processing or complete. 0 (an order not yet confirmed)
+    // never counts.
+    QString orderStatuses;
 
     bool complete() const { return !database.isEmpty() && !user.isEmpty() && (!host.isEmpty() || !socket.isEmpty()); }
     // The key of the password in the secret store: "user@host:port/database" (socket instead of

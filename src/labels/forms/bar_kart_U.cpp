@@ -1239,7 +1239,7 @@ void Tbar_kart_F::runImport()
     for (size_t i = 0; i < 10; ++i)
         request.textColumns[i] = importColumns_[i + 1]->currentText().trimmed();
 
-    const int total = std::max(0, *last - *first + 1);
+    const int total = std::max(0, importEndRow(sheet, request) - *first + 1);
     progressTotal_->setText(QStringLiteral("Toplam %1 Kayıt Alınacak").arg(total));
     progress_->setRange(0, std::max(1, total));
     progress_->setValue(0);
@@ -1247,11 +1247,15 @@ void Tbar_kart_F::runImport()
     progressTotal_->setVisible(true);
     progress_->setVisible(true);
     progressRow_->setVisible(true);
+    LabelImportNotes notes;
     try {
-        importLabelRows(data_, sheet, request, [this](int n) {
-            progress_->setValue(n);
-            progressRow_->setText(QStringLiteral("%1. Kayıt İşleniyor..").arg(n));
-        });
+        importLabelRows(
+            data_, sheet, request,
+            [this](int n) {
+                progress_->setValue(n);
+                progressRow_->setText(QStringLiteral("%1. Kayıt İşleniyor..").arg(n));
+            },
+            &notes);
     } catch (...) {
         progress_->setVisible(false);
         progressTotal_->setVisible(false);
@@ -1261,6 +1265,8 @@ void Tbar_kart_F::runImport()
     progress_->setVisible(false);
     progressTotal_->setVisible(false);
     progressRow_->setVisible(false);
+    if (!notes.isEmpty())
+        ui::messages().warning(QStringLiteral("UYARI"), notes.text());
     accept();
 }
 

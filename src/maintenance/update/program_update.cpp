@@ -180,8 +180,13 @@ bool isSafeEntryName(const QString& name)
     return true;
 }
 
-QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& manifest, const QString& targetFolder)
+QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& manifest, const QString& targetFolder,
+                                  qint64 maxUnpackedBytes)
 {
+    const auto tooLarge = [&] {
+        return UpdateError(QStringLiteral("İndirilen paket açıldığında %1 MB sınırını aşıyor. Dosya açılmadı.")
+                               .arg(maxUnpackedBytes / (1024 * 1024)));
+    };
     if (sha256Of(zipPath) != manifest.sha256)
         throw UpdateError(QStringLiteral("İndirilen dosya güncelleme bilgisindeki ile aynı değil (SHA-256 tutmuyor). "
                                          "Dosya açılmadı."));
@@ -203,12 +208,26 @@ QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& 
                               + QStringLiteral("\". Dosya açılmadı."));
         entries.push_back({zip_uint64_t(i), name});
     }
+    qint64 declared = 0;
+    for (const Entry& entry : entries) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), entry.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw UpdateError(QStringLiteral("İndirilen dosyadan okunamadı: ") + entry.name);
+        if (stat.size > zip_uint64_t(maxUnpackedBytes) || (declared += qint64(stat.size)) > maxUnpackedBytes)
+            throw tooLarge();
+    }
 
     const QDir target(targetFolder);
     if (!QDir().mkpath(targetFolder))
         throw UpdateError(QDir::toNativeSeparators(targetFolder) + QStringLiteral(" klasörü oluşturulamadı."));
     const QString root = QDir::cleanPath(target.absolutePath()) + QLatin1Char('/');
     QStringList written;
+    qint64 unpackedBytes = 0;
+    const auto removeWritten = [&] {
+        for (const QString& name : written)
+            QFile::remove(target.absoluteFilePath(name));
+    };
     for (const Entry& entry : entries) {
         const QString path = QDir::cleanPath(target.absoluteFilePath(entry.name));
         if (!(path + QLatin1Char('/')).startsWith(root))
@@ -225,8 +244,16 @@ QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& 
         bool ok = out.open(QIODevice::WriteOnly);
         char buffer[64 * 1024];
         zip_int64_t got = 0;
-        while (ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0)
+        while (ok && (got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+            unpackedBytes += got;
+            if (unpackedBytes > maxUnpackedBytes) {
+                zip_fclose(file);
+                out.cancelWriting();
+                removeWritten();
+                throw tooLarge();
+            }
             ok = out.write(buffer, got) == got;
+        }
         zip_fclose(file);
         if (!ok || got < 0 || !out.commit())
             throw UpdateError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path));

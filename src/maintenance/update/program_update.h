@@ -63,10 +63,17 @@ UpdateManifest verifiedManifest(const QByteArray& note, const QByteArray& signat
 // no backslash, drive, colon or control character.
 bool isSafeEntryName(const QString& name);
 
-// Checks the package file against the note (SHA-256), then every entry (name, no links), and only
-// then unpacks all entries under `targetFolder` (made when missing). Returns the unpacked files
-// (relative names). Throws UpdateError before writing anything when a check fails.
-QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& manifest, const QString& targetFolder);
+// The most a package may unpack to, all its files together.
+inline constexpr qint64 kMaxUnpackedBytes = qint64(512) * 1024 * 1024;
+
+// Checks the package file against the note (SHA-256), then every entry (name, no links) and the
+// sizes the entries declare (together at most `maxUnpackedBytes`), and only then unpacks all
+// entries under `targetFolder` (made when missing). Returns the unpacked files (relative names).
+// Throws UpdateError before writing anything when a check fails; the bytes really unpacked are
+// counted too, and a package that unpacks to more than its entries declared is refused with the
+// files of this call removed again.
+QStringList unpackVerifiedPackage(const QString& zipPath, const UpdateManifest& manifest, const QString& targetFolder,
+                                  qint64 maxUnpackedBytes = kMaxUnpackedBytes);
 
 // The staging folder's stamp: yyMMdd_HHmmss_<milliseconds without leading zeros>.
 QString updateStamp(const QDateTime& moment);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -93,6 +94,14 @@ Tftp_bilgileri_F::Tftp_bilgileri_F(core::TData& data, Environment environment, Q
     shopForm->addRow(QString(), testShop);
     layout->addWidget(shop);
 
+    auto* limits = new QFormLayout;
+    maxFile_ = new QSpinBox(this);
+    maxFile_->setObjectName(QStringLiteral("SpinEdit_azami_dosya"));
+    maxFile_->setRange(1, 4096);
+    maxFile_->setSuffix(QStringLiteral(" MB"));
+    limits->addRow(QStringLiteral("Alınacak dosya en çok"), maxFile_);
+    layout->addLayout(limits);
+
     auto* bottom = new QHBoxLayout;
     save_ = button(this, "btn_kaydet", QStringLiteral("Kaydet"));
     cancel_ = button(this, "btn_iptal", QStringLiteral("İptal"));
@@ -109,6 +118,7 @@ Tftp_bilgileri_F::Tftp_bilgileri_F(core::TData& data, Environment environment, Q
         connect(e, &QLineEdit::textChanged, this, &Tftp_bilgileri_F::alt_buton_durumlari);
     connect(passive_, &QComboBox::currentTextChanged, this, &Tftp_bilgileri_F::alt_buton_durumlari);
     connect(secure_, &QCheckBox::toggled, this, &Tftp_bilgileri_F::alt_buton_durumlari);
+    connect(maxFile_, &QSpinBox::valueChanged, this, &Tftp_bilgileri_F::alt_buton_durumlari);
     connect(save_, &QPushButton::clicked, this, [this] { btn_kaydetClick(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { btn_iptalClick(); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -144,6 +154,7 @@ void Tftp_bilgileri_F::display(const Values& v)
     const int passive = passive_->findText(v.settings.account.passive.trimmed(), Qt::MatchFixedString);
     passive_->setCurrentIndex(passive >= 0 ? passive : 1);
     secure_->setChecked(v.settings.account.secure);
+    maxFile_->setValue(v.settings.maxFileMegabytes);
     shopSend_->setText(v.settings.shopSendFolder);
     shopReceive_->setText(v.settings.shopReceiveUrl);
     branchSend_->setText(v.branchSendFolder);
@@ -158,6 +169,7 @@ Tftp_bilgileri_F::Values Tftp_bilgileri_F::current() const
     v.settings.account.user = user_->text();
     v.settings.account.password = password_->text();
     v.settings.account.passive = passive_->currentText();
+    v.settings.maxFileMegabytes = maxFile_->value();
     v.settings.account.secure = secure_->isChecked();
     v.settings.shopSendFolder = shopSend_->text();
     v.settings.shopReceiveUrl = shopReceive_->text();

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace core {
 class TData;
@@ -78,6 +79,7 @@ private:
     QLineEdit* password_ = nullptr;
     QComboBox* passive_ = nullptr;
     QCheckBox* secure_ = nullptr;
+    QSpinBox* maxFile_ = nullptr;
     QLineEdit* shopSend_ = nullptr;
     QLineEdit* shopReceive_ = nullptr;
     QLineEdit* branchSend_ = nullptr;

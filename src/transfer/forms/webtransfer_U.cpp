@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -225,6 +227,7 @@ transfer::ExchangeEnvironment Twebtransfer_F::exchange()
         e.online = env_.online;
     e.limits = env_.limits;
     e.stage = [this](transfer::Stage s) { atStage(s); };
+    e.mergeStep = [this](int done, int total) { return mergeStep(done, total); };
     // The shop's invoices: the sales invoice screen makes them in its automatic mode.
     e.makeShopInvoices = [this](const pugi::xml_node& first) {
         invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
@@ -297,8 +300,37 @@ void Twebtransfer_F::startBusy()
     blinkTimer_->start();
 }
 
+bool Twebtransfer_F::mergeStep(int done, int total)
+{
+    // The window is refreshed a few times a second: the merge goes on between the refreshes.
+    if (progress_ && progressShown_.isValid() && progressShown_.elapsed() < 100 && done < total)
+        return !progress_->wasCanceled();
+    progressShown_.start();
+    if (!progress_) {
+        progress_ = new QProgressDialog(QStringLiteral("Alınan bilgiler programa işleniyor.."), QStringLiteral("İptal"),
+                                        0, total, this);
+        progress_->setObjectName(QStringLiteral("ProgressDialog_entegrasyon"));
+        progress_->setWindowTitle(QStringLiteral("bilgiler çekiliyor.."));
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+    }
+    progress_->setMaximum(total);
+    progress_->setValue(done);
+    if (total > 0)
+        bars_[3]->setValue(done * 100 / total);
+    QCoreApplication::processEvents();
+    return !progress_->wasCanceled();
+}
+
 void Twebtransfer_F::endBusy()
 {
+    if (progress_) {
+        progress_->close();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
     blinkTimer_->stop();
     busy_->setVisible(false);
     for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,7 @@
 // busy label. While it is shown, core::transfer_ekrani_acik is set.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 #include <optional>
 
@@ -16,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QTimer;
 
@@ -75,6 +77,9 @@ private:
     void atStage(transfer::Stage stage);
     void startBusy();
     void endBusy();
+    // The merge's progress window: shown at the first record, its "İptal" stops (and rolls back)
+    // the merge.
+    bool mergeStep(int done, int total);
     void blink();
 
     core::TData& data_;
@@ -84,6 +89,8 @@ private:
     QLineEdit* to_ = nullptr;
     Boxes send_, receive_;
     QProgressBar* bars_[4] = {};
+    QProgressDialog* progress_ = nullptr;
+    QElapsedTimer progressShown_;
     QLabel* barLabels_[4] = {};
     QLabel* busy_ = nullptr;
     QTimer* blinkTimer_ = nullptr;

@@ -22,6 +22,7 @@
 #include "ui/heading.h"
 #include "ui/messages.h"
 #include "webshop/picture_names.h"
+#include "webshop/order_receipt.h"
 #include "webshop/shop_connection.h"
 
 namespace webshop {
@@ -118,6 +119,12 @@ QWidget* Te_entegre_ayar_F::generalPage()
     form->addRow(QStringLiteral("Sertifika Otoritesi (CA) :"), tlsCa_);
     form->addRow(QStringLiteral("İstemci Sertifikası :"), tlsCert_);
     form->addRow(QStringLiteral("İstemci Anahtarı :"), tlsKey_);
+    orderStatuses_ = new QLineEdit;
+    orderStatuses_->setObjectName(QStringLiteral("Edit_siparis_durumlari"));
+    orderStatuses_->setPlaceholderText(QStringLiteral("Boş: mağazanın işlenen ve tamamlanan durumları"));
+    orderStatuses_->setToolTip(QStringLiteral("Faturası kesilecek siparişlerin durum numaraları (order_status_id), "
+                                              "virgülle ayrılmış; örn: 2,3,5. Onaylanmamış sipariş (0) hiç alınmaz."));
+    form->addRow(QStringLiteral("Faturalanacak Sipariş Durumları :"), orderStatuses_);
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("Kaydet"));
     save->setObjectName(QStringLiteral("Button_kaydet"));
@@ -246,6 +253,7 @@ void Te_entegre_ayar_F::loadFields()
     tlsCa_->setText(s.tlsCa);
     tlsCert_->setText(s.tlsCert);
     tlsKey_->setText(s.tlsKey);
+    orderStatuses_->setText(s.orderStatuses);
 }
 
 ShopSettings Te_entegre_ayar_F::settingsFromFields() const
@@ -260,12 +268,20 @@ ShopSettings Te_entegre_ayar_F::settingsFromFields() const
     s.tlsCa = tlsCa_->text().trimmed();
     s.tlsCert = tlsCert_->text().trimmed();
     s.tlsKey = tlsKey_->text().trimmed();
+    s.orderStatuses = orderStatuses_->text().trimmed();
     return s;
 }
 
 bool Te_entegre_ayar_F::saveSettings()
 {
     const ShopSettings s = settingsFromFields();
+    if (!parseOrderStatuses(s.orderStatuses)) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Faturalanacak sipariş durumlarını virgülle ayrılmış numaralar olarak "
+                                              "yazınız (örn: 2,3,5) ya da boş bırakınız."));
+        orderStatuses_->setFocus();
+        return false;
+    }
     if (!password_->text().isEmpty()) {
         platform::SecretStore* store = shopSecretStore();
         if (!store || !store->write(QString::fromLatin1(kShopSecretService), s.secretKey(), password_->text())) {

@@ -66,6 +66,7 @@ private:
     QLineEdit* tlsCa_ = nullptr;
     QLineEdit* tlsCert_ = nullptr;
     QLineEdit* tlsKey_ = nullptr;
+    QLineEdit* orderStatuses_ = nullptr;
     QPlainTextEdit* result_ = nullptr;
     std::vector<QLineEdit*> filters_;
 };

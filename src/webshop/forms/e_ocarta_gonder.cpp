@@ -401,12 +401,6 @@ void Te_ocarta_gonder_F::oxButton_sm_gonderClick()
                {p.stockCode, p.key, p.name, p.colour, QString::number(p.quantity), number(p.price),
                 QString::number(p.productId), QString::number(p.categoryId)});
     switch (result.outcome) {
-    case SendOutcome::NoSelectOption:
-        ui::messages().warning(
-            QStringLiteral("UYARI"),
-            QStringLiteral("oc_option tablosunda Select(Seçenek) tipine ait kayıt bulunamadı\r\rGönderim "
-                           "İşlemi DURDURULDU. Lütfen web yazılımcınızla görüşünüz."));
-        return;
     case SendOutcome::MissingColumns:
         ui::messages().warning(
             QStringLiteral("UYARI"),

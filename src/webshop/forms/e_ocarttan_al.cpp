@@ -148,6 +148,7 @@ ReceiveOptions Te_ocarttan_al_F::optionsFromFields() const
     o.remakeInvoices = check(QStringLiteral("CheckBox_fatura_duzenle"))->isChecked();
     o.from = from_->date();
     o.to = to_->date();
+    o.orderStatuses = ShopSettings::load().orderStatuses;
     return o;
 }
 

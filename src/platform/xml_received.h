@@ -1,0 +1,43 @@
+#pragma once
+
+// XML that comes from outside (a file downloaded from a partner or a web shop), read right or
+// refused whole, over pugixml:
+// - the encoding is the declared one (UTF-8 when none is declared or a byte-order mark says so;
+//   windows-1254 and ISO-8859-9, the Turkish code pages, and ISO-8859-1 and US-ASCII as declared;
+//   UTF-16 by its byte-order mark); a byte that is not valid in it is refused, never guessed at;
+// - characters XML does not allow (NUL and the other control characters but tab and line ends)
+//   are refused;
+// - a document type declaration is refused, so no entity is ever declared; a reference to an
+//   entity other than the five predefined ones (or a character reference) is refused too;
+// - a document without a root element is refused.
+// Every refusal is a Turkish text with the line and column (counted in characters) of the fault.
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+#include "platform/xml_document.h"
+
+namespace platform::xml {
+
+// A refusal of loadReceived. `line` and `column` (1-based) are 0 when the fault has no place.
+class ReceivedXmlError : public XmlError {
+public:
+    ReceivedXmlError(const QString& message, int line = 0, int column = 0);
+    int line() const { return line_; }
+    int column() const { return column_; }
+
+private:
+    int line_;
+    int column_;
+};
+
+// Loads `bytes` into `document`. On a refusal throws ReceivedXmlError ("<origin>: <fault>, satır L,
+// sütun C"); after a syntax error the document keeps the elements read before the fault (so a
+// caller can say which record it reached), after any other refusal it is empty.
+void loadReceived(pugi::xml_document& document, const QByteArray& bytes, const QString& origin);
+
+// The last element the document holds in document order (the deepest last one); null when none.
+pugi::xml_node lastElement(const pugi::xml_document& document);
+
+} // namespace platform::xml
