@@ -254,7 +254,8 @@ void cariyi_faturaya_ata(core::TData& data)
         chosen = true;
     }
     if (isSet(fatura_varsayilanlari_uygulaniyor)) {
-        const bool sales = isSet(F_sts_F_acik) || (!isSet(F_als_F_acik) && header.fieldByName("FAT_TURU").asBoolean());
+        const bool sales =
+            isSet(satis_faturasi_acik) || (!isSet(alis_faturasi_acik) && header.fieldByName("FAT_TURU").asBoolean());
         key = defaultsOptionalNumber(data, sales ? "NUMBER1" : "NUMBER2").value_or(0);
         chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
     } else if (!chosen) {
@@ -341,7 +342,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 line.append();
             }
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
-            const bool returnLine = isSet(iade_satiri);
+            const bool returnLine = isSet(iade_secildi);
             line.fieldByName("STOKNO").setValue(card.fieldByName("AUTO_STOKNO").value());
             copyField(card, "STOKKODU", line, "S_KODU");
             copyField(card, "CINSI", line, "CINSI");
@@ -406,7 +407,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 if (data.fh_tmp2().isActive())
                     data.fh_tmp2().refresh();
             if (returnLine) {
-                state.setFlag(iade_satiri, false);
+                state.setFlag(iade_secildi, false);
                 state.setFlag(onceki_hareketleri_goster, true);
             }
         }
@@ -414,7 +415,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         state.setFlag(stok_secimi_bekliyor, false);
     }
     // On the sales screen the variant check runs when the line is posted again.
-    if (isSet(F_sts_F_acik) && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67))
+    if (isSet(satis_faturasi_acik) && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67))
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);

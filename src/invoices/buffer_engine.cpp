@@ -221,7 +221,7 @@ void newInvoiceHeader(core::TData& data, bool satis)
         // An empty word on the batch form leaves the invoice the usual state.
         header.fieldByName("HESAP").setAsString(batchWord);
         invoice.stateGiven = true;
-    } else if (isSet(iade_modu)) {
+    } else if (isSet(iade_islemi)) {
         header.fieldByName("HESAP").setAsString(words.word(Iade));
         invoice.stateGiven = true;
     }

@@ -111,7 +111,9 @@ public:
 
     // ---- footer -------------------------------------------------------------------------------
 
-    void footer(Requester who)
+    // The totals of every line as it shows, the line being edited included (its values are not
+    // posted yet), whichever rule asked: a footer discount or a save never loses a typed value.
+    void footer(Requester)
     {
         db::Table& header = data_.f_tmp();
         if (!header.isActive() || (header.isEmpty() && !header.isEditing()))
@@ -136,7 +138,7 @@ public:
         }
         std::optional<EditedLine> edited;
         int lineCount = int(stored.size());
-        if (countsEditedLine(who) && lines.isActive() && lines.isEditing()) {
+        if (lines.isActive() && lines.isEditing()) {
             EditedLine e{footerLineOf(lines), std::nullopt};
             if (lines.state() == db::DataSetState::Edit) {
                 const double key = lines.fieldByName("AUTO_FHTMPNO").asFloat();
@@ -302,7 +304,7 @@ public:
         auto& state = platform::appState();
         const bool warn = state.flag(core::prg_LOGICAL66);
         const bool refuse = state.flag(core::prg_LOGICAL67);
-        if (!isSet(F_sts_F_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
+        if (!isSet(satis_faturasi_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
             return;
         const double stockNo = line.fieldByName("STOKNO").asFloat();
         const stock::Variant variant = stock::variantOf(line);
@@ -441,13 +443,25 @@ public:
     void repriceLine(double ownPrice, double foreignPrice)
     {
         db::Table& line = data_.fh_tmp();
+        const QString symbol = header().fieldByName("DVZ_SMG").asString();
+        // The currency the copied line was priced in (empty when its source did not say).
+        const QString copiedIn = line.fieldByName("DVZ_SMG").asString();
         {
             FlagGuard writing(satir_hesaplaniyor);
             editCurrentLine(data_);
             put(line.fieldByName("KPB_FIYATI"), ownPrice);
             put(line.fieldByName("DVZ_FIYATI"), foreignPrice);
         }
-        priceUnderHeader(line, header().fieldByName("DVZ_SMG").asString());
+        // Into an invoice priced in the same currency, a line keeps its foreign price and its own
+        // price follows this invoice's rate; any other line is priced as a line of this invoice.
+        const bool sameCurrency = header().fieldByName("DVZ_FYTLNDRMS").asBoolean() && !symbol.isEmpty()
+            && (copiedIn.isEmpty() || copiedIn.compare(symbol, Qt::CaseInsensitive) == 0);
+        if (sameCurrency && foreignPrice != 0.0) {
+            setKeptIn(line, keptInCurrency(line, symbol));
+            recalcLine(LineInput::ForeignPrice);
+            return;
+        }
+        priceUnderHeader(line, symbol);
     }
 
     void currencyPricingChanged()
@@ -651,7 +665,7 @@ public:
                 .fieldByName("HESAP_PRM")
                 .setAsString(stateKeyExact(header().fieldByName("HESAP").asString(), core::hesap_kelimeleri()));
         }
-        if (InvoiceScreenHooks* s = screenHooks(isSet(F_sts_F_acik) ? Side::Sales : Side::Purchase))
+        if (InvoiceScreenHooks* s = screenHooks(isSet(satis_faturasi_acik) ? Side::Sales : Side::Purchase))
             s->stateControlsChanged();
     }
 
@@ -706,6 +720,15 @@ public:
     {
         if (!busy())
             core::refusePercentOutOfRange(f, caption);
+    }
+
+    // A line discount may be negative (a surcharge), never above 100.
+    void lineDiscountInRange(const db::Field& f)
+    {
+        if (busy())
+            return;
+        if (const std::optional<QString> refusal = lineDiscountRefusal(QStringLiteral("İsk.%"), f.asFloat()))
+            refuse(*refusal);
     }
 
     // A footer discount amount typed (or written outside the footer rules) as the percentage it
@@ -775,10 +798,10 @@ void BufferRules::install()
                                        "İster Misiniz?"));
     };
 
-    const std::pair<const char*, QString> linePercents[] = {{"ISK_YUZDE", QStringLiteral("İsk.%")},
-                                                            {"KDV_YUZDE", QStringLiteral("Kdv.%")}};
-    for (const auto& [name, caption] : linePercents)
-        line.fieldByName(name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
+    line.fieldByName("ISK_YUZDE").onValidate = [self](db::Field& f) { self->lineDiscountInRange(f); };
+    line.fieldByName("KDV_YUZDE").onValidate = [self](db::Field& f) {
+        self->percentInRange(f, QStringLiteral("Kdv.%"));
+    };
 
     db::Table& h = data_.f_tmp();
     const std::pair<const char*, QString> headerPercents[] = {
@@ -878,7 +901,7 @@ void editHeaderBuffer(core::TData& data)
 void fatura_giris_turune_gore_numara_atamasi(core::TData& data, const QString& entryType)
 {
     db::Table& header = headerOfSource(data);
-    if (!isSet(F_sts_F_acik) || isSet(toplu_fatura_modu) || busy() || !header.isEditing())
+    if (!isSet(satis_faturasi_acik) || isSet(toplu_fatura_modu) || busy() || !header.isEditing())
         return;
     NumberCounters counters;
     counters.nextInvoice = numberText(companyOptionalNumber(data, "F_VERILECEKNO"));

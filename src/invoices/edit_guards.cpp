@@ -68,7 +68,7 @@ InvoiceScreenHooks* openScreen()
 
 bool anyScreenOpen()
 {
-    return isSet(F_sts_F_acik) || isSet(F_als_F_acik);
+    return isSet(satis_faturasi_acik) || isSet(alis_faturasi_acik);
 }
 
 class EditGuards {
@@ -87,9 +87,9 @@ public:
         if (isSet(fatura_kaydi_yaziliyor))
             return;
         platform::appState().setValue(fatura_islem_modu, QStringLiteral("EKLE"));
-        if (isSet(F_sts_F_acik))
+        if (isSet(satis_faturasi_acik))
             fatura_tamponunu_hazirla(data_, true);
-        else if (isSet(F_als_F_acik))
+        else if (isSet(alis_faturasi_acik))
             fatura_tamponunu_hazirla(data_, false);
         else
             platform::appState().setValue(fatura_islem_modu, QString());
@@ -131,11 +131,26 @@ public:
             openWholeInvoice();
     }
 
-    void lineBeforeEdit(db::Table&)
+    void lineBeforeEdit(db::Table& line)
     {
         requireUnlessWaived(f_hrkt_duzenle_izinli, "FH_D");
-        if (!isSet(fatura_kaydi_yaziliyor))
+        if (isSet(fatura_kaydi_yaziliyor))
+            return;
+        // The edit goes on in the buffers, on the same line (opening them ends this edit with a
+        // silent abort).
+        const QVariant fhno = line.fieldByName("AUTO_FHNO").value();
+        const auto followLine = [this, &fhno] {
+            db::Table& buffer = data_.fh_tmp();
+            if (!fhno.isNull() && buffer.isActive() && invoiceInBuffers(data_))
+                buffer.locate(QStringLiteral("AUTO_FHNO"), {fhno});
+        };
+        try {
             openWholeInvoice();
+        } catch (const db::Abort&) {
+            followLine();
+            throw;
+        }
+        followLine();
     }
 
     void lineBeforeDelete(db::Table& line)

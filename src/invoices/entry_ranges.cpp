@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "core/settings/auto_code.h"
+
 namespace invoices {
 
 namespace {
@@ -50,6 +52,15 @@ std::optional<double> withholdingPercent(const QString& text)
     if (!value || *value < 0.0 || *value > 100.0)
         return std::nullopt;
     return value;
+}
+
+std::optional<QString> lineDiscountRefusal(const QString& caption, double value)
+{
+    if (value <= 100.0)
+        return std::nullopt;
+    return QStringLiteral("%1 : %2 kabul edilmedi.\r\r%1 en çok 100 olabilir; eksi bir oran, o oranda fiyat "
+                          "artışıdır.")
+        .arg(caption, core::codeNumberText(value));
 }
 
 QString withholdingRefusal(const QString& caption, const QString& text)

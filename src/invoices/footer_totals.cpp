@@ -166,8 +166,12 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
     }
     out.ownNetSubtotal = netSubtotal(out.ownTotal, out.ownVat, in.vatIncluded);
     out.foreignNetSubtotal = netSubtotal(out.foreignTotal, out.foreignVat, in.vatIncluded);
+    // The cash part never exceeds the total (a footer discount lowers the total below the lines'
+    // cash parts), so the deferred part is never negative.
     out.cashPart = sums.g;
-    out.deferredPart = out.ownTotal - sums.g;
+    if ((out.ownTotal >= 0.0 && out.cashPart > out.ownTotal) || (out.ownTotal < 0.0 && out.cashPart < out.ownTotal))
+        out.cashPart = out.ownTotal;
+    out.deferredPart = out.ownTotal - out.cashPart;
     out.quantity = sums.h;
     return out;
 }

@@ -11,7 +11,7 @@
 //   "İptal (F3)"       cancel()        cancel of the header buffer ("IPTAL")
 //   "Sil (Ctrl+F3)"    remove()        delete of the header buffer ("SIL"), or of the saved invoice
 //
-// Which side a new invoice is on follows the open screen (F_sts_F_acik, F_als_F_acik).
+// Which side a new invoice is on follows the open screen (satis_faturasi_acik, alis_faturasi_acik).
 
 namespace core {
 class TData;

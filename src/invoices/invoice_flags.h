@@ -15,11 +15,12 @@ namespace invoices {
 using platform::Flag;
 using platform::Slot;
 
-// Screens that are shown.
-KV_FLAG(F_sts_F_acik);      // sales invoice screen
-KV_FLAG(F_als_F_acik);      // purchase invoice screen
-KV_FLAG(f_grup_F_acik);     // invoice group screen
-KV_FLAG(r_karzarar_F_acik); // profit and loss report (its calculated fields are computed meanwhile)
+// Screens that are shown. The two invoice screens' flags are the stock screens' own, so that the
+// stock finder and the variant picker know which invoice they serve.
+using stock::alis_faturasi_acik;  // purchase invoice screen
+using stock::satis_faturasi_acik; // sales invoice screen
+KV_FLAG(f_grup_F_acik);           // invoice group screen
+KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fields are computed meanwhile)
 // The year-end carry-over is the account rules' flag; the branch / web-shop transfer screen is
 // core::transfer_ekrani_acik, read by every rule.
 using accounts::devir_F_acik;
@@ -27,7 +28,7 @@ using accounts::devir_F_acik;
 // Modes set by openers for the whole life of a screen.
 KV_FLAG(toplu_fatura_modu);      // batch invoice being built
 KV_FLAG(toplu_fatura_satirlari); // with it: the batch lines are added from the batch query
-KV_FLAG(iade_modu);              // return documents
+using stock::iade_islemi;        // return documents (the finder presets its return box)
 KV_FLAG(otomatik_fatura_modu);   // invoices from a transfer file
 // The purchase order a stock list asks for: the stock screens' hand-over values.
 using stock::siparis_carino;
@@ -90,7 +91,8 @@ KV_FLAG(cari_secimi_bekliyor);
 KV_FLAG(stok_secimi_bekliyor);
 KV_FLAG(satir_degistir);
 KV_VALUE(double, degistirilecek_fhno);
-KV_FLAG(iade_satiri);
+// The finder's return box was ticked at TAMAM: the next stock line is a return line.
+using stock::iade_secildi;
 KV_FLAG(onceki_hareketleri_goster);
 // The stock-line routine is writing a line (the line's variant check stands aside).
 KV_FLAG(stok_satiri_ekleniyor);

@@ -79,6 +79,18 @@ bool nothingToCopy(db::Table& rows)
     return (!name || name->asString().isEmpty()) && (!stock || stock->isNull() || stock->asFloat() == 0);
 }
 
+// A line of an invoice priced in a foreign currency names that currency (the lines being typed do
+// not carry it yet), so that a paste knows what its foreign price is in.
+void nameLineCurrency(core::TData& data, pugi::xml_node row)
+{
+    pugi::xml_node currency = row.child("dvz_smg");
+    if (!currency || !QString::fromUtf8(currency.text().get()).isEmpty())
+        return;
+    const db::Table& header = headerOfSource(data);
+    if (header.isActive() && header.fieldByName("DVZ_FYTLNDRMS").asBoolean())
+        currency.text().set(utf8(header.fieldByName("DVZ_SMG").asString()).c_str());
+}
+
 // Writes the rows (all, or the current one) under `name`. A failure is shown and leaves no content.
 bool copyRows(core::TData& data, const QString& name, const RowKind& kind, bool allRows)
 {
@@ -90,11 +102,16 @@ bool copyRows(core::TData& data, const QString& name, const RowKind& kind, bool 
     try {
         pugi::xml_document document;
         pugi::xml_node root = document.append_child(utf8(name).c_str());
+        const auto append = [&] {
+            core::appendClipboardRow(root, kind.element, *rows);
+            if (&kind == &invoiceLines())
+                nameLineCurrency(data, root.last_child());
+        };
         if (allRows) {
             for (rows->first(); !rows->eof(); rows->next())
-                core::appendClipboardRow(root, kind.element, *rows);
+                append();
         } else {
-            core::appendClipboardRow(root, kind.element, *rows);
+            append();
         }
         core::recordClipboard().put(name, toBytes(document));
         return true;

@@ -255,7 +255,7 @@ public:
             recountLines(fatno);
 
         const bool sale = header.fieldByName("FAT_TURU").asBoolean();
-        if (sale && isSet(F_sts_F_acik)) {
+        if (sale && isSet(satis_faturasi_acik)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales)) {
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
@@ -266,7 +266,7 @@ public:
             advanceCounters(header);
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
                 s->eDocumentControlsChanged(header.fieldByName("GIRIS_TURU").asString());
-        } else if (!sale && isSet(F_als_F_acik)) {
+        } else if (!sale && isSet(alis_faturasi_acik)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Purchase)) {
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();

@@ -7,8 +7,8 @@
 
 namespace invoices {
 
-// The requesters; a line requester (OwnPrice and above) tells the footer that the current line of
-// the buffer may hold edits not yet posted, which count in the totals.
+// The requesters. Whoever asks, the footer counts the current line of the buffer with the edits
+// not yet posted.
 enum class Requester : int {
     None = 0,
     CurrencyPricing = 1,     // DVZ_FYTLNDRMS
@@ -32,11 +32,6 @@ enum class Requester : int {
     StockLine = 31,          // a stock line added
     GroupLine = 32,          // a group line added
 };
-
-inline bool countsEditedLine(Requester r)
-{
-    return static_cast<int>(r) >= 20;
-}
 
 using Recalculation = core::RecalculationToken<Requester>;
 

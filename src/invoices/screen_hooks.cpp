@@ -15,7 +15,7 @@ InvoiceScreenHooks*& registered(Side side)
 
 platform::Flag openFlag(Side side)
 {
-    return side == Side::Sales ? F_sts_F_acik : F_als_F_acik;
+    return side == Side::Sales ? satis_faturasi_acik : alis_faturasi_acik;
 }
 
 } // namespace

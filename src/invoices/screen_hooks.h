@@ -47,7 +47,7 @@ inline InvoiceScreenHooks* screenOfKind(bool sales)
     return screenHooks(sales ? Side::Sales : Side::Purchase);
 }
 
-// Registers a screen's hooks and sets its open flag (F_sts_F_acik or F_als_F_acik) for the
+// Registers a screen's hooks and sets its open flag (satis_faturasi_acik or alis_faturasi_acik) for the
 // scope's lifetime.
 class ScreenHooksScope {
 public:

@@ -7,6 +7,7 @@
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/turkish.h"
 #include "stock/barcode_entry.h"
 #include "stock/card_filters.h"
 #include "stock/stock_state.h"
@@ -85,6 +86,24 @@ void seekFinderList(db::Table& stok_2, const QString& text)
     if (!stok_2.isActive())
         return;
     stok_2.findNearest({text});
+}
+
+bool finderRowMatches(db::Table& stok_2, const QString& text)
+{
+    if (!stok_2.isActive() || stok_2.isEmpty())
+        return false;
+    if (text.isEmpty() || isSet(stok_bul_filtre_aktif))
+        return true;
+    for (int criterion = 0; criterion < int(kCriteria.size()); ++criterion)
+        if (stok_2.indexName() == finderIndexName(criterion))
+            return db::turkish::fold(stok_2.fieldByName(finderFieldName(criterion)).asString())
+                .startsWith(db::turkish::fold(text));
+    return true;
+}
+
+QString finderNoMatchText(const QString& text)
+{
+    return QStringLiteral("\"%1\" İle Eşleşen Bir Stok Bulunamadı.\rHiçbir Stok Seçilmedi.").arg(text);
 }
 
 void keepChoiceUnfiltered(db::Table& stok_2)

@@ -33,6 +33,13 @@ void orderFinderList(db::Table& stok_2, int criterion);
 // konumlan: goes to the first row at or after `text` in the current index order (Turkish order).
 void seekFinderList(db::Table& stok_2, const QString& text);
 
+// Whether the current card of stok_2 is what `text` asks for: with the finder's filter on, any
+// card of the narrowed list; otherwise a card whose field of the current criterion begins with the
+// text (Turkish case folding). An empty list matches nothing, an empty text any card.
+bool finderRowMatches(db::Table& stok_2, const QString& text);
+// The notice of a search text that matches no card ("STOK BULUNAMADI").
+QString finderNoMatchText(const QString& text);
+
 // TAMAM: when the finder's filter is on, the chosen card's key is kept, the filter dropped and the
 // card located again in the unfiltered view; stok_bul_filtre_aktif is cleared.
 void keepChoiceUnfiltered(db::Table& stok_2);

@@ -241,6 +241,31 @@ TEST_F(AccountCardScreen, AddingWithoutTheRightIsRefusedAtTheWrite)
     card.reject();
 }
 
+// F4 on a new card where nothing was entered drops that card instead of saving an empty account;
+// F4 on a card with a name saves it and starts the next one.
+TEST_F(AccountCardScreen, F4OnAnEmptyNewCardSavesNoAccount)
+{
+    Tc_kart_F card(data());
+    showActive(card);
+    press(card, Qt::Key_F4);
+    ASSERT_EQ(cari().state(), db::DataSetState::Insert);
+    press(card, Qt::Key_F4);
+    EXPECT_EQ(cari().state(), db::DataSetState::Insert);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM cari"), QStringLiteral("0"));
+
+    keys(card.control("TICARIUNVANI"), "Deniz Ticaret");
+    press(card, Qt::Key_F4);
+    EXPECT_EQ(cari().state(), db::DataSetState::Insert);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM cari"), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), card.control("TICARIUNVANI"));
+    press(card, Qt::Key_F4);
+    press(card, Qt::Key_F4);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM cari"), QStringLiteral("1"));
+    EXPECT_EQ(text("SELECT TICARIUNVANI FROM cari"), QStringLiteral("Deniz Ticaret"));
+    cari().cancel();
+    card.reject();
+}
+
 class BalanceCardScreen : public AccountCardScreen { };
 
 TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)

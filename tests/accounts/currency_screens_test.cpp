@@ -121,6 +121,30 @@ TEST_F(CurrencyScreens, TheListsTestTheAccountRightsAtTheWrite)
     EXPECT_EQ(text("SELECT COUNT(*) FROM c_grup"), QStringLiteral("2"));
 }
 
+// A new scrap depot begins with "FR-" and the typing goes on after it, also when F4 is pressed
+// while the name edit has the focus.
+TEST_F(CurrencyScreens, ANewScrapDepotIsTypedAfterItsPrefix)
+{
+    const platform::FlagGuard scrap(accounts::fire_deposu_adi_listesi);
+    Tc_grup_F form(data());
+    showActive(form);
+    for (const char* name : {"Depo1", "Arka"}) {
+        form.nameEdit()->setFocus();
+        press(form, Qt::Key_F4);
+        ASSERT_EQ(data().c_grup().state(), db::DataSetState::Insert);
+        auto* edit = qobject_cast<QLineEdit*>(form.nameEdit());
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), QStringLiteral("FR-"));
+        EXPECT_EQ(edit->cursorPosition(), 3);
+        keys(edit, QLatin1String(name));
+        press(form, Qt::Key_F2);
+    }
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(ALPHA3, ',') FROM (SELECT ALPHA3 FROM c_grup ORDER BY ALPHA3)"),
+              QStringLiteral("FR-Arka,FR-Depo1"));
+    form.reject();
+}
+
 TEST_F(CurrencyScreens, ARenamedCurrencyKeepsItsRatesUnderItsNewSymbol)
 {
     const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);

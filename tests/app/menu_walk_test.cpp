@@ -417,7 +417,7 @@ void fillCompany()
     barcodes.addBindValue(shirt);
     barcodes.exec();
 
-    const platform::FlagGuard salesScreen(invoices::F_sts_F_acik);
+    const platform::FlagGuard salesScreen(invoices::satis_faturasi_acik);
     invoices::InvoiceEditor editor(data);
     if (!editor.startNew()) {
         ADD_FAILURE() << "no new invoice";

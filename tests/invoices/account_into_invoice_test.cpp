@@ -33,7 +33,7 @@ protected:
     // A new invoice of the side with the account picked by the finder.
     void newInvoice(bool sales, double withAccount, const QString& vatMode = "Dahil")
     {
-        FlagGuard screen(sales ? invoices::F_sts_F_acik : invoices::F_als_F_acik);
+        FlagGuard screen(sales ? invoices::satis_faturasi_acik : invoices::alis_faturasi_acik);
         ASSERT_TRUE(editor.startNew());
         header().fieldByName("KDV_DHL_HRC").setAsString(vatMode);
         account = withAccount;
@@ -110,11 +110,11 @@ TEST_F(AccountIntoInvoice, APurchaseLineTakesThePurchasePriceAndRates)
 
     // A sales return on a purchase invoice is priced from the sales side (its price and the sales
     // VAT, here the standard 18) and marked.
-    platform::appState().setFlag(invoices::iade_satiri, true);
+    platform::appState().setFlag(invoices::iade_secildi, true);
     pickStock(stokno, false);
     EXPECT_NEAR(l("KPB_FIYATI"), 177, 1e-9);
     EXPECT_TRUE(line().fieldByName("LOGICAL1").asBoolean());
-    EXPECT_FALSE(invoices::isSet(invoices::iade_satiri));
+    EXPECT_FALSE(invoices::isSet(invoices::iade_secildi));
     EXPECT_TRUE(invoices::isSet(invoices::onceki_hareketleri_goster));
     ASSERT_TRUE(editor.cancel());
 }

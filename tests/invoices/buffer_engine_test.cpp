@@ -81,7 +81,7 @@ protected:
         return std::isnan(q) ? 0 : q;
     }
 
-    FlagGuard salesScreen{invoices::F_sts_F_acik};
+    FlagGuard salesScreen{invoices::satis_faturasi_acik};
     invoices::InvoiceEditor editor;
 };
 

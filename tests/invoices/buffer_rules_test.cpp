@@ -282,7 +282,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     row.addBindValue(card);
     row.exec();
     openBuffer();
-    FlagGuard salesScreen(invoices::F_sts_F_acik);
+    FlagGuard salesScreen(invoices::satis_faturasi_acik);
     auto& state = platform::appState();
     auto typeLine = [&](const QString& depot) {
         line().append();
@@ -318,7 +318,7 @@ TEST_F(BufferRules, TheEntryTypeOffersNumbersOnTheSalesScreen)
     openBuffer();
     header().fieldByName("GIRIS_TURU").setAsString("İrsaliye");
     EXPECT_TRUE(header().fieldByName("IRS_NO").asString().isEmpty()) << "no number without the sales screen";
-    FlagGuard salesScreen(invoices::F_sts_F_acik);
+    FlagGuard salesScreen(invoices::satis_faturasi_acik);
     header().fieldByName("GIRIS_TURU").setAsString("Fatura");
     EXPECT_EQ(header().fieldByName("FAT_NO").asString(), "10");
     header().fieldByName("GIRIS_TURU").setAsString("İrsaliye");

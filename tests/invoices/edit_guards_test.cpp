@@ -156,9 +156,9 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
     }
 
     // A currency the currency table lacks is refused also without a screen.
-    FlagGuard sales(invoices::F_sts_F_acik);
+    FlagGuard sales(invoices::satis_faturasi_acik);
     ASSERT_TRUE(editor.startNew());
-    FlagGuard closed(invoices::F_sts_F_acik, false);
+    FlagGuard closed(invoices::satis_faturasi_acik, false);
     data().f_tmp().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
     data().f_tmp().fieldByName("DVZ_SMG").setAsString("XYZ");
     boxes->expectMessage(ui::Answer::Ok,
@@ -173,7 +173,7 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
 
 TEST_F(EditGuards, LeavingInstalmentsAsksBeforeThePlanIsDropped)
 {
-    FlagGuard sales(invoices::F_sts_F_acik);
+    FlagGuard sales(invoices::satis_faturasi_acik);
     const double fatno = saveInvoice({.hesap = "Taksit", .l3 = false});
     db::Query plan(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO) VALUES (?)");
     plan.addBindValue(fatno);

@@ -1,5 +1,5 @@
 // What the invoice rules refuse or read on entry and what a save then posts: VAT rates and
-// discounts outside 0–100, the forms of the withholding rate, a line with a negative quantity, and
+// discounts outside their ranges (a negative line discount is a surcharge), the forms of the withholding rate, a line with a negative quantity, and
 // lines pasted into an invoice at another rate or currency (each priced again, then saved through
 // the save engine with its movements).
 
@@ -98,7 +98,7 @@ protected:
         return scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 1", {fatno});
     }
 
-    FlagGuard salesScreen{invoices::F_sts_F_acik};
+    FlagGuard salesScreen{invoices::satis_faturasi_acik};
     invoices::InvoiceEditor editor;
 };
 
@@ -118,7 +118,8 @@ TEST_F(EntryRules, RatesAndDiscountsOutsideZeroToHundredAreRefusedAndTheFieldKee
     const Case cases[] = {
         {true, "ISK_YUZDE", "İsk.%", 150, true},
         {true, "ISK_YUZDE", "İsk.%", 100.5, true},
-        {true, "ISK_YUZDE", "İsk.%", -5, true},
+        {true, "ISK_YUZDE", "İsk.%", -5, false},
+        {true, "ISK_YUZDE", "İsk.%", -150, false},
         {true, "ISK_YUZDE", "İsk.%", 100, false},
         {true, "ISK_YUZDE", "İsk.%", 0, false},
         {true, "ISK_YUZDE", "İsk.%", 12.5, false},
@@ -142,9 +143,12 @@ TEST_F(EntryRules, RatesAndDiscountsOutsideZeroToHundredAreRefusedAndTheFieldKee
         const double before = f.asFloat();
         const double total = h("KPB_GENTOP");
         if (c.refused) {
-            boxes->expectMessage(
-                ui::Answer::Ok,
-                {.title = "Uyarı", .text = *invoices::percentRefusal(QString::fromUtf8(c.caption), c.value)});
+            const QString caption = QString::fromUtf8(c.caption);
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "Uyarı",
+                                  .text = QLatin1String(c.field) == QLatin1String("ISK_YUZDE")
+                                      ? *invoices::lineDiscountRefusal(caption, c.value)
+                                      : *invoices::percentRefusal(caption, c.value)});
             EXPECT_THROW(f.setAsString(invoices::rateText(c.value)), db::Abort);
             EXPECT_EQ(f.asFloat(), before) << "the field keeps what it held";
             EXPECT_EQ(h("KPB_GENTOP"), total);
@@ -168,6 +172,36 @@ TEST_F(EntryRules, RatesAndDiscountsOutsideZeroToHundredAreRefusedAndTheFieldKee
     EXPECT_EQ(h("FAT_ALTI_ISK_YUZDE"), 100);
     EXPECT_EQ(h("KPB_GENTOP"), 0) << "a whole discount, never a credit";
     ASSERT_TRUE(editor.cancel());
+}
+
+// A negative line discount is a surcharge of that rate, in the line, the totals and the saved
+// invoice with its movements (hand arithmetic: 3 × 10 = 30 gross).
+TEST_F(EntryRules, ANegativeLineDiscountIsASurcharge)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    struct Case {
+        double discount;
+        double net;   // KPB_STR_TOP
+        double total; // KPB_GENTOP, VAT included
+    };
+    const Case cases[] = {{-10, 33, 33}, {-100, 60, 60}, {10, 27, 27}, {0, 30, 30}, {100, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.discount);
+        ASSERT_TRUE(editor.startNew());
+        putAccount(account);
+        typeLine(vida, "Vida", 3, 10, c.discount);
+        ASSERT_TRUE(locateLine("Vida"));
+        EXPECT_NEAR(l("KPB_TUTARI"), 30, 1e-9);
+        EXPECT_NEAR(l("KPB_STR_TOP"), c.net, 1e-9);
+        EXPECT_NEAR(h("KPB_GENTOP"), c.total, 1e-9);
+        ASSERT_TRUE(editor.save());
+        const double fatno = lastInvoice();
+        EXPECT_NEAR(savedLine(fatno, "Vida", "ISK_YUZDE"), c.discount, 1e-9);
+        EXPECT_NEAR(savedLine(fatno, "Vida", "KPB_STR_TOP"), c.net, 1e-9);
+        EXPECT_NEAR(scalar("SELECT KPB_GENTOP FROM fatura WHERE AUTO_FATNO = ?", {fatno}), c.total, 1e-9);
+        EXPECT_NEAR(movement(fatno, "Vida", "KPB_TUTARI"), c.net, 1e-9);
+    }
 }
 
 TEST_F(EntryRules, TheWithholdingRateIsReadInItsFormsOrRefused)
@@ -274,8 +308,8 @@ TEST_F(EntryRules, LinesPastedAtAnotherRateOrCurrencyArePricedAgainAndSavedSo)
     };
     const Case cases[] = {
         {"same currency and rate", "USD", 30, {300, 10, 540, 18}, {600, 20, 600, 20}, 1140, 38},
-        // The TL price leads "Vida"; the USD price leads "Somun".
-        {"another rate", "USD", 32, {300, 9.375, 540, 16.875}, {640, 20, 640, 20}, 1180, 36.875},
+        // Each line keeps its USD price; the TL price follows the new rate (10 × 32, 20 × 32).
+        {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1216, 38},
         // "Somun" is no longer kept in its card's currency: its TL price leads.
         {"another currency",
          "EUR",

@@ -149,7 +149,7 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 50);
     EXPECT_EQ(stockMovements(fatno), 1);
     screen.close();
-    EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
+    EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
 }
 
 // A discount above a hundred typed into the grid is refused: the cell keeps its value and F2 saves
@@ -167,7 +167,7 @@ TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSa
     press(screen, Qt::Key_F9);
     press(screen, Qt::Key_F5);
     typeQuantity(screen, "3");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = *invoices::percentRefusal("İsk.%", 150)});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = *invoices::lineDiscountRefusal("İsk.%", 150)});
     typeCell(screen, "ISK_YUZDE", "150");
     EXPECT_EQ(data().fh_tmp().fieldByName("ISK_YUZDE").asFloat(), 0) << "the cell keeps its value";
     EXPECT_EQ(data().fh_tmp().fieldByName("KPB_STR_TOP").asFloat(), 30);
@@ -261,7 +261,7 @@ TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
             }
         }
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), c.savedInvoices);
-        EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
+        EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
     }
 }
 
@@ -311,8 +311,8 @@ TEST_F(InvoiceScreens, ANewInvoiceWithoutAnAccountOrALineClosesWithoutAQuestion)
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), 0);
         EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 100) << "no number used up";
-        EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
-        EXPECT_FALSE(appState().flag(invoices::F_als_F_acik));
+        EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
+        EXPECT_FALSE(appState().flag(invoices::alis_faturasi_acik));
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(Posting, CountersAdvanceOnceAfterASaleOnTheSalesScreen)
     // Without the sales screen nothing moves.
     saveInvoice({.carino = account, .fatNo = "100", .lines = lines});
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 99);
-    FlagGuard salesScreen(invoices::F_sts_F_acik);
+    FlagGuard salesScreen(invoices::satis_faturasi_acik);
     saveInvoice({.carino = account, .fatNo = "100", .lines = lines});
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 101);
     saveInvoice({.carino = account, .fatNo = "5", .lines = lines});

@@ -20,6 +20,7 @@
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 #include "ui/db_check_box.h"
+#include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
 
 namespace kvtest {
@@ -256,6 +257,65 @@ TEST_F(FinderTest, TypingSeeksInTurkishOrderAndAFilteredChoiceStaysCurrentUnfilt
     EXPECT_EQ(chosenCard(), chosen);
     EXPECT_FALSE(appState().flag(stock::stok_bul_filtre_aktif));
     EXPECT_FALSE(appState().flag(stock::stok_bul_acik));
+}
+
+// A search text that matches no card is told and chooses nothing on Enter or TAMAM; a text that
+// matches, a card walked to in the list and a filtered list choose. Down moves into the list.
+TEST_F(FinderTest, ATextMatchingNoCardIsToldAndChoosesNothing)
+{
+    for (const char* name : {"Cam", "Çay", "Dolap"})
+        makeCard(QString::fromUtf8(name));
+    data().stok_2().refresh();
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool byButton;
+        bool chosen;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"a matching text", "ça", false, true, "Çay"},
+        {"no match, Enter", "Zeytin", false, false, nullptr},
+        {"no match, TAMAM", "Kapı", true, false, nullptr},
+        {"nothing typed", "", false, true, "Cam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        appState().setFlag(stock::stok_secildi, false);
+        Ts_bul_F finder(data());
+        showActive(finder);
+        data().stok_2().first();
+        type(finder.searchEdit(), QString::fromUtf8(c.typed));
+        if (!c.chosen)
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "STOK BULUNAMADI", .text = stock::finderNoMatchText(QString::fromUtf8(c.typed))});
+        if (c.byButton)
+            finder.button("oxButton_tamam")->click();
+        else
+            press(finder, Qt::Key_Return);
+        EXPECT_EQ(finder.isVisible(), !c.chosen);
+        EXPECT_EQ(appState().flag(stock::stok_secildi), c.chosen);
+        if (c.chosen)
+            EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), QString::fromUtf8(c.card));
+        else
+            EXPECT_EQ(QApplication::focusWidget(), finder.searchEdit()) << "the text can be typed again";
+        if (finder.isVisible()) {
+            press(finder, Qt::Key_Escape);
+            EXPECT_FALSE(appState().flag(stock::stok_secildi));
+        }
+    }
+
+    // Down in the search edit moves into the list; Enter there chooses the card walked to.
+    Ts_bul_F finder(data());
+    showActive(finder);
+    type(finder.searchEdit(), "Zeytin");
+    press(finder, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(finder.grid()));
+    data().stok_2().first();
+    press(finder, Qt::Key_Return);
+    EXPECT_TRUE(appState().flag(stock::stok_secildi));
+    EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), "Cam");
 }
 
 TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)

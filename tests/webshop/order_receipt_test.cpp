@@ -102,7 +102,7 @@ protected:
     std::vector<double> receive(const webshop::ReceiveOptions& o)
     {
         platform::FlagGuard mode(invoices::ocart_siparis_modu);
-        platform::FlagGuard screen(invoices::F_sts_F_acik);
+        platform::FlagGuard screen(invoices::satis_faturasi_acik);
         std::vector<webshop::ShopOrder> orders = webshop::readOrders(*shop, o);
         std::vector<double> saved;
         for (webshop::ShopOrder& order : orders)

@@ -47,8 +47,8 @@ QPushButton* Tc_bul_F::button(const QString& objectName) const
 void Tc_bul_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(ui::newHeading(QStringLiteral("CARİ ARAMA FORMU"),
-                                   QStringLiteral("Label_baslik"), {.centered = true}));
+    main->addWidget(
+        ui::newHeading(QStringLiteral("CARİ ARAMA FORMU"), QStringLiteral("Label_baslik"), {.centered = true}));
 
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -149,6 +149,11 @@ bool Tc_bul_F::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
             const bool fromList = watched == grid_;
             ui::runReported([this, fromList] { confirmChoice(fromList); });
+            return true;
+        }
+        // Down in the search box moves into the list.
+        if (watched == search_ && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+            grid_->setFocus();
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -154,6 +155,16 @@ void Tc_grup_F::build()
     main->addWidget(pages_, 1);
 
     navigator_ = core::newRecordNavigator(source, this);
+    // A new scrap depot begins with its "FR-" prefix: the typing goes on after it.
+    connect(navigator_, &ui::Navigator::triggered, this, [this](ui::Navigator::Button b) {
+        if (b != ui::Navigator::Button::Insert || mode_ != Mode::ScrapDepots
+            || data_.c_grup().state() != db::DataSetState::Insert)
+            return;
+        pages_->setCurrentIndex(0);
+        nameEdit_->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(nameEdit_))
+            edit->end(false);
+    });
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
     count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });

@@ -39,6 +39,7 @@
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/pending_value.h"
 
 namespace {
 
@@ -131,6 +132,10 @@ void Tc_kart_F::build()
     main->addLayout(middle, 1);
 
     addFooter(main);
+    // The navigator's F4 goes through the card's own insert.
+    QAction* add = navigator()->action(ui::Navigator::Button::Insert);
+    disconnect(add, &QAction::triggered, navigator(), nullptr);
+    connect(add, &QAction::triggered, this, [this] { insertCard(); });
 
     bindKey(QKeySequence(Qt::Key_F9), [this] {
         if (button(QStringLiteral("ToolButtonCARIBUL"))->isEnabled())
@@ -447,7 +452,12 @@ void Tc_kart_F::followState()
             return;
         updateButtonStates();
         applyIndicator();
+        if (data_.cari().state() != db::DataSetState::Insert)
+            newCard_.reset();
         if (data_.cari().state() == db::DataSetState::Insert) {
+            // The insert's defaults are written after the state changed: the card as the insert
+            // left it is taken once the insert has returned.
+            QTimer::singleShot(0, this, [this] { rememberNewCard(); });
             showPhoto();
             pages_->setCurrentIndex(GeneralPage);
             control(QStringLiteral("TICARIUNVANI"))->setFocus();
@@ -483,11 +493,41 @@ void Tc_kart_F::prepareOnShow()
             cards.cancel();
         if (cards.state() != db::DataSetState::Insert)
             cards.insert();
+        rememberNewCard();
     }
     showPhoto();
     applyDiscountRates();
     showStampsAsSet();
     applyIndicator();
+}
+
+std::vector<QVariant> Tc_kart_F::cardValues() const
+{
+    std::vector<QVariant> values;
+    const db::Table& cards = data_.cari();
+    for (int i = 0; i < cards.fieldCount(); ++i)
+        values.push_back(cards.field(i).value());
+    return values;
+}
+
+void Tc_kart_F::rememberNewCard()
+{
+    if (!newCard_ && data_.cari().isActive() && data_.cari().state() == db::DataSetState::Insert)
+        newCard_ = cardValues();
+}
+
+void Tc_kart_F::insertCard()
+{
+    db::Table& cards = data_.cari();
+    if (cards.isActive() && cards.state() == db::DataSetState::Insert && newCard_) {
+        ui::commitPendingValues();
+        if (cardValues() == *newCard_) {
+            // Nothing was entered on the new card: it is dropped, not saved.
+            cards.cancel();
+        }
+    }
+    navigator()->trigger(ui::Navigator::Button::Insert);
+    rememberNewCard();
 }
 
 void Tc_kart_F::fillLists()

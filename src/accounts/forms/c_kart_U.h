@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 // The account card Tc_kart_F ("CARİ KART KAYDI") on Data.cari: the pages "&GENEL BİLGİLER",
 // "&E - BİLGİLER", "Ö&ZEL BİLGİLER" and "&HESAP BİLGİLERİ", the photo, the quality light and the
 // black-list box, the note stamp, the web address, the user stamps, the tool bar (collection,
@@ -95,6 +98,11 @@ private:
     void prepareOnShow();
     void fillLists();
     void followState();
+    // F4 on a new card that holds only what the insert gave it cancels that card first, so that
+    // no empty account is saved; any other F4 saves the card being entered and starts a new one.
+    void insertCard();
+    void rememberNewCard();
+    std::vector<QVariant> cardValues() const;
 
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
@@ -103,4 +111,5 @@ private:
     core::PicturePanel* photo_ = nullptr;
     QWidget* discountRates_ = nullptr;
     bool prepared_ = false;
+    std::optional<std::vector<QVariant>> newCard_; // the new card as the insert left it
 };

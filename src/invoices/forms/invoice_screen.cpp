@@ -7,6 +7,8 @@
 #include "invoices/edoc_commands.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QFormLayout>
@@ -45,6 +47,7 @@
 #include "ui/command_button.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
+#include "ui/dataset_model.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
@@ -115,6 +118,26 @@ QString plainNumber(double value)
 {
     return QString::number(value, 'g', 15);
 }
+
+// A cell editor of the lines' grid holding the typed text: taking the focus back to the grid
+// writes it into its field (the editor commits when it loses the focus).
+class TypedCell : public ui::PendingValue {
+public:
+    explicit TypedCell(ui::DbGrid* grid) : grid_(grid) { }
+    bool hasPendingValue() const override
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return grid_ && focused && grid_->viewport()->isAncestorOf(focused);
+    }
+    bool commitValue() override
+    {
+        grid_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<ui::DbGrid> grid_;
+};
 
 } // namespace
 
@@ -558,6 +581,8 @@ QWidget* InvoiceScreen::buildLines()
     }
     grid_->setColumns(std::move(columns));
     grid_->setEditable(true);
+    typedCell_ = std::make_unique<TypedCell>(grid_);
+    grid_->installEventFilter(this);
     connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replaceLineStock(); }); });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
     line->addWidget(grid_, 1);
@@ -1078,6 +1103,9 @@ void InvoiceScreen::resizeEvent(QResizeEvent* event)
 
 bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grid_ && event->type() == QEvent::KeyPress && !editor_.isEditing()
+        && typeIntoSavedLine(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == barcodeLabel_ && event->type() == QEvent::MouseButtonRelease) {
         toggleBarcodePanel();
         return true;
@@ -1085,6 +1113,43 @@ bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == barcodePanel_ && dragBarcodePanel(event))
         return true;
     return ui::Screen::eventFilter(watched, event);
+}
+
+bool InvoiceScreen::openOnCurrentLine()
+{
+    if (editor_.isEditing())
+        return true;
+    const QVariant fhno = editor_.lines().isEmpty() ? QVariant() : editor_.lines().fieldByName("AUTO_FHNO").value();
+    if (!editor_.editCurrent())
+        return false;
+    if (!fhno.isNull())
+        data_.fh_tmp().locate(QStringLiteral("AUTO_FHNO"), {fhno});
+    return true;
+}
+
+bool InvoiceScreen::typeIntoSavedLine(const QKeyEvent& key)
+{
+    // A character typed into an editable cell of a saved invoice: the invoice is opened in the
+    // buffers and the character goes into the same cell of the same line there.
+    const QString text = key.text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QModelIndex at = grid_->currentIndex();
+    if (!at.isValid() || !(grid_->model()->flags(at) & Qt::ItemIsEditable) || editor_.lines().isEmpty())
+        return false;
+    const int column = at.column();
+    ui::runReported([&] {
+        if (!openOnCurrentLine())
+            return;
+        const int row = grid_->dataModel()->currentRow();
+        if (row < 0)
+            return;
+        grid_->setFocus();
+        grid_->setCurrentIndex(grid_->model()->index(row, column));
+        QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        QApplication::sendEvent(grid_, &again);
+    });
+    return true;
 }
 
 void InvoiceScreen::placeBarcodePanel()
@@ -1227,6 +1292,7 @@ void InvoiceScreen::pickStock()
         return;
     }
     const bool serial = companyOn(data_, "LOGICAL5");
+    bool picked = false;
     do {
         db::Table& lines = data_.fh_tmp();
         if (sales() && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67)) && lines.isEditing())
@@ -1234,6 +1300,7 @@ void InvoiceScreen::pickStock()
         stogu_faturaya_ekle(data_, sales());
         if (!state.flag(stock::stok_secildi))
             break;
+        picked = true;
     } while (serial && !isSet(barkodla_ekle));
     state.setFlag(satir_degistir, false);
     // A return line was picked: its earlier lines on the other side, for its price.
@@ -1256,6 +1323,10 @@ void InvoiceScreen::pickStock()
             for (const auto& [field, value] : variant)
                 line.fieldByName(QLatin1String(field)).setAsString(state.value(value));
         }
+    } else if (picked && state.flag(core::prg_LOGICAL70) && hooks_.variantDetails && locateLineStock()
+               && !data_.sh_bky().isEmpty()) {
+        // "Miktar Alt Gruplarını Otomatik Görüntüle": the picked stock's variants, for the line.
+        hooks_.variantDetails();
     }
     statusBarValues();
     focusQuantity();
@@ -1413,12 +1484,18 @@ void InvoiceScreen::openStockCard()
     hooks_.stockCard();
 }
 
+bool InvoiceScreen::locateLineStock()
+{
+    if (editor_.lines().isEmpty())
+        return false;
+    const db::Field& stock = editor_.lines().fieldByName("STOKNO");
+    return !stock.isNull() && data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()});
+}
+
 void InvoiceScreen::openVariantDetails()
 {
-    if (!hooks_.variantDetails || editor_.lines().isEmpty())
-        return;
-    const db::Field& stock = editor_.lines().fieldByName("STOKNO");
-    if (stock.isNull() || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()}))
+    // The chosen variant is written into the line: a saved invoice is opened on that line first.
+    if (!hooks_.variantDetails || !locateLineStock() || !openOnCurrentLine() || !locateLineStock())
         return;
     hooks_.variantDetails();
 }

@@ -21,6 +21,7 @@
 #include "ui/screen.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -40,6 +41,7 @@ class DbComboBox;
 class DbGrid;
 class DbLineEdit;
 class Navigator;
+class PendingValue;
 } // namespace ui
 
 namespace invoices {
@@ -237,6 +239,13 @@ private:
     void applyFooterPanels();
     void placeBarcodePanel();
     void focusQuantity();
+    // Locates Data.stok on the current line's stock; false when the line has none.
+    bool locateLineStock();
+    // A saved invoice shown is opened in the buffers, on the line that was current; false when it
+    // could not be opened.
+    bool openOnCurrentLine();
+    // A key typed into the grid while a saved invoice is shown; true when it was taken.
+    bool typeIntoSavedLine(const QKeyEvent& key);
     void blackListTick();
     void markNavigation(bool editing);
 
@@ -244,6 +253,8 @@ private:
     Side side_;
     InvoiceEditor editor_;
     std::unique_ptr<ScreenHooksScope> hooksScope_;
+    // The cell being typed into, as a value every command writes first (F2 saves what it shows).
+    std::unique_ptr<ui::PendingValue> typedCell_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> captions_;
     QLabel* title_ = nullptr;

@@ -62,11 +62,8 @@ template <class Screen> void openInvoiceScreen(Tmenu_F& menu, const char* seeRig
     core::taksit_tablolarini_ac(core::Data());
     {
         std::optional<platform::FlagGuard> modeGuard;
-        std::optional<platform::FlagGuard> returnGuard;
-        if (mode) {
+        if (mode)
             modeGuard.emplace(*mode);
-            returnGuard.emplace(stock::iade_islemi);
-        }
         Screen screen(core::Data(), screenHooks(&menu), &menu);
         screen.exec();
     }
@@ -146,9 +143,9 @@ void installInvoiceScreens(Tmenu_F& menu)
                     [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
     menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", nullptr); });
     menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
-                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_modu); });
+                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_islemi); });
     menu.setCommand(QStringLiteral("SatisiYapilmiurununGeriAlinmasi"),
-                    [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, &iade_modu); });
+                    [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, &iade_islemi); });
     menu.setCommand(QStringLiteral("opluFaturaYazdr1"), [&menu] { openBatchInvoice(menu); });
 }
 

@@ -65,8 +65,8 @@ QPushButton* Ts_bul_F::button(const QString& objectName) const
 void Ts_bul_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(ui::newHeading(QStringLiteral("STOK ARAMA FORMU"),
-                                   QStringLiteral("Panel_baslik"), {.scale = 1.3, .centered = true}));
+    main->addWidget(ui::newHeading(QStringLiteral("STOK ARAMA FORMU"), QStringLiteral("Panel_baslik"),
+                                   {.scale = 1.3, .centered = true}));
 
     auto* top = new QHBoxLayout;
     auto* searchBox = new QVBoxLayout;
@@ -145,7 +145,7 @@ void Ts_bul_F::build()
     grid_->setEditable(false);
     grid_->setRowSelect(true);
     grid_->installEventFilter(this);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { stock::runReported([this] { tamam(); }); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { stock::runReported([this] { confirm(true); }); });
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* saveGrid = menu->addAction(QStringLiteral("Izgara Şablonunu Kaydet"));
@@ -176,7 +176,7 @@ void Ts_bul_F::build()
 
     auto* bottom = new QHBoxLayout;
     const auto [ok, cancel] = stock::makeChoiceButtons();
-    connect(ok, &QPushButton::clicked, this, [this] { stock::runReported([this] { tamam(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { stock::runReported([this] { confirm(false); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { stock::runReported([this] { iptal(); }); });
     bottom->addStretch();
     bottom->addWidget(ok);
@@ -200,19 +200,21 @@ bool Ts_bul_F::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-            stock::runReported([this] { tamam(); });
+            const bool fromList = watched == grid_;
+            stock::runReported([this, fromList] { confirm(fromList); });
             return true;
         }
-        // The arrows in the search edit walk the list.
+        // Down in the search edit moves into the list; the other arrows walk it from the edit.
+        if (watched == edit_ && mods == Qt::NoModifier && key->key() == Qt::Key_Down) {
+            grid_->setFocus();
+            return true;
+        }
         if (watched == edit_ && mods == Qt::NoModifier
-            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
-                || key->key() == Qt::Key_PageDown)) {
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
             db::Table& cards = data_.stok_2();
             stock::runReported([&] {
                 if (key->key() == Qt::Key_Up)
                     cards.prior();
-                else if (key->key() == Qt::Key_Down)
-                    cards.next();
                 else
                     cards.moveBy(key->key() == Qt::Key_PageUp ? -10 : 10);
             });
@@ -288,7 +290,14 @@ void Ts_bul_F::konumlan()
     if (scannerMode_)
         return;
     stock::seekFinderList(data_.stok_2(), edit_->text());
+    placedOn_ = currentKey();
     edit_->setFocus();
+}
+
+QVariant Ts_bul_F::currentKey() const
+{
+    db::Table& cards = data_.stok_2();
+    return !cards.isActive() || cards.isEmpty() ? QVariant() : cards.fieldByName("AUTO_STOKNO").value();
 }
 
 void Ts_bul_F::filtrele()
@@ -299,6 +308,24 @@ void Ts_bul_F::filtrele()
     db::Table& cards = data_.stok_2();
     stock::applyFinderFilter(cards, {edit_->text(), s.flag(stock::sifir_kalanlari_gosterme)});
     cards.first();
+    placedOn_ = currentKey();
+}
+
+void Ts_bul_F::confirm(bool fromList)
+{
+    db::Table& cards = data_.stok_2();
+    const QString typed = edit_->text();
+    // The card the text placed the list on is taken only when it matches the text: the nearest
+    // card is never chosen in place of one that does not exist.
+    const bool empty = !cards.isActive() || cards.isEmpty();
+    const bool placedByText = !empty && currentKey() == placedOn_;
+    if (!typed.isEmpty() && (empty || (!fromList && placedByText && !stock::finderRowMatches(cards, typed)))) {
+        ui::messages().warning(QStringLiteral("STOK BULUNAMADI"), stock::finderNoMatchText(typed));
+        edit_->setFocus();
+        edit_->selectAll();
+        return;
+    }
+    tamam();
 }
 
 void Ts_bul_F::tamam()

@@ -62,8 +62,10 @@ public:
     void konumlan();
     // "Aramayı Filtrele" and the "0 Kalanı Gösterme" boxes.
     void filtrele();
-    // TAMAM and İPTAL.
+    // TAMAM and İPTAL. tamam chooses the current card; confirm (the button, Enter, a double click)
+    // first refuses a typed text that matches no card, saying so.
     void tamam();
+    void confirm(bool fromList);
     void iptal();
     // "Yeni Stok Ekle".
     void yeniStokEkle();
@@ -82,6 +84,7 @@ private:
     void criterionClicked(int criterion);
     void closeWork();
     bool zeroBoxChecked() const;
+    QVariant currentKey() const;
 
     core::TData& data_;
     Hooks hooks_;
@@ -93,6 +96,7 @@ private:
     ui::DbCheckBox* boundZero_ = nullptr;
     QCheckBox* automaticVariants_ = nullptr;
     QWidget* serialPanel_ = nullptr;
+    QVariant placedOn_; // the card the search text placed the list on
     bool scannerMode_ = false;
     bool prepared_ = false;
     bool closed_ = false;

@@ -1,0 +1,262 @@
+// The stock pick of the invoice screens through the program's own finder and variant picker, as
+// the menu opens them: the finder knows which invoice it serves (return box, serial entry), the
+// variant chosen in the picker reaches the saved line, a return line is marked and priced from
+// the other side, and serial entry keeps offering the finder until it is cancelled.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../support/screen_test_support.h"
+#include "core/forms/Menu_U.h"
+#include "core/settings/option_globals.h"
+#include "core/startup/startup_services.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "invoice_fixture.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/buffer_rules.h"
+#include "invoices/forms/F_als_U.h"
+#include "invoices/forms/F_sts_U.h"
+#include "invoices/forms/invoices_screens.h"
+#include "invoices/invoice_flags.h"
+#include "stock/forms/StokDetay_U.h"
+#include "stock/forms/s_bul_U.h"
+#include "stock/forms/stock_screens.h"
+#include "stock/stock_state.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+
+// Runs `act` on the next modal screen of type T once it is the active modal one.
+template <class T> void onModal(std::function<void(T&)> act, int tries = 300)
+{
+    QTimer::singleShot(5, [act = std::move(act), tries]() mutable {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            act(*w);
+            return;
+        }
+        if (tries > 0)
+            onModal<T>(std::move(act), tries - 1);
+    });
+}
+
+class InvoicePicks : public InvoiceTest {
+protected:
+    InvoicePicks() : menu(services)
+    {
+        previousPickers_ = invoices::setInvoicePickers({});
+        stock::installStockScreens(menu);
+        invoices::installInvoiceScreens(menu);
+        firm = addAccount("Ali Bakkal");
+        Card shirt{"Gömlek"};
+        shirt.kpbAlis = 60;
+        shirt.sales[0] = 100;
+        shirt.sKdv = 0;
+        shirt.aKdv = 0;
+        gomlek = addCard(shirt);
+        Card pin{"Toplu İğne"};
+        pin.kpbAlis = 1;
+        pin.sales[0] = 2;
+        pin.sKdv = 0;
+        pin.aKdv = 0;
+        igne = addCard(pin);
+        data().stok_2().refresh();
+    }
+    ~InvoicePicks() override { invoices::setInvoicePickers(previousPickers_); }
+
+    void variantRow(double stockNo, const char* colour, const char* size)
+    {
+        db::Query q(database(),
+                    "INSERT INTO sh_bky (STOKNO, RENK, BEDENNO, KALAN_MIKTAR, BIRIMI) VALUES (?, ?, ?, 5, "
+                    "'Adet')");
+        q.addBindValue(stockNo);
+        q.addBindValue(QString::fromUtf8(colour));
+        q.addBindValue(QString::fromUtf8(size));
+        q.exec();
+    }
+
+    // The invoice on the screen gets the firm (the account pick is not what these tests drive).
+    void giveFirm()
+    {
+        invoices::editHeaderBuffer(data());
+        data().f_tmp().fieldByName("CARINO").setAsFloat(firm);
+        data().f_tmp().fieldByName("TICUNV").setAsString("Ali Bakkal");
+    }
+
+    // The finder chooses `card` by its name typed into the search edit and Enter, with the return
+    // box set as given.
+    static void chooseInFinder(Ts_bul_F& finder, const QString& name, bool returnLine)
+    {
+        finder.returnBox()->setChecked(returnLine);
+        type(finder.searchEdit(), name);
+        press(finder, Qt::Key_Return);
+    }
+
+    double savedLine(const char* field, double stokno)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM f_hrkt WHERE STOKNO = ?").arg(QLatin1String(field)), {stokno});
+    }
+    QString savedText(const char* field, double stokno)
+    {
+        db::Query q(database(), QStringLiteral("SELECT %1 FROM f_hrkt WHERE STOKNO = ?").arg(QLatin1String(field)));
+        q.addBindValue(stokno);
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0).asString();
+    }
+
+    core::StartupServices services;
+    Tmenu_F menu;
+    double firm = 0, gomlek = 0, igne = 0;
+
+private:
+    invoices::InvoicePickers previousPickers_;
+};
+
+// "Miktar Alt Gruplarını Otomatik Görüntüle": the picker opens after the finder, and the colour and
+// size chosen there are the saved line's; F8 ("Stok Miktar Grupları") changes them afterwards.
+TEST_F(InvoicePicks, TheVariantChosenAfterTheFinderReachesTheSavedLine)
+{
+    variantRow(gomlek, "Kırmızı", "38");
+    variantRow(gomlek, "Mavi", "40");
+    appState().setFlag(core::prg_LOGICAL70, true);
+    bool finderKnewTheInvoice = false;
+    bool pickerOpened = false;
+
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        giveFirm();
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+            finderKnewTheInvoice = finder.returnBox()->isVisible() && finder.serialPanel()->isVisible()
+                && finder.returnBox()->text() == "Alış İadesi Yap";
+            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+                pickerOpened = true;
+                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
+                picker.tamam();
+            });
+            chooseInFinder(finder, "Gömlek", false);
+        });
+        press(screen, Qt::Key_F5);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+
+    EXPECT_TRUE(finderKnewTheInvoice);
+    EXPECT_TRUE(pickerOpened);
+    EXPECT_EQ(savedText("RENK", gomlek), "Mavi");
+    EXPECT_EQ(savedText("BEDENNO", gomlek), "40");
+    EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), 100);
+    EXPECT_EQ(savedLine("LOGICAL1", gomlek), 0);
+
+    // A stock without variant rows opens no picker; F8 on a saved line's variant changes it.
+    appState().setFlag(core::prg_LOGICAL70, true);
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+            ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Kırmızı", "38"}));
+            picker.tamam();
+        });
+        press(screen, Qt::Key_F8);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_EQ(savedText("RENK", gomlek), "Kırmızı");
+    EXPECT_EQ(savedText("BEDENNO", gomlek), "38");
+}
+
+// A line picked with the finder's return box is marked as a return and priced from the other
+// side: a sales return at the purchase price, a purchase return at the sales price. The return
+// commands of the menu open the finder with the box ticked.
+TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
+{
+    struct Case {
+        const char* what;
+        const char* menuItem;
+        bool sales;
+        bool tick;
+        bool boxPreset; // the finder opens with its return box ticked
+        bool returnLine;
+        double price;
+    };
+    const Case cases[] = {
+        {"sale", "SatFaturas1", true, false, false, false, 100},
+        {"sale, return box", "SatFaturas1", true, true, false, true, 60},
+        {"purchase, return box", "AlFaturas1", false, true, false, true, 100},
+        {"return command of the sales side", "TedarikcidenAlinmisUrununGeriVerilmesi", true, true, true, true, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"fatura", "f_hrkt"}) {
+            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            wipe.exec();
+        }
+        data().fatura().refresh();
+        bool preset = !c.boxPreset;
+        auto drive = [&](invoices::InvoiceScreen& screen) {
+            giveFirm();
+            onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+                preset = finder.returnBox()->isChecked();
+                chooseInFinder(finder, "Gömlek", c.tick);
+            });
+            press(screen, Qt::Key_F5);
+            EXPECT_FALSE(appState().flag(stock::iade_secildi)) << "the return choice is used once";
+            // The earlier lines panel of a return line may have taken the lines' place: F2 saves.
+            press(screen, Qt::Key_F2);
+            EXPECT_FALSE(screen.editor().isEditing());
+            screen.close();
+        };
+        if (c.sales)
+            onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& s) { drive(s); });
+        else
+            onModal<invoices::TF_als_F>([&](invoices::TF_als_F& s) { drive(s); });
+        menu.runItem(QString::fromLatin1(c.menuItem));
+        EXPECT_EQ(preset, c.boxPreset);
+        EXPECT_EQ(savedLine("LOGICAL1", gomlek), c.returnLine ? 1 : 0);
+        EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), c.price);
+        EXPECT_FALSE(appState().flag(stock::iade_islemi));
+    }
+}
+
+// With "Seri İşlem Yapıyorum" on, F5 offers the finder again after each choice until it is
+// cancelled; every choice is a line of the saved invoice.
+TEST_F(InvoicePicks, SerialEntryOffersTheFinderUntilItIsCancelled)
+{
+    setCompany("LOGICAL5", true);
+    int offered = 0;
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        giveFirm();
+        onModal<Ts_bul_F>([&](Ts_bul_F& first) {
+            ++offered;
+            EXPECT_TRUE(first.serialPanel()->isVisible());
+            onModal<Ts_bul_F>([&](Ts_bul_F& second) {
+                ++offered;
+                onModal<Ts_bul_F>([&](Ts_bul_F& third) {
+                    ++offered;
+                    press(third, Qt::Key_Escape);
+                });
+                chooseInFinder(second, "Toplu", false);
+            });
+            chooseInFinder(first, "Gömlek", false);
+        });
+        press(screen, Qt::Key_F5);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), 2);
+    EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), 100);
+    EXPECT_EQ(savedLine("KPB_FIYATI", igne), 2);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 102);
+}
+
+} // namespace
+} // namespace kvtest
