@@ -19,6 +19,7 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "ui/errors.h"
+#include "ui/progress.h"
 
 namespace {
 
