@@ -103,6 +103,68 @@ QString sendLogEntry(const QDateTime& now, bool testSend, const QString& answerT
         + QLatin1Char('\r') + previous;
 }
 
+bool readableSendAnswer(const QByteArray& answer)
+{
+    if (answer.trimmed().isEmpty())
+        return false;
+    try {
+        Parsed p;
+        parse(p, answer);
+        return bool(p.body);
+    } catch (const x::XmlError&) {
+        return false;
+    }
+}
+
+void recordUnknownResult(const db::Database& company, double fatno, const QString& why, const QDateTime& now)
+{
+    QString previous;
+    db::walkRows(company, QStringLiteral("SELECT MEMO1 FROM fatura WHERE AUTO_FATNO = ?"), {fatno},
+                 [&](const db::RowReader& row) { previous = row.text(0); });
+    db::Transaction transaction(company);
+    db::runStatement(company, QStringLiteral("UPDATE fatura SET E_SONUCU = ?, MEMO1 = ? WHERE AUTO_FATNO = ?"),
+                     {QString::fromUtf8(kUnknownSendResult),
+                      sendLogEntry(now, false, QStringLiteral("SONUÇ BİLİNMİYOR: ") + why, previous), fatno});
+    transaction.commit();
+}
+
+QString unknownResultText(const QString& why, const QString& uuid, const QString& portal)
+{
+    return QStringLiteral("Fatura entegratöre ulaşmış olabilir: gönderim yapıldı ama sonucu alınamadı.\r\r")
+        + why + QStringLiteral("\r\rFaturanın durumunu entegratörün portalında, ETTN (UUID) ") + uuid
+        + QStringLiteral(" ile aratarak kontrol ediniz:\r( ") + portal
+        + QStringLiteral(" )\r\rFatura tekrar gönderilmek istendiğinde, program önce bu faturanın entegratördeki "
+                         "durumunu soracak; entegratörde varsa fatura ikinci kez gönderilmeyecektir.");
+}
+
+OutboxStatus readOutboxStatus(const QByteArray& answer, const QString& uuid)
+{
+    OutboxStatus s;
+    try {
+        Parsed p;
+        parse(p, answer);
+        if (!p.result || !toBool(p.result, "IsSucceded")) {
+            if (p.result)
+                s.message = x::attribute(p.result, QStringLiteral("Message"));
+            return s;
+        }
+        s.read = true;
+        for (pugi::xml_node v = p.result.first_child(); v; v = v.next_sibling()) {
+            if (v.type() != pugi::node_element || x::localName(v) != QLatin1String("Value"))
+                continue;
+            const QString id = x::attribute(v, QStringLiteral("InvoiceId"));
+            if (id.isEmpty() || id.compare(uuid, Qt::CaseInsensitive) == 0) {
+                s.atIntegrator = true;
+                s.status = x::attribute(v, QStringLiteral("Status"));
+                break;
+            }
+        }
+    } catch (const x::XmlError&) {
+        s.read = false;
+    }
+    return s;
+}
+
 SendRecord recordSendAnswer(const db::Database& company, const QString& answerPath, const SendContext& c)
 {
     const QByteArray bytes = readAnswerFile(answerPath);

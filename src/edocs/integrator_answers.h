@@ -46,6 +46,31 @@ enum class SendRecord { Nothing, Refused, LogOnly, Recorded };
 // result's message.
 SendRecord recordSendAnswer(const db::Database& company, const QString& answerPath, const SendContext& context);
 
+// The send result of an invoice whose send got no readable answer although the request went out.
+inline constexpr const char* kUnknownSendResult = "BİLİNMİYOR";
+
+// True when a send's answer is XML with the service's Body: anything else (empty, an HTML page, a
+// cut-off text) leaves the send's result unknown.
+bool readableSendAnswer(const QByteArray& answer);
+
+// Records a live send whose result is unknown: E_SONUCU "BİLİNMİYOR" and a log entry with `why` in
+// front of MEMO1, in one transaction. A later live send asks the service first (readOutboxStatus).
+void recordUnknownResult(const db::Database& company, double fatno, const QString& why, const QDateTime& now);
+
+// What the user reads when a send's result is unknown: the invoice may have reached the integrator,
+// how to check, and that a resend first asks the service.
+QString unknownResultText(const QString& why, const QString& uuid, const QString& portal);
+
+// The answer of QueryOutboxInvoiceStatus for the invoice `uuid`: `read` when the service answered
+// with its result; `atIntegrator` when it knows the invoice (any status), with that status.
+struct OutboxStatus {
+    bool read = false;
+    bool atIntegrator = false;
+    QString status;
+    QString message; // the service's Message of a refusal
+};
+OutboxStatus readOutboxStatus(const QByteArray& answer, const QString& uuid);
+
 // The log entry put in front of MEMO1: "dd.MM.yyyy hh:mm:ss(TEST)\r<answer>\r<previous>".
 QString sendLogEntry(const QDateTime& now, bool testSend, const QString& answerText, const QString& previous);
 

@@ -102,6 +102,7 @@ QString operationName(Operation operation)
     case Operation::GetUserAliasses: return QStringLiteral("GetUserAliasses");
     case Operation::GetOutboxInvoicePdf: return QStringLiteral("GetOutboxInvoicePdf");
     case Operation::TestConnection: return QStringLiteral("TestConnection");
+    case Operation::QueryOutboxInvoiceStatus: return QStringLiteral("QueryOutboxInvoiceStatus");
     }
     return {};
 }
@@ -115,7 +116,7 @@ QByteArray queryEnvelope(const QString& serviceNamespace, Operation operation, c
                          const QStringList& parameters)
 {
     static const char* const names[][2] = {
-        {"vknTckn", "alias"}, {"vknTckn", nullptr}, {"invoiceId", nullptr}, {nullptr, nullptr}};
+        {"vknTckn", "alias"}, {"vknTckn", nullptr}, {"invoiceId", nullptr}, {nullptr, nullptr}, {nullptr, nullptr}};
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -132,6 +133,11 @@ QByteArray queryEnvelope(const QString& serviceNamespace, Operation operation, c
     const auto& wanted = names[int(operation)];
     for (int i = 0; i < 2 && wanted[i]; ++i)
         x::appendElement(call, serviceNamespace, QString::fromLatin1(wanted[i]), parameters.value(i));
+    if (operation == Operation::QueryOutboxInvoiceStatus) {
+        pugi::xml_node ids = x::appendElement(call, serviceNamespace, QStringLiteral("invoiceIds"));
+        for (const QString& id : parameters)
+            x::appendElement(ids, serviceNamespace, QStringLiteral("string"), id);
+    }
     return x::toBytes(document);
 }
 
@@ -205,7 +211,8 @@ QString IntegratorService::answersFolder() const
     return preparedFolder(folders_);
 }
 
-Exchange IntegratorService::post(const QString& address, const QString& operation, const QByteArray& body)
+Exchange IntegratorService::post(const QString& address, const QString& operation, const QByteArray& body,
+                                 const std::atomic<bool>* cancel)
 {
     platform::HttpPostRequest request;
     request.url = address;
@@ -213,11 +220,13 @@ Exchange IntegratorService::post(const QString& address, const QString& operatio
     request.connectTimeout = endpoints_.connectTimeout;
     request.transferTimeout = endpoints_.readTimeout;
     request.trustedCertificates = endpoints_.trustedCertificates;
+    request.cancel = cancel;
     request.headers = {
         {"Content-Type", "text/xml;charset=utf-8"},
         {"Accept-Charset", "UTF-8"},
         {"Accept", "text/xml;charset=UTF-8"},
-        {"SOAPAction", soapAction(endpoints_.serviceNamespace, operation).toUtf8()},
+        // SOAP 1.1 sends the action as a quoted string.
+        {"SOAPAction", '"' + soapAction(endpoints_.serviceNamespace, operation).toUtf8() + '"'},
     };
     const platform::HttpPostResult result = platform::httpPost(request);
     Exchange exchange;
@@ -227,6 +236,7 @@ Exchange IntegratorService::post(const QString& address, const QString& operatio
     exchange.ok = result.ok();
     if (!result.answered) {
         exchange.error = result.error;
+        exchange.requestSent = result.requestSent;
     } else if (!result.ok()) {
         exchange.error = QStringLiteral("HTTP %1").arg(result.status);
         const QString fault = soapFaultText(result.body);
@@ -250,10 +260,11 @@ Exchange IntegratorService::query(Operation operation, const QStringList& parame
     return exchange;
 }
 
-Exchange IntegratorService::send(const QByteArray& envelope, const QString& action, bool testSend)
+Exchange IntegratorService::send(const QByteArray& envelope, const QString& action, bool testSend,
+                                 const std::atomic<bool>* cancel)
 {
     const QByteArray body = testSend ? envelope : withLiveCredentials(envelope, account_);
-    Exchange exchange = post(testSend ? endpoints_.testAddress : endpoints_.liveAddress, action, body);
+    Exchange exchange = post(testSend ? endpoints_.testAddress : endpoints_.liveAddress, action, body, cancel);
     if (exchange.ok) {
         QDir().mkpath(answersFolder());
         exchange.answerPath = answersFolder() + QLatin1Char('/')

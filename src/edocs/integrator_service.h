@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <QStringList>
 #include <chrono>
 
@@ -58,13 +59,14 @@ struct IntegratorAccount {
     bool testMode() const;
 };
 
-enum class Operation { IsEInvoiceUser, GetUserAliasses, GetOutboxInvoicePdf, TestConnection };
+enum class Operation { IsEInvoiceUser, GetUserAliasses, GetOutboxInvoicePdf, TestConnection, QueryOutboxInvoiceStatus };
 QString operationName(Operation operation);
 QString soapAction(const QString& serviceNamespace, const QString& operation);
 
 // The request envelope of a query: userInfo with Username and Password, then the operation's
 // text parameters in the service's order (IsEInvoiceUser: vknTckn, alias; GetUserAliasses:
-// vknTckn; GetOutboxInvoicePdf: invoiceId; TestConnection: none).
+// vknTckn; GetOutboxInvoicePdf: invoiceId; TestConnection: none; QueryOutboxInvoiceStatus: the
+// invoice UUIDs, each a `string` of `invoiceIds`).
 QByteArray queryEnvelope(const QString& serviceNamespace, Operation operation, const IntegratorAccount& account,
                          const QStringList& parameters);
 
@@ -88,6 +90,9 @@ struct Exchange {
     QByteArray answer;  // as received
     QString answerPath; // the answer's file, empty when none was written
     QString error;      // transport error or HTTP status with the fault's text; empty when ok
+    // No (whole) answer came although the whole request had gone out: the service may have acted
+    // on it (a time limit while waiting, a cancel after sending).
+    bool requestSent = false;
 };
 
 class IntegratorService {
@@ -110,12 +115,15 @@ public:
     // test service as prepared (public test account); a live send to the live service with the
     // company's credentials. A 2xx answer is written to "Fatura_Gonderim_Test.xml" or
     // "Fatura_Gonderim.xml"; nothing is written for a failure.
-    Exchange send(const QByteArray& envelope, const QString& action, bool testSend);
+    // `cancel`, when given, stops the exchange once set (from the thread that waits for it).
+    Exchange send(const QByteArray& envelope, const QString& action, bool testSend,
+                  const std::atomic<bool>* cancel = nullptr);
 
     QString answersFolder() const;
 
 private:
-    Exchange post(const QString& address, const QString& operation, const QByteArray& body);
+    Exchange post(const QString& address, const QString& operation, const QByteArray& body,
+                  const std::atomic<bool>* cancel = nullptr);
 
     core::ProgramFolders folders_;
     IntegratorAccount account_;

@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/field.h"
 #include "db/query.h"
+#include "edocs/invoice_amounts.h"
 #include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
 
@@ -80,10 +81,25 @@ private:
         if (pugi::xml_node n = x::childNamed(invoice_, field(name)))
             x::setText(n, value);
     }
-    void amount(pugi::xml_node element, double value)
+    // An amount in kuruş, its currency as the element's first attribute.
+    void amount(pugi::xml_node element, qint64 kurus)
     {
-        x::setText(element, Tutar_Noktali(value));
+        x::setText(element, kurusText(kurus));
         x::setAttributeAt(element, 0, currency_);
+    }
+    static pugi::xml_node leaf(pugi::xml_node parent, const char* name, const QString& text = {})
+    {
+        return x::appendElement(parent, kCbc, field(name), text);
+    }
+    static pugi::xml_node aggregate(pugi::xml_node parent, const char* name)
+    {
+        return x::appendElement(parent, kCac, field(name));
+    }
+    pugi::xml_node money(pugi::xml_node parent, const char* name, qint64 kurus)
+    {
+        pugi::xml_node e = leaf(parent, name, kurusText(kurus));
+        x::setAttribute(e, QStringLiteral("currencyID"), currency_);
+        return e;
     }
     static void remove(pugi::xml_node node) { node.parent().remove_child(node); }
 
@@ -96,9 +112,12 @@ private:
     void taxTotal();
     void withholding();
     void monetaryTotal();
+    void exchangeRate();
+    void dropEmptyElements();
+    void payableNotice();
     void wrapper(const QDateTime& createdUtc);
     void lines();
-    void line(const Record& line, int number);
+    void line(const Record& line, const LineAmounts& amounts, int number);
 
     QString profile() const
     {
@@ -135,6 +154,7 @@ private:
     pugi::xml_document doc_;
     pugi::xml_node invoice_;
     QStringList notices_;
+    DocumentAmounts a_;
 };
 
 void Builder::check() const
@@ -145,6 +165,11 @@ void Builder::check() const
     if (isInternetSale(inv_.text("GIRIS_TURU")) && !inv_.date("E_INTSATIS_ODEMETARIHI").isValid())
         throw BuildError(QStringLiteral("İnternet satışının Ödeme Tarihi (E_INTSATIS_ODEMETARIHI) boş: e-belge "
                                         "oluşturulamadı. Lütfen ödeme tarihini giriniz."));
+    // The e-document number is the invoice's own: an invoice without one is never sent under the
+    // template's sample number.
+    if (inv_.text("E_ID").trimmed().isEmpty())
+        throw BuildError(QStringLiteral("Faturanın e-belge numarası (E_ID) boş: e-belge oluşturulamadı. Lütfen "
+                                        "faturaya e-belge numarasını veriniz."));
     if (r_.lines.empty())
         throw BuildError(QStringLiteral("Faturada satır yok: satırı olmayan e-belge gönderilemez."));
     int n = 0;
@@ -169,6 +194,9 @@ void Builder::check() const
 BuiltEnvelope Builder::build(const QByteArray& templateText, const QDateTime& createdUtc)
 {
     check();
+    a_ = computeDocumentAmounts(r_, documentCurrencyCode(r_.ownSymbol));
+    currency_ = a_.currency;
+    payableNotice();
     try {
         x::loadBytes(doc_, templateText, templateName_);
         // Credentials: the root's second child is the body, its first the operation, whose first is
@@ -184,22 +212,39 @@ BuiltEnvelope Builder::build(const QByteArray& templateText, const QDateTime& cr
 
         header();
         notes();
-        write("DocumentCurrencyCode", currency_);
-        write("PricingCurrencyCode", currency_);
+        write("DocumentCurrencyCode", a_.currency);
+        write("PricingCurrencyCode", a_.currency);
         write("LineCountNumeric", QString::number(r_.lines.size()));
         references();
         signature();
         parties();
+        exchangeRate();
         taxTotal();
         withholding();
         monetaryTotal();
         wrapper(createdUtc);
         lines();
+        dropEmptyElements();
     } catch (const x::XmlError& e) {
         throw BuildError(QStringLiteral("E-fatura şablonu (%1) kullanılamadı: %2").arg(templateName_, e.message()));
     }
     const bool draft = company_.flag("E_EK_BOOL_4");
     return {x::toBytes(doc_), draft ? QStringLiteral("SaveAsDraft") : QStringLiteral("SendInvoice"), notices_};
+}
+
+void Builder::payableNotice()
+{
+    // The screen's total is the unrounded sum of the lines; the document rounds each line to the
+    // kuruş, so the two can part by a few kuruş (prices with VAT, many lines). The user hears it.
+    double screen = a_.foreign ? inv_.number("DVZ_GENTOP") : inv_.number("KPB_GENTOP");
+    if (a_.withheld) {
+        if (a_.foreign)
+            return; // the withheld amount is kept in the own currency only
+        if (inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil"))
+            screen -= inv_.number("NUMBER8");
+    }
+    if (toKurus(screen) != a_.payable)
+        notices_ << payableDifferenceNotice(kurusText(a_.payable), Tutar_Noktali(screen), a_.currency);
 }
 
 void Builder::header()
@@ -350,93 +395,97 @@ void Builder::parties()
 
 void Builder::taxTotal()
 {
-    static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
-                                           "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
-    static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
     const pugi::xml_node total = block("TaxTotal");
-    amount(at(total, 0), inv_.number("KPB_KDVTUTAR"));
-    for (int i = 0; i < 6; ++i) {
-        const pugi::xml_node sub = at(total, i + 1);
-        amount(at(sub, 0), inv_.number(kAmounts[i]));
-        x::setText(at(sub, 1), rateTextWithPoint(inv_.text(kRates[i])));
-        const pugi::xml_node scheme = at(at(sub, 2), 0);
-        x::setText(at(scheme, 0), QStringLiteral("KDV"));
-        x::setText(at(scheme, 1), QStringLiteral("0015"));
-    }
+    amount(at(total, 0), a_.taxTotal);
+    // One subtotal per VAT rate of the lines, each with its taxable amount; the template's sample
+    // subtotals go.
+    while (pugi::xml_node sample = x::childByLocalName(total, QStringLiteral("TaxSubtotal")))
+        remove(sample);
 
-    // The exemption of the zero rate: the first coded zero-rate line's; a line with another code
+    // The exemption of the zero rate is the first coded zero-rate line's; a line with another code
     // is told about once per line.
-    QString code, reason;
+    QString code;
     for (const Record& l : r_.lines) {
         if (l.number("KDV_YUZDE") != 0.0 || l.text("E_VERGI_KODU").isEmpty())
             continue;
-        if (code.isEmpty() || code == l.text("E_VERGI_KODU")) {
+        if (code.isEmpty() || code == l.text("E_VERGI_KODU"))
             code = l.text("E_VERGI_KODU");
-            reason = l.text("E_VERGI_ACIKLAMA");
-        } else {
+        else
             notices_ << conflictingExemptionNotice();
-        }
     }
 
-    // Buckets after the first empty rate go (bucket 1 always stays).
-    int keep = 6;
-    for (int i = 1; i < 6; ++i)
-        if (inv_.text(kRates[i]).isEmpty()) {
-            keep = i;
-            break;
+    for (const TaxGroup& g : a_.taxes) {
+        pugi::xml_node sub = x::appendElement(total, kCac, QStringLiteral("TaxSubtotal"));
+        money(sub, "TaxableAmount", g.taxable);
+        money(sub, "TaxAmount", g.vat);
+        leaf(sub, "Percent", plainNumber(g.rate));
+        pugi::xml_node category = x::appendElement(sub, kCac, QStringLiteral("TaxCategory"));
+        if (g.rate == 0.0) {
+            leaf(category, "TaxExemptionReasonCode", g.exemptionCode);
+            leaf(category, "TaxExemptionReason", g.exemptionReason);
         }
-    for (int i = 5; i >= keep; --i)
-        remove(at(total, i + 1));
-
-    // Every zero-rate subtotal carries the exemption, before its tax scheme.
-    for (int i = 0; i < keep; ++i) {
-        bool ok = false;
-        const double rate = rateTextWithPoint(inv_.text(kRates[i])).toDouble(&ok);
-        if (!ok || rate != 0.0)
-            continue;
-        const pugi::xml_node category = at(at(total, i + 1), 2);
-        const pugi::xml_node scheme = x::childByLocalName(category, QStringLiteral("TaxScheme"));
-        x::insertElementBefore(category, scheme, kCbc, QStringLiteral("TaxExemptionReasonCode"), code);
-        x::insertElementBefore(category, scheme, kCbc, QStringLiteral("TaxExemptionReason"), reason);
+        pugi::xml_node scheme = x::appendElement(category, kCac, QStringLiteral("TaxScheme"));
+        leaf(scheme, "Name", QStringLiteral("KDV"));
+        leaf(scheme, "TaxTypeCode", QStringLiteral("0015"));
     }
 }
 
 void Builder::withholding()
 {
     const pugi::xml_node total = x::childNamed(invoice_, QStringLiteral("WithholdingTaxTotal"));
-    if (!total)
-        return;
-    if (!withholdingOn()) {
-        remove(total);
+    if (!a_.withheld) {
+        if (total)
+            remove(total);
         return;
     }
-    const double withheld = inv_.number("NUMBER8");
-    amount(at(total, 0), withheld);
-    const pugi::xml_node sub = at(total, 1);
-    amount(at(sub, 0), inv_.number("KPB_KDVTUTAR") + withheld);
-    amount(at(sub, 1), withheld);
-    x::setText(at(sub, 2), rateTextWithPoint(inv_.text("ALPHA6")));
+    if (!total)
+        throw BuildError(QStringLiteral("E-fatura şablonunda (%1) WithholdingTaxTotal elemanı bulunamadı: tevkifatlı "
+                                        "fatura yazılamaz.")
+                             .arg(templateName_));
+    // As GİB's withholding sample: the full VAT stays in the tax total, the withheld part is told
+    // here under the withholding type's own code.
+    const Withholding& w = a_.withholding;
+    amount(at(total, 0), w.amount);
+    while (pugi::xml_node sample = x::childByLocalName(total, QStringLiteral("TaxSubtotal")))
+        remove(sample);
+    pugi::xml_node sub = x::appendElement(total, kCac, QStringLiteral("TaxSubtotal"));
+    money(sub, "TaxableAmount", w.taxable);
+    money(sub, "TaxAmount", w.amount);
+    leaf(sub, "Percent", w.percentText);
+    pugi::xml_node scheme =
+        x::appendElement(x::appendElement(sub, kCac, QStringLiteral("TaxCategory")), kCac, QStringLiteral("TaxScheme"));
+    leaf(scheme, "Name", w.typeName);
+    leaf(scheme, "TaxTypeCode", w.typeCode);
 }
 
 void Builder::monetaryTotal()
 {
     const pugi::xml_node total = block("LegalMonetaryTotal");
-    const bool included = inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil");
-    const double subtotal = inv_.number("KPB_ARATOPLAM");
-    const double vat = inv_.number("KPB_KDVTUTAR");
-    const double net = inv_.number("NUMBER5");
-    const auto put = [&](const char* name, double value) {
+    const auto put = [&](const char* name, qint64 value) {
         const pugi::xml_node n = x::childByLocalName(total, field(name));
         if (!n)
             throw BuildError(QStringLiteral("E-fatura şablonunda (%1) LegalMonetaryTotal/%2 elemanı bulunamadı.")
                                  .arg(templateName_, field(name)));
         amount(n, value);
     };
-    put("LineExtensionAmount", included ? subtotal - vat : subtotal);
-    put("TaxExclusiveAmount", included ? net - vat : net);
-    put("TaxInclusiveAmount", included ? net : net + vat);
-    put("AllowanceTotalAmount", inv_.number("KPB_FATALTIISK") + inv_.number("KPB_URUNISK"));
-    put("PayableAmount", inv_.number("KPB_GENTOP"));
+    put("LineExtensionAmount", a_.lineTotal);
+    put("TaxExclusiveAmount", a_.taxExclusive);
+    put("TaxInclusiveAmount", a_.taxInclusive);
+    put("AllowanceTotalAmount", a_.allowanceTotal);
+    put("PayableAmount", a_.payable);
+}
+
+void Builder::exchangeRate()
+{
+    if (!a_.foreign)
+        return;
+    // The rate of the document's currency to the lira, before the tax total as UBL orders it.
+    const pugi::xml_node before = block("TaxTotal");
+    const pugi::xml_node rate = x::insertElementBefore(invoice_, before, kCac, QStringLiteral("PricingExchangeRate"));
+    leaf(rate, "SourceCurrencyCode", a_.currency);
+    leaf(rate, "TargetCurrencyCode", QStringLiteral("TRY"));
+    leaf(rate, "CalculationRate", plainNumber(a_.exchangeRate, 6));
+    leaf(rate, "Date", dateText(inv_.date("FAT_TAR")));
 }
 
 void Builder::wrapper(const QDateTime& createdUtc)
@@ -493,56 +542,44 @@ void Builder::wrapper(const QDateTime& createdUtc)
 void Builder::lines()
 {
     remove(block("InvoiceLine"));
-    int n = 0;
-    for (const Record& l : r_.lines)
-        line(l, ++n);
+    for (std::size_t i = 0; i < r_.lines.size(); ++i)
+        line(r_.lines[i], a_.lines[i], int(i) + 1);
 }
 
-void Builder::line(const Record& l, int number)
+void Builder::line(const Record& l, const LineAmounts& a, int number)
 {
-    // `satir_tutarlarini_hesapla`: the bottom-of-invoice discount applied, VAT split off.
-    double amountValue = l.number("KPB_STR_TOP");
-    if (inv_.flag("FAT_ALTI_ISK"))
-        amountValue = amountValue * (100.0 - inv_.number("FAT_ALTI_ISK_YUZDE")) / 100.0;
-    const double rate = l.number("KDV_YUZDE");
-    const double withVat =
-        inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil") ? amountValue : amountValue + amountValue * rate / 100.0;
-    const double vat = withVat - withVat / ((rate + 100.0) / 100.0);
-
-    const auto leaf = [](pugi::xml_node parent, const char* name, const QString& text = {}) {
-        return x::appendElement(parent, kCbc, field(name), text);
-    };
-    const auto aggregate = [](pugi::xml_node parent, const char* name) {
-        return x::appendElement(parent, kCac, field(name));
-    };
-    const auto money = [&](pugi::xml_node parent, const char* name, double value) {
-        pugi::xml_node e = leaf(parent, name, Tutar_Noktali(value));
-        x::setAttribute(e, QStringLiteral("currencyID"), currency_);
-        return e;
-    };
-
     pugi::xml_node line = aggregate(invoice_, "InvoiceLine");
     leaf(line, "ID", QString::number(number));
     leaf(line, "Note", l.text("ACIKLAMA"));
-    pugi::xml_node quantity = leaf(line, "InvoicedQuantity", Tutar_Noktali(l.number("MIKTAR")));
+    pugi::xml_node quantity = leaf(line, "InvoicedQuantity", a.quantityText);
     x::setAttribute(quantity, QStringLiteral("unitCode"), l.text("E_BIRIM_KOD"));
-    money(line, "LineExtensionAmount", amountValue);
+    money(line, "LineExtensionAmount", a.amount);
 
+    // The line's own discount, and its share of the footer discount: quantity × price less both
+    // is the line amount.
     pugi::xml_node charge = aggregate(line, "AllowanceCharge");
     leaf(charge, "ChargeIndicator", QStringLiteral("false"));
-    leaf(charge, "MultiplierFactorNumeric", Tutar_Noktali(l.number("ISK_YUZDE") / 100.0));
-    money(charge, "Amount", l.number("KPB_TUTARI") * l.number("ISK_YUZDE") / 100.0);
+    leaf(charge, "MultiplierFactorNumeric", a.lineDiscountFactor);
+    money(charge, "Amount", a.lineDiscount);
+    money(charge, "BaseAmount", a.base);
+    if (!a.footerFactor.isEmpty()) {
+        pugi::xml_node footer = aggregate(line, "AllowanceCharge");
+        leaf(footer, "ChargeIndicator", QStringLiteral("false"));
+        leaf(footer, "AllowanceChargeReason", QStringLiteral("Fatura altı iskonto"));
+        leaf(footer, "MultiplierFactorNumeric", a.footerFactor);
+        money(footer, "Amount", a.footerDiscount);
+        money(footer, "BaseAmount", a.footerBase);
+    }
 
     pugi::xml_node taxTotal = aggregate(line, "TaxTotal");
-    money(taxTotal, "TaxAmount", vat);
+    money(taxTotal, "TaxAmount", a.vat);
     pugi::xml_node sub = aggregate(taxTotal, "TaxSubtotal");
-    money(sub, "TaxAmount", vat);
-    leaf(sub, "Percent", plainNumber(rate));
+    money(sub, "TaxableAmount", a.amount);
+    money(sub, "TaxAmount", a.vat);
+    leaf(sub, "Percent", plainNumber(a.rate));
     pugi::xml_node category = aggregate(sub, "TaxCategory");
-    if (!l.text("E_VERGI_KODU").isEmpty())
-        leaf(category, "TaxExemptionReasonCode", l.text("E_VERGI_KODU"));
-    if (!l.text("E_VERGI_ACIKLAMA").isEmpty())
-        leaf(category, "TaxExemptionReason", l.text("E_VERGI_ACIKLAMA"));
+    leaf(category, "TaxExemptionReasonCode", l.text("E_VERGI_KODU"));
+    leaf(category, "TaxExemptionReason", l.text("E_VERGI_ACIKLAMA"));
     pugi::xml_node scheme = aggregate(category, "TaxScheme");
     leaf(scheme, "Name", QStringLiteral("KDV"));
     leaf(scheme, "TaxTypeCode", QStringLiteral("0015"));
@@ -556,7 +593,38 @@ void Builder::line(const Record& l, int number)
     leaf(aggregate(item, "SellersItemIdentification"), "ID", l.text("E_SATICI_ID"));
     leaf(aggregate(item, "ManufacturersItemIdentification"), "ID", l.text("E_URETICI_ID"));
 
-    money(aggregate(line, "Price"), "PriceAmount", l.number("KPB_FIYATI"));
+    pugi::xml_node price = leaf(aggregate(line, "Price"), "PriceAmount", a.priceText);
+    x::setAttribute(price, QStringLiteral("currencyID"), currency_);
+}
+
+void Builder::dropEmptyElements()
+{
+    // An element without text and without child elements says nothing, and the official samples
+    // carry none: it goes, and so does a block it leaves empty.
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        std::vector<pugi::xml_node> empty;
+        std::vector<pugi::xml_node> stack{invoice_};
+        while (!stack.empty()) {
+            const pugi::xml_node n = stack.back();
+            stack.pop_back();
+            bool hasElement = false;
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element) {
+                    hasElement = true;
+                    stack.push_back(c);
+                }
+            // The extension content is the slot the integrator signs into: it stays, empty.
+            if (n != invoice_ && !hasElement && x::text(n).trimmed().isEmpty()
+                && x::localName(n) != QLatin1String("ExtensionContent"))
+                empty.push_back(n);
+        }
+        for (const pugi::xml_node& n : empty) {
+            remove(n);
+            removed = true;
+        }
+    }
 }
 
 } // namespace
@@ -644,6 +712,14 @@ QString conflictingExemptionNotice()
 {
     return QStringLiteral("Kdv %0 olup, farklı vergi kodu girilen kayıt var. TaxTotal de sadece ilk vergi kodu dikkate "
                           "alınacaktır. Bu tür durumlar için doğrudan portaldan fatura kesmenizi öneririz.");
+}
+
+QString payableDifferenceNotice(const QString& documentPayable, const QString& invoiceTotal, const QString& currency)
+{
+    return QStringLiteral("E-faturanın ödenecek tutarı %1 %3, faturanın genel toplamı %2 %3. E-faturada her satırın "
+                          "tutarı ve KDV'si kuruşa yuvarlandığından aradaki fark kuruş yuvarlamasıdır; alıcıya "
+                          "e-faturadaki tutar bildirilir.")
+        .arg(documentPayable, invoiceTotal, currency);
 }
 
 QString templateFileName(const Record& company)

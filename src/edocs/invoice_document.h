@@ -85,6 +85,9 @@ struct BuiltEnvelope {
 // The message of two zero-rate lines with different exemption codes (one per conflicting line).
 QString conflictingExemptionNotice();
 
+// The notice of a document whose payable amount parts from the invoice's total by rounding.
+QString payableDifferenceNotice(const QString& documentPayable, const QString& invoiceTotal, const QString& currency);
+
 // "efatura_taslak.xml" when the company saves drafts (`E_EK_BOOL_4`), "efatura_sablonu.xml" else.
 QString templateFileName(const Record& company);
 

@@ -38,15 +38,9 @@ QVariantMap header(const db::Database& company, double fatno)
 
 } // namespace
 
-std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord)
+std::optional<SendRefusal> contentRefusal(const QVariantMap& h, const QStringList& units, const QStringList& unitNames)
 {
     const QString warning = QStringLiteral("UYARI");
-    QStringList units, unitNames;
-    db::walkRows(company, QStringLiteral("SELECT E_BIRIM_KOD, BIRIM FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"),
-                 {fatno}, [&](const db::RowReader& r) {
-                     units << r.text(0);
-                     unitNames << r.text(1);
-                 });
     if (units.isEmpty())
         return SendRefusal{warning, QStringLiteral("Fatura Satırları Boş Görünüyor..")};
     for (int i = 0; i < units.size(); ++i)
@@ -56,10 +50,9 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
                 QStringLiteral("Fatura satırlarında E-Birimi Alanı boş olan kayıt var..\r\rE-Birimi alanını; GIB Ölçü "
                                "Birimi Kodlarına uygun olarak doldurunuz.\r\r\r( AnaMenü > Parametreler > Stok "
                                "Birimleri formunda da ")
-                    + unitNames[i]
+                    + unitNames.value(i)
                     + QStringLiteral(" E - Birim Kodunu tanımlarsanız, her defasında yazmak zorunda kalmazsınız )"),
                 i};
-    const QVariantMap h = header(company, fatno);
     auto text = [&](const char* f) { return h.value(QString::fromLatin1(f)).toString(); };
     if (text("VNUMARA").size() < 9)
         return SendRefusal{warning, QStringLiteral("Vergi Numarası Alanı Dolu Olmalıdır..")};
@@ -85,6 +78,22 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
             if (text(field).isEmpty())
                 return SendRefusal{QString(), QString::fromUtf8(message) + t, -1, true};
     }
+    return std::nullopt;
+}
+
+std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord)
+{
+    const QString warning = QStringLiteral("UYARI");
+    QStringList units, unitNames;
+    db::walkRows(company, QStringLiteral("SELECT E_BIRIM_KOD, BIRIM FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"),
+                 {fatno}, [&](const db::RowReader& r) {
+                     units << r.text(0);
+                     unitNames << r.text(1);
+                 });
+    const QVariantMap h = header(company, fatno);
+    if (std::optional<SendRefusal> refusal = contentRefusal(h, units, unitNames))
+        return refusal;
+    auto text = [&](const char* f) { return h.value(QString::fromLatin1(f)).toString(); };
     if (text("E_UUID").isEmpty())
         return SendRefusal{warning,
                            QStringLiteral("Fatura UUID (EETN) değeri boş görünüyor.\r\rUUID (EETN) değerinin "

@@ -5,6 +5,8 @@
 // is read as stored (the screen refuses the command while the invoice is being edited).
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 namespace db {
@@ -20,7 +22,16 @@ struct SendRefusal {
     bool showSpecialPanel = false; // slide the header to "ÖZEL" (internet-sale fields)
 };
 
-// nullopt when the invoice `fatno` may go to the e-document screen. `cancelledWord` is the
+// The checks on the invoice's content, in the command's order, before it asks to save: lines, their
+// e-unit codes (`units`, with the lines' unit names `unitNames`), tax number, title or first and last
+// name, the internet-sale fields. `header` holds VNUMARA, TICUNV, SAHIS_FIRMA, ADI, SOYADI,
+// GIRIS_TURU, E_INTSATIS_ODEMETARIHI, E_INTSATIS_ODEMETIPI and E_INTSATIS_WEBADRES as texts (as
+// the screen shows them). nullopt when they pass.
+std::optional<SendRefusal> contentRefusal(const QVariantMap& header, const QStringList& units,
+                                          const QStringList& unitNames);
+
+// nullopt when the invoice `fatno` may go to the e-document screen: the content checks on the
+// stored invoice, then its UUID, not cancelled, no withholding. `cancelledWord` is the
 // company's state word of a cancelled document (key 6).
 std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord);
 

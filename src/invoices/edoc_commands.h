@@ -4,6 +4,8 @@
 // openers (the e-document subsystem's); while none is installed the commands stay disabled.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -20,6 +22,12 @@ struct EDocumentCommands {
         bool showSpecialPanel = false;
     };
     std::function<Refusal(double fatno)> check;
+    // The checks on the invoice's content as the screen shows it (lines and their e-unit codes,
+    // tax number, title or name, internet-sale fields), run before the command asks to save:
+    // `header` holds the header's fields as texts, `units` and `unitNames` the lines' E_BIRIM_KOD
+    // and BIRIM in the lines' order.
+    std::function<Refusal(const QVariantMap& header, const QStringList& units, const QStringList& unitNames)>
+        checkContent;
     // Sends the invoice: the e-document screen; `invoiceChanged` refreshes the invoice shown.
     std::function<void(double fatno, QWidget* parent, const std::function<void()>& invoiceChanged)> send;
     // "E-Fatura Kullanıcı Mı ? Sorgula..": asks about the invoice's tax number.

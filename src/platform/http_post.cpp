@@ -6,6 +6,16 @@
 
 namespace platform {
 
+namespace {
+
+// Stops the transfer once the caller's cancel flag is set.
+int cancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
 HttpPostResult httpPost(const HttpPostRequest& request)
 {
     detail::initialiseCurl();
@@ -41,16 +51,24 @@ HttpPostResult httpPost(const HttpPostRequest& request)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::appendToBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    if (request.cancel) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &cancelled);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         result.answered = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else {
-        const QString detail = QString::fromUtf8(errorText).trimmed();
-        result.error = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
-        if (code == CURLE_OPERATION_TIMEDOUT)
-            result.error = QStringLiteral("Zaman aşımı: ") + result.error;
+        result.error = curlFailureText(code, QString::fromUtf8(errorText));
+        // Whether the whole request had gone out before the transfer failed: the service may then
+        // have acted on it although no answer came back.
+        curl_off_t uploaded = 0;
+        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        result.requestSent = uploaded >= curl_off_t(request.body.size()) && code != CURLE_COULDNT_CONNECT
+            && code != CURLE_COULDNT_RESOLVE_HOST && code != CURLE_COULDNT_RESOLVE_PROXY;
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

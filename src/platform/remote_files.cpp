@@ -65,11 +65,7 @@ private:
 
 QString errorOf(CURLcode code, const char* detailText)
 {
-    const QString detail = QString::fromUtf8(detailText).trimmed();
-    QString text = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
-    if (code == CURLE_OPERATION_TIMEDOUT)
-        text = QStringLiteral("Zaman aşımı: ") + text;
-    return text;
+    return curlFailureText(code, QString::fromUtf8(detailText));
 }
 
 std::optional<bool> passiveOf(const QString& text)

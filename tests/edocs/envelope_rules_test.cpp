@@ -152,11 +152,12 @@ TEST_F(EnvelopeRules, PersonBlocksFollowEachPartyAndAMissingAccountLeavesItsValu
     const pugi::xml_node buyer =
         x::childAt(x::childNamed(invoiceElement, QStringLiteral("AccountingCustomerParty")), 0);
     EXPECT_FALSE(x::childByLocalName(buyer, QStringLiteral("Person")));
-    EXPECT_EQ(x::attribute(x::childAt(x::childAt(buyer, 1), 0), QStringLiteral("schemeID")), QStringLiteral("VKN"));
-    EXPECT_EQ(x::text(x::childAt(buyer, 0)), QString());
-    const pugi::xml_node contact = x::childByLocalName(buyer, QStringLiteral("Contact"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(x::text(x::childAt(contact, i)), QString());
+    EXPECT_EQ(x::attribute(x::childAt(x::childByLocalName(buyer, QStringLiteral("PartyIdentification")), 0),
+                           QStringLiteral("schemeID")),
+              QStringLiteral("VKN"));
+    // The account's values are empty: their elements are left out, never written empty.
+    EXPECT_FALSE(x::childByLocalName(buyer, QStringLiteral("WebsiteURI")));
+    EXPECT_FALSE(x::childByLocalName(buyer, QStringLiteral("Contact")));
     EXPECT_EQ(x::attribute(x::childByLocalName(info, QStringLiteral("TargetCustomer")), QStringLiteral("Alias")),
               QString());
 }
@@ -207,16 +208,21 @@ TEST_F(EnvelopeRules, RefusesAnEmptyInvoiceDateOrPaymentDateAndATemplateWithoutI
     EXPECT_FALSE(text.contains(QStringLiteral("1899")));
 }
 
-TEST_F(EnvelopeRules, HeaderKeepsTheTemplateNumberDropsAWaybillWithoutDateAndRefusesAnInvoiceWithoutLines)
+TEST_F(EnvelopeRules, HeaderRefusesAnInvoiceWithoutNumberDropsAWaybillWithoutDateAndRefusesAnInvoiceWithoutLines)
 {
     EdocInvoice inv = invoice();
-    inv.eId.clear();
     inv.waybillNo = QStringLiteral("IRS2026000000099"); // a number without its date
     const QString text = QString::fromUtf8(build(addInvoice(inv)).xml);
-    EXPECT_TRUE(text.contains(QStringLiteral(">KLV2020000000001</ID>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(">KLV2026000000101</ID>"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("KLV2020000000001")));
     EXPECT_FALSE(text.contains(QStringLiteral("DespatchDocumentReference")));
     EXPECT_FALSE(text.contains(QStringLiteral("IRS2026000000099")));
     EXPECT_FALSE(text.contains(QStringLiteral("OrderReference"))); // the company's switch is off
+
+    // Never sent under the template's sample number.
+    EdocInvoice unnumbered = invoice();
+    unnumbered.eId.clear();
+    EXPECT_THROW(build(addInvoice(unnumbered)), edocs::BuildError);
 
     EdocInvoice empty = invoice();
     empty.lines.clear();

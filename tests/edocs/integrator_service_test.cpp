@@ -32,6 +32,7 @@
 #include "platform/file_secret_store.h"
 #include "platform/http_post.h"
 #include "platform/xml_document.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ protected:
     {
         kvtest::EdocInvoice inv;
         inv.entryType = entryType;
+        inv.eId = QStringLiteral("KLV2026000000099");
         inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
         inv.lines = {{.name = QStringLiteral("Çağlayan Şişe Ğ"), .quantity = 2, .price = 50, .vat = 20}};
         return addInvoice(inv);
@@ -144,7 +146,13 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
          QStringLiteral("Fatura Numarası ALINAMADI..\r\r\r\rGönderim Sonucunu PORTALDAN"), false, true},
         {"fault", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
          QStringLiteral("HTTP 500\rs:Client\rKullanıcı adı veya şifre hatalı (ğüşiöç)"), false, false},
-        {"sleep", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning, QStringLiteral("Zaman aşımı"), false, false},
+        // The request went out but no readable answer came: the result is unknown, never "failed".
+        {"sleep", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
+         QStringLiteral("Fatura entegratöre ulaşmış olabilir"), false, true},
+        {"empty", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
+         QStringLiteral("Entegratörün yanıtı boş geldi."), false, true},
+        {"html", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
+         QStringLiteral("Entegratörün yanıtı okunamadı (XML değil)"), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome);
@@ -162,10 +170,14 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
             << boxes->shown()[1].message.text.toStdString();
         EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
 
+        const bool unknown = c.title == QStringLiteral("Gönderim SONUCU BİLİNMİYOR");
         EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(),
-                  c.recorded ? QStringLiteral("BAŞARILI") : QString());
+                  c.recorded ? QStringLiteral("BAŞARILI") : unknown ? QStringLiteral("BİLİNMİYOR") : QString());
+        if (unknown) {
+            EXPECT_TRUE(boxes->shown()[1].message.text.contains(QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b")));
+        }
         EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_ID")).toString(),
-                  c.recorded ? QStringLiteral("KLV2026000000123") : QString());
+                  c.recorded ? QStringLiteral("KLV2026000000123") : QStringLiteral("KLV2026000000099"));
         EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_UUID")).toString(),
                   c.recorded ? QStringLiteral("0f7c2a3e-1111-4a5b-9c8d-abcdefabcdef")
                              : QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b"));
@@ -179,6 +191,78 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
                   QLatin1String(c.outcome) != QLatin1String("fault")
                       && QLatin1String(c.outcome) != QLatin1String("sleep"));
     }
+}
+
+// The send runs behind a progress window whose "İptal" stops it: the screen is not left waiting for
+// the service's time limit, and says the send was cancelled.
+TEST_F(IntegratorTest, ASendRunsBehindAProgressWindowThatCancelsIt)
+{
+    const double fatno = invoice();
+    scenario({{QStringLiteral("SendInvoice"), QStringLiteral("sleep")}});
+    ui::ProgressRecorder progress;
+    progress.cancelAt(0);
+    ui::ProgressInstaller installed(progress);
+    kvtest::ScriptedMessagesScope boxes;
+    Te_islem_F screen(context(fatno, kUser));
+    screen.start(Te_islem_F::Request::Build);
+    boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .icon = Icon::Question});
+    boxes->expectMessage(Answer::Ok, {.icon = Icon::Warning});
+    screen.sendLive();
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    const QString text = boxes->shown()[1].message.text;
+    EXPECT_TRUE(text.contains(QStringLiteral("İşlem iptal edildi."))) << text.toStdString();
+    EXPECT_EQ(progress.label(), QStringLiteral("Fatura entegratöre gönderiliyor..."));
+    EXPECT_EQ(progress.count(ui::ProgressRecorder::Kind::Show), 1);
+    EXPECT_FALSE(progress.isShown());
+}
+
+// A send that timed out after the request went out: before the resend the service is asked for the
+// invoice's status by its UUID; an invoice it has is never sent again, one it lacks is.
+TEST_F(IntegratorTest, ResendAfterAnUnknownResultAsksTheServiceFirst)
+{
+    const double fatno = invoice();
+    const auto sends = [&] {
+        int n = 0;
+        for (const QJsonObject& q : requests())
+            n += q.value(QStringLiteral("operation")).toString() == QStringLiteral("SendInvoice");
+        return n;
+    };
+    const auto sendLive = [&](const QString& title, Icon icon) {
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, kUser));
+        screen.start(Te_islem_F::Request::Build);
+        boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .icon = Icon::Question});
+        boxes->expectMessage(Answer::Ok, {.title = title, .icon = icon});
+        screen.sendLive();
+        EXPECT_EQ(boxes->shown().size(), 2u);
+    };
+
+    scenario({{QStringLiteral("SendInvoice"), QStringLiteral("sleep")}});
+    sendLive(QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning);
+    EXPECT_EQ(sends(), 1);
+
+    // The service has it: nothing is sent again.
+    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("found")},
+              {QStringLiteral("SendInvoice"), QStringLiteral("success")}});
+    sendLive(QStringLiteral("Fatura Entegratörde MEVCUT"), Icon::Information);
+    EXPECT_EQ(sends(), 1);
+    const std::vector<QJsonObject> r = requests();
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r.back().value(QStringLiteral("operation")).toString(), QStringLiteral("QueryOutboxInvoiceStatus"));
+    EXPECT_TRUE(r.back().value(QStringLiteral("body")).toString().contains(
+        QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b")));
+
+    // The status cannot be had: still nothing is sent.
+    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("refused")}});
+    sendLive(QStringLiteral("Gönderim Durumu SORGULANAMADI"), Icon::Warning);
+    EXPECT_EQ(sends(), 1);
+
+    // The service does not have it: the resend goes and its result is recorded.
+    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("none")},
+              {QStringLiteral("SendInvoice"), QStringLiteral("success")}});
+    sendLive(QStringLiteral("E - FaturaOLUŞTURULDU"), Icon::Information);
+    EXPECT_EQ(sends(), 2);
+    EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), QStringLiteral("BAŞARILI"));
 }
 
 // The request of a live and of a test send: the SOAP action, the credentials (only a live send
@@ -214,14 +298,14 @@ TEST_F(IntegratorTest, SendRequestsCarryActionAndCredentials)
         EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool())
             << q.value(QStringLiteral("why")).toString().toStdString();
     EXPECT_EQ(r[0].value(QStringLiteral("soapAction")).toString(),
-              QStringLiteral("http://tempuri.org/IBasicIntegration/SendInvoice"));
+              QStringLiteral("\"http://tempuri.org/IBasicIntegration/SendInvoice\""));
     EXPECT_EQ(r[0].value(QStringLiteral("username")).toString(), kUser);
     EXPECT_EQ(r[0].value(QStringLiteral("password")).toString(), kPassword);
     EXPECT_TRUE(r[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("Çağlayan Şişe Ğ")));
     EXPECT_TRUE(
         r[0].value(QStringLiteral("contentType")).toString().startsWith(QStringLiteral("text/xml;charset=utf-8")));
     EXPECT_EQ(r[1].value(QStringLiteral("soapAction")).toString(),
-              QStringLiteral("http://tempuri.org/IBasicIntegration/SaveAsDraft"));
+              QStringLiteral("\"http://tempuri.org/IBasicIntegration/SaveAsDraft\""));
     EXPECT_EQ(r[1].value(QStringLiteral("username")).toString(), QStringLiteral("Tarvolen"));
     EXPECT_EQ(r[1].value(QStringLiteral("password")).toString(), QStringLiteral("Tarvolen"));
     // The test send is logged only; the live send's result stays.
@@ -307,7 +391,7 @@ TEST_F(IntegratorTest, EInvoiceUserAnswerAgainstEntryType)
     for (const QJsonObject& q : requests()) {
         EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool());
         EXPECT_EQ(q.value(QStringLiteral("soapAction")).toString(),
-                  QStringLiteral("http://tempuri.org/IBasicIntegration/IsEInvoiceUser"));
+                  QStringLiteral("\"http://tempuri.org/IBasicIntegration/IsEInvoiceUser\""));
     }
 }
 
@@ -443,17 +527,27 @@ TEST_F(IntegratorTest, LocalServiceRejectsRequestsThatDoNotFit)
 {
     const QByteArray good = edocs::queryEnvelope(QStringLiteral("http://tempuri.org/"),
                                                  edocs::Operation::TestConnection, {kUser, kPassword}, {});
+    const QByteArray prepared =
+        edocs::prepareEnvelope(program.folders(), company(), root(), invoice()).text.toUtf8();
+    QByteArray ublElement = prepared;
+    ublElement.replace("<tem:Invoice ", "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" ")
+        .replace("</tem:Invoice>", "</Invoice>");
+    ASSERT_NE(ublElement, prepared);
     struct Case {
         QByteArray action;
         QByteArray body;
         long status;
     };
     const Case cases[] = {
-        {"http://tempuri.org/IBasicIntegration/TestConnection", good, 200},
-        {"\"http://tempuri.org/IBasicIntegration/TestConnection\"", good, 400},
-        {"http://tempuri.org/IBasicIntegration/IsEInvoiceUser", good, 400},
-        {"http://tempuri.org/IBasicIntegration/TestConnection",
+        {"\"http://tempuri.org/IBasicIntegration/TestConnection\"", good, 200},
+        {"http://tempuri.org/IBasicIntegration/TestConnection", good, 400}, // SOAP 1.1 quotes the action
+        {"\"http://tempuri.org/IBasicIntegration/IsEInvoiceUser\"", good, 400},
+        {"\"http://tempuri.org/IBasicIntegration/TestConnection\"",
          QByteArray(good).replace("tem:userInfo", "tem:userInformation"), 400},
+        // A prepared invoice validates against the service's schemas; the same invoice as UBL's own
+        // element (not the one the service declares) would be read as empty, and is refused.
+        {"\"http://tempuri.org/IBasicIntegration/SendInvoice\"", prepared, 200},
+        {"\"http://tempuri.org/IBasicIntegration/SendInvoice\"", ublElement, 400},
     };
     for (const Case& c : cases) {
         platform::HttpPostRequest r;

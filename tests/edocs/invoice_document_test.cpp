@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cmath>
+#include <string_view>
 
 #include "../support/external_tool.h"
+#include "../support/ubl_arithmetic.h"
 #include "edoc_fixture.h"
 #include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
@@ -53,11 +55,6 @@ pugi::xml_node one(const pugi::xml_node& node, const QString& path)
     return found.empty() ? pugi::xml_node() : found.front();
 }
 
-double cents(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 class EdocBuildTest : public EdocTest {
 protected:
     Built build(double fatno)
@@ -90,7 +87,34 @@ struct Case {
     const char* name;
     EdocInvoice invoice;
     bool orderReference = false;
+    QString profile = QStringLiteral("TICARIFATURA"); // the company's e-invoice profile
 };
+
+// The UBL document alone, as GİB's tools read it once the integrator signed it: the request carries
+// the invoice as the service's own element with UBL content, so the copy is renamed into UBL's
+// Invoice namespace, and a stand-in for the integrator's signature fills the extension content.
+void standaloneInvoice(const pugi::xml_node& invoice, pugi::xml_document& alone)
+{
+    pugi::xml_node copy = alone.append_copy(invoice);
+    copy.set_name("Invoice");
+    copy.prepend_attribute("xmlns") = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+    pugi::xml_node slot = copy.find_node([](const pugi::xml_node& n) {
+        return std::string_view(n.name()).ends_with("ExtensionContent");
+    });
+    ASSERT_TRUE(slot);
+    ASSERT_FALSE(slot.first_child());
+    pugi::xml_node signature = slot.append_child("imza:Yer");
+    signature.append_attribute("xmlns:imza") = "urn:kalveros:test:imza";
+}
+
+// What the invoice screen shows as the amount to pay, in the document's currency.
+double screenPayable(const EdocInvoice& inv, double ownTotal, double foreignTotal, double withheld)
+{
+    double total = inv.currency.isEmpty() ? ownTotal : foreignTotal;
+    if (inv.vatMode == QStringLiteral("Dahil"))
+        total -= withheld;
+    return total;
+}
 
 std::vector<Case> cases(double account)
 {
@@ -203,6 +227,71 @@ std::vector<Case> cases(double account)
             {.name = QStringLiteral("Şerit metre 5 m"), .quantity = 1, .price = 149.9, .vat = 20, .discount = 12.5}};
         all.push_back({"return", inv});
     }
+    {
+        // Quantities and prices with three and four decimals, a footer discount over them.
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000008");
+        inv.uuid = uuid(8);
+        inv.account = account;
+        inv.footerPercent = 7.5;
+        inv.lines = {
+            {.name = QStringLiteral("Pirinç 1 kg"), .quantity = 2.125, .price = 91.3333, .vat = 1, .unit = QStringLiteral("KGM")},
+            {.name = QStringLiteral("Kablo"), .quantity = 1.333, .price = 12.4567, .vat = 20, .discount = 3.25, .unit = QStringLiteral("MTR")},
+            {.name = QStringLiteral("Boya"), .quantity = 7, .price = 0.3333, .vat = 10}};
+        all.push_back({"decimals", inv});
+    }
+    {
+        // A hundred VAT-included lines over three rates: per-line rounding must still add up.
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000009");
+        inv.uuid = uuid(9);
+        inv.account = account;
+        inv.vatMode = QStringLiteral("Dahil");
+        static const double kRates[] = {1, 10, 20};
+        for (int i = 0; i < 100; ++i)
+            inv.lines.push_back({.name = QStringLiteral("Ürün %1").arg(i + 1),
+                                 .quantity = double(1 + i % 7) + (i % 3) * 0.125,
+                                 .price = 3.17 + i * 1.37,
+                                 .vat = kRates[i % 3],
+                                 .discount = i % 4 == 0 ? 2.5 : 0});
+        all.push_back({"hundred_lines", inv});
+    }
+    {
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000010");
+        inv.uuid = uuid(10);
+        inv.account = account;
+        inv.withholding = QStringLiteral("9/10");
+        inv.lines = {{.name = QStringLiteral("İşgücü temini"), .quantity = 1, .price = 20000, .vat = 20},
+                     {.name = QStringLiteral("Yol gideri"), .quantity = 3, .price = 123.45, .vat = 20}};
+        all.push_back({"withholding_9_10", inv});
+    }
+    {
+        // A euro invoice with VAT-included prices and a line discount.
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000011");
+        inv.uuid = uuid(11);
+        inv.account = account;
+        inv.currency = QStringLiteral("EUR");
+        inv.rate = 35.123456;
+        inv.vatMode = QStringLiteral("Dahil");
+        inv.lines = {{.name = QStringLiteral("Danışmanlık"), .quantity = 2.5, .price = 119.9, .vat = 20, .discount = 10},
+                     {.name = QStringLiteral("Kitap"), .quantity = 3, .price = 21.4, .vat = 10}};
+        all.push_back({"foreign_eur", inv});
+    }
+    {
+        // A person billed by e-invoice under the basic profile.
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000012");
+        inv.uuid = uuid(12);
+        inv.person = QStringLiteral("Şahıs");
+        inv.taxNumber = QStringLiteral("12345678901");
+        inv.extra = {{"ADI", QStringLiteral("Mehmet")},
+                     {"SOYADI", QStringLiteral("Öztürk")},
+                     {"TICUNV", QStringLiteral("Mehmet Öztürk")}};
+        inv.lines = {{.name = QStringLiteral("Masa lambası"), .quantity = 2, .price = 349.95, .vat = 20, .discount = 15}};
+        all.push_back({"person_basic", inv, false, QStringLiteral("TEMELFATURA")});
+    }
     return all;
 }
 
@@ -227,33 +316,28 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
 
     for (const Case& c : cases(account)) {
         SCOPED_TRACE(c.name);
-        setCompany({{"E_EK_BOOL_3", c.orderReference}});
+        setCompany({{"E_EK_BOOL_3", c.orderReference}, {"E_FATURA_PROFILI", c.profile}});
         const double fatno = addInvoice(c.invoice);
         Built b = build(fatno);
         ASSERT_TRUE(b.invoice);
-        EXPECT_TRUE(b.envelope.notices.isEmpty());
 
-        // Amounts against the stored totals, to the cent.
-        const double vat = invoiceValue(fatno, QStringLiteral("KPB_KDVTUTAR")).toDouble();
-        const double total = invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble();
-        EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount"))),
-                  edocs::Tutar_Noktali(total));
-        EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("TaxTotal/TaxAmount"))), edocs::Tutar_Noktali(vat));
-        double buckets = 0;
-        for (const pugi::xml_node& n : find(b.invoice, QStringLiteral("TaxTotal/TaxSubtotal/TaxAmount")))
-            buckets += amountOf(n);
-        EXPECT_NEAR(buckets, cents(vat), 0.011);
-        double lineVat = 0;
-        for (const pugi::xml_node& n : find(b.invoice, QStringLiteral("InvoiceLine/TaxTotal/TaxAmount")))
-            lineVat += amountOf(n);
-        const double withheld = invoiceValue(fatno, QStringLiteral("NUMBER8")).toDouble();
-        EXPECT_NEAR(lineVat, cents(vat + withheld), 0.011 * double(c.invoice.lines.size()));
-        EXPECT_NEAR(amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/TaxInclusiveAmount"))),
-                    cents(amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/TaxExclusiveAmount"))) + vat),
-                    0.011);
-        if (withheld != 0) {
-            EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("WithholdingTaxTotal/TaxAmount"))),
-                      edocs::Tutar_Noktali(withheld));
+        // Every figure adds up, and the amount to pay is the screen's, or the user is told the
+        // rounding difference.
+        const QStringList arithmetic = testsupport::ublArithmeticFailures(b.invoice);
+        EXPECT_TRUE(arithmetic.isEmpty()) << arithmetic.join(QLatin1Char('\n')).toStdString();
+        const double payable = amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount")));
+        const double screen =
+            screenPayable(c.invoice, invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble(),
+                          invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble(),
+                          invoiceValue(fatno, QStringLiteral("NUMBER8")).toDouble());
+        if (edocs::Tutar_Noktali(payable) != edocs::Tutar_Noktali(screen)) {
+            EXPECT_NEAR(payable, screen, 0.005 * double(c.invoice.lines.size()) + 0.011);
+            EXPECT_EQ(b.envelope.notices,
+                      QStringList{edocs::payableDifferenceNotice(edocs::Tutar_Noktali(payable),
+                                                                 edocs::Tutar_Noktali(screen),
+                                                                 x::text(one(b.invoice, QStringLiteral("DocumentCurrencyCode"))))});
+        } else {
+            EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(int(find(b.invoice, QStringLiteral("InvoiceLine")).size()), int(c.invoice.lines.size()));
 
@@ -284,7 +368,7 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
 
         // The Invoice alone, for the outside tools.
         pugi::xml_document alone;
-        alone.append_copy(b.invoice);
+        standaloneInvoice(b.invoice, alone);
         const QString file = out.path() + QStringLiteral("/invoices/") + QLatin1String(c.name) + QStringLiteral(".xml");
         x::saveFile(alone, file);
         files << file;

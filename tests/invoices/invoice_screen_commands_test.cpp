@@ -316,8 +316,9 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
 }
 
 // The e-document command and the e-invoice user query hand the shown invoice to the e-document
-// openers the program installs: a refusal of the checks is shown and stops, an edited invoice is
-// refused first, and without openers both commands stay disabled.
+// openers the program installs: the content checks run on the invoice as shown, before the edit
+// guard, then the checks on the stored invoice; a refusal is shown and stops, and without openers
+// both commands stay disabled.
 TEST_F(InvoiceTest, TheEDocumentCommandsHandTheShownInvoiceToTheEDocumentScreen)
 {
     Invoice sale;
@@ -332,8 +333,14 @@ TEST_F(InvoiceTest, TheEDocumentCommandsHandTheShownInvoiceToTheEDocumentScreen)
         screen.close();
     }
     std::vector<std::pair<QString, double>> handed;
-    QString refusal;
+    QString refusal, contentRefusal;
+    QVariantMap shownHeader;
     invoices::EDocumentCommands commands;
+    commands.checkContent = [&](const QVariantMap& header, const QStringList& units, const QStringList&) {
+        handed.emplace_back(QStringLiteral("content"), double(units.size()));
+        shownHeader = header;
+        return invoices::EDocumentCommands::Refusal{QStringLiteral("UYARI"), contentRefusal};
+    };
     commands.check = [&](double f) {
         handed.emplace_back(QStringLiteral("check"), f);
         return invoices::EDocumentCommands::Refusal{QStringLiteral("UYARI"), refusal};
@@ -353,22 +360,33 @@ TEST_F(InvoiceTest, TheEDocumentCommandsHandTheShownInvoiceToTheEDocumentScreen)
     ASSERT_TRUE(screen.button("Button_e_fatura")->isEnabled());
     screen.button("Button_e_fatura")->click();
     screen.findChild<QPushButton*>("Image_E_Fatura_Kullanicisi_Mi")->click();
-    const std::vector<std::pair<QString, double>> expected = {
-        {QStringLiteral("check"), fatno}, {QStringLiteral("send"), fatno}, {QStringLiteral("query"), fatno}};
+    const std::vector<std::pair<QString, double>> expected = {{QStringLiteral("content"), 1},
+                                                              {QStringLiteral("check"), fatno},
+                                                              {QStringLiteral("send"), fatno},
+                                                              {QStringLiteral("query"), fatno}};
     EXPECT_EQ(handed, expected);
+    EXPECT_TRUE(shownHeader.contains(QStringLiteral("VNUMARA")));
+    EXPECT_TRUE(shownHeader.contains(QStringLiteral("GIRIS_TURU")));
 
     handed.clear();
     refusal = QStringLiteral("Vergi Numarası Alanı Dolu Olmalıdır..");
     boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = refusal, .icon = ui::Icon::Warning});
     screen.button("Button_e_fatura")->click();
-    EXPECT_EQ(handed.size(), 1u) << "checked, not sent";
+    EXPECT_EQ(handed.size(), 2u) << "checked, not sent";
 
+    // While the invoice is edited its content is checked first, as shown; then it asks to save.
     handed.clear();
     ASSERT_TRUE(screen.editor().editCurrent());
+    contentRefusal = QStringLiteral("Fatura Satırları Boş Görünüyor..");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = contentRefusal, .icon = ui::Icon::Warning});
+    screen.button("Button_e_fatura")->click();
+    contentRefusal.clear();
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
     screen.button("Button_e_fatura")->click();
-    EXPECT_TRUE(handed.empty());
+    const std::vector<std::pair<QString, double>> editing = {{QStringLiteral("content"), 1},
+                                                             {QStringLiteral("content"), 1}};
+    EXPECT_EQ(handed, editing);
     screen.editor().cancel();
     screen.close();
 }

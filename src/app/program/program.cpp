@@ -80,6 +80,12 @@ void installEDocuments()
             out = {refusal->title, refusal->text, refusal->line, refusal->showSpecialPanel};
         return out;
     };
+    commands.checkContent = [](const QVariantMap& header, const QStringList& units, const QStringList& unitNames) {
+        invoices::EDocumentCommands::Refusal out;
+        if (const std::optional<edocs::SendRefusal> refusal = edocs::contentRefusal(header, units, unitNames))
+            out = {refusal->title, refusal->text, refusal->line, refusal->showSpecialPanel};
+        return out;
+    };
     commands.send = &edocs::runEDocumentSend;
     commands.userQuery = &edocs::runEInvoiceUserQuery;
     invoices::setEDocumentCommands(std::move(commands));

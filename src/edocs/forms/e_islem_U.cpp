@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/company/integrator_password.h"
 #include "core/data/active_company.h"
@@ -28,6 +31,7 @@
 #include "ui/command_button.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace edocs {
 
@@ -454,6 +458,65 @@ void Te_islem_F::build()
     }
 }
 
+Exchange Te_islem_F::exchangeWithProgress(bool test)
+{
+    // The exchange runs on a thread of its own while this one keeps the progress window painted
+    // and watches its "İptal"; the screen takes no other input meanwhile.
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    Exchange e;
+    const QString action = action_->currentText();
+    std::thread worker([&] {
+        e = service_.send(envelope_, action, test, &cancel);
+        done.store(true);
+    });
+    {
+        ui::ProgressRun run(test ? QStringLiteral("Fatura test portalına gönderiliyor...")
+                                 : QStringLiteral("Fatura entegratöre gönderiliyor..."),
+                            0);
+        run.offerCancel();
+        while (!done.load()) {
+            if (run.cancelRequested())
+                cancel.store(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    worker.join();
+    return e;
+}
+
+bool Te_islem_F::unknownResultAllowsSend()
+{
+    // A live send whose result stayed unknown may have reached the integrator: before anything is
+    // sent again the service is asked whether it has the invoice, so that it is never delivered twice.
+    const InvoiceEDocFields f = readInvoiceEDocFields(context_.company, context_.fatno);
+    if (f.result != QString::fromUtf8(kUnknownSendResult))
+        return true;
+    const Exchange q = service_.query(Operation::QueryOutboxInvoiceStatus, {f.uuid});
+    logQuery(q);
+    const OutboxStatus status = q.ok ? readOutboxStatus(q.answer, f.uuid) : OutboxStatus{};
+    if (status.read && !status.atIntegrator)
+        return true;
+    const QString portal = service_.endpoints().livePortal;
+    if (status.atIntegrator)
+        ui::messages().information(
+            QStringLiteral("Fatura Entegratörde MEVCUT"),
+            QStringLiteral("Bu fatura (ETTN ") + f.uuid + QStringLiteral(") entegratöre daha önce ulaşmış; durumu: ")
+                + status.status
+                + QStringLiteral(".\r\rFatura TEKRAR GÖNDERİLMEDİ. Sonucunu portaldan izleyebilirsiniz:\r( ") + portal
+                + QStringLiteral(" )"));
+    else
+        ui::messages().warning(
+            QStringLiteral("Gönderim Durumu SORGULANAMADI"),
+            QStringLiteral("Bu faturanın önceki gönderiminin sonucu bilinmiyor ve entegratörden faturanın durumu "
+                           "alınamadı.\r\r")
+                + (q.ok ? status.message : q.error)
+                + QStringLiteral("\r\rFatura iki kez gönderilmesin diye TEKRAR GÖNDERİLMEDİ. Faturanın durumunu "
+                                 "portalda ETTN (UUID) ")
+                + f.uuid + QStringLiteral(" ile kontrol ediniz:\r( ") + portal + QStringLiteral(" )"));
+    return false;
+}
+
 bool Te_islem_F::send(bool test)
 {
     if (envelope_.isEmpty()) {
@@ -463,8 +526,32 @@ bool Te_islem_F::send(bool test)
                                    + QStringLiteral("\" düğmesine basınız."));
         return false;
     }
+    if (!test && !unknownResultAllowsSend())
+        return false;
     memo(QStringLiteral("Memo_gonderim_cevabi"))->clear();
-    const Exchange e = service_.send(envelope_, action_->currentText(), test);
+    const Exchange e = exchangeWithProgress(test);
+    const QString uuid = readInvoiceEDocFields(context_.company, context_.fatno).uuid;
+    const QString portal = test ? service_.endpoints().testPortal : service_.endpoints().livePortal;
+    // The request went out but no readable answer came: the invoice may be at the integrator.
+    QString unknown;
+    if (!e.ok && e.requestSent)
+        unknown = e.error;
+    else if (e.ok && !readableSendAnswer(e.answer))
+        unknown = e.answer.trimmed().isEmpty()
+            ? QStringLiteral("Entegratörün yanıtı boş geldi.")
+            : QStringLiteral("Entegratörün yanıtı okunamadı (XML değil): ")
+                + QString::fromUtf8(e.answer.left(200)).simplified();
+    if (!unknown.isEmpty()) {
+        memo(QStringLiteral("Memo_gonderim_cevabi"))->setPlainText(QString::fromUtf8(e.answer));
+        if (!test) {
+            recordUnknownResult(context_.company, context_.fatno, unknown, QDateTime::currentDateTime());
+            refreshInvoiceFields();
+            if (context_.invoiceChanged)
+                context_.invoiceChanged();
+        }
+        ui::messages().warning(QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), unknownResultText(unknown, uuid, portal));
+        return false;
+    }
     if (!e.ok) {
         ui::messages().warning(QStringLiteral("Gönderim YAPILAMADI"),
                                QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\r") + e.error);

@@ -83,6 +83,8 @@ private:
     // Puts the account's row into edit (unless it is edited or inserted already) and sets a field.
     void setAccountField(const QString& field, const QVariant& value);
     bool send(bool test);
+    Exchange exchangeWithProgress(bool test);
+    bool unknownResultAllowsSend();
 
     Context context_;
     IntegratorService service_;

@@ -196,30 +196,61 @@ QString instalmentOfferText()
                           "İster Misiniz?");
 }
 
-// The e-document command: the edit guard, the checks on the stored invoice, then the e-document
-// screen, which refreshes the invoice shown when it wrote the send's result.
+// The e-document command: the checks on the invoice as shown, the edit guard, the checks on the
+// stored invoice, then the e-document screen, which refreshes the invoice shown when it wrote the
+// send's result.
 void InvoiceScreen::sendEDocument()
 {
     const EDocumentCommands& commands = eDocumentCommands();
-    if (!commands.send || refusedWhileEditing())
+    if (!commands.send)
+        return;
+    const auto refused = [this](const EDocumentCommands::Refusal& refusal) {
+        if (refusal.text.isEmpty())
+            return false;
+        if (refusal.line >= 0 && !editor_.lines().isEditing()) {
+            editor_.lines().first();
+            editor_.lines().moveBy(refusal.line);
+        }
+        if (refusal.showSpecialPanel && headerShowsGeneral())
+            toggleHeaderPanels();
+        ui::messages().warning(refusal.title, refusal.text);
+        return true;
+    };
+    if (commands.checkContent) {
+        // Read without moving the lines' cursor: a line being typed counts with its values on screen.
+        db::Table& header = editor_.header();
+        QVariantMap shown;
+        for (const char* name : {"VNUMARA", "TICUNV", "SAHIS_FIRMA", "ADI", "SOYADI", "GIRIS_TURU",
+                                 "E_INTSATIS_ODEMETARIHI", "E_INTSATIS_ODEMETIPI", "E_INTSATIS_WEBADRES"})
+            shown.insert(QLatin1String(name), header.fieldByName(name).asString());
+        db::Table& lines = editor_.lines();
+        QStringList units, unitNames;
+        if (!lines.isEmpty() || lines.isEditing()) {
+            const int unit = lines.fieldByName("E_BIRIM_KOD").index();
+            const int unitName = lines.fieldByName("BIRIM").index();
+            const int current = lines.isEditing() ? lines.recNo() : 0;
+            const int count = lines.isEmpty() ? 0 : lines.recordCount();
+            for (int r = 1; r <= count; ++r) {
+                const bool edited = r == current;
+                units << (edited ? lines.fieldByName("E_BIRIM_KOD").asString() : lines.valueAt(r, unit).toString());
+                unitNames << (edited ? lines.fieldByName("BIRIM").asString() : lines.valueAt(r, unitName).toString());
+            }
+            if (current < 0) { // a new line being typed
+                units << lines.fieldByName("E_BIRIM_KOD").asString();
+                unitNames << lines.fieldByName("BIRIM").asString();
+            }
+        }
+        if (refused(commands.checkContent(shown, units, unitNames)))
+            return;
+    }
+    if (refusedWhileEditing())
         return;
     const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     if (key.isNull())
         return;
     const double fatno = key.asFloat();
-    if (commands.check) {
-        const EDocumentCommands::Refusal refusal = commands.check(fatno);
-        if (!refusal.text.isEmpty()) {
-            if (refusal.line >= 0) {
-                editor_.lines().first();
-                editor_.lines().moveBy(refusal.line);
-            }
-            if (refusal.showSpecialPanel && headerShowsGeneral())
-                toggleHeaderPanels();
-            ui::messages().warning(refusal.title, refusal.text);
-            return;
-        }
-    }
+    if (commands.check && refused(commands.check(fatno)))
+        return;
     commands.send(fatno, this, [this] {
         editor_.header().refreshRecord();
         refreshAllViews();

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/helpers/maker_contact.h"
+#include "platform/curl_support.h"
 #include "ui/messages.h"
 
 namespace maintenance {
@@ -294,7 +295,7 @@ QByteArray fetchAddress(const QString& address)
     const CURLcode result = curl_easy_perform(curl.get());
     if (result != CURLE_OK)
         throw UpdateError(address + QStringLiteral(" okunamadı: ")
-                          + QString::fromUtf8(problem[0] ? problem : curl_easy_strerror(result)));
+                          + platform::curlFailureText(result, QString::fromUtf8(problem)));
     return body;
 }
 

@@ -1,0 +1,200 @@
+// The figures an e-invoice carries, read back from the built document: prices with VAT taken net,
+// kept precision, discounts shown on the lines, withholding by GİB's sample, foreign currency, and
+// what is refused before anything is sent.
+
+#include <QFile>
+
+#include "../support/ubl_arithmetic.h"
+#include "edoc_fixture.h"
+#include "platform/xml_document.h"
+
+using namespace kvtest;
+namespace x = platform::xml;
+
+namespace {
+
+class DocumentFigures : public EdocTest {
+protected:
+    // Builds invoice `inv` and returns the Invoice element of the envelope kept in `doc`.
+    pugi::xml_node build(const EdocInvoice& inv, pugi::xml_document& doc, QStringList* notices = nullptr)
+    {
+        const edocs::EInvoiceRecords records = edocs::readEInvoiceRecords(company(), root(), addInvoice(inv));
+        QFile file(QStringLiteral(KALVEROS_EDOC_TEMPLATES "/efatura_sablonu.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const edocs::BuiltEnvelope built = edocs::buildEnvelope(records, file.readAll(), QStringLiteral("efatura_sablonu.xml"),
+                                                                QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC));
+        if (notices)
+            *notices = built.notices;
+        x::loadBytes(doc, built.xml);
+        const pugi::xml_node invoice =
+            x::childAt(x::childAt(x::childAt(x::childAt(x::childAt(doc.document_element(), 1), 0), 1), 0), 0);
+        const QStringList failures = testsupport::ublArithmeticFailures(invoice);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        return invoice;
+    }
+
+    QString refusal(const EdocInvoice& inv)
+    {
+        pugi::xml_document doc;
+        try {
+            build(inv, doc);
+        } catch (const edocs::BuildError& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    static EdocInvoice invoice(std::vector<EdocLine> lines)
+    {
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000201");
+        inv.uuid = QStringLiteral("2C3D4E5F-0000-4000-8000-000000000201");
+        inv.lines = std::move(lines);
+        return inv;
+    }
+};
+
+// The text at a path of local names below `node` ("InvoiceLine/Price/PriceAmount"), the first match.
+QString at(const pugi::xml_node& node, const QString& path, int nth = 0)
+{
+    pugi::xml_node n = node;
+    const QStringList steps = path.split(QLatin1Char('/'));
+    for (qsizetype s = 0; s < steps.size() && n; ++s) {
+        int skip = s == 0 ? nth : 0;
+        pugi::xml_node found;
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && x::localName(c) == steps[s] && skip-- == 0) {
+                found = c;
+                break;
+            }
+        n = found;
+    }
+    return n ? x::text(n) : QStringLiteral("(yok)");
+}
+
+} // namespace
+
+// Each row: an invoice and the figures its document must show.
+TEST_F(DocumentFigures, LinesAndTotalsShowTheFiguresOfTheInvoice)
+{
+    struct Row {
+        const char* what;
+        EdocInvoice invoice;
+        std::vector<std::pair<QString, QString>> figures; // path → text
+    };
+    EdocInvoice included = invoice({{.name = QStringLiteral("Ütü masası"), .quantity = 1, .price = 1188, .vat = 20}});
+    included.vatMode = QStringLiteral("Dahil");
+    EdocInvoice footer = invoice({{.name = QStringLiteral("Dolap"), .quantity = 1, .price = 100, .vat = 20, .discount = 10},
+                                  {.name = QStringLiteral("Raf"), .quantity = 2, .price = 50, .vat = 20}});
+    footer.footerPercent = 10;
+    EdocInvoice precise = invoice({{.name = QStringLiteral("Un"), .quantity = 2.125, .price = 910.4567, .vat = 1},
+                                   {.name = QStringLiteral("Tel"), .quantity = 1.333, .price = 3, .vat = 20}});
+    EdocInvoice half = invoice({{.name = QStringLiteral("Temizlik"), .quantity = 1, .price = 12500, .vat = 20}});
+    half.withholding = QStringLiteral("50");
+    EdocInvoice nineTenths = invoice({{.name = QStringLiteral("İşgücü"), .quantity = 1, .price = 20000, .vat = 18}});
+    nineTenths.withholding = QStringLiteral("9/10");
+    EdocInvoice dollars = invoice({{.name = QStringLiteral("Lisans"), .quantity = 3, .price = 199.99, .vat = 20}});
+    dollars.currency = QStringLiteral("USD");
+    dollars.rate = 32.4567;
+
+    const std::vector<Row> rows = {
+        {"a 1,188 price with VAT at 20 % is a 990 line with 198 VAT",
+         included,
+         {{"InvoiceLine/LineExtensionAmount", "990"},
+          {"InvoiceLine/Price/PriceAmount", "990"},
+          {"InvoiceLine/TaxTotal/TaxAmount", "198"},
+          {"TaxTotal/TaxSubtotal/TaxableAmount", "990"},
+          {"LegalMonetaryTotal/TaxExclusiveAmount", "990"},
+          {"LegalMonetaryTotal/PayableAmount", "1188"}}},
+        {"the footer discount is each line's second allowance and in the header's total",
+         footer,
+         {{"InvoiceLine/AllowanceCharge/MultiplierFactorNumeric", "0.1"},
+          {"InvoiceLine/AllowanceCharge/Amount", "10"},
+          {"InvoiceLine/AllowanceCharge/BaseAmount", "100"},
+          {"InvoiceLine/LineExtensionAmount", "81"},
+          {"LegalMonetaryTotal/AllowanceTotalAmount", "29"},
+          {"LegalMonetaryTotal/LineExtensionAmount", "171"},
+          {"LegalMonetaryTotal/PayableAmount", "205.2"}}},
+        {"quantities and prices keep their decimals",
+         precise,
+         {{"InvoiceLine/InvoicedQuantity", "2.125"},
+          {"InvoiceLine/Price/PriceAmount", "910.4567"},
+          {"InvoiceLine/LineExtensionAmount", "1934.72"}}},
+        {"5/10 withholding: the full VAT in the tax total, type 616",
+         half,
+         {{"InvoiceTypeCode", "TEVKIFAT"},
+          {"TaxTotal/TaxAmount", "2500"},
+          {"WithholdingTaxTotal/TaxAmount", "1250"},
+          {"WithholdingTaxTotal/TaxSubtotal/TaxableAmount", "2500"},
+          {"WithholdingTaxTotal/TaxSubtotal/Percent", "50"},
+          {"WithholdingTaxTotal/TaxSubtotal/TaxCategory/TaxScheme/TaxTypeCode", "616"},
+          {"LegalMonetaryTotal/TaxInclusiveAmount", "15000"},
+          {"LegalMonetaryTotal/PayableAmount", "13750"}}},
+        {"9/10 withholding goes under a type GİB's list allows at 90 %",
+         nineTenths,
+         {{"TaxTotal/TaxAmount", "3600"},
+          {"WithholdingTaxTotal/TaxAmount", "3240"},
+          {"WithholdingTaxTotal/TaxSubtotal/Percent", "90"},
+          {"WithholdingTaxTotal/TaxSubtotal/TaxCategory/TaxScheme/TaxTypeCode", "606"},
+          {"LegalMonetaryTotal/PayableAmount", "20360"}}},
+        {"a dollar invoice is written in dollars with its rate",
+         dollars,
+         {{"DocumentCurrencyCode", "USD"},
+          {"PricingExchangeRate/SourceCurrencyCode", "USD"},
+          {"PricingExchangeRate/TargetCurrencyCode", "TRY"},
+          {"PricingExchangeRate/CalculationRate", "32.4567"},
+          {"InvoiceLine/Price/PriceAmount", "199.99"},
+          {"LegalMonetaryTotal/LineExtensionAmount", "599.97"},
+          {"LegalMonetaryTotal/PayableAmount", "719.96"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pugi::xml_document doc;
+        const pugi::xml_node inv = build(row.invoice, doc);
+        for (const auto& [path, want] : row.figures)
+            EXPECT_EQ(at(inv, path), want) << path.toStdString();
+    }
+
+    // The second line of the precise case and the footer case's footer allowance.
+    pugi::xml_document doc;
+    const pugi::xml_node p = build(precise, doc);
+    EXPECT_EQ(at(p, QStringLiteral("InvoiceLine/InvoicedQuantity"), 1), QStringLiteral("1.333"));
+    EXPECT_EQ(at(p, QStringLiteral("InvoiceLine/LineExtensionAmount"), 1), QStringLiteral("4"));
+    pugi::xml_document doc2;
+    const pugi::xml_node f = build(footer, doc2);
+    const pugi::xml_node firstLine = x::childByLocalName(f, QStringLiteral("InvoiceLine"));
+    EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/AllowanceChargeReason"), 1), QStringLiteral("Fatura altı iskonto"));
+    EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/Amount"), 1), QStringLiteral("9"));
+    EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/BaseAmount"), 1), QStringLiteral("90"));
+}
+
+TEST_F(DocumentFigures, WhatCannotBeWrittenRightIsRefusedInTurkishBeforeAnythingIsSent)
+{
+    const std::vector<EdocLine> one = {{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 10, .vat = 20}};
+    EdocInvoice noNumber = invoice(one);
+    noNumber.eId.clear();
+    EdocInvoice symbol = invoice(one);
+    symbol.currency = QStringLiteral("$");
+    symbol.rate = 32;
+    EdocInvoice noRate = invoice(one);
+    noRate.currency = QStringLiteral("EUR");
+    noRate.rate = 0;
+    EdocInvoice sixTenths = invoice(one);
+    sixTenths.withholding = QStringLiteral("6/10");
+
+    const struct {
+        const char* what;
+        EdocInvoice invoice;
+        const char* says;
+    } cases[] = {
+        {"no e-number", noNumber, "e-belge numarası (E_ID) boş"},
+        {"a currency symbol that is no ISO code", symbol, "uluslararası para kodu"},
+        {"a foreign invoice without its rate", noRate, "döviz kuru"},
+        {"a withholding rate GİB has no general type for", sixTenths, "tevkifat türü"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = refusal(c.invoice);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// An arithmetic check of a UBL-TR invoice, from the document alone: whatever wrote it, its
+// figures must add up to the kuruş.
+//   - every amount has at most two decimals and the document's currency;
+//   - a line: quantity × price − its allowances (+ its charges) = its line amount (within the half
+//     kuruş of rounding); each allowance = base × multiplier; its tax subtotals carry their
+//     taxable amount, taxable × percent = tax, and the line's tax = Σ its subtotals;
+//   - the header: line total = Σ line amounts; tax-exclusive = line total − document allowances +
+//     document charges; each tax subtotal's taxable = Σ line amounts at its percent and its tax =
+//     taxable × percent; tax total = Σ subtotals; tax-inclusive = tax-exclusive + tax total;
+//     allowance total = Σ every allowance; withheld tax = Σ its subtotals, each taxable × percent;
+//     payable = tax-inclusive − withheld tax;
+//   - a document in a currency other than TRY carries its rate to TRY; the line count is right;
+//   - no element is empty (but the extension content, the slot the integrator signs into).
+
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+namespace testsupport {
+
+// The failures found in `invoice` (the UBL Invoice element, whatever its namespace); empty when
+// every figure adds up.
+QStringList ublArithmeticFailures(const pugi::xml_node& invoice);
+
+} // namespace testsupport
