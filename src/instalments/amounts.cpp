@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/helpers/rounding.h"
+
 namespace instalments {
 
 double powerOfTen(int d)
@@ -39,6 +41,41 @@ double roundingRemainder(double total, double downPayment, int count, double amo
     if (!digit)
         return 0.0;
     return (total - downPayment) - count * amount;
+}
+
+int moneyDecimals(std::optional<double> setting)
+{
+    if (setting && *setting >= 0 && *setting <= 4 && *setting == std::floor(*setting))
+        return static_cast<int>(*setting);
+    return 2;
+}
+
+double roundMoney(double amount, int decimals)
+{
+    const double rounded = core::roundHalfEven(amount, decimals);
+    return rounded == 0.0 ? 0.0 : rounded; // never a negative zero
+}
+
+std::vector<double> instalmentSeries(double amount, int count, double remainder, std::optional<int> remainderAt,
+                                     int decimals)
+{
+    std::vector<double> series;
+    if (count <= 0)
+        return series;
+    const double each = roundMoney(amount, decimals);
+    series.assign(std::size_t(count), each);
+    // What the series must come to: the plan's own amounts, as money.
+    const double wanted = roundMoney(count * amount + remainder, decimals);
+    const double left = roundMoney(wanted - count * each, decimals);
+    const int at = remainderAt && *remainderAt >= 1 && *remainderAt <= count ? *remainderAt : count;
+    double& taker = series[std::size_t(at - 1)];
+    taker = roundMoney(taker + left, decimals);
+    return series;
+}
+
+bool isWholeCount(double count)
+{
+    return std::isfinite(count) && count == std::floor(count);
 }
 
 RowStatus rowStatus(double instalment, double paid)

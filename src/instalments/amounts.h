@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace instalments {
 
@@ -25,6 +26,22 @@ int countForAmount(double total, double downPayment, double amount);
 
 // The rounding remainder (total − down payment) − count × amount; 0 without a rounding digit.
 double roundingRemainder(double total, double downPayment, int count, double amount, std::optional<int> digit);
+
+// Instalment and payment amounts are money: kept at the decimals the plan's amounts are shown with
+// (the foreign-amount decimals setting: 0 to 4, any other value two), halves to the even neighbour.
+int moneyDecimals(std::optional<double> setting);
+double roundMoney(double amount, int decimals);
+
+// The amounts of a generated series of `count` instalments of `amount`, as money. The rows add up
+// to what the plan asks for: with a rounding digit the rounding remainder `remainder` goes to the
+// instalment `remainderAt` (1 = first); the cents that rounding each amount to money leaves over
+// (10,000 / 12 = 833.33 × 11 + 833.37) go to that instalment too, else to the last one.
+std::vector<double> instalmentSeries(double amount, int count, double remainder, std::optional<int> remainderAt,
+                                     int decimals);
+
+// Whether a typed count of instalments is a whole number ("2,5" is not).
+bool isWholeCount(double count);
+inline constexpr const char* kCountNotWhole = "Taksit Adedi Tam Sayı Olmalıdır!";
 
 // The paid state of an instalment row: the word and the remaining amount.
 struct RowStatus {

@@ -629,6 +629,8 @@ public:
                                  QStringLiteral("Taksit Ödeme Hareketinin Ödeme İşlem Türü Taksit Olamaz!"));
             if (row.fieldByName("TAKSITLENEN_TUTAR").isNull())
                 row.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(0);
+            keepAsMoney(row, "TAKSITLENEN_TUTAR");
+            keepAsMoney(row, "ODENEN_TUTAR");
             if (row.fieldByName("ODEME_ISL_SAAT").isNull())
                 row.fieldByName("ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
         } else {
@@ -641,10 +643,12 @@ public:
                 row.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(0);
             if (row.fieldByName("ODENEN_TUTAR").isNull())
                 row.fieldByName("ODENEN_TUTAR").setAsFloat(0);
+            keepAsMoney(row, "TAKSITLENEN_TUTAR");
+            keepAsMoney(row, "ODENEN_TUTAR");
             const RowStatus status =
                 rowStatus(row.fieldByName("TAKSITLENEN_TUTAR").asFloat(), row.fieldByName("ODENEN_TUTAR").asFloat());
             row.fieldByName("ODEME_DURUMU").setAsString(status.word);
-            row.fieldByName("KALAN_TUTAR").setAsFloat(status.remaining);
+            row.fieldByName("KALAN_TUTAR").setAsFloat(roundMoney(status.remaining, moneyDecimalsOf(data_)));
         }
         const PlanValues p = planValues(data_.taksit());
         copyPlanInto(row, p, payment);
@@ -695,6 +699,17 @@ public:
         t_hrkt_S_datasetinin_alt_toplamini_hesapla(data_);
         if (!isSet(odeme_eslestirme_calisiyor))
             t_hrkt_odenme_durumunu_denetle(data_);
+    }
+
+    // An amount of a row or payment kept as money (a set value only; blank stays blank).
+    void keepAsMoney(db::Table& row, const char* name)
+    {
+        db::Field& f = row.fieldByName(name);
+        if (f.isNull())
+            return;
+        const double rounded = roundMoney(f.asFloat(), moneyDecimalsOf(data_));
+        if (rounded != f.asFloat())
+            f.setAsFloat(rounded);
     }
 
     // The status rule on a view whose amounts changed.
@@ -819,6 +834,10 @@ void Rules::install()
         recomputeAmount(plan);
     };
     plan.fieldByName("KUSURAT_HASSASIYETI").onChange = [this, &plan](db::Field&) { recomputeAmount(plan); };
+    plan.fieldByName("TAKSIT_ADEDI").onValidate = [](db::Field& f) {
+        if (!f.isNull() && !isWholeCount(f.asFloat()))
+            accounts::refuse(QStringLiteral("Uyarı"), QString::fromUtf8(kCountNotWhole));
+    };
     plan.fieldByName("TAKSIT_ADEDI").onChange = [this, &plan](db::Field&) { countChanged(plan); };
     plan.fieldByName("TAKSIT_TUTARI").onChange = [this, &plan](db::Field&) { amountChanged(plan); };
     plan.fieldByName("CARINO").onChange = [this, &plan](db::Field&) { accountChanged(plan); };
@@ -960,10 +979,14 @@ void t_hrkt_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                      sum = r.number(0);
                      count = static_cast<int>(r.integer(1));
                  });
+    // Sums of money are money: the doubles' own rounding never leaves a cent's hair open.
+    const int decimals = moneyDecimalsOf(data);
+    sum = roundMoney(sum, decimals);
     const double paid = data.taksit().fieldByName("TOPLAM_ODENEN_TUTAR").asFloat();
-    writePlanFields(
-        data,
-        {{"TOPLAM_TAKSITLENEN_TUTAR", sum}, {"TOPLAM_BAKIYE", sum - paid}, {"TOPLAM_TAKSIT_ADEDI", double(count)}});
+    writePlanFields(data,
+                    {{"TOPLAM_TAKSITLENEN_TUTAR", sum},
+                     {"TOPLAM_BAKIYE", roundMoney(sum - paid, decimals)},
+                     {"TOPLAM_TAKSIT_ADEDI", double(count)}});
 }
 
 void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
@@ -975,8 +998,19 @@ void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                                                         "TAKSITNO = ? AND LOGICAL1 = 1"),
                                          {planNo})
                             .toDouble();
+    const int decimals = moneyDecimalsOf(data);
     const double total = data.taksit().fieldByName("TOPLAM_TAKSITLENEN_TUTAR").asFloat();
-    writePlanFields(data, {{"TOPLAM_ODENEN_TUTAR", paid}, {"TOPLAM_BAKIYE", total - paid}});
+    writePlanFields(data, {{"TOPLAM_ODENEN_TUTAR", roundMoney(paid, decimals)},
+                           {"TOPLAM_BAKIYE", roundMoney(total - roundMoney(paid, decimals), decimals)}});
+}
+
+int moneyDecimalsOf(core::TData& data)
+{
+    db::Table& settings = data.i_ayar();
+    std::optional<double> setting;
+    if (settings.isActive() && !settings.isEmpty() && !settings.fieldByName("NUMBER13").isNull())
+        setting = settings.fieldByName("NUMBER13").asFloat();
+    return moneyDecimals(setting);
 }
 
 void t_hrkt_odenme_durumunu_denetle(core::TData& data)
@@ -986,7 +1020,8 @@ void t_hrkt_odenme_durumunu_denetle(core::TData& data)
         return;
     FlagGuard running(odeme_eslestirme_calisiyor);
     const db::Database database = data.taksit().database();
-    double p = data.taksit().fieldByName("TOPLAM_ODENEN_TUTAR").asFloat();
+    const int decimals = moneyDecimalsOf(data);
+    double p = roundMoney(data.taksit().fieldByName("TOPLAM_ODENEN_TUTAR").asFloat(), decimals);
     if (data.taksit().fieldByName("TOPLAM_TAKSITLENEN_TUTAR").asFloat() < p)
         ui::messages().information(QStringLiteral("Bilginiz Olsun!"),
                                    QStringLiteral(" Toplam Ödeme Tutarı, Toplam Taksitlenen Tutardan Daha Büyük!"));
@@ -1016,12 +1051,13 @@ void t_hrkt_odenme_durumunu_denetle(core::TData& data)
             if (row.o != row.t)
                 paid = row.t;
             collected = true;
-            p -= row.t;
+            p = roundMoney(p - row.t, decimals);
         } else if (row.o != 0) {
             paid = 0.0;
         }
         if (paid) {
-            const RowStatus status = rowStatus(row.t, *paid);
+            RowStatus status = rowStatus(row.t, *paid);
+            status.remaining = roundMoney(status.remaining, decimals);
             db::runStatement(database,
                              QStringLiteral("UPDATE t_hrkt SET ODENEN_TUTAR = ?, ODEME_DURUMU = ?, KALAN_TUTAR = ? "
                                             "WHERE rowid = ?"),

@@ -34,6 +34,10 @@ bool startPlanFromInvoice(core::TData& data, double fatno);
 db::Filter instalmentRowsCondition();
 db::Filter paymentRowsCondition();
 
+// The decimals instalment and payment amounts are kept at: those the plan's amounts are shown with
+// (the company's foreign-amount decimals, i_ayar.NUMBER13).
+int moneyDecimalsOf(core::TData& data);
+
 // The instalment totals of the current plan: TOPLAM_TAKSITLENEN_TUTAR, TOPLAM_TAKSIT_ADEDI and
 // TOPLAM_BAKIYE (t_hrkt_S_datasetinin_alt_toplamini_hesapla).
 void t_hrkt_S_datasetinin_alt_toplamini_hesapla(core::TData& data);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "accounts/account_flags.h"
@@ -13,6 +14,7 @@
 #include "core/rights/rights_table.h"
 #include "db/errors.h"
 #include "db/filter.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "instalments/amounts.h"
@@ -48,6 +50,29 @@ std::optional<int> wholeOrEmpty(const db::Field& f)
 bool nearlyEqual(double a, double b)
 {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+// The debit and credit sums of the account movements of a plan's rows and payments, by the
+// currency they count in: read before and after a generation, their difference is what the
+// generation moved the account's balances by (only the plan's rows are read, never the account's
+// other movements).
+using SumsBySymbol = std::map<QString, accounts::MovementSums>;
+
+SumsBySymbol planMovementSums(const db::Database& database, double planNo, double carino)
+{
+    SumsBySymbol sums;
+    if (planNo <= 0 || carino <= 0)
+        return sums;
+    db::walkRows(database,
+                 QStringLiteral("SELECT c.H_PARABIRIMI, TOTAL(CASE WHEN c.TUTAR_TUR = 1 THEN c.H_TUTAR END), "
+                                "TOTAL(CASE WHEN c.TUTAR_TUR = 1 THEN NULL ELSE c.H_TUTAR END) "
+                                "FROM t_hrkt t JOIN c_hrkt c ON c.AUTO_CHAREKETNO = t.TAKSIT_CH_NO "
+                                "WHERE t.TAKSITNO = ? AND t.TAKSIT_CH_NO > 0 AND c.CARINO = ? "
+                                "AND c.H_PARABIRIMI IS NOT NULL GROUP BY c.H_PARABIRIMI"),
+                 {planNo, carino}, [&](const db::RowReader& r) {
+                     sums[r.text(0)] = {r.number(1), r.number(2)};
+                 });
+    return sums;
 }
 
 class Generation {
@@ -100,6 +125,7 @@ private:
         core::requireRight(QStringLiteral("TH_E"));
         if (downPayment() != 0)
             core::requireRight(QStringLiteral("TH_E_odeme"));
+        parameterChecks();
         formerCurrency_ = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         postPlan();
     }
@@ -116,8 +142,20 @@ private:
                                 "Şu An Belirttiğiniz Para Biriminden Farklı!"),
                  GenerationFocus::Currency);
         insertPlanWhenNone();
+        parameterChecks();
         formerCurrency_ = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         postPlan();
+    }
+
+    // The plan's parameters that no generation can follow, refused before the plan is posted: a
+    // down payment above the total (it would give negative instalments) and a count that is not
+    // a whole number.
+    void parameterChecks()
+    {
+        if (downPayment() > plan_.fieldByName("TAKSITLENECEK_TUTAR").asFloat())
+            warn(QStringLiteral("Uyarı"), QStringLiteral("Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"));
+        if (!isWholeCount(plan_.fieldByName("TAKSIT_ADEDI").asFloat()))
+            warn(QStringLiteral("Uyarı"), QString::fromUtf8(kCountNotWhole));
     }
 
     static QString upperAscii(const QString& s)
@@ -150,8 +188,6 @@ private:
         if (plan_.fieldByName("ISL_TUR").asString().isEmpty())
             warn(QStringLiteral("Uyarı"), QStringLiteral("İşlem Türünü Girmediniz!"), GenerationFocus::Kind);
         const double total = plan_.fieldByName("TAKSITLENECEK_TUTAR").asFloat();
-        if (downPayment() > total)
-            warn(QStringLiteral("Uyarı"), QStringLiteral("Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"));
         const double count = plan_.fieldByName("TAKSIT_ADEDI").asFloat();
         count_ = count > 0 ? static_cast<int>(count) : 0;
         if (count > 100)
@@ -170,7 +206,8 @@ private:
             throw Stop{};
         amount_ = plan_.fieldByName("TAKSIT_TUTARI").asFloat();
         const std::optional<int> digit = wholeOrEmpty(plan_.fieldByName("KUSURAT_HASSASIYETI"));
-        remainder_ = roundingRemainder(total, downPayment(), count_, amount_, digit);
+        decimals_ = moneyDecimalsOf(data_);
+        remainder_ = roundMoney(roundingRemainder(total, downPayment(), count_, amount_, digit), decimals_);
         remainderAt_ = wholeOrEmpty(plan_.fieldByName("KUSURATIN_EKLENECEGI_TKST"));
         if (digit && remainder_ != 0) {
             if (!remainderAt_)
@@ -180,8 +217,11 @@ private:
                 warn(QStringLiteral("Uyarı"), QStringLiteral("Küsüratın ekleneceği taksit yanlış girilmiş!"),
                      GenerationFocus::RemainderInstalment);
         }
+        series_ = instalmentSeries(amount_, count_, digit ? remainder_ : 0.0, remainderAt_, decimals_);
         // A typed instalment amount may not add up to the total: said before anything is written.
-        const double generated = downPayment() + count_ * amount_ + (digit ? remainder_ : 0.0);
+        double generated = downPayment();
+        for (const double amount : series_)
+            generated += amount;
         if (!nearlyEqual(generated, total)) {
             const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
             if (ui::messages().question(
@@ -247,6 +287,8 @@ private:
 
     void writeAll()
     {
+        const double carino = plan_.fieldByName("CARINO").asFloat();
+        const SumsBySymbol before = planMovementSums(plan_.database(), planNo(), carino);
         {
             FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
             if (replan_) {
@@ -271,17 +313,26 @@ private:
         t_hrkt_S_datasetinin_alt_toplamini_hesapla(data_);
         t_odeme_S_datasetinin_alt_toplamini_hesapla(data_);
         t_hrkt_odenme_durumunu_denetle(data_);
-        const double carino = plan_.fieldByName("CARINO").asFloat();
-        const QString currency = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
-        if (carino > 0) {
-            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(currency), carino);
-            if (!formerCurrency_.isEmpty() && formerCurrency_ != currency
-                && balanceSymbolOf(formerCurrency_) != balanceSymbolOf(currency))
-                accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(formerCurrency_),
-                                                                                     carino);
-        }
+        moveBalances(carino, before, planMovementSums(plan_.database(), planNo(), carino));
         if (downPayment() != 0)
             writeDownPaymentPayment();
+    }
+
+    // The account's balance rows moved by what the generation wrote and deleted, one currency at a
+    // time (the movements were written with the balance held back).
+    static void moveBalances(double carino, const SumsBySymbol& before, const SumsBySymbol& after)
+    {
+        if (carino <= 0)
+            return;
+        SumsBySymbol change = after;
+        for (const auto& [symbol, sums] : before) {
+            accounts::MovementSums& moved = change[symbol];
+            moved.debit -= sums.debit;
+            moved.credit -= sums.credit;
+        }
+        for (const auto& [symbol, sums] : change)
+            if (sums.debit != 0.0 || sums.credit != 0.0)
+                accounts::moveAccountBalance(symbol, carino, sums);
     }
 
     void writeRows(ui::ProgressRun& progress)
@@ -309,8 +360,7 @@ private:
             rows.fieldByName("TAKSIT_TARIHI").setAsDate(date);
             rows.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
             rows.fieldByName("EVRAKNO").setAsString(evrakNo);
-            rows.fieldByName("TAKSITLENEN_TUTAR")
-                .setAsFloat(amount_ + (remainderAt_ && i == *remainderAt_ ? remainder_ : 0.0));
+            rows.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(series_[std::size_t(i - 1)]);
             rows.fieldByName("ACIKLAMA").setAsString(description);
             rows.post();
             const NextDate next = nextInstalmentDate(date, anchor, months, days);
@@ -341,7 +391,9 @@ private:
     int count_ = 0;
     double amount_ = 0;
     double remainder_ = 0;
+    int decimals_ = 2;
     std::optional<int> remainderAt_;
+    std::vector<double> series_; // the instalments' amounts, as money
     bool hadRows_ = false;
     bool deletePayments_ = false;
 };

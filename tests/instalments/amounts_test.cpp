@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "instalments/amounts.h"
 
 namespace {
@@ -47,6 +51,56 @@ TEST(InstalmentAmounts, AmountCountAndRemainderOfThePlan)
     EXPECT_EQ(countForAmount(1000, 100, 1000), 1);
     EXPECT_EQ(countForAmount(1000, 100, 450), 2);
     EXPECT_EQ(countForAmount(1000, 100, 0), 1);
+}
+
+TEST(InstalmentAmounts, AGeneratedSeriesIsMoneyAndAddsUpToThePlan)
+{
+    // amount, count, rounding remainder and its instalment, decimals -> the rows
+    struct Case {
+        const char* name;
+        double amount;
+        int count;
+        double remainder;
+        std::optional<int> remainderAt;
+        int decimals;
+        std::vector<double> rows;
+    };
+    const std::vector<Case> cases = {
+        {"10.000 / 12", 10000.0 / 12, 12, 0, std::nullopt, 2,
+         {833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.37}},
+        {"100 / 3", 100.0 / 3, 3, 0, std::nullopt, 2, {33.33, 33.33, 33.34}},
+        {"0,01 x 7", 0.07 / 7, 7, 0, std::nullopt, 2, {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}},
+        {"0,01 over 7", 0.01 / 7, 7, 0, std::nullopt, 2, {0, 0, 0, 0, 0, 0, 0.01}},
+        {"whole units", 100.0 / 3, 3, 0, std::nullopt, 0, {33, 33, 34}},
+        {"digit remainder on the first", 333, 3, 1, 1, 2, {334, 333, 333}},
+        {"digit remainder on the second", 33.33, 3, 0.01, 2, 2, {33.33, 33.34, 33.33}},
+        {"a typed amount stays as typed", 300, 3, 0, std::nullopt, 2, {300, 300, 300}},
+        {"no instalments", 100, 0, 0, std::nullopt, 2, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = instalmentSeries(c.amount, c.count, c.remainder, c.remainderAt, c.decimals);
+        ASSERT_EQ(got.size(), c.rows.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i], c.rows[i]) << c.name << " row " << i;
+            // Each amount is what the screen shows: nothing below the last decimal.
+            EXPECT_DOUBLE_EQ(got[i], roundMoney(got[i], c.decimals)) << c.name << " row " << i;
+        }
+    }
+}
+
+TEST(InstalmentAmounts, MoneyDecimalsAndWholeCounts)
+{
+    const std::pair<std::optional<double>, int> settings[] = {
+        {std::nullopt, 2}, {0, 0}, {3, 3}, {4, 4}, {5, 2}, {-1, 2}, {2.5, 2}};
+    for (const auto& [setting, decimals] : settings)
+        EXPECT_EQ(moneyDecimals(setting), decimals) << (setting ? *setting : -99);
+    EXPECT_EQ(roundMoney(833.333333333333, 2), 833.33);
+    EXPECT_EQ(roundMoney(2.675, 2), 2.68);
+    EXPECT_FALSE(std::signbit(roundMoney(-0.001, 2)));
+    for (const double whole : {1.0, 12.0, 100.0})
+        EXPECT_TRUE(isWholeCount(whole)) << whole;
+    for (const double broken : {2.5, 0.1, 12.000001})
+        EXPECT_FALSE(isWholeCount(broken)) << broken;
 }
 
 TEST(InstalmentAmounts, StatusOfARow)

@@ -63,8 +63,18 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
         {"down payment", 1000, 100, 3, 0, 3, {100, 300, 300, 300}},
         {"remainder on the first", 1000, 0, 3, 0, 1, {334, 333, 333}},
         {"remainder on the last", 1000, 0, 3, 0, 3, {333, 333, 334}},
-        {"no rounding digit", 1000, 0, 3, std::nullopt, std::nullopt, {1000.0 / 3, 1000.0 / 3, 1000.0 / 3}},
+        // Without a rounding digit the amounts are still money: the cents left over go to the last.
+        {"no rounding digit", 1000, 0, 3, std::nullopt, std::nullopt, {333.33, 333.33, 333.34}},
         {"hundredths", 100, 0, 3, -2, 2, {33.33, 33.34, 33.33}},
+        {"10.000 / 12",
+         10000,
+         0,
+         12,
+         std::nullopt,
+         std::nullopt,
+         {833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.37}},
+        {"100 / 3 after a down payment", 150, 50, 3, std::nullopt, std::nullopt, {50, 33.33, 33.33, 33.34}},
+        {"0,01 x 7", 0.07, 0, 7, std::nullopt, std::nullopt, {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}},
     };
     const double account = addAccount("Ali", "Kaya");
     for (const Case& c : cases) {
@@ -195,6 +205,95 @@ TEST_F(Generation, AHundredIsAskedFirstAndADownPaymentAboveTheTotalIsRefused)
                          {.title = "Uyarı", .text = "Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"});
     EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {other}), 0);
+}
+
+TEST_F(Generation, PayingWhatTheScreenShowsClosesThePlan)
+{
+    const double account = addAccount("Ali", "Kaya");
+    const double planNo = newPlan({.carino = account, .total = 10000, .count = 12});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    // Each instalment paid as shown, to the cent: every row reads paid and nothing stays open.
+    for (const double amount : amounts(planNo))
+        addPayment(amount, QDate(2024, 2, 1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 AND "
+                    "ODEME_DURUMU = 'Ödendi' AND KALAN_TUTAR = 0",
+                    {planNo}),
+              12);
+    EXPECT_EQ(scalar("SELECT TOPLAM_BAKIYE FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0.0);
+    // A payment typed with more decimals than money has is kept as money.
+    addPayment(0.004999, QDate(2024, 2, 2));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1 AND TAKSITLENEN_TUTAR = 0",
+                    {planNo}),
+              1);
+}
+
+TEST_F(Generation, ADownPaymentAboveTheTotalOrABrokenCountIsRefusedBeforeThePlanIsPosted)
+{
+    const double account = addAccount("Ali", "Kaya");
+    const double planNo = newPlan({.carino = account, .total = 1000, .count = 2});
+    // Typed on the screen and not saved: the generation refuses before it posts the plan.
+    plan().edit();
+    plan().fieldByName("TAKSIT_PESINAT").setAsFloat(1500);
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"});
+    EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
+    EXPECT_EQ(scalar("SELECT TAKSIT_PESINAT FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0.0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 0);
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"});
+    EXPECT_FALSE(instalments::uzerine_taksitlendir(data()).generated);
+    EXPECT_EQ(scalar("SELECT TAKSIT_PESINAT FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0.0);
+    plan().cancel();
+
+    // A count is a whole number: typed, it is refused and the count stays; stored by an older
+    // program, the generation refuses it.
+    plan().edit();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Taksit Adedi Tam Sayı Olmalıdır!"});
+    EXPECT_THROW(plan().fieldByName("TAKSIT_ADEDI").setAsFloat(2.5), db::Abort);
+    EXPECT_EQ(plan().fieldByName("TAKSIT_ADEDI").asFloat(), 2.0);
+    plan().fieldByName("TAKSIT_ADEDI").setAsFloat(3);
+    plan().cancel();
+    db::Query q(program.companyDatabase(), "UPDATE taksit SET TAKSIT_ADEDI = 2.5 WHERE AUTO_TAKSIT_NO = ?");
+    q.addBindValue(planNo);
+    q.exec();
+    plan().refresh();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Taksit Adedi Tam Sayı Olmalıdır!"});
+    EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 0);
+}
+
+TEST_F(Generation, TheBalanceMovesByWhatTheGenerationWroteAndDeleted)
+{
+    const double account = addAccount("Ali", "Kaya");
+    // The account's balance rows always hold the sums of its movements, whatever was generated,
+    // re-planned, re-planned into another currency or added on.
+    const auto sumsAgree = [&](const QString& symbol, const char* step) {
+        const double sums = scalar("SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END) - "
+                                   "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
+                                   "WHERE CARINO = ? AND H_PARABIRIMI = ?",
+                                   {account, symbol});
+        EXPECT_NEAR(balance(account, symbol), sums, 1e-9) << step << " " << symbol.toStdString();
+    };
+    const double planNo = newPlan({.carino = account, .total = 1000, .down = 100, .count = 3});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    sumsAgree("TL", "generated");
+    EXPECT_NEAR(balance(account, "TL"), 900, 1e-9);
+    setParameters({.carino = account, .total = 600, .count = 4});
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Varolan Ödeme Hareketleride Silinsin Mi?"});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    sumsAgree("TL", "re-planned");
+    EXPECT_NEAR(balance(account, "TL"), 600, 1e-9);
+    ASSERT_TRUE(instalments::uzerine_taksitlendir(data()).generated);
+    sumsAgree("TL", "added on");
+    EXPECT_NEAR(balance(account, "TL"), 1200, 1e-9);
+    setParameters({.carino = account, .total = 300, .count = 3, .currency = "USD"});
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    sumsAgree("TL", "into USD");
+    sumsAgree("USD", "into USD");
+    EXPECT_NEAR(balance(account, "USD"), 300, 1e-9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 3);
 }
 
 TEST_F(Generation, ATypedAmountThatDoesNotAddUpIsAskedAbout)
