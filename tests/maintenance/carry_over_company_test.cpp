@@ -9,6 +9,10 @@
 #include <optional>
 
 #include "../support/program_folder_fixture.h"
+#include "accounts/balance_check.h"
+#include "core/data/active_company.h"
+#include "core/data/table_walk.h"
+#include "stock/balance_check.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "maintenance/yearend/carry_over_company.h"
@@ -623,4 +627,65 @@ TEST_F(CarryOverCompany, ACarriedCurrencyWithoutABalanceRowGetsOne)
     const db::Database d = db::Database::open(program.dataRoot() + QStringLiteral("/F2027"));
     expectBalances(d, {{1, "GBP", 10, 0, 0, 0}, {1, "TL", 120, 0, 0, 50}}, 5);
     EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE H_PARABIRIMI = 'GBP'")), 0);
+}
+
+// The new company passes the program's own balance check, whatever was carried: every variant row
+// and card agrees with its (now empty) stock movements, amounts in the own currency included, and
+// every account balance row with the movements that were kept.
+TEST_F(CarryOverCompany, TheNewCompanyPassesTheBalanceCheckInEveryMode)
+{
+    const db::Database old = program.companyDatabase();
+    fillCompanyWithKinds(old);
+    Fixture::run(old, QStringLiteral("DELETE FROM s_hrkt"));
+    Fixture::run(old,
+                 QStringLiteral("INSERT INTO s_hrkt (STOKNO, RENK, BEDENNO, TUTAR_TUR, MIKTAR, KPB_TUTARI) VALUES "
+                                "(1, 'Mavi', 'M', 0, 8, 800), (1, 'Mavi', 'M', 1, 3, 450), "
+                                "(1, 'Kırmızı', 'L', 0, 4, 420)"));
+    // The old company's balances as its own check leaves them: agreeing with the movements, the
+    // variant rows holding the own-currency amounts.
+    stock::repairStockBalances(program.data());
+    accounts::repairAccountBalances();
+    ASSERT_EQ(stock::findStockBalanceFaults(program.data()).lines, QStringList());
+    ASSERT_EQ(accounts::findAccountBalanceFaults().lines, QStringList());
+    ASSERT_GT(number(old, QStringLiteral("SELECT TOTAL(KPB_TOPGIRISTUTARI) FROM sh_bky")), 0);
+
+    const std::vector<std::pair<const char*, maintenance::CarryOverOptions>> modes = {
+        {"F1", {}},
+        {"F2", {.criteria = {.keepChequesAndBonds = true, .keepInstalments = false}, .currency = std::nullopt}},
+        {"F3",
+         {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
+          .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), 0.001}}},
+    };
+    for (const auto& [code, options] : modes) {
+        SCOPED_TRACE(code);
+        program.data().aktif().close();
+        program.data().isyeri().close();
+        core::tum_tablolari_kapat();
+        maintenance::carryOver(request(QString::fromLatin1(code)), options);
+        // The new company as the next start opens it.
+        for (db::Table* table : {&program.data().aktif(), &program.data().isyeri()}) {
+            table->setDatabase(program.rootDatabase());
+            table->open();
+        }
+        ASSERT_TRUE(core::locateActiveCompany(program.data()));
+        program.openTables();
+        const db::Database d = program.data().s_hrkt().database();
+        ASSERT_EQ(d.folder(), QDir(program.dataRoot()).filePath(QString::fromLatin1(code)));
+        EXPECT_EQ(stock::findStockBalanceFaults(program.data()).lines, QStringList());
+        EXPECT_EQ(accounts::findAccountBalanceFaults().lines, QStringList());
+        EXPECT_EQ(number(d, QStringLiteral("SELECT TOTAL(DEV_MIKTAR) FROM sh_bky")), 9);
+        // Back to the old company for the next mode.
+        program.data().aktif().close();
+        program.data().isyeri().close();
+        core::tum_tablolari_kapat();
+        Fixture::run(program.rootDatabase(),
+                     QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU) = "
+                                    "(SELECT AUTO_ISYERINO, KODU FROM isyeri WHERE KODU = 'FIRMA1')"));
+        for (db::Table* table : {&program.data().aktif(), &program.data().isyeri()}) {
+            table->setDatabase(program.rootDatabase());
+            table->open();
+        }
+        ASSERT_TRUE(core::locateActiveCompany(program.data()));
+        program.openTables();
+    }
 }

@@ -163,6 +163,8 @@ ShowEnd Startup::showSteps()
         unwritableFolder(folders.data_klasoru);
         return ShowEnd::FolderReadOnly;
     }
+    if (services_.settleDataRoot)
+        services_.settleDataRoot(folders.data_klasoru);
     db::Database root = db::Database::open(folders.data_klasoru);
     ensureUniqueUserNames(root);
     reopenAt(data.aktif(), root);

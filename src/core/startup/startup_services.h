@@ -38,6 +38,9 @@ struct StartupServices {
     // The login (OturumAc1Click) and the menu lock by login state (menu_kilit).
     std::function<void()> login;
     std::function<void()> lockMenus;
+    // Settles work on the data root that a crash interrupted (a year-end carry-over's new company
+    // not yet in place), before the root tables are read.
+    std::function<void(const QString& dataRoot)> settleDataRoot;
     // Runs an upgrade step. Empty: core::upgradeStepRunner().
     std::function<void(UpgradeStep)> upgradeStep;
 };

@@ -26,6 +26,7 @@
 #include "db/errors.h"
 #include "db/row_walk.h"
 #include "maintenance/yearend/carry_over_company.h"
+#include "maintenance/yearend/interrupted_carry_over.h"
 #include "platform/app_state.h"
 #include "ui/heading.h"
 #include "ui/messages.h"
@@ -324,6 +325,7 @@ bool Tdevir_F::devriYap()
 
 void installCarryOverScreen(Tmenu_F& menu)
 {
+    menu.startup().services().settleDataRoot = [](const QString& dataRoot) { settleInterruptedCarryOvers(dataRoot); };
     Tmenu_F* form = &menu;
     menu.setCommand(QStringLiteral("yeriHesapDevri1"), [form] {
         Tdevir_F screen(

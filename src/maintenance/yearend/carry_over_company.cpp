@@ -1,6 +1,7 @@
 #include "maintenance/yearend/carry_over_company.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
@@ -15,6 +16,8 @@
 #include "db/transaction.h"
 #include "maintenance/backup/backup_names.h"
 #include "maintenance/backup/folder_copy.h"
+#include "maintenance/yearend/carried_database.h"
+#include "maintenance/yearend/interrupted_carry_over.h"
 #include "ui/progress.h"
 
 namespace maintenance {
@@ -23,11 +26,6 @@ namespace {
 
 constexpr int kLongestFolderName = 8;
 constexpr int kLongestCompanyName = 50;
-
-QString passingName(const QString& code)
-{
-    return QStringLiteral(".") + code + QStringLiteral(".devrediliyor");
-}
 
 // The run's stages in the program's progress window (out of 100). A failure of the window itself
 // never stops the run. Labels that name one account after another are shown at most every 100 ms.
@@ -63,8 +61,11 @@ void call(const CarryOverStepProbe& probe, const char* step)
         probe(step);
 }
 
-qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, const CarryOverStepProbe& probe,
-                   Stages* stages);
+// What a fill of the new company sees of the old one: the rows of the plan's snapshot query.
+using SnapshotFill = std::function<void(const db::Database& newFolder, const std::vector<QVariantList>& snapshot)>;
+
+qint64 makeCompany(const NewCompanyRequest& request, const CarriedDatabasePlan& plan, const SnapshotFill& fill,
+                   const CarryOverStepProbe& probe, Stages* stages);
 
 } // namespace
 
@@ -89,13 +90,53 @@ qint64 makeCarryOverCompany(const NewCompanyRequest& request, const CarryOverSte
 qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFill& fill,
                             const CarryOverStepProbe& probe)
 {
-    return makeCompany(request, fill, probe, nullptr);
+    SnapshotFill snapshotFill;
+    if (fill)
+        snapshotFill = [&fill](const db::Database& company, const std::vector<QVariantList>&) { fill(company); };
+    return makeCompany(request, {}, snapshotFill, probe, nullptr);
 }
 
 namespace {
 
-qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, const CarryOverStepProbe& probe,
-                   Stages* stages)
+bool companyRowExists(const db::Database& root, const QString& code)
+{
+    bool found = false;
+    db::walkRows(root, QStringLiteral("SELECT 1 FROM isyeri WHERE KODU = ? LIMIT 1"), {code},
+                 [&found](const db::RowReader&) { found = true; });
+    return found;
+}
+
+// The active company's row carries the company's name and contact lines, as making a company
+// active copies them.
+void makeActive(const db::Database& root, qint64 key)
+{
+    db::runStatement(root,
+                     QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU, ADI, ALPHA7, TEL1, FAX, EMAIL, WEB, ADRES) = "
+                                    "(SELECT AUTO_ISYERINO, KODU, ADI, ALPHA5, TEL1, FAX, EMAIL, WEB, ADRES FROM isyeri "
+                                    "WHERE AUTO_ISYERINO = ?)"),
+                     {key});
+}
+
+// The old company's plain files (pictures, settings files) beside its database, into the staging
+// folder. The database itself is built by buildCarriedDatabase.
+void copyPlainFiles(const QString& oldFolder, const QString& staging)
+{
+    const QDir from(oldFolder);
+    const QDir to(staging);
+    for (const QString& name : filesToCopy(oldFolder)) {
+        if (name == QLatin1String(db::Database::kFileName))
+            continue;
+        if (!QFile::copy(from.filePath(name), to.filePath(name)))
+            throw db::Error(QStringLiteral("İşyeri klasörü kopyalanamadı: ") + QDir::toNativeSeparators(from.filePath(name)));
+    }
+}
+
+// The new company is built whole in a staging folder and becomes a company in the last two steps:
+// its row (with `aktif` and the old row's marker) in one transaction of the data root, then the
+// folder's rename. A crash between the two is finished at the next start by
+// settleInterruptedCarryOvers, a crash before them undone by it.
+qint64 makeCompany(const NewCompanyRequest& request, const CarriedDatabasePlan& plan, const SnapshotFill& fill,
+                   const CarryOverStepProbe& probe, Stages* stages)
 {
     auto stage = [stages](int position, const char* text) {
         if (stages)
@@ -111,37 +152,35 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
     if (carryOverFolderRefusal(request.oldCode) || !QFileInfo(oldFolder).isDir())
         throw db::Error(QStringLiteral("İşyeri Bilgileri İçin Gerekli ") + QDir::toNativeSeparators(oldFolder)
                         + QStringLiteral(" Dizini Bulunamıyor!"));
-    if (QFileInfo::exists(newFolder))
+    settleInterruptedCarryOvers(request.dataRoot);
+    // A company row of that code without its folder would take the new folder as its own.
+    if (QFileInfo::exists(newFolder) || companyRowExists(db::Database::open(request.dataRoot), request.newCode))
         throw db::Error(QStringLiteral("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim Giriniz."));
 
-    const QString passing = root.filePath(passingName(request.newCode));
-    QDir(passing).removeRecursively(); // a leftover of an earlier run that stopped
-    bool folderMade = false;
+    const QString staging = root.filePath(carryOverStagingName(request.newCode));
+    QDir(staging).removeRecursively();
     qint64 key = 0;
+    QVariant oldMarker;
     try {
         stage(1, "Yeni İşyeri Kaydınız Oluşturuluyor..");
-        if (!QDir().mkpath(passing))
+        if (!QDir().mkpath(staging))
             throw db::Error(QDir::toNativeSeparators(newFolder) + QStringLiteral(" klasörü oluşturulamadı."));
-        const FolderCopyResult copy = copyFolderFiles(oldFolder, passing);
-        if (!copy.ok())
-            throw db::Error(QStringLiteral("İşyeri klasörü kopyalanamadı: ") + copy.failures.front().file
-                            + QStringLiteral(" (") + copy.failures.front().reason + QLatin1Char(')'));
-        if (!QDir().rename(passing, newFolder))
-            throw db::Error(QDir::toNativeSeparators(newFolder) + QStringLiteral(" klasörü oluşturulamadı."));
-        folderMade = true;
+        copyPlainFiles(oldFolder, staging);
+        const QString databaseFile = QDir(staging).filePath(QLatin1String(db::Database::kFileName));
+        const std::vector<QVariantList> snapshot =
+            buildCarriedDatabase(QDir(oldFolder).filePath(QLatin1String(db::Database::kFileName)), databaseFile, plan);
         call(probe, "folder");
         stage(15, "Yeni İşyeriniz Çalışılan İşyeri Olarak Ayarlanıyor..");
         if (fill) {
-            db::Database company = db::Database::open(newFolder);
-            company.setInUseMark(false); // the copy of a company in use; nobody works on this one yet
+            const db::Database company = db::Database::open(staging);
             db::Transaction transaction(company);
             stage(20, "Dosya Transfer İşlemi Başarıyla Gerçekleştirildi..");
-            fill(company);
+            fill(company, snapshot);
             call(probe, "fill");
             stage(100, "Hesap Devir İşlemi Başarıyla Gerçekleştirilmiştir.");
             stage(100, "İşlemler Kaydediliyor..");
             transaction.commit();
-        }
+        } // the staging database is closed here: its log is in the file before the folder moves
 
         const db::Database database = db::Database::open(request.dataRoot);
         db::Transaction transaction(database);
@@ -151,43 +190,40 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
         insert.exec();
         key = insert.lastInsertId();
         if (fill) {
+            db::walkRows(database, QStringLiteral("SELECT ALPHA5 FROM isyeri WHERE KODU = ?"), {request.oldCode},
+                         [&oldMarker](const db::RowReader& r) {
+                             oldMarker = r.isNull(0) ? QVariant() : QVariant(r.text(0));
+                         });
             db::runStatement(database, QStringLiteral("UPDATE isyeri SET ALPHA5 = ? WHERE KODU = ?"),
                              {QString::fromUtf8(kCarryOverMarker), request.oldCode});
-            // The active company's row carries the company's name and contact lines, as making a
-            // company active copies them.
-            db::runStatement(
-                database,
-                QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU, ADI, ALPHA7, TEL1, FAX, EMAIL, WEB, ADRES) = "
-                               "(SELECT AUTO_ISYERINO, KODU, ADI, ALPHA5, TEL1, FAX, EMAIL, WEB, ADRES FROM isyeri "
-                               "WHERE AUTO_ISYERINO = ?)"),
-                {key});
+            makeActive(database, key);
         }
         call(probe, "row");
         transaction.commit();
     } catch (...) {
-        QDir(passing).removeRecursively();
-        if (folderMade)
-            QDir(newFolder).removeRecursively();
+        QDir(staging).removeRecursively();
         throw;
     }
-    return key;
-}
-
-void emptyTables(const db::Database& company, std::initializer_list<const char*> tables, bool restartCounter)
-{
-    for (const char* name : tables) {
-        const QString table = QString::fromLatin1(name);
-        if (!company.hasTable(table))
-            continue;
-        db::runStatement(company, QStringLiteral("DELETE FROM \"%1\"").arg(table), {});
-        bool counters = false;
-        db::walkRows(company,
-                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"),
-                     {}, [&counters](const db::RowReader&) { counters = true; });
-        if (restartCounter && counters) // as the template's empty table: numbers start again
-            db::runStatement(company, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
-                             {table});
+    // From here the new company exists: a crash before the rename is finished by the next start.
+    call(probe, "committed");
+    if (!QDir().rename(staging, newFolder)) {
+        // The row is written but the folder cannot take its name: both are taken back.
+        const db::Database database = db::Database::open(request.dataRoot);
+        db::Transaction transaction(database);
+        db::runStatement(database, QStringLiteral("DELETE FROM isyeri WHERE AUTO_ISYERINO = ?"), {key});
+        if (fill) {
+            db::runStatement(database, QStringLiteral("UPDATE isyeri SET ALPHA5 = ? WHERE KODU = ?"),
+                             {oldMarker, request.oldCode});
+            qint64 oldKey = 0;
+            db::walkRows(database, QStringLiteral("SELECT AUTO_ISYERINO FROM isyeri WHERE KODU = ?"),
+                         {request.oldCode}, [&oldKey](const db::RowReader& r) { oldKey = r.integer(0); });
+            makeActive(database, oldKey);
+        }
+        transaction.commit();
+        QDir(staging).removeRecursively();
+        throw db::Error(QDir::toNativeSeparators(newFolder) + QStringLiteral(" klasörü oluşturulamadı."));
     }
+    return key;
 }
 
 QString ownSymbol(const db::Database& company)
@@ -283,30 +319,38 @@ double zeroIfNegligible(double amount)
     return std::fabs(amount) < 1e-6 ? 0.0 : amount;
 }
 
-// With a keeping criterion: per account of `cari` and currency, the carried movements' sums go into
-// the balance row and the carried movements go.
-void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& criteria, Stages* stages)
+// The sums of the carried movements per account of `cari` and currency, from the old company.
+struct Sums {
+    double debit = 0, credit = 0;
+};
+using CarriedSums = std::map<qint64, std::map<QString, Sums>>; // account → currency → sums
+
+QString carriedSumsQuery(const CarryOverCriteria& criteria)
 {
-    const QString carried = carriedCondition(criteria);
+    return QStringLiteral("SELECT CAST(CARINO AS INTEGER), COALESCE(H_PARABIRIMI, ''), "
+                          "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
+                          "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM eski.c_hrkt "
+                          "WHERE CARINO IN (SELECT AUTO_CARINO FROM eski.cari) AND ")
+        + carriedCondition(criteria) + QStringLiteral(" GROUP BY 1, 2");
+}
+
+CarriedSums carriedSums(const std::vector<QVariantList>& snapshot)
+{
+    CarriedSums sums;
+    for (const QVariantList& row : snapshot)
+        sums[row.at(0).toLongLong()][row.at(1).toString()] = {row.at(2).toDouble(), row.at(3).toDouble()};
+    return sums;
+}
+
+// With a keeping criterion: per account of `cari` and currency, the carried movements' sums (those
+// movements were not copied) go into the balance row.
+void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& criteria, const CarriedSums& sums,
+                          Stages* stages)
+{
     const int position = criteria.keepChequesAndBonds && criteria.keepInstalments ? 25 : 30;
     const QString label = QStringLiteral(" Cari Hesapları Devrediliyor..");
     if (stages)
         (*stages)(position, label);
-
-    struct Sums {
-        double debit = 0, credit = 0;
-    };
-    // account → currency → the carried sums
-    std::map<qint64, std::map<QString, Sums>> sums;
-    db::walkRows(company,
-                 QStringLiteral("SELECT CAST(CARINO AS INTEGER), COALESCE(H_PARABIRIMI, ''), "
-                                "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                                "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
-                                "WHERE CARINO IN (SELECT AUTO_CARINO FROM cari) AND ")
-                     + carried + QStringLiteral(" GROUP BY 1, 2"),
-                 {}, [&sums](const db::RowReader& r) {
-                     sums[r.integer(0)][r.text(1)] = {r.number(2), r.number(3)};
-                 });
 
     struct Stored {
         qint64 rowid = 0;
@@ -371,63 +415,93 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
                  });
     if (stages)
         (*stages)(1, QStringLiteral(" Cari Hareketler Temizleniyor..  "));
-    const QString carriedRows = QStringLiteral("CARINO IN (SELECT AUTO_CARINO FROM cari) AND ") + carried;
-    double all = 0, gone = 0;
-    db::walkRows(company, QStringLiteral("SELECT COUNT(*), TOTAL(") + carriedRows + QStringLiteral(") FROM c_hrkt"), {},
-                 [&](const db::RowReader& r) {
-                     all = r.number(0);
-                     gone = r.number(1);
-                 });
-    if (gone <= all / 2) {
-        db::runStatement(company, QStringLiteral("DELETE FROM c_hrkt WHERE ") + carriedRows, {});
-        return;
-    }
-    // Most rows go: the kept ones are put aside, the table emptied at once and they come back
-    // under their own numbers (the table's counter is not touched), cheaper than deleting each
-    // row from every index.
-    db::runStatement(company, QStringLiteral("DROP TABLE IF EXISTS temp.devir_kalan_hareketler"), {});
-    db::runStatement(company,
-                     QStringLiteral("CREATE TEMP TABLE devir_kalan_hareketler AS SELECT * FROM c_hrkt WHERE NOT (")
-                         + carriedRows + QStringLiteral(")"),
-                     {});
-    db::runStatement(company, QStringLiteral("DELETE FROM c_hrkt"), {});
-    db::runStatement(company, QStringLiteral("INSERT INTO c_hrkt SELECT * FROM temp.devir_kalan_hareketler"), {});
-    db::runStatement(company, QStringLiteral("DROP TABLE temp.devir_kalan_hareketler"), {});
 }
 
-void carryStock(const db::Database& company, Stages* stages)
+// The new company's tables as they are copied: what starts empty, which movements stay, the stock
+// quantities turned into opening quantities and, with a currency change, the own-currency amounts
+// converted (?1 the ratio, ?2 the old symbol, ?3 the new one, ?4 the new small symbol). The account
+// balance rows are worked out afterwards (carryAllBalances, carryBalancesKeeping,
+// convertOwnCurrencyBalances).
+CarriedDatabasePlan carryOverPlan(const CarryOverOptions& options, const QString& own)
 {
-    if (stages)
-        (*stages)(40, QStringLiteral(" Stok Hesapları Devrediliyor.."));
-    emptyTables(company, {"s_hrkt"}, true);
-    if (stages)
-        (*stages)(45, QStringLiteral(" Stok Hesapları Devrediliyor..  "));
-    db::runStatement(
-        company,
-        QStringLiteral(
-            "UPDATE sh_bky SET DEV_MIKTAR = KALAN_MIKTAR, BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, TOPGIREN = 0, "
-            "TOPCIKAN = 0, TOPGIRISTUTARI = 0, TOPCIKISTUTARI = 0, MIKTAR_BRUT_GIREN = 0, MIKTAR_BRUT_CIKAN = 0, "
-            "BIRIM2_MIKTARI_GIREN = 0, BIRIM2_MIKTARI_CIKAN = 0"),
-        {});
-    db::runStatement(
-        company,
-        QStringLiteral("UPDATE stok SET DEV_MIKTAR = KALAN_MIKTAR, HRKT_GIREN = 0, HRKT_CIKAN = 0, "
-                       "BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, BIRIM2_HRKT_GIREN = 0, BIRIM2_HRKT_CIKAN = 0"),
-        {});
+    CarriedDatabasePlan plan;
+    auto& t = plan.tables;
+    const TableCarry emptied{.rows = false, .restartNumbers = false, .keptRows = {}, .columns = {}};
+    const TableCarry restarted{.rows = false, .restartNumbers = true, .keptRows = {}, .columns = {}};
+    if (options.criteria.keepsMovements()) {
+        t[QStringLiteral("c_hrkt")].keptRows = QStringLiteral("(CARINO IN (SELECT AUTO_CARINO FROM eski.cari) AND ")
+            + carriedCondition(options.criteria) + QStringLiteral(") IS NOT TRUE");
+        plan.snapshotQuery = carriedSumsQuery(options.criteria);
+    } else {
+        t[QStringLiteral("c_hrkt")] = restarted;
+    }
+    if (!options.criteria.keepInstalments)
+        t[QStringLiteral("taksit")] = t[QStringLiteral("t_hrkt")] = emptied;
+    for (const char* table : {"s_hrkt", "fatura", "f_hrkt"})
+        t[QString::fromLatin1(table)] = restarted;
+    for (const char* table : {"uretim", "u_hrkt", "dvz_dty", "ch_tmp"})
+        t[QString::fromLatin1(table)] = emptied;
+
+    const QString zero = QStringLiteral("0");
+    t[QStringLiteral("stok")].columns = {
+        {QStringLiteral("DEV_MIKTAR"), QStringLiteral("KALAN_MIKTAR")},
+        {QStringLiteral("HRKT_GIREN"), zero},
+        {QStringLiteral("HRKT_CIKAN"), zero},
+        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("BIRIM2_KALAN_MIKTAR")},
+        {QStringLiteral("BIRIM2_HRKT_GIREN"), zero},
+        {QStringLiteral("BIRIM2_HRKT_CIKAN"), zero},
+    };
+    // Every sum a variant row keeps of its movements starts at 0, the own-currency amounts too: the
+    // balance check finds them equal to the (now empty) movements.
+    auto& variants = t[QStringLiteral("sh_bky")].columns;
+    variants = {{QStringLiteral("DEV_MIKTAR"), QStringLiteral("KALAN_MIKTAR")},
+                {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("BIRIM2_KALAN_MIKTAR")}};
+    for (const char* column : {"TOPGIREN", "TOPCIKAN", "TOPGIRISTUTARI", "TOPCIKISTUTARI", "KPB_TOPGIRISTUTARI",
+                               "KPB_TOPCIKISTUTARI", "MIKTAR_BRUT_GIREN", "MIKTAR_BRUT_CIKAN", "BIRIM2_MIKTARI_GIREN",
+                               "BIRIM2_MIKTARI_CIKAN"})
+        variants[QString::fromLatin1(column)] = zero;
+
+    if (!options.currency)
+        return plan;
+    const OwnCurrencyChange& change = *options.currency;
+    plan.binds = {change.ratio, own, change.symbol, change.smallSymbol};
+    auto times = [](const char* column) { return QString::fromLatin1(column) + QStringLiteral(" * ?1"); };
+    // A column converted (or the symbol column changed) only in rows whose `symbol` column is the old symbol.
+    auto inOld = [](const char* symbol, const QString& converted, const char* column) {
+        return QStringLiteral("CASE WHEN %1 = ?2 THEN %2 ELSE %3 END")
+            .arg(QString::fromLatin1(symbol), converted, QString::fromLatin1(column));
+    };
+    auto& movements = t[QStringLiteral("c_hrkt")].columns;
+    for (const char* column : {"KPB_TUTAR", "DVZ_ALIS", "DVZ_SATIS"})
+        movements[QString::fromLatin1(column)] = times(column);
+    movements[QStringLiteral("H_TUTAR")] = inOld("H_PARABIRIMI", times("H_TUTAR"), "H_TUTAR");
+    movements[QStringLiteral("H_PARABIRIMI")] = inOld("H_PARABIRIMI", QStringLiteral("?3"), "H_PARABIRIMI");
+    for (const char* column : {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"})
+        t[QStringLiteral("stok")].columns[QString::fromLatin1(column)] = times(column);
+    if (options.criteria.keepInstalments) {
+        auto& plans = t[QStringLiteral("taksit")].columns;
+        for (const char* column : {"TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE"})
+            plans[QString::fromLatin1(column)] = inOld("TAKSITLER_PARA_BIRIMI", times(column), column);
+        plans[QStringLiteral("TAKSITLER_PARA_BIRIMI")] =
+            inOld("TAKSITLER_PARA_BIRIMI", QStringLiteral("?3"), "TAKSITLER_PARA_BIRIMI");
+        for (const char* column : {"TAKSITLENECEK_TUTAR", "TAKSIT_PESINAT", "TAKSIT_TUTARI"})
+            plans[QString::fromLatin1(column)] = inOld("PARA_BIRIMI", times(column), column);
+        plans[QStringLiteral("PARA_BIRIMI")] = inOld("PARA_BIRIMI", QStringLiteral("?3"), "PARA_BIRIMI");
+        auto& instalments = t[QStringLiteral("t_hrkt")].columns;
+        for (const char* column : {"TAKSITLENEN_TUTAR", "ODENEN_TUTAR", "KALAN_TUTAR"})
+            instalments[QString::fromLatin1(column)] = inOld("PARA_BIRIMI", times(column), column);
+        instalments[QStringLiteral("PARA_BIRIMI")] = inOld("PARA_BIRIMI", QStringLiteral("?3"), "PARA_BIRIMI");
+    }
+    t[QStringLiteral("i_ayar")].columns = {{QStringLiteral("KPBSIMGE"), QStringLiteral("?3")},
+                                           {QStringLiteral("ALPHA5"), QStringLiteral("?4")}};
+    return plan;
 }
 
-// The own currency's new symbol and every own-currency amount multiplied by the ratio.
-void changeOwnCurrency(const db::Database& company, const QString& old, const OwnCurrencyChange& change)
+// The own currency's balance rows under the new symbol, their amounts and limits multiplied by the
+// ratio (the rest of the own-currency amounts were converted as they were copied).
+void convertOwnCurrencyBalances(const db::Database& company, const QString& old, const OwnCurrencyChange& change)
 {
     const double r = change.ratio;
-    db::runStatement(
-        company,
-        QStringLiteral(
-            "UPDATE c_hrkt SET KPB_TUTAR = KPB_TUTAR * ?1, DVZ_ALIS = DVZ_ALIS * ?1, DVZ_SATIS = DVZ_SATIS * ?1, "
-            "H_TUTAR = CASE WHEN H_PARABIRIMI = ?2 THEN H_TUTAR * ?1 ELSE H_TUTAR END, "
-            "H_PARABIRIMI = CASE WHEN H_PARABIRIMI = ?2 THEN ?3 ELSE H_PARABIRIMI END"),
-        {r, old, change.symbol});
-
     struct Row {
         qint64 rowid;
         BalanceRow b;
@@ -453,32 +527,6 @@ void changeOwnCurrency(const db::Database& company, const QString& old, const Ow
         db::runStatement(company, update, binds);
     }
 
-    db::runStatement(
-        company,
-        QStringLiteral(
-            "UPDATE stok SET KPB_ALIS = KPB_ALIS * ?1, KPB_SATIS_1 = KPB_SATIS_1 * ?1, KPB_SATIS_2 = KPB_SATIS_2 * ?1, "
-            "KPB_SATIS_3 = KPB_SATIS_3 * ?1, KPB_SATIS_4 = KPB_SATIS_4 * ?1"),
-        {r});
-    db::runStatement(
-        company,
-        QStringLiteral("UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = TOPLAM_TAKSITLENEN_TUTAR * ?1, "
-                       "TOPLAM_ODENEN_TUTAR = TOPLAM_ODENEN_TUTAR * ?1, TOPLAM_BAKIYE = TOPLAM_BAKIYE * ?1, "
-                       "TAKSITLER_PARA_BIRIMI = ?3 WHERE TAKSITLER_PARA_BIRIMI = ?2"),
-        {r, old, change.symbol});
-    db::runStatement(
-        company,
-        QStringLiteral(
-            "UPDATE taksit SET TAKSITLENECEK_TUTAR = TAKSITLENECEK_TUTAR * ?1, TAKSIT_PESINAT = TAKSIT_PESINAT * ?1, "
-            "TAKSIT_TUTARI = TAKSIT_TUTARI * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"),
-        {r, old, change.symbol});
-    db::runStatement(
-        company,
-        QStringLiteral(
-            "UPDATE t_hrkt SET TAKSITLENEN_TUTAR = TAKSITLENEN_TUTAR * ?1, ODENEN_TUTAR = ODENEN_TUTAR * ?1, "
-            "KALAN_TUTAR = KALAN_TUTAR * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"),
-        {r, old, change.symbol});
-    db::runStatement(company, QStringLiteral("UPDATE i_ayar SET KPBSIMGE = ?, ALPHA5 = ?"),
-                     {change.symbol, change.smallSymbol});
 }
 
 } // namespace
@@ -516,44 +564,37 @@ std::optional<QString> ownCurrencySymbolClash(const db::Database& company, const
 
 qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& options, const CarryOverStepProbe& probe)
 {
+    const QString oldFolder = QDir(request.dataRoot).filePath(request.oldCode);
+    const bool oldFound = !carryOverFolderRefusal(request.oldCode) && QFileInfo::exists(oldFolder);
     if (options.currency) {
         if (const auto refusal = ownCurrencyChangeRefusal(*options.currency))
             throw db::Error(refusal->second);
-        const QString oldFolder = QDir(request.dataRoot).filePath(request.oldCode);
-        if (!carryOverFolderRefusal(request.oldCode) && QFileInfo::exists(oldFolder)) {
+        if (oldFound) {
             if (const auto clash = ownCurrencySymbolClash(db::Database::open(oldFolder), options.currency->symbol))
                 throw db::Error(*clash);
         }
     }
+    const QString own = oldFound ? ownSymbol(db::Database::open(oldFolder)) : QString();
     Stages stages;
     return makeCompany(
-        request,
-        [&](const db::Database& company) {
-            const QString own = ownSymbol(company);
-            if (options.criteria.keepsMovements()) {
-                carryBalancesKeeping(company, options.criteria, &stages);
-            } else {
+        request, carryOverPlan(options, own),
+        [&](const db::Database& company, const std::vector<QVariantList>& snapshot) {
+            if (options.criteria.keepsMovements())
+                carryBalancesKeeping(company, options.criteria, carriedSums(snapshot), &stages);
+            else
                 carryAllBalances(company, own, &stages);
-                emptyTables(company, {"c_hrkt"}, true);
-            }
             call(probe, "balances");
-            if (!options.criteria.keepInstalments) {
+            if (!options.criteria.keepInstalments)
                 stages(35, QStringLiteral(" Taksit Hesapları Devrediliyor.."));
-                emptyTables(company, {"taksit", "t_hrkt"}, false);
-            }
-            carryStock(company, &stages);
+            stages(40, QStringLiteral(" Stok Hesapları Devrediliyor.."));
             call(probe, "stock");
             stages(70, QStringLiteral(" Fatura Hesapları Devrediliyor..  "));
-            emptyTables(company, {"fatura", "f_hrkt"}, true);
             stages(75, QStringLiteral(" Üretim Hesapları Devrediliyor..  "));
-            emptyTables(company, {"uretim", "u_hrkt"}, false);
             stages(85, QStringLiteral(" Döviz Hesapları Devrediliyor..  "));
-            emptyTables(company, {"dvz_dty"}, false);
             if (options.currency) {
-                changeOwnCurrency(company, own, *options.currency);
+                convertOwnCurrencyBalances(company, own, *options.currency);
                 call(probe, "currency");
             }
-            emptyTables(company, {"ch_tmp"}, false);
         },
         probe, &stages);
 }

@@ -28,20 +28,26 @@ struct NewCompanyRequest {
     QString newName;  // `ADI`, at most 50 characters
 };
 
-// Test seam: called after each step ("folder", "row"); an exception thrown there counts as a
-// failure of that step.
+// Test seam: called after each step ("folder", "balances", "stock", "currency", "fill", "row"); an
+// exception thrown there counts as a failure of that step. Called once more ("committed") after the
+// data root's transaction, before the folder takes its name: what stops there is finished by
+// settleInterruptedCarryOvers.
 using CarryOverStepProbe = std::function<void(const char* step)>;
 
-// Makes the new company: the folder is filled under a passing name and takes its name only when
-// whole, then the `isyeri` row (KODU, ADI) is inserted in one transaction of the data root. When
-// any step fails, the row and the folder made here are removed and the error is raised again;
-// the old company's folder and row are only read. Refuses (db::Error with the user's text) a bad
-// folder name, an existing folder ("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim
+// Makes the new company: a copy of the old company's folder (its database copied through the
+// engine) is built and filled in a staging folder of the data root; then, in one transaction of the
+// data root, the `isyeri` row (KODU, ADI) is inserted; last, the staging folder takes the new name.
+// A crash before the row leaves only the staging folder, a crash after it a whole company whose
+// folder has not yet taken its name: settleInterruptedCarryOvers (run at every start and before
+// every carry-over) removes the one and finishes the other. When a step fails, the staging folder
+// (and a row already written) are removed and the error is raised again; the old company's folder
+// and row are only read. Refuses (db::Error with the user's text) a bad folder name, an existing
+// folder or company row of that code ("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim
 // Giriniz.") and a missing old folder. Returns the new row's AUTO_ISYERINO.
 qint64 makeCarryOverCompany(const NewCompanyRequest& request, const CarryOverStepProbe& probe = {});
 
-// What makeCarryOverCompany does in the new folder before the company row is written: runs in one
-// transaction of the new folder's database; a failure removes the folder with it.
+// What makeCarryOverCompany does in the new (staging) folder before the company row is written: runs
+// in one transaction of the new folder's database; a failure removes the folder with it.
 using NewFolderFill = std::function<void(const db::Database& newFolder)>;
 qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFill& fill,
                             const CarryOverStepProbe& probe);
@@ -81,27 +87,31 @@ struct CarryOverOptions {
 };
 
 // The whole carry-over (the old company's balances already refreshed from its movements): the
-// new company made as above and, in its folder, in one transaction:
+// new company made as above, its database built from the old one's snapshot by copying only what
+// survives, the columns that change taking their new values as they are copied; then, in one
+// transaction of the new company's database, the account balance rows:
 // - accounts, without a keeping criterion: every balance row turned into its opening value
 //   (DEVIR = the totals netted to one side, HAREKET 0, the balances and their words again; a
-//   foreign row left at zero without limit use removed) and every account movement deleted, the
-//   movement numbers started again. With a keeping criterion: per account and currency the
-//   movements carried (those not kept) are summed; their difference goes onto the opening side it
-//   favours, the movement columns fall by both sums (a remainder within a millionth of zero is 0),
-//   the opening pair is netted and the totals follow; the carried movements of every account of
-//   `cari` are deleted and the kept ones stay with their numbers. A currency carried without a
-//   balance row gets one (its movements would otherwise vanish from the books);
+//   foreign row left at zero without limit use removed); no account movement is copied, their
+//   numbers start again. With a keeping criterion: per account and currency the movements carried
+//   (those not kept) are summed; their difference goes onto the opening side it favours, the
+//   movement columns fall by both sums (a remainder within a millionth of zero is 0), the opening
+//   pair is netted and the totals follow; of the accounts of `cari` only the kept movements are
+//   copied, with their numbers. A currency carried without a balance row gets one (its movements
+//   would otherwise vanish from the books);
 // - stock cards and variant rows: the remaining quantities become the opening quantities, the
-//   movement counters 0; stock movements, invoices and their lines emptied, numbers restarted;
-// - instalment plans and instalments emptied unless kept; productions and their parts, exchange
-//   rates and ch_tmp emptied;
-// - with a currency change, last: account movements (own amounts and rates; their own-currency
-//   amounts and symbol), own-currency balance rows (also their limits), stock card prices,
-//   instalment plans and instalments in the old symbol, and the company settings' symbols.
+//   movement sums (quantities and amounts) 0; stock movements, invoices and their lines start
+//   empty, numbers restarted;
+// - instalment plans and instalments empty unless kept; productions and their parts, exchange
+//   rates and ch_tmp empty;
+// - with a currency change: account movements (own amounts and rates; their own-currency amounts
+//   and symbol), own-currency balance rows (also their limits), stock card prices, instalment
+//   plans and instalments in the old symbol, and the company settings' symbols.
 // A currency change that ownCurrencyChangeRefusal or ownCurrencySymbolClash refuses is refused
 // (db::Error with the message) before anything is made.
 // Then, in one transaction of the data root: the new row, the old row's marker (ALPHA5) and
-// `aktif` naming the new company. Returns the new row's key. The old company is only read.
+// `aktif` naming the new company; last the folder's rename. Returns the new row's key. The old
+// company is only read.
 qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& options,
                  const CarryOverStepProbe& probe = {});
 
