@@ -221,6 +221,20 @@ open(sys.argv[4], 'wb').write('Kod,Ad\n001,"Virgül, içinde"\n002,Çay'.encode(
     EXPECT_EQ(c.text(3, 2), QStringLiteral("Çay"));
 }
 
+TEST(CsvReader, AFileOfTwoEncodingsIsRefusedNotReadAsOne)
+{
+    QTemporaryDir dir;
+    const QString mixed = dir.filePath(QStringLiteral("karisik.csv"));
+    // A UTF-8 file to which a line saved as Windows-1254 was appended.
+    writeBytes(mixed,
+               QStringLiteral("Kod;Ad\n001;Çay\n").toUtf8()
+                   + QByteArray("002;\xDE"
+                                "eker\n"));
+    const QString message = messageOf(mixed);
+    EXPECT_TRUE(message.contains(QStringLiteral("karakter kodlaması karışık"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("karisik.csv"))) << message.toStdString();
+}
+
 TEST(CsvReader, TheSeparatorThatSplitsEveryLineAlike)
 {
     QTemporaryDir dir;

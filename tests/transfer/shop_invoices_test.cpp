@@ -27,7 +27,9 @@ const char* const kShopFile =
     "<row_f_hrktWEB-1><s_kodu>Şeker</s_kodu><miktar>1</miktar></row_f_hrktWEB-1></row_fatura>"
     "<row_fatura><fat_kodu>FT-ESKİ</fat_kodu><carikodu>Ayşe Yılmaz</carikodu>"
     "<row_f_hrktFT-ESKİ><s_kodu>Çay</s_kodu><miktar>50</miktar></row_f_hrktFT-ESKİ></row_fatura>"
-    "<row_fatura><fat_kodu>WEB-2</fat_kodu><carikodu>YOK</carikodu><fat_tar>06.03.2026</fat_tar>"
+    // A shop's order code longer than FAT_KODU: stored cut, and found again as stored.
+    "<row_fatura><fat_kodu>WEB-2-SIPARIS-000000000000123456</fat_kodu><carikodu>YOK</carikodu><fat_tar>06.03.2026</"
+    "fat_tar>"
     "<fat_saat>11:00:00</fat_saat></row_fatura>"
     "</son_gon>";
 
@@ -92,8 +94,8 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     EXPECT_DOUBLE_EQ(number("SELECT KPB_GENTOP FROM fatura WHERE FAT_KODU = 'WEB-1'"), 3 * 118);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 2);
     // An account code that is not here: the invoice keeps the code, without an account.
-    EXPECT_EQ(text("SELECT CARIKODU FROM fatura WHERE FAT_KODU = 'WEB-2'"), "YOK");
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura WHERE FAT_KODU = 'WEB-2' AND COALESCE(CARINO, 0) > 0"), 0);
+    EXPECT_EQ(text("SELECT CARIKODU FROM fatura WHERE FAT_KODU LIKE 'WEB-2%'"), "YOK");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura WHERE FAT_KODU LIKE 'WEB-2%' AND COALESCE(CARINO, 0) > 0"), 0);
     expectBalancesMatchMovements();
 
     // The same file again makes nothing.

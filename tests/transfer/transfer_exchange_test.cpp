@@ -180,6 +180,8 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
     sale.lines = {Line{tea, 3, 100, 18, 0, "Çay"}};
     exec("UPDATE fatura SET FAT_KODU = 'FT0001' WHERE AUTO_FATNO = ?", {saveInvoice(sale)});
     addAccountMovement("Ayşe Yılmaz", "CH-1", 250, true);
+    // Entered by hand with the default settings (no automatic codes): no code.
+    addAccountMovement("Ayşe Yılmaz", "", 40, false);
     servers.folder("www/A");
     setBranchFolders("www/A", QString());
 
@@ -197,8 +199,52 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura WHERE FAT_KODU = 'FT0001' AND CARINO = 2"), 1);
     EXPECT_DOUBLE_EQ(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = 2 AND TUTAR_TUR = 1"), 550);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 3);
+    EXPECT_DOUBLE_EQ(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = 2 AND TUTAR_TUR = 0"), 40);
     expectBalancesMatchMovements();
     EXPECT_EQ(settingsOpened, 0);
+
+    // The same file received again changes nothing.
+    const int movements = rows("SELECT COUNT(*) FROM c_hrkt");
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kReceived});
+    ASSERT_TRUE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM c_hrkt"), movements);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_DOUBLE_EQ(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = 2 AND TUTAR_TUR = 0"), 40);
+    expectBalancesMatchMovements();
+}
+
+TEST_F(TransferExchange, ADownloadThatIsNoTransferFileOrTooLargeIsRefusedNotReportedAsDone)
+{
+    ASSERT_TRUE(servers.running()) << servers.problem;
+    const platform::FlagGuard shown = screenShown();
+    transfer::FtpSettings settings = account();
+    settings.maxFileMegabytes = 1;
+    ASSERT_TRUE(transfer::writeSettings(program.dataRoot(), settings));
+    ASSERT_EQ(transfer::readSettings(program.dataRoot())->maxFileMegabytes, 1);
+    const auto serve = [&](const QString& folder, const QByteArray& bytes) {
+        QFile f(QDir(servers.folder(folder)).filePath(QStringLiteral("son_gon.xml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // A host's page answered with 200 instead of the file.
+    serve(QStringLiteral("H"), "<html><head><title>Sayfa</title></head><body>Bakımdayız</body></html>");
+    setBranchFolders(QString(), servers.web("H"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
+    EXPECT_FALSE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
+    expectSaid("HATA", "Alınan dosya programa entegre edilirken Hata Oluştu !");
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("bir transfer dosyası değil"))
+        << boxes->shown().back().message.text.toStdString();
+
+    // Over the limit: the download stops, nothing is merged.
+    serve(QStringLiteral("B"),
+          "<son_gon><row_cari><carikodu>BÜYÜK</carikodu></row_cari>" + QByteArray(2 * 1024 * 1024, ' ') + "</son_gon>");
+    setBranchFolders(QString(), servers.web("B"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
+    EXPECT_FALSE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
+    expectSaid("HATA", "Ftp den dosya alma anında Hata Oluştu !");
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("1 MB sınırından büyük"))
+        << boxes->shown().back().message.text.toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM cari"), 0);
 }
 
 TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)

@@ -246,8 +246,6 @@ TEST_F(TransferMerge, FilesThatCannotBeMergedAreRefusedBeforeAnyWrite)
          "<son_gon><row_cari><carikodu>A</carikodu><date1>31.02.2026</date1></row_cari></son_gon>", "31.02.2026"},
         {"Boolean that is none",
          "<son_gon><row_cari><carikodu>A</carikodu><logical1>Evet</logical1></row_cari></son_gon>", "Evet"},
-        {"movement without code",
-         "<son_gon><row_c_hrkt><carikodu>Yerel</carikodu><kpb_tutar>5</kpb_tutar></row_c_hrkt></son_gon>", "hrkt_kodu"},
         {"invoice without code", "<son_gon><row_fatura><carikodu>Yerel</carikodu></row_fatura></son_gon>", "fat_kodu"},
     };
     for (const Case& c : cases) {
@@ -259,20 +257,189 @@ TEST_F(TransferMerge, FilesThatCannotBeMergedAreRefusedBeforeAnyWrite)
     }
 }
 
-TEST_F(TransferMerge, EntitiesOfTheFileAreNeverExpandedAndAStockCardThatFailsIsSkipped)
+TEST_F(TransferMerge, AStockCardThatFailsIsSkipped)
 {
-    writeReceived("<!DOCTYPE son_gon [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                  "<son_gon><row_cari><carikodu>A</carikodu><adi>&x;</adi></row_cari>"
+    writeReceived("<son_gon><row_cari><carikodu>A</carikodu><adi>Ad</adi></row_cari>"
                   "<row_stok><stokkodu>S1</stokkodu><cinsi>Bir</cinsi></row_stok>"
                   "<row_stok><stokkodu>S2</stokkodu><kpb_alis>on iki</kpb_alis></row_stok>"
                   "<row_stok><stokkodu>S3</stokkodu><cinsi>Üç</cinsi></row_stok></son_gon>");
     const transfer::MergeResult r = merge();
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_FALSE(text("SELECT ADI FROM cari WHERE CARIKODU = 'A'").contains("root:"));
     EXPECT_EQ(r.cards, 2);
     ASSERT_EQ(r.skippedCards.size(), 1);
     EXPECT_TRUE(r.skippedCards.front().startsWith("S2: ")) << r.skippedCards.front().toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(STOKKODU) FROM (SELECT STOKKODU FROM stok ORDER BY STOKKODU)"), "S1,S3");
+}
+
+TEST_F(TransferMerge, MovementsWithoutCodeAreReceivedOnceHoweverOftenTheFileComes)
+{
+    // Automatic movement codes are off (the default): hand-entered movements have no code. Two of
+    // them are the same in every field but are two movements.
+    const double carino = addAccount("Ayşe Yılmaz");
+    addCard(Card{"Çay", 40, {100, 0, 0, 0}});
+    addAccountMovement("Ayşe Yılmaz", "", 250, true);
+    addAccountMovement("Ayşe Yılmaz", "", 80, false);
+    addAccountMovement("Ayşe Yılmaz", "", 80, false);
+    addStockMovement("Çay", "", 5, false);
+    addStockMovement("Çay", "", 2, true);
+    ASSERT_EQ(rows("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND COALESCE(HRKT_KODU, '') = ''", {carino}), 3);
+    sendToReceived();
+    switchToNewCompany("FIRMA2", "Şube 2");
+
+    const transfer::MergeResult first = merge();
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.accountMovements, 3);
+    EXPECT_EQ(first.stockMovements, 2);
+    const double here = number("SELECT AUTO_CARINO FROM cari WHERE CARIKODU = 'Ayşe Yılmaz'");
+    EXPECT_DOUBLE_EQ(number("SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN KPB_TUTAR ELSE -KPB_TUTAR END) FROM c_hrkt "
+                            "WHERE CARINO = ?",
+                            {here}),
+                     250 - 80 - 80);
+    EXPECT_DOUBLE_EQ(number("SELECT KALAN_MIKTAR FROM stok WHERE STOKKODU = 'Çay'"), 3);
+    expectBalancesMatchMovements();
+
+    // The same file again, and again: nothing changes.
+    const QString once = snapshot();
+    for (int again = 0; again < 2; ++again) {
+        const transfer::MergeResult r = merge();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(snapshot().toStdString(), once.toStdString()) << "receipt " << again + 2;
+    }
+    expectBalancesMatchMovements();
+}
+
+TEST_F(TransferMerge, CodesLongerThanTheirFieldFindWhatTheFirstReceiptStored)
+{
+    addAccount("Yerel");
+    const QString longCard = QStringLiteral("KOD-").repeated(12);    // 48 characters
+    const QString longInvoice = QStringLiteral("FAT-").repeated(10); // 40 characters
+    const QByteArray file = "<son_gon><row_stok><stokkodu>" + longCard.toUtf8()
+        + "</stokkodu><cinsi>Uzun</cinsi></row_stok>"
+          "<row_fatura><fat_kodu>"
+        + longInvoice.toUtf8()
+        + "</fat_kodu><carikodu>Yerel</carikodu><fat_tar>05.03.2026</fat_tar>"
+          "<fat_saat>10:00:00</fat_saat></row_fatura>"
+        + "</son_gon>";
+    writeReceived(file);
+    // What a receipt must not add to: the cards, the invoices, their movements and the balance.
+    const auto counts = [&] {
+        return text("SELECT (SELECT COUNT(*) FROM stok) || '|' || (SELECT COUNT(*) FROM fatura) || '|' || "
+                    "(SELECT COUNT(*) FROM c_hrkt) || '|' || (SELECT TOTAL(TOPLAM_BAKIYE) FROM bakiye)");
+    };
+    const transfer::MergeResult first = merge();
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    const QString once = counts();
+    EXPECT_TRUE(once.startsWith(QStringLiteral("1|1|"))) << once.toStdString();
+    EXPECT_EQ(text("SELECT STOKKODU FROM stok"), longCard.left(20));
+    for (int again = 0; again < 2; ++again) {
+        const transfer::MergeResult r = merge();
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(counts().toStdString(), once.toStdString()) << "receipt " << again + 2;
+    }
+    expectBalancesMatchMovements();
+}
+
+// Files from outside that are not what they should be: each refused whole with a Turkish text that
+// says where, or read right; never half merged.
+TEST_F(TransferMerge, HostileFilesAreRefusedWholeOrReadRight)
+{
+    addAccount("Yerel");
+    const QString before = snapshot();
+    const QByteArray account = "<row_cari><carikodu>K1</carikodu><adi>\xDE"
+                               "ahin & O\xF0ullar\xFD</adi></row_cari>";
+    QByteArray escaped = account;
+    escaped.replace("& ", "&amp; ");
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* says; // "" when the file is read right
+    };
+    const Case cases[] = {
+        {"windows-1254 declared", "<?xml version=\"1.0\" encoding=\"windows-1254\"?><son_gon>" + escaped + "</son_gon>",
+         ""},
+        {"ISO-8859-9 declared", "<?xml version='1.0' encoding='ISO-8859-9'?>\n<son_gon>" + escaped + "</son_gon>", ""},
+        {"windows-1254 undeclared", "<son_gon>\n" + escaped + "</son_gon>",
+         "0xDE baytı UTF-8 kodlamasında geçerli değil (satır 2, sütun 39)"},
+        {"byte windows-1254 lacks",
+         "<?xml version=\"1.0\" "
+         "encoding=\"windows-1254\"?><son_gon><row_cari><carikodu>K\x81</carikodu></row_cari></son_gon>",
+         "0x81 baytı windows-1254"},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><son_gon/>",
+         "desteklenmeyen karakter kodlaması"},
+        {"an HTML page", "<html><body><h1>Bakımdayız</h1></body></html>", "bir transfer dosyası değil"},
+        {"an HTML page that is no XML", "<!DOCTYPE html><html><body><p>Hata<br></body></html>", "DOCTYPE"},
+        {"no root element", "  \n", "kök öğe yok"},
+        {"a DTD", "<!DOCTYPE son_gon [<!ELEMENT son_gon ANY>]><son_gon/>", "DOCTYPE"},
+        {"an external entity",
+         "<!DOCTYPE son_gon [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
+         "<son_gon><row_cari><carikodu>A</carikodu><adi>&xxe;</adi></row_cari></son_gon>",
+         "DOCTYPE"},
+        {"an undeclared entity", "<son_gon><row_cari><carikodu>A</carikodu><adi>&xxe;</adi></row_cari></son_gon>",
+         "tanımsız varlık başvurusu \"&xxe;\""},
+        {"truncated", "<son_gon><row_cari><carikodu>A</carikodu></row_cari><row_cari><carikodu>B</carikodu><adi>Yar",
+         "Okunan son kayıt: 2. row_cari, alan: adi"},
+        {"a NUL byte",
+         QByteArray("<son_gon><row_cari><carikodu>A") + QByteArray(1, '\0') + "B</carikodu></row_cari></son_gon>",
+         "U+0000"},
+        {"a character reference to NUL", "<son_gon><row_cari><carikodu>A&#0;</carikodu></row_cari></son_gon>", "&#0;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeReceived(c.file);
+        const transfer::MergeResult r = merge();
+        if (!*c.says) {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(text("SELECT ADI FROM cari WHERE CARIKODU = 'K1'"), QStringLiteral("Şahin & Oğulları"));
+            exec("DELETE FROM cari WHERE CARIKODU = 'K1'");
+            data().cari().refresh();
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains(program.programFolder())) << "no temporary path: " << r.error.toStdString();
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+    }
+
+    // Over the size limit: refused before it is read.
+    writeReceived("<son_gon>" + escaped + QByteArray(2 * 1024 * 1024, ' ') + "</son_gon>");
+    transfer::MergeOptions small;
+    small.maxFileBytes = 1024 * 1024;
+    const platform::FlagGuard shown = screenShown();
+    const transfer::MergeResult big = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, small);
+    EXPECT_FALSE(big.ok);
+    EXPECT_TRUE(big.error.contains(QStringLiteral("en çok 1,0 MB"))) << big.error.toStdString();
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+}
+
+TEST_F(TransferMerge, ACancelledMergeLeavesTheCompanyAsItWas)
+{
+    fillSender();
+    sendToReceived();
+    switchToNewCompany("FIRMA2", "Şube 2");
+    const QString before = snapshot();
+    std::vector<std::pair<int, int>> steps;
+    transfer::MergeOptions options;
+    options.step = [&](int done, int total) {
+        steps.emplace_back(done, total);
+        return done < 4; // the user presses "İptal" at the fourth record
+    };
+    const platform::FlagGuard shown = screenShown();
+    const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+    // A merge that is let run writes everything and counts up to its total.
+    steps.clear();
+    options.step = [&](int done, int total) {
+        steps.emplace_back(done, total);
+        return true;
+    };
+    EXPECT_TRUE(transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options).ok);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    EXPECT_EQ(steps.front().first, 1);
+    EXPECT_NE(snapshot().toStdString(), before.toStdString());
 }
 
 } // namespace
