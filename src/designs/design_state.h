@@ -11,6 +11,9 @@ namespace designs {
 KV_FLAG(sessiz_nesne_kaydi);
 // Raised while a layout file's generation stamp (DATE2/TIME2) is posted: the change stamp stays.
 KV_FLAG(fr3_uretim_modu);
+// Raised while a new design is posted and the open designer adds its default objects: its layout
+// file is made from the finished design afterwards, never from the bare row.
+KV_FLAG(yeni_dizayn_kuruluyor);
 // Raised while the information sheet is printed after a saved sale: it goes to the printer
 // without a preview.
 KV_FLAG(bilgi_fisi_otomatik_yazdir);

@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
+#include "designs/layout_generation.h"
 #include "designs/single_band.h"
 #include "ui/messages.h"
 
@@ -111,7 +112,7 @@ void installDesignRules(core::TData& data)
         },
         {QStringLiteral("ANADIZAYN_NO")});
 
-    designs.afterInsert = [](db::Table& t) {
+    designs.afterInsert = [&data](db::Table& t) {
         for (const char* f : {"LOGICAL30", "LOGICAL29", "LOGICAL28", "LOGICAL27", "LOGICAL26"})
             t.fieldByName(f).setAsBoolean(false);
         // A receipt's or voucher's top band holds its default objects, which reach below 190 px.
@@ -137,11 +138,19 @@ void installDesignRules(core::TData& data)
             t.fieldByName("KAGIT_BOYU").setAsFloat(tag == kInfoSheet ? 140 : 40);
             t.fieldByName("KAGIT_ENI").setAsFloat(tag == kInfoSheet ? 80 : 100);
         }
-        t.post();
-        if (host) {
+        if (!host) {
+            t.post();
+            return;
+        }
+        {
+            // The designer shows the row as soon as it is posted; its layout file waits for the
+            // default objects.
+            platform::FlagGuard building(yeni_dizayn_kuruluyor);
+            t.post();
             platform::FlagGuard quiet(sessiz_nesne_kaydi);
             host->addDefaultObjects();
         }
+        remindDesignLayoutFile(data);
     };
 
     designs.beforePost = [](db::Table& t) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/data_modules.h"
@@ -60,6 +61,21 @@ report::PageSetup pageSetupOf(const DesignPaper& paper)
     page.marginsMm.left = paper.leftMm;
     page.paperSource = paper.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : paper.bin.trimmed();
     return page;
+}
+
+report::PageSetup designPageSetup(const db::Table& design)
+{
+    return pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
+                        design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
+                        design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
+                        design.fieldByName("ALPHA9").asString()});
+}
+
+int printableWidthPx(const db::Table& design)
+{
+    const report::PageSetup page = designPageSetup(design);
+    const double mm = page.paperSizeMm().width() - page.marginsMm.left - page.marginsMm.right;
+    return std::max(0, int(std::floor(mm * 96.0 / 25.4)));
 }
 
 bool isComputedField(const QString& name)
@@ -196,10 +212,7 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     report::Report& r = doc->report;
 
     r.documentName = design.fieldByName("DIZAYN_ADI").asString();
-    r.page = pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
-                          design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
-                          design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
-                          design.fieldByName("ALPHA9").asString()});
+    r.page = designPageSetup(design);
 
     report::Band& title = r.title();
     title.height = report::px(design.fieldByName("USTPANEL_YUKSEKLIK").asFloat());

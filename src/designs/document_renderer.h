@@ -39,6 +39,11 @@ struct DesignPaper {
     QString bin; // ALPHA9: the printer's paper source by name; empty or unknown "Auto"
 };
 report::PageSetup pageSetupOf(const DesignPaper& paper);
+// The page of the current design of f_dzyn.
+report::PageSetup designPageSetup(const db::Table& design);
+// The width the page prints across, paper less its left and right margins, in design pixels (1/96
+// inch): what the designer lets objects take.
+int printableWidthPx(const db::Table& design);
 
 // The names of the fields the renderer works out itself.
 bool isComputedField(const QString& name);

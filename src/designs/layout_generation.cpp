@@ -339,7 +339,7 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
 bool remindDesignLayoutFile(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
-    if (design.isEmpty() || numberOf(design) == 0)
+    if (design.isEmpty() || numberOf(design) == 0 || platform::appState().flag(yeni_dizayn_kuruluyor))
         return false;
     const Reminder reminder =
         reminderFor(design.fieldByName("LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),

@@ -168,7 +168,7 @@ const DefaultBandObject kVoucherObjects[] = {
     {"ETIKET", "aşağıda belirtilen cari hesabına BORÇ olarak kaydedilmiştir.", 171, 258, 370, 21, "Tahoma", 8},
     {"VERI", "CARIADISOYADI", 171, 280, 370, 23, "Tahoma", 8},
     {"VERI", "CARITICUNVANI", 171, 302, 370, 42, "Tahoma", 8},
-    {"VERI", "ACIKLAMA", 10, 325, 650, 42, "Tahoma", 8},
+    {"VERI", "ACIKLAMA", 10, 345, 650, 22, "Tahoma", 8}, // under the trade title, never over it
     {"ETIKET", "Tahsil Edenin Adı Soyadı İmzası", 545, 255, 190, 42, "Tahoma", 9, true, false, 1, 1, B},
 };
 

@@ -7,10 +7,13 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "labels/label_state.h"
+#include "labels/sheet_builder.h"
 #include "stock/label_transfer.h"
 #include "ui/criteria_builder.h"
 
 namespace labels {
+
+static_assert(kMaxCopies == stock::kMaxLabelCopies, "one limit of copies for every writer of the list");
 
 namespace {
 

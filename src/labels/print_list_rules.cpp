@@ -1,12 +1,20 @@
 #include "labels/rules.h"
 
+#include <QLocale>
+
 #include "core/data/data_modules.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "labels/label_state.h"
+#include "labels/sheet_builder.h"
 #include "ui/messages.h"
 
 namespace labels {
+
+QString tooManyCopiesText()
+{
+    return QStringLiteral("Baskı Adedi En Fazla %1 Olabilir.").arg(QLocale(QLocale::Turkish).toString(kMaxCopies));
+}
 
 namespace {
 
@@ -100,6 +108,13 @@ void installLabelRules(core::TData& data)
             const QString value = text.asString();
             if (value.contains(QLatin1Char('\'')))
                 text.setAsString(QString(value).replace(QLatin1Char('\''), QLatin1Char(' ')));
+        }
+    };
+    // Copies beyond a sane count are refused as they are typed: a print takes every one of them.
+    list.fieldByName("BASKI_ADEDI").onValidate = [](db::Field& f) {
+        if (f.asFloat() > kMaxCopies) {
+            ui::messages().warning(QStringLiteral("Uyarı"), tooManyCopiesText());
+            db::abort();
         }
     };
     db::Table* designs = &data.bar_dzyn();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "db/table.h"
 #include "platform/colors.h"
@@ -170,27 +171,94 @@ void applyPaper(report::Report& r, const Design& d)
     page.paperSource = d.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : d.bin.trimmed();
 }
 
+void PrintRun::add(const LabelRecord& record, qint64 count)
+{
+    if (count < 1)
+        return;
+    records_.push_back(record);
+    ends_.push_back(labelCount() + count);
+}
+
+void PrintRun::setSlots(int firstSlot, int capacity)
+{
+    firstSlot_ = firstSlot;
+    capacity_ = capacity;
+}
+
+const LabelRecord& PrintRun::label(qint64 index) const
+{
+    const auto at = std::upper_bound(ends_.begin(), ends_.end(), index);
+    return records_[static_cast<size_t>(std::min<std::ptrdiff_t>(at - ends_.begin(), std::ptrdiff_t(ends_.size()) - 1))];
+}
+
+qint64 PrintRun::sheetCount() const
+{
+    const qint64 total = labelCount();
+    if (total <= 0 || capacity_ <= 0 || firstSlot_ < 1 || firstSlot_ > capacity_)
+        return 0;
+    return (total + firstSlot_ - 1 + capacity_ - 1) / capacity_;
+}
+
+qint64 PrintRun::firstLabelOf(qint64 index) const
+{
+    if (index <= 0)
+        return 0;
+    return (capacity_ - firstSlot_ + 1) + (index - 1) * capacity_;
+}
+
+SheetSlots PrintRun::sheet(qint64 index) const
+{
+    SheetSlots range;
+    if (index < 0 || index >= sheetCount())
+        return range;
+    range.first = index == 0 ? firstSlot_ : 1;
+    const qint64 left = labelCount() - firstLabelOf(index);
+    range.last = static_cast<int>(std::min<qint64>(capacity_, range.first + left - 1));
+    return range;
+}
+
 PrintRun singleRun(const LabelRecord& record, int firstSlot, int count, int capacity)
 {
     PrintRun run;
-    if (count <= 0)
-        return run;
-    run.labels.assign(static_cast<size_t>(count), record);
-    run.sheets = splitSheets(count, firstSlot, capacity);
+    run.add(record, count);
+    run.setSlots(firstSlot, capacity);
     return run;
 }
 
 PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int capacity)
 {
     PrintRun run;
-    std::vector<QVariant> copies;
-    copies.reserve(records.size());
     for (const LabelRecord& r : records)
-        copies.push_back(r.copies);
-    for (int index : listLabels(copies))
-        run.labels.push_back(records[static_cast<size_t>(index)]);
-    run.sheets = splitSheets(static_cast<int>(run.labels.size()), firstSlot, capacity);
+        run.add(r, copiesOf(r.copies));
+    run.setSlots(firstSlot, capacity);
     return run;
+}
+
+QStringList unprintableSymbolRows(const std::vector<LabelRecord>& records, bool listPrint)
+{
+    QStringList rows;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const LabelRecord& r = records[i];
+        if (r.number.isEmpty() || (listPrint && copiesOf(r.copies) < 1))
+            continue;
+        const QString why = platform::barcode::validate(r.symbology, r.number);
+        if (!why.isEmpty())
+            rows << QStringLiteral("%1. satır: %2 (%3) - %4").arg(i + 1).arg(r.number, r.symbology, why);
+    }
+    return rows;
+}
+
+QString unprintableSymbolsText(const QStringList& rows)
+{
+    constexpr int kShown = 15;
+    QString text = QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Olmayan Satırlar Var; Etiketler "
+                                  "Yazdırılmadı.\r\r");
+    for (int i = 0; i < std::min<int>(kShown, int(rows.size())); ++i)
+        text += rows[i] + QLatin1Char('\r');
+    if (rows.size() > kShown)
+        text += QStringLiteral("... ve %1 satır daha.\r").arg(rows.size() - kShown);
+    text += QStringLiteral("\rLütfen bu satırların numarasını ya da formatını düzeltiniz.");
+    return text;
 }
 
 namespace {
@@ -264,20 +332,17 @@ QStringList fitWarnings(const Design& d, const LabelRecord& record)
     return warnings;
 }
 
-PrintRun sheetOf(const PrintRun& run, size_t index)
+PrintRun sheetOf(const PrintRun& run, qint64 index)
 {
     PrintRun one;
     one.frames = run.frames;
-    if (index >= run.sheets.size())
+    const SheetSlots range = run.sheet(index);
+    if (range.count() <= 0)
         return one;
-    size_t start = 0;
-    for (size_t i = 0; i < index; ++i)
-        start += static_cast<size_t>(run.sheets[i].count());
-    const size_t end = std::min(run.labels.size(), start + static_cast<size_t>(run.sheets[index].count()));
-    if (start < end)
-        one.labels.assign(run.labels.begin() + static_cast<std::ptrdiff_t>(start),
-                          run.labels.begin() + static_cast<std::ptrdiff_t>(end));
-    one.sheets.push_back(run.sheets[index]);
+    const qint64 first = run.firstLabelOf(index);
+    for (qint64 i = 0; i < range.count(); ++i)
+        one.add(run.label(first + i), 1);
+    one.setSlots(range.first, range.last);
     return one;
 }
 
@@ -374,23 +439,20 @@ std::unique_ptr<report::Report> buildSheets(const Design& design, const PrintRun
     const QSizeF paper = r->page.paperSizeMm();
 
     // One detail row per sheet; its band is the whole page and gets the sheet's labels before it prints.
-    auto rows = std::make_shared<report::MemoryRowSource>(QStringList{QStringLiteral("SAYFA"), QStringLiteral("ILK")});
-    int firstLabel = 0;
-    for (size_t i = 0; i < run.sheets.size(); ++i) {
-        rows->addRow({QString::number(i), QString::number(firstLabel)}, {int(i), firstLabel});
-        firstLabel += run.sheets[i].count();
-    }
+    auto rows = std::make_shared<report::MemoryRowSource>(QStringList{QStringLiteral("SAYFA")});
+    for (qint64 i = 0; i < run.sheetCount(); ++i)
+        rows->addRow({QString::number(i)}, {i});
     report::DataBand& detail = r->detail();
     detail.source = rows.get();
     detail.height = std::max(1.0, paper.height() - 0.01);
     const platform::barcode::Style style = symbolStyle(design);
     detail.beforePrint = [rows, design, run, style](report::Band& band) {
         band.clearElements();
-        const int sheet = rows->value(QStringLiteral("SAYFA")).toInt();
-        int label = rows->value(QStringLiteral("ILK")).toInt();
-        const SheetSlots& range = run.sheets[static_cast<size_t>(sheet)];
-        for (int w = range.first; w <= range.last && label < int(run.labels.size()); ++w, ++label)
-            addLabel(band, design, style, run.labels[static_cast<size_t>(label)], w, run.frames);
+        const qint64 sheet = rows->value(QStringLiteral("SAYFA")).toLongLong();
+        qint64 label = run.firstLabelOf(sheet);
+        const SheetSlots range = run.sheet(sheet);
+        for (int w = range.first; w <= range.last && label < run.labelCount(); ++w, ++label)
+            addLabel(band, design, style, run.label(label), w, run.frames);
         return true;
     };
     return r;

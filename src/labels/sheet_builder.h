@@ -5,6 +5,7 @@
 // are the report engine's.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -61,8 +62,9 @@ struct LabelRecord {
 Design readDesign(const db::Table& design);
 LabelRecord readRecord(const db::Table& record);
 
-// Width of one module of the symbols: one display pixel.
-inline constexpr double kModuleMm = 25.4 / 96.0;
+// Width of one module of the symbols: the nominal 0.33 mm of EAN and UPC, so that a print at
+// 150 dpi still scans (one display pixel, 0.26 mm, falls between a printer's dots there).
+inline constexpr double kModuleMm = 0.33;
 
 // The barcode layer's style of a design's symbols.
 platform::barcode::Style symbolStyle(const Design& design);
@@ -72,18 +74,52 @@ platform::barcode::Style symbolStyle(const Design& design);
 // width and height) the design's own size; any other name A4. Landscape only for "YATAY" exactly.
 void applyPaper(report::Report& report, const Design& design);
 
-struct PrintRun {
-    // The labels in print order (one entry per label: a record repeated for its copies).
-    std::vector<LabelRecord> labels;
-    std::vector<SheetSlots> sheets; // the slots each sheet fills; labels are taken in turn
-    bool frames = true;             // "Çizgi Yazdır": cut frames around the labels
+// The labels of a print: each record once with the number of labels it gives in turn, and the
+// sheets worked out from the count, so that a run of any size takes the memory of its records only.
+class PrintRun {
+public:
+    // Adds `count` labels of `record` after those already in the run (none when below 1).
+    void add(const LabelRecord& record, qint64 count);
+    // Where the labels go: from `firstSlot` of sheets of `capacity` slots (see splitSheets).
+    void setSlots(int firstSlot, int capacity);
+
+    qint64 labelCount() const { return ends_.empty() ? 0 : ends_.back(); }
+    // Label `index` (0-based) in print order.
+    const LabelRecord& label(qint64 index) const;
+    const std::vector<LabelRecord>& records() const { return records_; }
+
+    qint64 sheetCount() const;
+    // The slots sheet `index` fills; the first from the first slot, the others from 1.
+    SheetSlots sheet(qint64 index) const;
+    // The first label of sheet `index`.
+    qint64 firstLabelOf(qint64 index) const;
+
+    bool frames = true; // "Çizgi Yazdır": cut frames around the labels
+
+private:
+    std::vector<LabelRecord> records_;
+    std::vector<qint64> ends_; // labels up to and with record i
+    int firstSlot_ = 1;
+    int capacity_ = 0;
 };
+
+// The most copies a label row takes (BASKI_ADEDI); more is refused when typed.
+inline constexpr int kMaxCopies = 100000;
+// The refusal's text.
+QString tooManyCopiesText();
 
 // A single record on `count` slots from `firstSlot` (one sheet, or more when it runs past it).
 PrintRun singleRun(const LabelRecord& record, int firstSlot, int count, int capacity);
 // A list print: every record for its copies (copiesOf), from `firstSlot` on as many sheets as it
 // takes; no label is dropped.
 PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int capacity);
+
+// The rows whose number cannot be drawn in their symbology, as "<row>. satır: <number> (<symbology>)
+// - <why>" (rows counted from 1 in the order given); an empty number prints no symbol by design and
+// is not one of them. A list print leaves out the rows that print no label.
+QStringList unprintableSymbolRows(const std::vector<LabelRecord>& records, bool listPrint);
+// The warning that names them, shown before anything is printed.
+QString unprintableSymbolsText(const QStringList& rows);
 
 // The fit check of a sheet's symbol: a warning text for each sum of the symbol's approximate size
 // and its offset that is larger than the label (whole millimetres). At 0 and 180 degrees the
@@ -93,7 +129,7 @@ PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int cap
 QStringList fitWarnings(const Design& design, const LabelRecord& record);
 
 // Sheet `index` of a run on its own: its slots and its labels.
-PrintRun sheetOf(const PrintRun& run, size_t index);
+PrintRun sheetOf(const PrintRun& run, qint64 index);
 
 // The report of a run: one page per sheet (it keeps its own copy of the design and the run).
 std::unique_ptr<report::Report> buildSheets(const Design& design, const PrintRun& run);

@@ -99,6 +99,31 @@ QString precheck(const Kind& kind, const QString& text)
     return {};
 }
 
+// Digits before the check digit of the GTIN symbologies; 0 for the others.
+int gtinBodyLength(const Kind& kind)
+{
+    const QLatin1String name(kind.name);
+    if (name == QLatin1String("EAN 13"))
+        return 12;
+    if (name == QLatin1String("EAN 8"))
+        return 7;
+    if (name == QLatin1String("UPC A"))
+        return 11;
+    return 0;
+}
+
+// zint's reason in Turkish, by its error number (its own text is English).
+QString zintReason(int rc, const QString& symbology)
+{
+    switch (rc) {
+    case ZINT_ERROR_TOO_LONG: return QStringLiteral("Barkod numarası %1 biçimi için fazla uzun").arg(symbology);
+    case ZINT_ERROR_INVALID_DATA:
+        return QStringLiteral("Barkod numarasında %1 biçiminin almadığı bir karakter var").arg(symbology);
+    case ZINT_ERROR_INVALID_CHECK: return QStringLiteral("%1 kontrol hanesi yanlış").arg(symbology);
+    default: return QStringLiteral("Barkod numarası %1 biçimine uygun değil").arg(symbology);
+    }
+}
+
 // Codabar needs its start and stop characters; a number typed without them gets A .. A.
 QString codabarText(const QString& text)
 {
@@ -163,6 +188,10 @@ Symbol::Symbol(const QString& symbology, const QString& text)
     zs->scale = 1.0f;
     zs->whitespace_width = 0;
     QString data = kind->zint == BARCODE_CODABAR ? codabarText(text) : text;
+    // A GTIN typed with its check digit (checked above) goes in as its body: zint adds the digit
+    // itself, and would read 8 digits as an EAN 13 or UPC A number padded with zeros.
+    if (const int body = gtinBodyLength(*kind); body > 0 && data.size() == body + 1)
+        data.chop(1);
     // Text goes in as Unicode: zint turns it into the symbology's character set or refuses it.
     zs->input_mode = UNICODE_MODE;
     if (kind->zint == BARCODE_GS1_128) {
@@ -175,13 +204,12 @@ Symbol::Symbol(const QString& symbology, const QString& text)
     const int rc = ZBarcode_Encode(zs.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
                                    static_cast<int>(utf8.size()));
     if (rc >= ZINT_ERROR) {
-        error_ = QString::fromUtf8(zs->errtxt);
-        if (error_.isEmpty())
-            error_ = QStringLiteral("Barkod numarası bu biçime uygun değil");
+        error_ = zintReason(rc, symbology);
         return;
     }
-    if (ZBarcode_Buffer_Vector(zs.get(), 0) >= ZINT_ERROR || !zs->vector || zs->width <= 0) {
-        error_ = QString::fromUtf8(zs->errtxt);
+    const int drawn = ZBarcode_Buffer_Vector(zs.get(), 0);
+    if (drawn >= ZINT_ERROR || !zs->vector || zs->width <= 0) {
+        error_ = zintReason(drawn >= ZINT_ERROR ? drawn : ZINT_ERROR_ENCODING_PROBLEM, symbology);
         return;
     }
     modules_ = zs->width;

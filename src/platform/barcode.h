@@ -19,6 +19,7 @@
 // | "UPC A"              | BARCODE_UPCA         | 11 digits, or 12 with the right check digit            |
 // | "UPC E"              | BARCODE_UPCE         | 6 digits; 7 starting 0 or 1; 8 of those with the check |
 //
+// EAN 13, EAN 8 and UPC A go to zint without a typed check digit: it adds the digit itself.
 // Any other name is no symbology: nothing is valid in it.
 
 #include <QColor>
@@ -38,7 +39,8 @@ QStringList symbologyNames();
 // zint's number of the symbology, 0 for an unknown name.
 int zintSymbology(const QString& name);
 
-// Empty when `text` can be encoded in `symbology`; otherwise why not (zint's own reason, or ours).
+// Empty when `text` can be encoded in `symbology`; otherwise why not, in Turkish (zint's reason
+// by its error number, or ours).
 QString validate(const QString& symbology, const QString& text);
 inline bool isValid(const QString& symbology, const QString& text)
 {

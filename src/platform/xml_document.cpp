@@ -26,6 +26,26 @@ QString qs(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The parser's reason in Turkish (pugixml's own description is English).
+QString statusText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_out_of_memory: return QStringLiteral("bellek yetmedi");
+    case pugi::status_unrecognized_tag: return QStringLiteral("tanınmayan etiket");
+    case pugi::status_bad_pi: return QStringLiteral("bozuk işlem yönergesi");
+    case pugi::status_bad_comment: return QStringLiteral("bozuk açıklama");
+    case pugi::status_bad_cdata: return QStringLiteral("bozuk CDATA bölümü");
+    case pugi::status_bad_doctype: return QStringLiteral("bozuk belge türü bildirimi");
+    case pugi::status_bad_pcdata: return QStringLiteral("bozuk metin");
+    case pugi::status_bad_start_element: return QStringLiteral("bozuk açılış etiketi");
+    case pugi::status_bad_attribute: return QStringLiteral("bozuk öznitelik");
+    case pugi::status_bad_end_element: return QStringLiteral("bozuk kapanış etiketi");
+    case pugi::status_end_element_mismatch: return QStringLiteral("kapanış etiketi açılışına uymuyor");
+    case pugi::status_no_document_element: return QStringLiteral("kök eleman yok");
+    default: return QStringLiteral("XML okunamadı");
+    }
+}
+
 } // namespace
 
 XmlError::XmlError(const QString& message) : std::runtime_error(message.toStdString())
@@ -39,7 +59,7 @@ void loadBytes(pugi::xml_document& document, const QByteArray& bytes, const QStr
     if (!result) {
         const QString where = origin.isEmpty() ? QStringLiteral("XML") : origin;
         document.reset();
-        throw XmlError(QStringLiteral("%1: %2 (konum %3)").arg(where, qs(result.description())).arg(result.offset));
+        throw XmlError(QStringLiteral("%1: %2 (konum %3)").arg(where, statusText(result.status)).arg(result.offset));
     }
     if (!document.document_element()) {
         document.reset();

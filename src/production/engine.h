@@ -53,6 +53,9 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
 // Messages of the engine and the rules.
 QString saveFailedText(const QString& reason);
 QString missingProductionText();
+QString producedNotPositiveText();
+QString negativeWasteText();
+QString negativePartQuantityText();
 QString wasteAboveProducedText();
 
 } // namespace production

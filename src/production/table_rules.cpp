@@ -659,6 +659,24 @@ public:
                 db::abort();
             }
         }
+        // Quantities the postings turn into stock movements and a card price: none below zero,
+        // and something produced.
+        if (!(h.fieldByName("UR_STOKMIKTARI").asFloat() > 0)) {
+            ui::messages().warning(QStringLiteral("Uyarı"), producedNotPositiveText());
+            db::abort();
+        }
+        if (h.fieldByName("UR_STOKFIRESI").asFloat() < 0) {
+            ui::messages().warning(QStringLiteral("Uyarı"), negativeWasteText());
+            db::abort();
+        }
+        if (r.isActive()) {
+            db::Query q(r.database(), QStringLiteral("SELECT COUNT(*) FROM uh_tmp WHERE MIKTAR < 0"));
+            q.open();
+            if (!q.isEmpty() && q.field(0).asFloat() > 0) {
+                ui::messages().warning(QStringLiteral("Uyarı"), negativePartQuantityText());
+                db::abort();
+            }
+        }
         // The waste is a part of the produced quantity: more waste than product would post a
         // negative product movement and a unit cost over a negative quantity.
         if (h.fieldByName("UR_STOKFIRESI").asFloat() > h.fieldByName("UR_STOKMIKTARI").asFloat()) {
@@ -725,6 +743,10 @@ public:
     {
         if (busy())
             return;
+        if (r.fieldByName("MIKTAR").asFloat() < 0) {
+            ui::messages().warning(QStringLiteral("Uyarı"), negativePartQuantityText());
+            db::abort();
+        }
         const QString user = core::loggedInUserName();
         if (r.state() == db::DataSetState::Insert)
             r.fieldByName("ALPHA1").setAsString(user.left(10));
@@ -884,6 +906,21 @@ void writeHeaderFields(core::TData&, const std::function<void()>& write)
 {
     FlagGuard writing(ust_bilgi_yaziliyor);
     write();
+}
+
+QString producedNotPositiveText()
+{
+    return QStringLiteral("Üretilen Miktar Sıfırdan Büyük Olmalıdır.");
+}
+
+QString negativeWasteText()
+{
+    return QStringLiteral("Fire Miktarı Sıfırdan Küçük Olamaz.");
+}
+
+QString negativePartQuantityText()
+{
+    return QStringLiteral("Malzeme Miktarı (Net) Sıfırdan Küçük Olamaz.");
 }
 
 QString wasteAboveProducedText()

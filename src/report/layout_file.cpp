@@ -348,8 +348,11 @@ std::optional<Object> readObject(const pugi::xml_node& node)
     return o;
 }
 
-std::optional<Band> readBand(const pugi::xml_node& node)
+std::optional<Band> readBand(const pugi::xml_node& node, int depth, const QString& origin)
 {
+    if (depth > kMaxBandDepth)
+        throw LayoutFileError(origin + QStringLiteral(": yerleşim dosyasında bantlar %1 kattan derin iç içe.")
+                                           .arg(kMaxBandDepth));
     const std::optional<BandKind> kind = bandKindOf(textAttr(node, "kind"));
     if (!kind)
         return std::nullopt;
@@ -366,7 +369,7 @@ std::optional<Band> readBand(const pugi::xml_node& node)
         if (child.type() != pugi::node_element)
             continue;
         if (x::name(child) == QLatin1String("band")) {
-            if (std::optional<Band> inner = readBand(child))
+            if (std::optional<Band> inner = readBand(child, depth + 1, origin))
                 b.bands.push_back(std::move(*inner));
         } else if (std::optional<Object> o = readObject(child)) {
             b.objects.push_back(std::move(*o));
@@ -415,6 +418,18 @@ LayoutFileError::LayoutFileError(const QString& message) : std::runtime_error(me
 {
 }
 
+namespace {
+
+LayoutFileError tooLarge(const QString& origin, qint64 bytes)
+{
+    return LayoutFileError(origin
+                           + QStringLiteral(": yerleşim dosyası çok büyük (%1 MB); en fazla %2 MB olabilir.")
+                                 .arg((bytes + 1024 * 1024 - 1) / (1024 * 1024))
+                                 .arg(kMaxLayoutFileBytes / (1024 * 1024)));
+}
+
+} // namespace
+
 Object* LayoutFile::findObject(const QString& name)
 {
     return findIn(bands, name, nullptr);
@@ -453,6 +468,8 @@ void LayoutFile::forEachBand(const std::function<void(Band&)>& visit)
 
 LayoutFile readLayout(const QByteArray& bytes, const QString& origin)
 {
+    if (bytes.size() > kMaxLayoutFileBytes)
+        throw tooLarge(origin, bytes.size());
     pugi::xml_document document;
     try {
         x::loadBytes(document, bytes, origin);
@@ -485,7 +502,7 @@ LayoutFile readLayout(const QByteArray& bytes, const QString& origin)
             p.bin = textAttr(page, "bin");
     }
     for (pugi::xml_node child = root.child("band"); child; child = child.next_sibling("band"))
-        if (std::optional<Band> b = readBand(child))
+        if (std::optional<Band> b = readBand(child, 1, origin))
             layout.bands.push_back(std::move(*b));
     return layout;
 }
@@ -494,8 +511,10 @@ LayoutFile readLayoutFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw LayoutFileError(path + QStringLiteral(": ") + file.errorString());
-    return readLayout(file.readAll(), path);
+        throw LayoutFileError(path + QStringLiteral(": dosya açılamadı."));
+    if (file.size() > kMaxLayoutFileBytes)
+        throw tooLarge(path, file.size());
+    return readLayout(file.read(kMaxLayoutFileBytes + 1), path);
 }
 
 QByteArray layoutBytes(const LayoutFile& layout)

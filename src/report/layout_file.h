@@ -35,6 +35,10 @@ class RowSource;
 namespace report::layout {
 
 inline constexpr int kFormatVersion = 1;
+// What a layout file may hold: its size in bytes and how deep its bands nest. A larger or deeper
+// file is refused before it is read into memory or walked.
+inline constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxBandDepth = 32;
 
 // A file that cannot be read (missing, not XML, not a layout, a newer version) or written. The
 // message is meant for the user.
@@ -125,7 +129,8 @@ struct LayoutFile {
     void forEachBand(const std::function<void(Band&)>& visit);
 };
 
-// Reads a layout file. Throws LayoutFileError naming the file: missing or unreadable, not XML, no
+// Reads a layout file. Throws LayoutFileError naming the file (in Turkish): missing or unreadable,
+// larger than kMaxLayoutFileBytes, bands nested deeper than kMaxBandDepth, not XML, no
 // `kalveros-layout` root, a version above ours.
 LayoutFile readLayoutFile(const QString& path);
 LayoutFile readLayout(const QByteArray& bytes, const QString& origin = {});

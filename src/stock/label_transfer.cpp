@@ -1,6 +1,7 @@
 #include "stock/label_transfer.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "accounts/store.h"
 #include "core/data/active_company.h"
@@ -67,16 +68,19 @@ void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& comp
     const auto price = [&](const char* own, const char* other) {
         return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
     };
+    const auto sale = [&](const char* own, const char* other) {
+        return labelPrice(card.fieldByName(foreign ? other : own), symbol);
+    };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
-    set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_3", sale("KPB_SATIS_1", "DOVIZ_SATIS_1"));
+    set("YAZI_METNI_4", sale("KPB_SATIS_2", "DOVIZ_SATIS_2"));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
     set("YAZI_METNI_7", card.fieldByName("TURU").asString());
     if (variant) {
         set("YAZI_METNI_8", variant->colour + QLatin1Char(' ') + variant->size);
-        set("BASKI_ADEDI", variant->remaining > 1 ? variant->remaining : 1.0);
+        set("BASKI_ADEDI", std::clamp(variant->remaining, 1.0, double(kMaxLabelCopies)));
     }
     set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
     set("YAZI_METNI_10", company.web);
@@ -97,6 +101,13 @@ LabelCompany labelCompany(core::TData& data)
         company.web = isyeri.fieldByName("WEB").asString();
     }
     return company;
+}
+
+QString labelPrice(const db::Field& price, const QString& symbol)
+{
+    if (price.isNull() || price.asFloat() == 0)
+        return QString();
+    return labelNumber(price.asFloat()) + QLatin1Char(' ') + symbol;
 }
 
 QString labelNumber(double value)

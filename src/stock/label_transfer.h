@@ -15,6 +15,7 @@ namespace core {
 class TData;
 }
 namespace db {
+class Field;
 class Table;
 }
 
@@ -30,6 +31,12 @@ LabelCompany labelCompany(core::TData& data);
 
 // A price as the label's text: the general number form with the decimal comma ("12,5").
 QString labelNumber(double value);
+// A price and its currency as the label's text; empty for a price not given (empty or 0), so that
+// a label never shows a price the card does not have.
+QString labelPrice(const db::Field& price, const QString& symbol);
+
+// The most copies of one label row (BASKI_ADEDI); a stock's remaining quantity above it gives it.
+inline constexpr int kMaxLabelCopies = 100000;
 
 // Writes the rows for every card of `keys` (AUTO_STOKNO, the list's snapshot), standing `stok` on
 // each card in turn: one card row each, or with `variants` one row per variant row of the card (a

@@ -1,5 +1,7 @@
 #include "stock/single_label.h"
 
+#include <algorithm>
+
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "db/query.h"
@@ -61,8 +63,8 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
     };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
-    set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_3", labelPrice(card.fieldByName(foreign ? "DOVIZ_SATIS_1" : "KPB_SATIS_1"), symbol));
+    set("YAZI_METNI_4", labelPrice(card.fieldByName(foreign ? "DOVIZ_SATIS_2" : "KPB_SATIS_2"), symbol));
     set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + price("KPB_ALIS", "DOVIZ_ALIS"));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
@@ -70,7 +72,7 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
     if (picked) {
         set("YAZI_METNI_8", state.value(tekli_barkod_renk) + QLatin1Char(' ') + state.value(tekli_barkod_beden));
         const int copies = state.value(tekli_barkod_miktari);
-        set("BASKI_ADEDI", copies >= 2 ? copies : 1);
+        set("BASKI_ADEDI", std::clamp(copies, 1, kMaxLabelCopies));
     }
     set("YAZI_METNI_10", company.web);
 }

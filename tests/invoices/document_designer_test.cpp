@@ -259,8 +259,9 @@ TEST_F(DocumentDesignerTest, ADragStoresTheReleasedPlaceInWholePixelsWithoutACha
         {{40, 20}, {40, 20}},
         {{37, 3}, {77, 23}},    // from where the previous drag left it
         {{-500, -500}, {0, 0}}, // kept inside the band
-        {{5000, 5000}, {860 - 150, 200 - 21}},
+        {{5000, 5000}, {755 - 150, 200 - 21}}, // and inside A4's printable width (190 mm)
     };
+    ASSERT_EQ(designer->canvas()->printableWidth(), 755) << "A4 less the right margin of 10 mm";
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.by.x()).arg(c.by.y()).toStdString());
         const QString old = oldStamp();
@@ -277,6 +278,12 @@ TEST_F(DocumentDesignerTest, ADragStoresTheReleasedPlaceInWholePixelsWithoutACha
         EXPECT_EQ(objectValue(label, "UST"), c.stored.y());
         EXPECT_EQ(stamp(), old) << "a drag never marks the design as changed";
     }
+    // Another paper moves the edge at once: A5 portrait prints 138 mm across.
+    designs().edit();
+    designs().fieldByName("ALPHA7").setAsString(QStringLiteral("A5"));
+    EXPECT_EQ(designer->canvas()->printableWidth(), 521);
+    designs().cancel();
+    EXPECT_EQ(designer->canvas()->printableWidth(), 755);
 }
 
 TEST_F(DocumentDesignerTest, TypingIntoAFixedTextStoresItsTextAndTheChange)

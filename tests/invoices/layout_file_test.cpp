@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/document_print.h"
+#include "designs/forms/f_dzyn_U.h"
 #include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "invoice_fixture.h"
@@ -27,6 +29,7 @@
 #include "report/report.h"
 #include "report/row_source.h"
 #include "report/units.h"
+#include "ui/navigator.h"
 
 namespace kvtest {
 namespace {
@@ -217,6 +220,8 @@ TEST(LayoutFileTest, FilesThatAreNoLayoutsAreRefusedWithAMessage)
         } catch (const L::LayoutFileError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
                 << c.name << ": " << e.message().toStdString();
+            for (const char* english : {"rror", "element", "No such", "parsing"})
+                EXPECT_FALSE(e.message().contains(QLatin1String(english))) << c.name << ": " << e.message().toStdString();
         }
     }
 
@@ -239,6 +244,50 @@ TEST(LayoutFileTest, FilesThatAreNoLayoutsAreRefusedWithAMessage)
     } catch (const L::LayoutFileError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("GIZLI")));
     }
+}
+
+TEST(LayoutFileTest, HostileLayoutFilesAreRefusedInTurkishBeforeTheyAreWalkedOrRead)
+{
+    QTemporaryDir dir;
+    auto nested = [](int depth) {
+        QByteArray xml = "<kalveros-layout version=\"1\">";
+        for (int i = 0; i < depth; ++i)
+            xml += "<band kind=\"title\" height=\"1\">";
+        for (int i = 0; i < depth; ++i)
+            xml += "</band>";
+        return xml + "</kalveros-layout>";
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        qint64 size; // > 0: the file is stretched to this size (a sparse file)
+        const char* message;
+    } cases[] = {
+        {"derin.fr3", nested(10000), 0, "bantlar 32 kattan derin iç içe"},
+        {"biraz_derin.fr3", nested(L::kMaxBandDepth + 1), 0, "bantlar 32 kattan derin iç içe"},
+        {"buyuk.fr3", "<kalveros-layout version=\"1\">", L::kMaxLayoutFileBytes + 1, "çok büyük (17 MB); en fazla 16 MB"},
+        {"kirik.fr3", "<kalveros-layout version=\"1\"><band kind=\"title\"></kalveros-layout>", 0,
+         "kapanış etiketi"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+            if (c.size > 0)
+                ASSERT_TRUE(file.resize(c.size));
+        }
+        try {
+            L::readLayoutFile(path);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const L::LayoutFileError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.name << ": " << e.message().toStdString();
+        }
+    }
+    // As deep as allowed still reads.
+    const L::LayoutFile deepest = L::readLayout(nested(L::kMaxBandDepth), QStringLiteral("derin"));
+    ASSERT_EQ(deepest.bands.size(), 1u);
 }
 
 TEST(LayoutFileTest, AFilledLayoutPrintsTheHeaderFieldsEveryLineAndTheTaggedLines)
@@ -451,6 +500,51 @@ TEST_F(DesignLayoutFileTest, AGeneratedLayoutFilePrintsTheInvoiceAndAnUpdateNeve
     for (const QString& expected :
          {QStringLiteral("Çağlar Yapı Ltd. Şti."), QStringLiteral("Vida M8 Çelik"), QStringLiteral("Pul Geniş Ağız"),
           QStringLiteral("Genel Toplam :"), QStringLiteral("YALNIZ:"), h.fieldByName("KPB_GENTOP").displayText(),
+          h.fieldByName("YAZIYLA_GENTOP").displayText()})
+        EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
+}
+
+TEST_F(DesignLayoutFileTest, ANewDesignsLayoutFileIsMadeFromItsFinishedDesignAndPrintsTheInvoice)
+{
+    saveFixtureInvoice();
+    ASSERT_TRUE(QDir(program.programFolder()).mkpath(QStringLiteral("Help")));
+    auto objectCount = [&](qint64 design) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?"), {design});
+    };
+    // A kind without a design opens on a new one; F4 adds another: each file holds every default
+    // object and is current.
+    for (int kind : {designs::kInvoice, designs::kWaybill, designs::kInfoSheet}) {
+        SCOPED_TRACE(kind);
+        designs::KindSelection selection(data().f_dzyn(), kind);
+        designs::Tf_dzyn_F designer(data());
+        designer.show();
+        QApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                designer.navigator()->trigger(ui::Navigator::Button::Insert);
+                QApplication::processEvents();
+            }
+            const qint64 design = designs::numberOf(data().f_dzyn());
+            const QString path = designs::designLayoutPath(data());
+            ASSERT_TRUE(QFile::exists(path)) << round;
+            EXPECT_GT(objectCount(design), 0);
+            EXPECT_EQ(memoCount(path), objectCount(design)) << "round " << round;
+            EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
+        }
+        designer.hide();
+    }
+
+    // The first invoice design, active as the only one of its kind then, prints the invoice.
+    ASSERT_TRUE(
+        designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
+    const QString pdfPath = QDir(pdfDir.path()).filePath(QStringLiteral("fatura_Çağlar Yapı Ltd. Şti.pdf"));
+    const testsupport::ToolResult text = testsupport::pdfText(pdfPath);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    const QString pdf = QString::fromUtf8(text.out);
+    const db::Table& h = data().fatura();
+    for (const QString& expected :
+         {QStringLiteral("Çağlar Yapı Ltd. Şti."), QStringLiteral("Vida M8 Çelik"), QStringLiteral("Pul Geniş Ağız"),
+          QStringLiteral("Genel Toplam :"), h.fieldByName("KPB_GENTOP").displayText(),
           h.fieldByName("YAZIYLA_GENTOP").displayText()})
         EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
 }

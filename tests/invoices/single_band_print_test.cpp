@@ -147,6 +147,11 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         EXPECT_FALSE(d->activateButton()->isVisibleTo(d.get()));
         d->hide();
     }
+    // The voucher's description stands under the account's trade title, not over it.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne a JOIN fd_nesne b ON a.F_DZYNNO = b.F_DZYNNO "
+                    "WHERE a.ALAN_ADI = 'CARITICUNVANI' AND b.ALAN_ADI = 'ACIKLAMA' AND a.TURU = 'VERI' "
+                    "AND b.TURU = 'VERI' AND b.UST < a.UST + a.YUKSEKLIK AND a.UST < b.UST + b.YUKSEKLIK"),
+              0);
     // The voucher names the company that pays as fixed texts; the receipt's title is dark red.
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 87",

@@ -7,12 +7,14 @@
 #include <QSpinBox>
 
 #include "core/data/table_groups.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "labels/forms/range_print.h"
 #include "labels/forms/rbc_lst_U.h"
 #include "labels/label_list.h"
 #include "labels/label_state.h"
+#include "labels/sheet_builder.h"
 #include "ui/criteria_builder.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
@@ -388,4 +390,27 @@ TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsSta
     list().next();
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Yok"))
         << "its card is gone";
+}
+
+TEST_F(LabelListTest, CopiesBeyondTheLimitAreRefusedAsTheyAreTyped)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    add({"8690001", "EAN 13", "A", "Kalem", 3, false, 0});
+    const struct {
+        double copies;
+        bool refused;
+    } cases[] = {{labels::kMaxCopies, false}, {labels::kMaxCopies + 1, true}, {1e9, true}, {0, false}};
+    for (const auto& c : cases) {
+        list().edit();
+        if (c.refused) {
+            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = labels::tooManyCopiesText()});
+            EXPECT_THROW(list().fieldByName(QStringLiteral("BASKI_ADEDI")).setAsFloat(c.copies), db::Abort)
+                << c.copies;
+        } else {
+            list().fieldByName(QStringLiteral("BASKI_ADEDI")).setAsFloat(c.copies);
+        }
+        list().post();
+        EXPECT_EQ(list().fieldByName(QStringLiteral("BASKI_ADEDI")).asFloat() <= labels::kMaxCopies, true);
+    }
+    EXPECT_EQ(labels::tooManyCopiesText(), QStringLiteral("Baskı Adedi En Fazla 100.000 Olabilir."));
 }

@@ -156,8 +156,8 @@ TEST(SheetBuilder, AListPrintPastTheSheetRunsOnToTheNextAndThePdfCarriesEveryLab
         record("KALV-7", "Code 39", "Üç Kopya", 2.6),
     };
     const labels::PrintRun run = labels::listRun(records, 21, design.grid.capacity());
-    ASSERT_EQ(run.labels.size(), 6u);
-    ASSERT_EQ(run.sheets.size(), 2u);
+    ASSERT_EQ(run.labelCount(), 6);
+    ASSERT_EQ(run.sheetCount(), 2);
 
     auto report = labels::buildSheets(design, run);
     QTemporaryDir dir;
@@ -193,9 +193,9 @@ TEST(SheetBuilder, ASingleRecordFillsItsSlotsFromTheFirstSlotOnly)
     labels::LabelRecord r = record("123", "Code 128", "x");
     r.texts[0] = QStringLiteral("Uzun bir ürün açıklaması");
     const labels::PrintRun run = labels::singleRun(r, 5, 3, design.grid.capacity());
-    ASSERT_EQ(run.sheets.size(), 1u);
-    EXPECT_EQ(run.sheets[0].first, 5);
-    EXPECT_EQ(run.sheets[0].last, 7);
+    ASSERT_EQ(run.sheetCount(), 1);
+    EXPECT_EQ(run.sheet(0).first, 5);
+    EXPECT_EQ(run.sheet(0).last, 7);
 
     auto report = labels::buildSheets(design, run);
     report::PreparedReport prepared = report::prepare(*report);
@@ -238,4 +238,65 @@ TEST(SheetBuilder, TheFitCheckWarnsOfASymbolLargerThanItsLabel)
     EXPECT_TRUE(w[0].startsWith(QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
                                                "Barkod Numarasının Yaklaşık Genişliği : 25 mm\r")));
     EXPECT_FALSE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
+}
+
+TEST(SheetBuilder, ARunKeepsEachRecordOnceAndWorksItsSheetsOutAsTheSplitDoes)
+{
+    // The sheets and their labels agree with the split of the same count.
+    for (int total : {1, 7, 23, 24, 25, 100})
+        for (int first : {1, 2, 13, 24}) {
+            labels::PrintRun run;
+            run.add(record("1", "Code 128", "a"), total / 2);
+            run.add(record("2", "Code 128", "b"), total - total / 2);
+            run.setSlots(first, 24);
+            const std::vector<labels::SheetSlots> split = labels::splitSheets(total, first, 24);
+            ASSERT_EQ(run.sheetCount(), qint64(split.size())) << total << " from " << first;
+            qint64 label = 0;
+            for (qint64 k = 0; k < run.sheetCount(); ++k) {
+                EXPECT_EQ(run.sheet(k).first, split[size_t(k)].first);
+                EXPECT_EQ(run.sheet(k).last, split[size_t(k)].last);
+                EXPECT_EQ(run.firstLabelOf(k), label);
+                const labels::PrintRun one = labels::sheetOf(run, k);
+                ASSERT_EQ(one.labelCount(), split[size_t(k)].count());
+                for (qint64 i = 0; i < one.labelCount(); ++i, ++label)
+                    EXPECT_EQ(one.label(i).number, QString::fromLatin1(label < total / 2 ? "1" : "2")) << label;
+            }
+        }
+
+    // Eight rows of the most copies: 800,000 labels in 33,334 sheets, eight records kept.
+    std::vector<labels::LabelRecord> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(record(std::to_string(i).c_str(), "Code 128", "x", labels::kMaxCopies));
+    const labels::PrintRun big = labels::listRun(rows, 1, 24);
+    EXPECT_EQ(big.labelCount(), 800000);
+    EXPECT_EQ(big.records().size(), 8u);
+    EXPECT_EQ(big.sheetCount(), 33334);
+    EXPECT_EQ(big.sheet(33333).count(), 800000 % 24);
+    EXPECT_EQ(big.label(799999).number, QStringLiteral("7"));
+    EXPECT_EQ(labels::sheetOf(big, 4166).label(15).number, QStringLiteral("0")) << "label 99,999";
+    EXPECT_EQ(labels::sheetOf(big, 4166).label(16).number, QStringLiteral("1")) << "label 100,000";
+}
+
+TEST(SheetBuilder, RowsWhoseNumberCannotBeDrawnAreNamedBeforePrinting)
+{
+    const std::vector<labels::LabelRecord> records = {
+        record("96385074", "EAN 8", "ok"),                 // 1: right check digit
+        record("96385075", "EAN 8", "wrong check"),        // 2
+        record("", "EAN 13", "no number"),                 // 3: prints no symbol by design
+        record("abc", "Code 39", "lower case"),            // 4
+        record("12X4", "Codabar", "none printed", 0),      // 5: no label in a list print
+        record("Şeker", "Code 128", "outside Latin-1"),    // 6: zint's own reason, in Turkish
+    };
+    const QStringList list = labels::unprintableSymbolRows(records, true);
+    ASSERT_EQ(list.size(), 3) << list.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(list[0].startsWith(QStringLiteral("2. satır: 96385075 (EAN 8) - EAN 8 kontrol hanesi yanlış")));
+    EXPECT_TRUE(list[1].startsWith(QStringLiteral("4. satır: abc (Code 39) - ")));
+    EXPECT_TRUE(list[2].startsWith(QStringLiteral("6. satır: Şeker (Code 128) - Barkod numarasında Code 128")))
+        << list[2].toStdString();
+    for (const QString& line : list)
+        EXPECT_FALSE(line.contains(QStringLiteral("Error")) || line.contains(QStringLiteral("Invalid")))
+            << line.toStdString();
+    EXPECT_EQ(labels::unprintableSymbolRows(records, false).size(), 4) << "a single print counts no copies";
+    const QString text = labels::unprintableSymbolsText(list);
+    EXPECT_TRUE(text.contains(list[0]) && text.contains(list[2]));
 }

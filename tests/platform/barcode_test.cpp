@@ -124,19 +124,20 @@ TEST(Barcode, NaturalWidthGrowsWithTheTextAndTurnsWithTheRotation)
 
 namespace {
 
-// Draws the symbol at 0.5 mm a module on white and hands the picture to zbarimg.
-QString decodeWithZbar(const QString& symbology, const QString& text, int rotation)
+// Draws the symbol on white (by default at 0.5 mm a module, 4 pixels a module) and hands the
+// picture to zbarimg.
+QString decodeWithZbar(const QString& symbology, const QString& text, int rotation, double moduleMm = 0.5,
+                       double pxPerMm = 8.0)
 {
     const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbar.isEmpty())
         return QStringLiteral("<no zbarimg>");
     const bc::Symbol symbol(symbology, text);
     bc::Style style;
-    style.moduleMm = 0.5;
+    style.moduleMm = moduleMm;
     style.barHeightMm = 20;
     style.quietZones = true;
     style.rotation = rotation;
-    const double pxPerMm = 8.0; // 4 pixels a module
     const QSizeF mm = symbol.naturalSizeMm(style);
     QImage image(int(mm.width() * pxPerMm) + 80, int(mm.height() * pxPerMm) + 80, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -170,4 +171,49 @@ TEST(Barcode, DrawnSymbolsDecodeBackToTheirNumbers)
     EXPECT_EQ(decodeWithZbar(QStringLiteral("EAN 8"), QStringLiteral("9638507"), 270), QStringLiteral("96385074"));
     EXPECT_EQ(decodeWithZbar(QStringLiteral("Interleaved 2 of 5"), QStringLiteral("123456"), 0),
               QStringLiteral("123456"));
+}
+
+TEST(Barcode, EverySymbologyDrawnAtItsNominalSizeAt150DpiDecodesToTheTypedNumber)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    // The labels' module (0.33 mm) on a 150 dpi page; zbar reads all but Industrial 2 of 5, which is
+    // only checked to draw.
+    const double pxPerMm = 150.0 / 25.4;
+    const struct {
+        const char* symbology;
+        const char* typed;
+        const char* decoded; // nullptr: zbar does not read the symbology
+    } cases[] = {
+        {"EAN 13", "869012345678", "8690123456789"},
+        {"EAN 13", "8690123456789", "8690123456789"},
+        {"EAN 8", "9638507", "96385074"},
+        {"EAN 8", "96385074", "96385074"}, // an EAN 8 with its check digit stays an EAN 8
+        {"UPC A", "03600029145", "0036000291452"},
+        {"UPC A", "036000291452", "0036000291452"},
+        {"UPC E", "0654321", "06543217"},
+        {"UPC E", "06543217", "06543217"},
+        {"Code 128", "KALV-2026/12 abc", "KALV-2026/12 abc"},
+        {"Code 39", "ABC-123", "ABC-123"},
+        {"Codabar", "A40156B", "A40156B"},
+        {"Interleaved 2 of 5", "123456", "123456"},
+        {"EAN 128", "(01)08690123456789(10)ABC", "010869012345678910ABC"},
+        {"Code 2 of 5", "1234567", nullptr},
+    };
+    QStringList covered;
+    for (const auto& c : cases) {
+        const QString symbology = QString::fromUtf8(c.symbology);
+        covered << symbology;
+        const bc::Symbol symbol(symbology, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(symbol.isValid()) << c.symbology << " " << c.typed << ": " << symbol.error().toStdString();
+        if (!c.decoded)
+            continue;
+        EXPECT_EQ(decodeWithZbar(symbology, QString::fromUtf8(c.typed), 0, 0.33, pxPerMm), QString::fromUtf8(c.decoded))
+            << c.symbology << " " << c.typed;
+    }
+    for (const QString& name : bc::symbologyNames())
+        EXPECT_TRUE(covered.contains(name)) << name.toStdString() << " has no case";
+    // The EAN 8 with its check digit is 67 modules wide, as the one without it (an EAN 13 is 95).
+    EXPECT_EQ(bc::Symbol(QStringLiteral("EAN 8"), QStringLiteral("96385074")).modules(), 67);
+    EXPECT_EQ(bc::Symbol(QStringLiteral("EAN 8"), QStringLiteral("96385074")).humanReadable(), QStringLiteral("96385074"));
 }

@@ -325,6 +325,52 @@ TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
     h.cancel();
 }
 
+TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingTheirFieldAndPostNothing)
+{
+    const double priceBefore = cardPrice(legs);
+    const struct {
+        double produced, waste, part;
+        QString text;
+    } cases[] = {
+        {0, 0, 4, production::producedNotPositiveText()},
+        {-5, 0, 4, production::producedNotPositiveText()}, // not the waste's message
+        {-5, -3, 4, production::producedNotPositiveText()},
+        {10, -3, 4, production::negativeWasteText()},
+        {10, 2, -2, production::negativePartQuantityText()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.produced) + "/" + std::to_string(c.waste) + "/"
+                     + std::to_string(c.part));
+        FlagGuard screen(production::uretim_formu_acik);
+        EXPECT_THROW(data().uretim().insert(), db::Abort);
+        ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+        db::Table& h = data().u_tmp();
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(c.produced);
+        h.fieldByName("UR_STOKFIRESI").setAsFloat(c.waste);
+        h.fieldByName("DEPONO").setAsString(QStringLiteral("Depo1"));
+        h.fieldByName("DEPONO_FIRE").setAsString(QStringLiteral("FR-Depo"));
+        ASSERT_TRUE(production::stogu_uretime_ekle(data(), legs));
+        db::Table& rows = data().uh_tmp();
+        rows.fieldByName("MIKTAR").setAsFloat(c.part);
+        rows.fieldByName("KPB_FIYATI").setAsFloat(-1);
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = c.text});
+        if (c.part < 0) {
+            EXPECT_THROW(rows.post(), db::Abort) << "refused when the row is posted";
+            rows.cancel();
+        } else {
+            rows.post();
+            EXPECT_THROW(h.post(), db::Abort);
+        }
+        EXPECT_TRUE(production::productionInBuffers(data()));
+        h.cancel();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt"), 0);
+        EXPECT_EQ(cardPrice(legs), priceBefore);
+        EXPECT_EQ(cardPrice(product), 0);
+    }
+}
+
 TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
 {
     const double urno = saveProduction(table());

@@ -14,6 +14,9 @@ namespace designs {
 
 namespace {
 
+// The band's property holding the page's printable width (pixels).
+const char* const kPrintableWidth = "kvPrintableWidth";
+
 int whole(const db::Table& t, const char* name)
 {
     return int(std::lround(t.fieldByName(QLatin1String(name)).asFloat()));
@@ -128,7 +131,11 @@ QPoint DesignObjectEdit::placeFor(const QPoint& global) const
 {
     QPoint p = pressPos_ + (global - pressGlobal_);
     if (const QWidget* band = parentWidget()) {
-        p.setX(std::clamp(p.x(), 0, std::max(0, band->width() - width())));
+        // Inside the band and the paper's printable width, so that nothing prints cut.
+        int right = band->width();
+        if (const int printable = band->property(kPrintableWidth).toInt(); printable > 0)
+            right = std::min(right, printable);
+        p.setX(std::clamp(p.x(), 0, std::max(0, right - width())));
         p.setY(std::clamp(p.y(), 0, std::max(0, band->height() - height())));
     }
     return p;
@@ -196,6 +203,12 @@ void DesignBand::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(0, 0, width(), layout_.ruleTop, layout_.rule);
     painter.fillRect(0, height() - layout_.ruleBottom, width(), layout_.ruleBottom, layout_.rule);
+    // The paper's printable edge, and beyond it what does not print.
+    if (const int printable = property(kPrintableWidth).toInt(); printable > 0 && printable < width()) {
+        painter.fillRect(printable, 0, width() - printable, height(), QColor(232, 232, 232));
+        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        painter.drawLine(printable, 0, printable, height());
+    }
     // The caption one letter a line, at the left edge, as far as the band's height lets it go.
     QFont f = font();
     f.setPointSize(7);
@@ -296,6 +309,15 @@ int DesignCanvas::bandHeight(const QString& name) const
 {
     const DesignBand* b = band(name);
     return b ? b->height() : 0;
+}
+
+void DesignCanvas::setPrintableWidth(int width)
+{
+    printableWidth_ = std::max(0, width);
+    for (Slot& s : bands_) {
+        s.band->setProperty(kPrintableWidth, printableWidth_);
+        s.band->update();
+    }
 }
 
 void DesignCanvas::clearObjects()

@@ -117,6 +117,10 @@ public:
     int bandHeight(const QString& name) const;
 
     void clearObjects();
+    // The page's printable width in pixels: drawn as the paper's edge on every band, and no object
+    // is dragged past it (0: the whole band).
+    void setPrintableWidth(int width);
+    int printableWidth() const { return printableWidth_; }
     // A control for the object in its band; an object of another band gets none (nullptr).
     DesignObjectEdit* addObject(const ObjectLook& look);
     DesignObjectEdit* object(qint64 number) const;
@@ -135,6 +139,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    int printableWidth_ = 0;
     void layoutBands();
     struct Slot {
         DesignBand* band;

@@ -164,12 +164,18 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
                     canvas_->setBandHeight(band, field->isNull() ? 0 : int(std::lround(field->asFloat())));
                 if (field->name() == QLatin1String("LOGICAL25"))
                     showEngine();
+                static const QStringList paperFields = {QStringLiteral("ALPHA7"), QStringLiteral("ALPHA8"),
+                                                        QStringLiteral("KAGIT_ENI"), QStringLiteral("NUMBER2")};
+                if (paperFields.contains(field->name()))
+                    canvas_->setPrintableWidth(printableWidthPx(t));
             }
             break;
         case db::DataEvent::Scrolled:
         case db::DataEvent::DataSetChanged:
             if (!t.isEditing() && numberOf(t) != shownDesign_ && isVisible())
                 designShown();
+            if (!t.isEmpty())
+                canvas_->setPrintableWidth(printableWidthPx(t));
             showEngine();
             break;
         default: showEngine(); break;
@@ -321,6 +327,7 @@ void Tf_dzyn_F::applyBandHeights()
     db::Table& designs = data_.f_dzyn();
     if (designs.isEmpty())
         return;
+    canvas_->setPrintableWidth(printableWidthPx(designs));
     for (const char* name : kHeightFields) {
         const db::Field& f = designs.fieldByName(name);
         if (!f.isNull())

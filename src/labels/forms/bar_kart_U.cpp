@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +27,8 @@
 #include "core/data/table_groups.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "designs/design_objects.h"
+#include "designs/forms/design_panels.h"
 #include "labels/forms/label_preview.h"
 #include "labels/forms/page_preview.h"
 #include "labels/forms/range_print.h"
@@ -58,6 +59,33 @@ const QStringList kGroups = {
     QStringLiteral("Ü"), QStringLiteral("V"), QStringLiteral("Y"), QStringLiteral("Z")};
 
 const QString kWarning = QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Değil..!!");
+
+// The font dialog of the designers, with the text's colour: the family stays as it is written and
+// every value as it was unless the user changes it.
+std::optional<ItemFont> askItemFont(const ItemFont& current, QWidget* parent)
+{
+    designs::FontChoice start;
+    start.color = designs::colorText(current.color);
+    start.name = current.family;
+    start.size = current.size;
+    start.bold = current.bold;
+    start.italic = current.italic;
+    start.underline = current.underline;
+    start.strikeOut = current.strikeOut;
+    const std::optional<designs::FontChoice> c = designs::FontColorDialog::ask(start, parent);
+    if (!c)
+        return std::nullopt;
+    ItemFont r = current;
+    if (const QColor color = platform::colors::fromTColorText(c->color); color.isValid())
+        r.color = color;
+    r.family = c->name;
+    r.size = c->size > 0 ? int(std::lround(c->size)) : current.size;
+    r.bold = c->bold;
+    r.italic = c->italic;
+    r.underline = c->underline;
+    r.strikeOut = c->strikeOut;
+    return r;
+}
 const QString kHelpVideo = QStringLiteral("http://www.vorkantis.com.tr/video/barkod-etiketi-dizayni");
 
 QStringList range(int from, int to)
@@ -251,6 +279,10 @@ QWidget* Tbar_kart_F::buildRecordSide()
     warning_ = new QLabel(kWarning, head);
     warning_->setObjectName(QStringLiteral("Label_uyari"));
     warning_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    // Its room stays while it blinks, so nothing under it moves.
+    QSizePolicy keepRoom = warning_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    warning_->setSizePolicy(keepRoom);
     warning_->setVisible(false);
     grid->addWidget(warning_, 3, 0, 1, 2);
 
@@ -509,6 +541,11 @@ QWidget* Tbar_kart_F::buildDesignSide()
                 design_.fieldByName(QStringLiteral("UST_%1").arg(item)).setAsFloat(top);
             }
         });
+        // The boxes show the dropped place, so that a save keeps it.
+        if (item == 0)
+            showDesignFields({QStringLiteral("BARKOD_SOL_MESAFE"), QStringLiteral("BARKOD_UST_MESAFE")});
+        else
+            showDesignFields({QStringLiteral("SOL_%1").arg(item), QStringLiteral("UST_%1").arg(item)});
         refresh();
     };
     preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
@@ -747,6 +784,20 @@ void Tbar_kart_F::loadDesign()
     refresh();
 }
 
+void Tbar_kart_F::showDesignFields(const QStringList& fields)
+{
+    if (!design_.isActive())
+        return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    for (const auto& box : designBoxes_)
+        if (!box->tick && fields.contains(box->field)) {
+            const db::Field& f = design_.fieldByName(box->field);
+            box->setText(box->number ? numberText(f) : f.asString());
+        }
+    loading_ = wasLoading;
+}
+
 void Tbar_kart_F::designEdited()
 {
     if (loading_ || !design_.isActive())
@@ -785,8 +836,12 @@ void Tbar_kart_F::designEdited()
             } else {
                 f.setAsString(text);
             }
-            if (box->field == QLatin1String("Kagit_Boyutu"))
+            if (box->field == QLatin1String("Kagit_Boyutu")) {
                 applyPaperChoice(design_, lastPaper_);
+                // The paper's size the choice wrote is what its boxes show now, never their
+                // earlier text written back over it.
+                showDesignFields({QStringLiteral("KAGIT_ENI"), QStringLiteral("KAGIT_BOYU")});
+            }
             changed = true;
         }
     });
@@ -1067,18 +1122,7 @@ void Tbar_kart_F::editNumberFont()
     if (chooseFont) {
         chosen = chooseFont(current);
     } else {
-        QFont f(current.family, current.size);
-        f.setBold(current.bold);
-        f.setItalic(current.italic);
-        f.setUnderline(current.underline);
-        f.setStrikeOut(current.strikeOut);
-        bool ok = false;
-        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
-        if (ok)
-            chosen =
-                ItemFont{current.color,     picked.family(), picked.pointSize() > 0 ? picked.pointSize() : current.size,
-                         picked.bold(),     picked.italic(), picked.underline(),
-                         picked.strikeOut()};
+        chosen = askItemFont(current, this);
     }
     if (chosen) {
         if (!design_.isEditing())
@@ -1501,23 +1545,7 @@ void Tbar_dzyn_detay_F::editFont()
     if (chooseFont) {
         chosen = chooseFont(current);
     } else {
-        QFont f(current.family, current.size);
-        f.setBold(current.bold);
-        f.setItalic(current.italic);
-        f.setUnderline(current.underline);
-        f.setStrikeOut(current.strikeOut);
-        bool ok = false;
-        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
-        if (ok) {
-            ItemFont r = current;
-            r.family = picked.family();
-            r.size = picked.pointSize() > 0 ? picked.pointSize() : current.size;
-            r.bold = picked.bold();
-            r.italic = picked.italic();
-            r.underline = picked.underline();
-            r.strikeOut = picked.strikeOut();
-            chosen = r;
-        }
+        chosen = askItemFont(current, this);
     }
     if (!chosen)
         return;

@@ -148,6 +148,8 @@ private:
     void cancelDesign();
     void deleteDesign();
     void designEdited();
+    // The boxes of `fields` show what the design holds now (no edit follows from it).
+    void showDesignFields(const QStringList& fields);
     LabelRecord shownRecord() const;
 
     core::TData& data_;

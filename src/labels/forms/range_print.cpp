@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
@@ -168,10 +170,10 @@ int Tkactan_kaca_F::totalLabels() const
 {
     if (!listPrint_)
         return last_ ? last_->value() - first_->value() + 1 : 0;
-    int total = 0;
+    qint64 total = 0;
     for (const LabelRecord& r : records_)
         total += copiesOf(r.copies);
-    return total;
+    return static_cast<int>(std::min<qint64>(total, INT_MAX));
 }
 
 QString Tkactan_kaca_F::countText() const
@@ -231,6 +233,15 @@ void Tkactan_kaca_F::print()
     if (designs.isEmpty() || records_.empty())
         return;
     const Design design = readDesign(designs);
+    // A label never leaves without its symbol unsaid: the rows whose number cannot be drawn are
+    // named before anything prints.
+    if (!design.hideBars) {
+        const QStringList unprintable = unprintableSymbolRows(records_, listPrint_);
+        if (!unprintable.isEmpty()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), unprintableSymbolsText(unprintable));
+            return;
+        }
+    }
     const int capacity = std::max(1, design.grid.capacity());
     appState().setValue(sayfa_kapasitesi, capacity);
 
@@ -239,22 +250,22 @@ void Tkactan_kaca_F::print()
         // Every label of the list from the first slot on; a print past the sheet's end runs on to
         // the next sheets rather than dropping the labels that do not fit.
         run = listRun(records_, first, capacity);
-        appState().setValue(toplam_etiket, static_cast<int>(run.labels.size()));
+        appState().setValue(toplam_etiket, static_cast<int>(std::min<qint64>(run.labelCount(), INT_MAX)));
     } else {
         run = singleRun(records_.front(), first, last - first + 1, capacity);
     }
     run.frames = frames_->isChecked();
-    if (run.sheets.empty())
+    if (run.sheetCount() == 0)
         return;
     // The fit check only warns; the labels print as laid out.
-    for (const QString& warning : fitWarnings(design, run.labels.front()))
+    for (const QString& warning : fitWarnings(design, run.label(0)))
         ui::messages().warning(QStringLiteral("Bilgi"), warning);
-    if (run.sheets.size() > 1 || needsManySheets(first, last, capacity)) {
+    if (run.sheetCount() > 1 || needsManySheets(first, last, capacity)) {
         Tseri_baski_F series(design, run, this);
         sheetOutput().showSeries(series);
         return;
     }
-    setRun(run.sheets.front());
+    setRun(run.sheet(0));
     auto sheet = buildSheets(design, run);
     sheetOutput().preview(*sheet, this);
 }
@@ -271,11 +282,11 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    const int total = static_cast<int>(run_.labels.size());
-    const int sheets = static_cast<int>(run_.sheets.size());
+    const qint64 total = run_.labelCount();
+    const qint64 sheets = run_.sheetCount();
     appState().setValue(sayfa_kapasitesi, design_.grid.capacity());
     auto* figures = new QGridLayout;
-    const std::pair<QString, int> rows[] = {
+    const std::pair<QString, qint64> rows[] = {
         // The range as the dialog left it.
         {QStringLiteral("Başlangıç Etiketi :"), appState().value(ilk_etiket)},
         {QStringLiteral("Bitiş Etiketi :"), appState().value(son_etiket)},
@@ -327,8 +338,8 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
 
 void Tseri_baski_F::printPreviewed()
 {
-    for (size_t k = 0; k < run_.sheets.size(); ++k) {
-        setRun(run_.sheets[k]);
+    for (qint64 k = 0; k < run_.sheetCount(); ++k) {
+        setRun(run_.sheet(k));
         try {
             auto sheet = buildSheets(design_, sheetOf(run_, k));
             sheetOutput().preview(*sheet, this);
@@ -345,8 +356,9 @@ void Tseri_baski_F::printPreviewed()
 
 void Tseri_baski_F::printDirect()
 {
-    for (size_t k = 0; k < run_.sheets.size(); ++k) {
-        setRun(run_.sheets[k]);
+    // One sheet at a time is built, sent and let go.
+    for (qint64 k = 0; k < run_.sheetCount(); ++k) {
+        setRun(run_.sheet(k));
         auto sheet = buildSheets(design_, sheetOf(run_, k));
         sheetOutput().print(*sheet);
         ++sent_;
@@ -366,15 +378,15 @@ void Tseri_baski_F::tick()
 {
     const int k = counter_;
     counter_ = k + 1;
-    if (k + 1 > static_cast<int>(run_.sheets.size())) {
+    if (k + 1 > run_.sheetCount()) {
         timer_.stop();
         ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Yazıcıya Gönderim İşlemi Tamamlandı."));
         accept();
         return;
     }
-    setRun(run_.sheets[static_cast<size_t>(k)]);
+    setRun(run_.sheet(k));
     try {
-        auto sheet = buildSheets(design_, sheetOf(run_, static_cast<size_t>(k)));
+        auto sheet = buildSheets(design_, sheetOf(run_, k));
         sheetOutput().print(*sheet);
         ++sent_;
     } catch (const std::exception& e) {
@@ -405,7 +417,7 @@ void printLabelList(core::TData& data, QWidget* parent)
         records.push_back(std::move(r));
         list.next();
     }
-    int total = 0;
+    qint64 total = 0;
     for (const LabelRecord& r : records)
         total += copiesOf(r.copies);
     if (total == 0) {
@@ -414,7 +426,7 @@ void printLabelList(core::TData& data, QWidget* parent)
             QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
         return;
     }
-    appState().setValue(toplam_etiket, total);
+    appState().setValue(toplam_etiket, static_cast<int>(std::min<qint64>(total, INT_MAX)));
     Tkactan_kaca_F dialog(data, std::move(records), true, parent);
     dialog.exec();
 }

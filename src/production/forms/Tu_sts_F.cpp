@@ -406,6 +406,13 @@ QWidget* Tu_sts_F::buildSpecial()
     grid->addWidget(fields.make<ui::DbLineEdit>("UR_NO"), 3, 3);
     auto* pricing = fields.make<ui::DbCheckBox>("DVZ_FYTLNDRMS", QStringLiteral("Döviz Fiyatlandırması Kullan"));
     connect(pricing, &QCheckBox::toggled, this, [this] { currencyView(); });
+    // A tick is written at once (not when the box loses focus), so the currency group shows now.
+    connect(pricing, &QCheckBox::clicked, this, [this, pricing] {
+        ui::runReported([this, pricing] {
+            pricing->commitValue();
+            currencyView();
+        });
+    });
     grid->addWidget(pricing, 4, 2, 1, 2);
 
     currencyGroup_ = new QGroupBox;
