@@ -5,11 +5,11 @@
 //   Generate_Layer  a new plan posted through Data.taksit, then instalments::yeniden_taksitlendir:
 //                   the checks, 36 rows posted through Data.t_hrkt with their rules, each writing
 //                   its "T" movement through Data.c_hrkt with the movement rules (balance
-//                   recompute held back), the totals, the matching and one balance recompute of
-//                   the account, all in one transaction
+//                   held back), the totals, the matching and the account's balance row moved by
+//                   what the plan's movements add, all in one transaction
 //   Generate_Sql    BEGIN; the INSERT of the plan; per instalment the INSERT of its movement and
-//                   of its row; the two sums of the account's movements; the UPDATE of its balance
-//                   row and of the plan's totals; COMMIT
+//                   of its row; the UPDATE of the balance row by the plan's amount and of the
+//                   plan's totals; COMMIT
 //
 // And a payment posted on a plan of 100 instalments of the same account:
 //
@@ -46,10 +46,6 @@ namespace {
 constexpr double kAccount = 1;
 constexpr int kMovements = 100000;
 constexpr int kInstalments = 36;
-
-const char* const kSumsSql = "SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                             "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) "
-                             "FROM c_hrkt WHERE CARINO = ? AND H_PARABIRIMI = ?";
 
 LazyFixture<CatalogueCompany> fixture([] {
     auto fx = std::make_unique<CatalogueCompany>();
@@ -125,9 +121,8 @@ void Generate_Sql(benchmark::State& state)
         "ISL_TUR, ISL_TRH, ISL_SAAT, PARA_BIRIMI, TAKSIT_TURU, CARINO, CARIADI_SOYADI, TAKSIT_CH_NO, LOGICAL1) "
         "VALUES (?, ?, 1000, 0, 1000, 'Ödenmedi', 'Taksit', '2026-01-15', '10:00:00', 'TL', 1, 1, 'Ali Kaya', ?, "
         "0)");
-    sqlite3_stmt* sums = bench::prepare(h, kSumsSql);
     sqlite3_stmt* balance = bench::prepare(
-        h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = 1 AND PARASIMGE = 'TL'");
+        h, "UPDATE bakiye SET HAREKET_BORC = HAREKET_BORC + ? WHERE CARINO = 1 AND PARASIMGE = 'TL'");
     sqlite3_stmt* totals = bench::prepare(
         h,
         "UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = (SELECT SUM(TAKSITLENEN_TUTAR) FROM t_hrkt WHERE TAKSITNO = ?1), "
@@ -151,16 +146,7 @@ void Generate_Sql(benchmark::State& state)
             sqlite3_reset(row);
             date = date.addMonths(1);
         }
-        sqlite3_bind_double(sums, 1, kAccount);
-        sqlite3_bind_text(sums, 2, "TL", -1, SQLITE_STATIC);
-        double debit = 0, credit = 0;
-        if (sqlite3_step(sums) == SQLITE_ROW) {
-            debit = sqlite3_column_double(sums, 0);
-            credit = sqlite3_column_double(sums, 1);
-        }
-        sqlite3_reset(sums);
-        sqlite3_bind_double(balance, 1, debit);
-        sqlite3_bind_double(balance, 2, credit);
+        sqlite3_bind_double(balance, 1, 36000.0);
         sqlite3_step(balance);
         sqlite3_reset(balance);
         sqlite3_bind_int64(totals, 1, planNo);
@@ -168,7 +154,7 @@ void Generate_Sql(benchmark::State& state)
         sqlite3_reset(totals);
         bench::exec(h, "COMMIT");
     }
-    for (sqlite3_stmt* s : {newPlan, move, row, sums, balance, totals})
+    for (sqlite3_stmt* s : {newPlan, move, row, balance, totals})
         sqlite3_finalize(s);
 }
 

@@ -7,6 +7,7 @@
 #include "accounts/store.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "ui/progress.h"
 
 namespace accounts {
 
@@ -38,6 +39,9 @@ struct Fault {
 
 std::vector<Fault> faults()
 {
+    // One statement: the movements' sums come from the index (CARINO, H_PARABIRIMI, TUTAR_TUR,
+    // H_TUTAR) alone, read once in its order, and meet the balance rows in the same pass.
+    ui::ProgressRun progress(QStringLiteral("Cari Bakiyeleri Hareketlerle Karşılaştırılıyor.."), 1);
     db::Query q(companyDatabase(), QString::fromLatin1(kFaultsSql));
     q.open();
     std::vector<Fault> list;

@@ -1,15 +1,24 @@
 #include "stock/balance_check.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/data_modules.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "stock/variant.h"
+#include "ui/progress.h"
 
 namespace stock {
 
@@ -17,72 +26,127 @@ namespace {
 
 using platform::FlagGuard;
 
-const char* const kVariantColumns = "STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO";
+// The six sums of a variant, in the order of its balance row's columns TOPCIKAN, TOPGIREN,
+// BIRIM2_MIKTARI_CIKAN, BIRIM2_MIKTARI_GIREN, KPB_TOPCIKISTUTARI, KPB_TOPGIRISTUTARI: out and in of
+// the quantity, the second-unit quantity and the own-currency amount.
+struct Sums {
+    double v[6] = {0, 0, 0, 0, 0, 0};
+};
 
-// The six sums of a balance row and the movement sums they must equal.
-struct SumPair {
-    const char* movements;
-    const char* balance;
+// A variant as a key: the stock number and the five texts exactly as stored (a blank field is not
+// the empty text), so that two variants are one exactly when SQL's IS calls all six equal.
+struct VariantKey {
+    double stockNo = 0;
+    std::string texts; // per text: one byte 0 (blank) or 1, then its length and UTF-8 bytes
+    bool operator==(const VariantKey&) const = default;
 };
-const SumPair kSums[] = {
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) <> 0 THEN MIKTAR END)", "TOTAL(TOPCIKAN)"},
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) = 0 THEN MIKTAR END)", "TOTAL(TOPGIREN)"},
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) <> 0 THEN BIRIM2_MIKTARI END)", "TOTAL(BIRIM2_MIKTARI_CIKAN)"},
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) = 0 THEN BIRIM2_MIKTARI END)", "TOTAL(BIRIM2_MIKTARI_GIREN)"},
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) <> 0 THEN KPB_TUTARI END)", "TOTAL(KPB_TOPCIKISTUTARI)"},
-    {"TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) = 0 THEN KPB_TUTARI END)", "TOTAL(KPB_TOPGIRISTUTARI)"},
+
+struct VariantKeyHash {
+    std::size_t operator()(const VariantKey& k) const noexcept
+    {
+        return std::hash<std::string>()(k.texts) ^ (std::hash<double>()(k.stockNo) * 31);
+    }
 };
+
+// The key of the current row whose columns 0 to 5 are STOKNO and the five texts.
+void readKey(const db::RowReader& row, VariantKey& key)
+{
+    key.stockNo = row.number(0);
+    key.texts.clear();
+    for (int column = 1; column <= 5; ++column) {
+        if (row.isNull(column)) {
+            key.texts.push_back('\0');
+            continue;
+        }
+        const QByteArrayView bytes = row.utf8(column);
+        const std::uint32_t length = std::uint32_t(bytes.size());
+        key.texts.push_back('\1');
+        key.texts.append(reinterpret_cast<const char*>(&length), sizeof length);
+        key.texts.append(bytes.data(), std::size_t(bytes.size()));
+    }
+}
+
+// The texts of a key, in their order; a blank text reads empty.
+struct KeyText {
+    bool blank = true;
+    QByteArray bytes;
+};
+std::array<KeyText, 5> keyTexts(const VariantKey& key)
+{
+    std::array<KeyText, 5> texts;
+    std::size_t at = 0;
+    for (KeyText& text : texts) {
+        if (key.texts[at++] == '\0')
+            continue;
+        std::uint32_t length = 0;
+        std::memcpy(&length, key.texts.data() + at, sizeof length);
+        at += sizeof length;
+        text.blank = false;
+        text.bytes = QByteArray(key.texts.data() + at, qsizetype(length));
+        at += length;
+    }
+    return texts;
+}
+
+// The order of the report: by stock number, then by the texts as SQL orders them by default
+// (blank first, then by their bytes).
+bool keyBefore(const VariantKey& a, const VariantKey& b)
+{
+    if (a.stockNo != b.stockNo)
+        return a.stockNo < b.stockNo;
+    const auto ta = keyTexts(a);
+    const auto tb = keyTexts(b);
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+        if (ta[i].blank != tb[i].blank)
+            return ta[i].blank;
+        if (const int c = ta[i].bytes.compare(tb[i].bytes); c != 0)
+            return c < 0;
+    }
+    return false;
+}
 
 // Sums of doubles added in another order differ in their last digits; a real disagreement is
 // larger than this share of the value.
-QString differs(const QString& a, const QString& b)
-{
-    return QStringLiteral("abs(%1 - %2) > 1e-6 * max(1.0, abs(%1))").arg(a, b);
-}
-
 bool differs(double a, double b)
 {
     return std::abs(a - b) > 1e-6 * std::max(1.0, std::abs(a));
 }
 
-// One statement: the variants whose movements and balance rows disagree, in both directions
-// (movements without a row, rows without movements that still hold sums, duplicate rows, a
-// remaining quantity that is not carried-over + in − out). Only variants of existing cards.
-QString variantFaultsSql()
-{
-    const QString columns = QLatin1String(kVariantColumns);
-    QStringList movementSums, balanceSums, mismatch, leftover;
-    for (std::size_t i = 0; i < std::size(kSums); ++i) {
-        const QString name = QStringLiteral("S%1").arg(i);
-        movementSums << QLatin1String(kSums[i].movements) + QStringLiteral(" AS ") + name;
-        balanceSums << QLatin1String(kSums[i].balance) + QStringLiteral(" AS ") + name;
-        mismatch << differs(QStringLiteral("m.") + name, QStringLiteral("b.") + name);
-        leftover << QStringLiteral("b.%1 <> 0").arg(name);
+// What the balance rows of one variant hold: their count, their sums and the largest gap between a
+// row's remaining quantity and carried-over + in − out.
+struct BalanceRows {
+    int count = 0;
+    Sums sums;
+    double gap = 0;
+};
+
+// The walk over a table reports its progress in hundredths of its rows (by rowid, in whose order a
+// plain scan reads them).
+class ScanProgress {
+public:
+    ScanProgress(const db::Database& database, const QString& table, ui::ProgressRun& run, int from, int span)
+        : run_(run), from_(from), span_(span)
+    {
+        db::walkRows(database, QStringLiteral("SELECT max(rowid) FROM ") + table, {},
+                     [&](const db::RowReader& r) { last_ = r.integer(0); });
     }
-    QStringList join;
-    for (const QString& column : columns.split(QStringLiteral(", ")))
-        join << QStringLiteral("b.%1 IS m.%1").arg(column);
-    const QString on = join.join(QStringLiteral(" AND "));
-    auto qualified = [&](const QString& alias) {
-        QStringList list;
-        for (const QString& column : columns.split(QStringLiteral(", ")))
-            list << alias + QLatin1Char('.') + column;
-        return list.join(QStringLiteral(", "));
-    };
-    return QStringLiteral(
-               "WITH m AS (SELECT %1, %2 FROM s_hrkt GROUP BY %1), "
-               "b AS (SELECT %1, COUNT(*) AS N, %3, MAX(abs(COALESCE(KALAN_MIKTAR, 0) - (COALESCE(DEV_MIKTAR, 0) "
-               "+ COALESCE(TOPGIREN, 0) - COALESCE(TOPCIKAN, 0)))) AS K FROM sh_bky GROUP BY %1) "
-               "SELECT x.*, stok.STOKKODU, stok.CINSI FROM ("
-               "SELECT %4 FROM m LEFT JOIN b ON %5 WHERE b.N IS NULL OR b.N > 1 OR b.K > 1e-6 OR %6 "
-               "UNION SELECT %7 FROM b LEFT JOIN m ON %5 WHERE m.STOKNO IS NULL "
-               "AND (b.N > 1 OR b.K > 1e-6 OR %8)) AS x "
-               "JOIN stok ON stok.AUTO_STOKNO = x.STOKNO ORDER BY x.STOKNO, x.DEPONO, x.PARTINO, x.RENK, x.RENKKODU, "
-               "x.BEDENNO")
-        .arg(columns, movementSums.join(QStringLiteral(", ")), balanceSums.join(QStringLiteral(", ")),
-             qualified(QStringLiteral("m")), on, mismatch.join(QStringLiteral(" OR ")), qualified(QStringLiteral("b")),
-             leftover.join(QStringLiteral(" OR ")));
-}
+    void at(qint64 rowid)
+    {
+        if (last_ <= 0 || rowid < next_)
+            return;
+        const int position = from_ + int(std::min<qint64>(span_, rowid * span_ / last_));
+        run_.target().setPosition(position);
+        run_.target().refresh();
+        next_ = (qint64(position - from_) + 1) * last_ / span_;
+    }
+
+private:
+    ui::ProgressRun& run_;
+    int from_;
+    int span_;
+    qint64 last_ = 0;
+    qint64 next_ = 0;
+};
 
 struct VariantFault {
     double stockNo = 0;
@@ -105,16 +169,90 @@ QString describe(const QString& code, const QString& name, const Variant* varian
     return text;
 }
 
+// The variants whose movements and balance rows disagree, in both directions: movements without a
+// row, rows without movements that still hold sums, duplicate rows, a remaining quantity that is
+// not carried-over + in − out. Only variants of existing cards. The movements are read once, in
+// table order, and summed by variant in memory; the balance rows are read once and compared with
+// those sums (no sort of the movements, whose table is by far the larger).
 std::vector<VariantFault> variantFaults(const db::Database& database)
 {
-    db::Query q(database, variantFaultsSql());
-    q.open();
+    ui::ProgressRun run(QStringLiteral("Stok Bakiyeleri Hareketlerle Karşılaştırılıyor.."), 100);
+    std::unordered_map<VariantKey, Sums, VariantKeyHash> moved;
+    {
+        ScanProgress progress(database, QStringLiteral("s_hrkt"), run, 0, 90);
+        VariantKey key;
+        db::walkRows(database,
+                     QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TUTAR_TUR, MIKTAR, "
+                                    "BIRIM2_MIKTARI, KPB_TUTARI, rowid FROM s_hrkt WHERE STOKNO IS NOT NULL"),
+                     {}, [&](const db::RowReader& row) {
+                         readKey(row, key);
+                         Sums& sums = moved[key];
+                         const int out = row.number(6) != 0 ? 0 : 1; // TUTAR_TUR set: an exit
+                         for (int i = 0; i < 3; ++i)
+                             if (!row.isNull(7 + i))
+                                 sums.v[2 * i + out] += row.number(7 + i);
+                         progress.at(row.integer(10));
+                     });
+    }
+    std::unordered_map<VariantKey, BalanceRows, VariantKeyHash> stored;
+    {
+        VariantKey key;
+        db::walkRows(database,
+                     QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TOPCIKAN, TOPGIREN, "
+                                    "BIRIM2_MIKTARI_CIKAN, BIRIM2_MIKTARI_GIREN, KPB_TOPCIKISTUTARI, "
+                                    "KPB_TOPGIRISTUTARI, KALAN_MIKTAR, DEV_MIKTAR FROM sh_bky WHERE STOKNO IS NOT NULL"),
+                     {}, [&](const db::RowReader& row) {
+                         readKey(row, key);
+                         BalanceRows& rows = stored[key];
+                         ++rows.count;
+                         for (int i = 0; i < 6; ++i)
+                             rows.sums.v[i] += row.number(6 + i);
+                         const double remaining = row.number(13) + row.number(7) - row.number(6);
+                         rows.gap = std::max(rows.gap, std::abs(row.number(12) - remaining));
+                     });
+    }
+    run.target().setPosition(95);
+    const auto wrongRows = [](const BalanceRows& rows) { return rows.count > 1 || rows.gap > 1e-6; };
+    std::vector<VariantKey> wrong;
+    for (const auto& [key, sums] : moved) {
+        const auto found = stored.find(key);
+        bool bad = found == stored.end() || wrongRows(found->second);
+        for (int i = 0; i < 6 && !bad; ++i)
+            bad = differs(sums.v[i], found->second.sums.v[i]);
+        if (bad)
+            wrong.push_back(key);
+    }
+    for (const auto& [key, rows] : stored) {
+        if (moved.count(key))
+            continue;
+        bool bad = wrongRows(rows);
+        for (int i = 0; i < 6 && !bad; ++i)
+            bad = rows.sums.v[i] != 0;
+        if (bad)
+            wrong.push_back(key);
+    }
+    std::sort(wrong.begin(), wrong.end(), keyBefore);
     std::vector<VariantFault> faults;
-    for (q.first(); !q.eof(); q.next()) {
+    for (const VariantKey& key : wrong) {
+        QString code, name;
+        bool card = false;
+        db::walkRows(database, QStringLiteral("SELECT STOKKODU, CINSI FROM stok WHERE AUTO_STOKNO = ?"), {key.stockNo},
+                     [&](const db::RowReader& row) {
+                         if (card)
+                             return;
+                         card = true;
+                         code = row.text(0);
+                         name = row.text(1);
+                     });
+        if (!card)
+            continue;
+        const auto texts = keyTexts(key);
         VariantFault f;
-        f.stockNo = q.fieldByName("STOKNO").asFloat();
-        f.variant = variantOf(q);
-        f.line = describe(q.fieldByName("STOKKODU").asString(), q.fieldByName("CINSI").asString(), &f.variant);
+        f.stockNo = key.stockNo;
+        f.variant = {QString::fromUtf8(texts[0].bytes), QString::fromUtf8(texts[1].bytes),
+                     QString::fromUtf8(texts[2].bytes), QString::fromUtf8(texts[3].bytes),
+                     QString::fromUtf8(texts[4].bytes)};
+        f.line = describe(code, name, &f.variant);
         faults.push_back(f);
     }
     return faults;

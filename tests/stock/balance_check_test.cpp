@@ -1,0 +1,108 @@
+// The stock balance check of a start after an unclean close, on a table of spoiled balances: each
+// spoil is found, named and mended (the stored rows and cards as the movements give them again),
+// and the check shows its progress.
+
+#include "stock/balance_check.h"
+#include "stock_test_support.h"
+#include "ui/progress.h"
+
+namespace kvtest {
+namespace {
+
+class BalanceCheck : public StockTest {
+protected:
+    // Every balance row and card total, in order, as one text (to compare before and after).
+    QString stored()
+    {
+        QStringList rows;
+        for (const char* sql :
+             {"SELECT STOKNO, DEPONO, PARTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, BIRIM2_MIKTARI_CIKAN, "
+              "KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI, KALAN_MIKTAR FROM sh_bky ORDER BY STOKNO, DEPONO, PARTINO",
+              "SELECT AUTO_STOKNO, HRKT_GIREN, HRKT_CIKAN, BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, KALAN_MIKTAR "
+              "FROM stok ORDER BY AUTO_STOKNO"}) {
+            db::Query q(database(), QString::fromUtf8(sql));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    values << (q.field(i).isNull() ? QStringLiteral("-") : q.field(i).asString());
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    void run(const QString& sql)
+    {
+        db::Query q(database(), sql);
+        q.exec();
+    }
+};
+
+TEST_F(BalanceCheck, EachSpoiledBalanceIsFoundNamedAndMended)
+{
+    const double vida = makeCard("Vida");
+    const double pul = makeCard("Pul");
+    updateCard(vida, QStringLiteral("STOKKODU = ?"), {QStringLiteral("S-1")});
+    updateCard(pul, QStringLiteral("STOKKODU = ?"), {QStringLiteral("P-1")});
+    post(vida, {.miktar = 10, .variant = {"Ana", "P1"}, .kpbFiyati = 2, .birim2 = 20});
+    post(vida, {.out = true, .miktar = 3, .variant = {"Ana", "P1"}, .kpbFiyati = 2, .birim2 = 6});
+    post(vida, {.miktar = 5, .variant = {"Şube", ""}, .kpbFiyati = 4});
+    post(pul, {.miktar = 4});
+    const QString right = stored();
+    ASSERT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
+
+    struct Case {
+        const char* name;
+        QString spoil;
+        QStringList lines; // what the repair recomputes, in its order
+        QString cleanUp = {};
+    };
+    const QString v = QString::number(vida);
+    const QString p = QString::number(pul);
+    const QString vidaAna = QStringLiteral("Stok S-1 Vida (Ana / P1)");
+    const QString vidaSube = QStringLiteral("Stok S-1 Vida (Şube)");
+    const std::vector<Case> cases = {
+        {"an entry sum typed over", "UPDATE sh_bky SET TOPGIREN = 99 WHERE DEPONO = 'Ana'", {vidaAna}},
+        {"an exit sum of the second unit", "UPDATE sh_bky SET BIRIM2_MIKTARI_CIKAN = 1 WHERE DEPONO = 'Ana'",
+         {vidaAna}},
+        {"an amount sum", "UPDATE sh_bky SET KPB_TOPGIRISTUTARI = 0 WHERE DEPONO = 'Şube'", {vidaSube}},
+        {"a missing row", "DELETE FROM sh_bky WHERE DEPONO = 'Şube'", {vidaSube}},
+        {"a duplicate row",
+         "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, TOPGIREN) SELECT STOKNO, DEPONO, PARTINO, 1 FROM sh_bky "
+         "WHERE DEPONO = 'Ana'",
+         {vidaAna}},
+        {"a remaining quantity that is not in − out", "UPDATE sh_bky SET KALAN_MIKTAR = 5 WHERE STOKNO = " + p,
+         {QStringLiteral("Stok P-1 Pul")}},
+        {"a row without movements that holds sums",
+         "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, KALAN_MIKTAR) VALUES (" + v + ", 'Depo9', 5, 5)",
+         {QStringLiteral("Stok S-1 Vida (Depo9)")}, "DELETE FROM sh_bky WHERE DEPONO = 'Depo9'"},
+        {"a card's totals", "UPDATE stok SET HRKT_GIREN = 1 WHERE AUTO_STOKNO = " + p,
+         {QStringLiteral("Stok P-1 Pul")}},
+        {"two spoils, listed by card and variant",
+         "UPDATE sh_bky SET TOPGIREN = TOPGIREN + 1 WHERE COALESCE(DEPONO, '') <> 'Şube'",
+         {vidaAna, QStringLiteral("Stok P-1 Pul")}},
+        // Not faults: an empty row without movements, the movements of a card that is gone.
+        {"an empty row without movements", "INSERT INTO sh_bky (STOKNO, DEPONO) VALUES (" + v + ", 'Boş')", {},
+         "DELETE FROM sh_bky WHERE DEPONO = 'Boş'"},
+        {"movements of a card that is gone",
+         "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) VALUES (999, 'Ana', 0, 7, 'Nakit')", {},
+         "DELETE FROM s_hrkt WHERE STOKNO = 999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.spoil);
+        EXPECT_EQ(stock::findStockBalanceFaults(data()).lines.isEmpty(), c.lines.isEmpty());
+        ui::ProgressRecorder progress;
+        ui::ProgressInstaller showing(progress);
+        EXPECT_EQ(stock::repairStockBalances(data()).lines, c.lines);
+        EXPECT_EQ(progress.label(), QStringLiteral("Stok Bakiyeleri Hareketlerle Karşılaştırılıyor.."));
+        EXPECT_GE(progress.count(ui::ProgressRecorder::Kind::Position), 1);
+        EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList()) << "mended";
+        if (!c.cleanUp.isEmpty())
+            run(c.cleanUp);
+        EXPECT_EQ(stored(), right);
+    }
+}
+
+} // namespace
+} // namespace kvtest
