@@ -9,8 +9,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 
 #include "app/program/program.h"
 #include "card_movement_fill.h"
@@ -135,6 +140,99 @@ void BM_StartRepairAfterUncleanClose(benchmark::State& state)
     maintenance::leaveCompany();
 }
 BENCHMARK(BM_StartRepairAfterUncleanClose)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The stock balance check of a start after an unclean close, read only (what the repair finds):
+// every variant's balance row against the sums of its movements, every card's totals against its
+// balance rows. Plain side: the floor of the same result, the movements read once by the sqlite3
+// C API and summed by variant in a hash map, the balance rows read once and compared, the cards'
+// totals compared with the balance rows summed by card (the fill has no scrap depot, so the plain
+// side leaves the scrap test out).
+void BM_StockBalanceCheck_Layer(benchmark::State& state)
+{
+    Program& p = program();
+    core::TData& data = p.modules->data();
+    if (!data.s_hrkt().isActive())
+        core::tablolari_isyerine_gore_ac(data, p.modules->data2());
+    int faults = 0;
+    for (auto _ : state)
+        faults += stock::findStockBalanceFaults(data).variantsRecomputed;
+    if (faults != 0)
+        state.SkipWithError("the filled company's balances disagree with its movements");
+}
+BENCHMARK(BM_StockBalanceCheck_Layer)->Unit(benchmark::kMillisecond);
+
+void BM_StockBalanceCheck_Sql(benchmark::State& state)
+{
+    Program& p = program();
+    sqlite3* company = nullptr;
+    sqlite3_open(QDir(p.folders.companyFolder(QStringLiteral("FIRMA1")))
+                     .filePath(QStringLiteral("tablolar.sqlite"))
+                     .toUtf8()
+                     .constData(),
+                 &company);
+    const auto keyOf = [](sqlite3_stmt* s, std::string& key) {
+        key.clear();
+        const sqlite3_int64 stockNo = sqlite3_column_int64(s, 0);
+        key.append(reinterpret_cast<const char*>(&stockNo), sizeof stockNo);
+        for (int c = 1; c <= 5; ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_NULL) {
+                key.push_back('\0');
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            const int length = sqlite3_column_bytes(s, c);
+            key.push_back('\1');
+            key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            key.append(text, std::size_t(length));
+        }
+    };
+    int faults = 0;
+    for (auto _ : state) {
+        std::unordered_map<std::string, std::array<double, 6>> moved;
+        std::unordered_map<sqlite3_int64, std::array<double, 2>> cards;
+        std::string key;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(company,
+                           "SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TUTAR_TUR, MIKTAR, "
+                           "BIRIM2_MIKTARI, KPB_TUTARI FROM s_hrkt WHERE STOKNO IS NOT NULL",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            keyOf(s, key);
+            std::array<double, 6>& sums = moved[key];
+            const int side = sqlite3_column_double(s, 6) != 0 ? 0 : 1; // an exit, else an entry
+            for (int i = 0; i < 3; ++i)
+                sums[std::size_t(2 * i + side)] += sqlite3_column_double(s, 7 + i);
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(company,
+                           "SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TOPCIKAN, TOPGIREN, "
+                           "BIRIM2_MIKTARI_CIKAN, BIRIM2_MIKTARI_GIREN, KPB_TOPCIKISTUTARI, KPB_TOPGIRISTUTARI "
+                           "FROM sh_bky WHERE STOKNO IS NOT NULL",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            keyOf(s, key);
+            const auto found = moved.find(key);
+            for (int i = 0; i < 6; ++i)
+                if (found == moved.end() || std::abs(found->second[std::size_t(i)] - sqlite3_column_double(s, 6 + i))
+                        > 1e-6 * std::max(1.0, std::abs(found->second[std::size_t(i)])))
+                    ++faults;
+            std::array<double, 2>& card = cards[sqlite3_column_int64(s, 0)];
+            card[0] += sqlite3_column_double(s, 7);
+            card[1] += sqlite3_column_double(s, 6);
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(company, "SELECT AUTO_STOKNO, HRKT_GIREN, HRKT_CIKAN FROM stok", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const std::array<double, 2> card = cards[sqlite3_column_int64(s, 0)];
+            if (std::abs(card[0] - sqlite3_column_double(s, 1)) > 1e-6 * std::max(1.0, std::abs(card[0])))
+                ++faults;
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(company);
+    benchmark::DoNotOptimize(faults);
+}
+BENCHMARK(BM_StockBalanceCheck_Sql)->Unit(benchmark::kMillisecond);
 
 // Plain SQL: the tables the walk opens, each read like a view's first block.
 void BM_PlainSqlFirstRows(benchmark::State& state)
