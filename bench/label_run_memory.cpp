@@ -3,7 +3,7 @@
 // its first sheets are built and sent one at a time, each to a PDF, as the many-sheet printer
 // sends them to the printer. The peak resident size of the whole program is reported (counter
 // "peak_MB"); run each size in a process of its own to compare them, e.g.
-//   bench_label_run_memory --benchmark_filter='/1000$'  and  --benchmark_filter='/100000$'
+//   bench_label_run_memory --benchmark_filter='/1000/'  and  --benchmark_filter='/100000/'
 // Bounded memory: the peak stays the same whatever N is.
 
 #include <benchmark/benchmark.h>

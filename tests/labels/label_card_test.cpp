@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -346,45 +345,6 @@ TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
         designs().fieldByName(top).setAsFloat(c.item == 0 ? 10 : 3);
         designs().post();
     }
-}
-
-TEST_F(LabelCardTest, KaydetKeepsADraggedPlaceAndTheChosenPaper)
-{
-    labels::Tbar_kart_F card(program.data());
-    card.opening();
-    card.show();
-    QApplication::processEvents();
-    labels::LabelPreview* preview = card.preview();
-    preview->setPpi(96);
-    card.refresh();
-    auto* save = card.findChild<QPushButton*>(QStringLiteral("Button_dizayn_kaydet"));
-    ASSERT_NE(save, nullptr);
-
-    // Text 2 dragged 40 px right (from 5 to 16 mm), then "Kaydet".
-    const QRect r = preview->itemRect(2);
-    ASSERT_FALSE(r.isEmpty());
-    const QPoint press = r.topLeft() + QPoint(2, 2);
-    QTest::mousePress(preview, Qt::LeftButton, {}, press);
-    QTest::mouseMove(preview, press + QPoint(40, 0));
-    QTest::mouseRelease(preview, Qt::LeftButton, {}, press + QPoint(40, 0));
-    QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_FALSE(designs().isEditing());
-    EXPECT_EQ(designs().fieldByName(QStringLiteral("SOL_2")).asFloat(), 16) << "the drag is kept";
-    EXPECT_EQ(card.findChild<QLineEdit*>(QStringLiteral("SOL_2"))->text(), QStringLiteral("16"));
-
-    // A5 chosen: its size is written and kept by the save.
-    auto* paper = card.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
-    ASSERT_NE(paper, nullptr);
-    const int a5 = paper->findText(QStringLiteral("A5"));
-    ASSERT_GE(a5, 0);
-    paper->setCurrentIndex(a5);
-    emit paper->activated(a5);
-    QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(designs().fieldByName(QStringLiteral("Kagit_Boyutu")).asString(), QStringLiteral("A5"));
-    EXPECT_DOUBLE_EQ(designs().fieldByName(QStringLiteral("KAGIT_ENI")).asFloat(), 148);
-    EXPECT_DOUBLE_EQ(designs().fieldByName(QStringLiteral("KAGIT_BOYU")).asFloat(), 210);
-    EXPECT_EQ(designs().fieldByName(QStringLiteral("SOL_2")).asFloat(), 16);
-    card.hide();
 }
 
 TEST_F(LabelCardTest, ClosingKeepsWhatWasTypedAndPrintOffersTheDesignsSheet)

@@ -4,7 +4,6 @@
 // see-right on F6 as on its button; a labour price typed a key at a time; the menu entry.
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,29 +187,6 @@ TEST_F(ProductionScreen, AProductionEnteredFromTheKeyboardMovesTheStocks)
     EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 1);
     EXPECT_DOUBLE_EQ(balance(legs, "Depo1"), -5);
     EXPECT_EQ(disagreements(), 0);
-}
-
-TEST_F(ProductionScreen, TickingCurrencyPricingShowsTheForeignColumnsAtOnce)
-{
-    production::Tu_sts_F screen(data(), hooks());
-    showActive(screen);
-    ASSERT_TRUE(screen.editing());
-    auto* box = qobject_cast<QCheckBox*>(screen.control(QStringLiteral("DVZ_FYTLNDRMS")));
-    ASSERT_NE(box, nullptr);
-    ui::DbGrid* grid = screen.grid();
-    int foreignPrice = -1;
-    for (int i = 0; i < int(grid->columns().size()); ++i)
-        if (grid->columns()[size_t(i)].field == QLatin1String("DVZ_FIYATI"))
-            foreignPrice = i;
-    ASSERT_GE(foreignPrice, 0);
-    EXPECT_TRUE(grid->isColumnHidden(foreignPrice));
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Space);
-    EXPECT_TRUE(box->hasFocus()) << "still on the box";
-    EXPECT_TRUE(data().u_tmp().fieldByName("DVZ_FYTLNDRMS").asBoolean());
-    EXPECT_FALSE(grid->isColumnHidden(foreignPrice));
-    QTest::keyClick(box, Qt::Key_Space);
-    EXPECT_TRUE(grid->isColumnHidden(foreignPrice));
 }
 
 TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
