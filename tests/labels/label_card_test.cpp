@@ -295,12 +295,45 @@ TEST_F(LabelCardTest, AnImportWhoseEndRowIsAboveItsStartCreatesNothing)
     request.numberColumn = QStringLiteral("B");
     EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request), 0);
     EXPECT_EQ(count(list()), 0);
-    // Rows past the sheet's end are taken as they are: empty rows, never skipped.
-    request.firstRow = 5;
-    request.lastRow = 7;
+    // The end row stops at the sheet's last row (5): rows past it are never written.
+    request.firstRow = 3;
+    request.lastRow = 20000;
+    EXPECT_EQ(labels::importEndRow(sheet, request), sheet.rowCount());
+    EXPECT_EQ(sheet.rowCount(), 5);
     EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request), 3);
+    request.firstRow = 6;
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request), 0);
+    EXPECT_EQ(count(list()), 3);
+}
+
+TEST_F(LabelCardTest, AnImportTellsTheCellsCutToTheirFieldAndLeavesOutTheRowsTheReaderRefused)
+{
+    const int width = list().fieldByName("YAZI_METNI_1").size();
+    ASSERT_GT(width, 0);
+    platform::SpreadsheetTable sheet(QStringLiteral("etiket.xlsx"), QStringLiteral("Sayfa1"));
+    const auto textCell = [](const QString& t) { return platform::SpreadsheetCell{platform::CellType::Text, t}; };
+    sheet.setCell(1, 1, textCell(QStringLiteral("111")));
+    sheet.setCell(1, 2, textCell(QStringLiteral("Kısa")));
+    sheet.setCell(2, 1, textCell(QStringLiteral("222")));
+    sheet.setCell(2, 2, textCell(QStringLiteral("Ç").repeated(width + 5)));
+    sheet.setCell(3, 1, textCell(QStringLiteral("333")));
+    sheet.setCell(3, 3, {platform::CellType::Refused, QStringLiteral("C3 hücresindeki tarih 1900'den önce")});
+    labels::LabelImport request;
+    request.firstRow = 1;
+    request.lastRow = 20;
+    request.numberColumn = QStringLiteral("A");
+    request.textColumns[0] = QStringLiteral("B");
+    labels::LabelImportNotes notes;
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, request, {}, &notes), 2);
+    EXPECT_EQ(count(list()), 2) << "the refused row 3 is not imported";
+    ASSERT_EQ(notes.cutCells.size(), 1);
+    EXPECT_EQ(notes.cutCells.front(),
+              QStringLiteral("B2: YAZI_METNI_1 en çok %1 karakter alır, kısaltıldı.").arg(width));
+    ASSERT_EQ(notes.refusedRows.size(), 1);
+    EXPECT_TRUE(notes.refusedRows.front().startsWith(QStringLiteral("3. satır: C3 hücresindeki")))
+        << notes.refusedRows.front().toStdString();
     list().last();
-    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QString());
+    EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_1")), QStringLiteral("Ç").repeated(width));
 }
 
 TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -202,6 +203,30 @@ TEST(ProgramUpdate, APackageIsCheckedWholeBeforeAnythingIsUnpacked)
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("kacak.txt"))));
         }
     }
+}
+
+TEST(ProgramUpdate, APackageThatUnpacksBeyondTheLimitIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    const QString target = dir.filePath(QStringLiteral("acilan"));
+    // Zeros pack to a few kilobytes: a small download, a large unpacking.
+    writeZip(zip,
+             {{QStringLiteral("kalveros/a.bin"), QByteArray(600 * 1024, '\0')},
+              {QStringLiteral("kalveros/b.bin"), QByteArray(600 * 1024, '\0')}});
+    ASSERT_LT(QFileInfo(zip).size(), 64 * 1024);
+    const UpdateManifest m{QStringLiteral("5.2"), QStringLiteral("p.zip"),
+                           QCryptographicHash::hash(readAll(zip), QCryptographicHash::Sha256)};
+    try {
+        maintenance::unpackVerifiedPackage(zip, m, target, 1024 * 1024);
+        ADD_FAILURE() << "unpacked beyond the limit";
+    } catch (const UpdateError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("1 MB sınırını aşıyor"))) << e.text().toStdString();
+    }
+    EXPECT_TRUE(filesUnder(target).isEmpty()) << filesUnder(target).join(' ').toStdString();
+    // Within the limit the same package unpacks whole.
+    EXPECT_EQ(maintenance::unpackVerifiedPackage(zip, m, target, 2 * 1024 * 1024).size(), 2);
+    EXPECT_EQ(maintenance::kMaxUnpackedBytes, qint64(512) * 1024 * 1024);
 }
 
 TEST(ProgramUpdate, TheCommandReadsFileAddressesAndKeepsOnlyAVerifiedDownload)

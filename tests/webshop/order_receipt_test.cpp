@@ -58,7 +58,8 @@ protected:
 
     // Products: GMK-1 in blue, PNT (no card in the program yet), one the program did not make.
     // Customers 1 and 2; orders 1 (customer 1, two lines, shipping, a total below the lines),
-    // 2 (customer 2), 3 (a guest), 4 (customer 1, outside the range).
+    // 2 (customer 2), 3 (a guest), 4 (customer 1, outside the range), 5 (customer 2, never
+    // confirmed: status 0).
     void fixtureShop()
     {
         run("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'; DELETE FROM oc_product; DELETE FROM oc_customer; DELETE "
@@ -73,17 +74,20 @@ protected:
             "INSERT INTO oc_order (order_id, customer_id, total, currency_code, date_added, payment_company, "
             "payment_address_1, payment_address_2, payment_city, payment_postcode, payment_country, "
             "shipping_address_1, "
-            "shipping_city, shipping_postcode, shipping_country) VALUES "
+            "shipping_city, shipping_postcode, shipping_country, order_status_id) VALUES "
             "(1, 1, 200, 'TRY', '2026-03-02 10:00:00', 'Yılmaz Tekstil', 'Atatürk Cd. 5', 'Kat 2', 'İzmir', '35000', "
-            "'Türkiye', 'Ev Sk. 1', 'Bornova', '35100', 'Türkiye'),"
+            "'Türkiye', 'Ev Sk. 1', 'Bornova', '35100', 'Türkiye', 2),"
             "(2, 2, 80, 'TRY', '2026-03-02 23:59:59', '', 'Bağdat Cd. 9', '', 'İstanbul', '34000', 'Türkiye', '', '', "
-            "'', ''),"
-            "(3, 99, 30, 'TRY', '2026-03-02 12:00:00', '', '', '', '', '', '', '', '', '', ''),"
-            "(4, 1, 10, 'TRY', '2026-03-03 00:00:00', '', '', '', '', '', '', '', '', '', '');"
+            "'', '', 1),"
+            "(3, 99, 30, 'TRY', '2026-03-02 12:00:00', '', '', '', '', '', '', '', '', '', '', 2),"
+            "(4, 1, 10, 'TRY', '2026-03-03 00:00:00', '', '', '', '', '', '', '', '', '', '', 2),"
+            // Order 5 was left at the payment step: OpenCart keeps it at status 0 (not confirmed).
+            "(5, 2, 80, 'TRY', '2026-03-02 15:00:00', '', '', '', '', '', '', '', '', '', '', 0);"
             "INSERT INTO oc_order_product (order_product_id, order_id, product_id, name, quantity, price, total) "
             "VALUES "
             "(1, 1, 1, 'Gömlek İnce Mavi', 2, 100, 200), (2, 1, 3, 'Yabancı', 1, 50, 50), "
-            "(3, 2, 2, 'Kot Pantolon', 1, 80, 80), (4, 3, 1, 'Gömlek', 1, 30, 30);"
+            "(3, 2, 2, 'Kot Pantolon', 1, 80, 80), (4, 3, 1, 'Gömlek', 1, 30, 30), (5, 5, 2, 'Kot Pantolon', 1, 80, "
+            "80);"
             // A line with two option rows: the first is its size.
             "INSERT INTO oc_order_option (order_option_id, order_id, order_product_id, name, value) VALUES "
             "(1, 1, 1, 'Beden', 'M'), (2, 1, 1, 'Beden', 'XL');"
@@ -151,7 +155,8 @@ protected:
 TEST_F(OrderReceiptTest, OrdersBecomeInvoicesWithTheirAccountsLinesShippingDiscountAndBackLinks)
 {
     const std::vector<webshop::ShopOrder> listed = webshop::readOrders(*shop, range());
-    ASSERT_EQ(listed.size(), 2u) << "the guest's order and the order of another day are not listed";
+    ASSERT_EQ(listed.size(), 2u)
+        << "the guest's order, the order of another day and the unconfirmed order (status 0) are not listed";
     EXPECT_EQ(listed[0].paymentAddress, QStringLiteral("Atatürk Cd. 5Kat 2İzmir35000Türkiye"));
     EXPECT_EQ(listed[0].shipping, 15);
 
@@ -189,7 +194,7 @@ TEST_F(OrderReceiptTest, OrdersBecomeInvoicesWithTheirAccountsLinesShippingDisco
 
     // Back-links: the invoices' and the accounts' keys.
     EXPECT_EQ(shopText(QStringLiteral("SELECT order_id, VK_FATURANO FROM oc_order ORDER BY order_id")),
-              QStringLiteral("1|%1\n2|%2\n3|\n4|").arg(qint64(saved[0])).arg(qint64(saved[1])));
+              QStringLiteral("1|%1\n2|%2\n3|\n4|\n5|").arg(qint64(saved[0])).arg(qint64(saved[1])));
     const double mehmet = scalar("SELECT CARINO FROM fatura WHERE AUTO_FATNO = ?", {saved[1]});
     EXPECT_EQ(shopText(QStringLiteral("SELECT customer_id, VK_CARIKODU FROM oc_customer ORDER BY customer_id")),
               QStringLiteral("1|%1\n2|%2").arg(qint64(ayse)).arg(qint64(mehmet)));
@@ -198,6 +203,43 @@ TEST_F(OrderReceiptTest, OrdersBecomeInvoicesWithTheirAccountsLinesShippingDisco
 
     // Again with only "Sipariş Ekle": nothing is left to list.
     EXPECT_TRUE(webshop::readOrders(*shop, range()).empty());
+}
+
+TEST_F(OrderReceiptTest, OnlyOrdersOfTheInvoicedStatusesAreListedAndAnUnconfirmedOneNever)
+{
+    const auto listedIds = [&](const QString& setting) {
+        webshop::ReceiveOptions o = range();
+        o.orderStatuses = setting;
+        QStringList ids;
+        for (const webshop::ShopOrder& order : webshop::readOrders(*shop, o))
+            ids << QString::number(order.orderId);
+        return ids.join(QLatin1Char(','));
+    };
+    // Orders 1 (Processing, 2), 2 (Pending, 1) and 5 (status 0) of the day.
+    const struct {
+        const char* setting;
+        const char* listed;
+    } cases[] = {
+        {"", "1,2"},                              // the shop's own processing and complete statuses
+        {"2", "1"},   {" 1 , 5", "2"}, {"0", ""}, // 0 never counts, even when named
+        {"0,2", "1"}, {"7", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listedIds(QString::fromUtf8(c.setting)), QString::fromUtf8(c.listed)) << '"' << c.setting << '"';
+    // The shop's own statuses decide by default.
+    run("UPDATE oc_setting SET value = '[\"1\"]' WHERE `key` = 'config_processing_status';"
+        "UPDATE oc_setting SET value = '[\"5\"]' WHERE `key` = 'config_complete_status';");
+    EXPECT_EQ(listedIds(QString()), QStringLiteral("2"));
+    EXPECT_THROW(listedIds(QStringLiteral("iki")), webshop::ShopError);
+    EXPECT_FALSE(webshop::parseOrderStatuses(QStringLiteral("2;3")));
+    EXPECT_FALSE(webshop::parseOrderStatuses(QStringLiteral("-1")));
+
+    // Nothing of the unconfirmed order reaches the program, even with 0 named: no invoice.
+    webshop::ReceiveOptions named = range();
+    named.orderStatuses = QStringLiteral("0,1,2");
+    receive(named);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 2);
+    EXPECT_EQ(shopText(QStringLiteral("SELECT COALESCE(VK_FATURANO, '') FROM oc_order WHERE order_id = 5")), QString());
 }
 
 TEST_F(OrderReceiptTest, RemakingRebuildsTheLinesOfTheSameInvoiceAndAGoneInvoiceGetsANewOne)

@@ -93,6 +93,33 @@ protected:
         return out.join(QLatin1Char('\n'));
     }
 
+    // The select option that holds the sizes ("" when the shop has none).
+    QString sizeOptionId()
+    {
+        return rows(QStringLiteral("SELECT o.option_id FROM oc_option o JOIN oc_option_description d USING "
+                                   "(option_id) WHERE o.type = 'select' AND d.language_id = 1 AND d.name = 'Beden'"));
+    }
+
+    // Whether the shop's cart lets `wanted` of the product (its model) in the size be ordered, by
+    // the test OpenCart's cart makes: the product's quantity must cover it, and so must the size's
+    // quantity when the size's subtract is on.
+    bool cartAccepts(const QString& model, const QString& size, int wanted)
+    {
+        QSqlQuery q = shop->run(
+            QStringLiteral("SELECT p.quantity, pov.quantity, pov.subtract FROM oc_product p JOIN "
+                           "oc_product_option_value pov USING (product_id) JOIN oc_option_value_description ovd "
+                           "ON ovd.option_value_id = pov.option_value_id AND ovd.language_id = 1 "
+                           "WHERE p.model = ? AND ovd.name = ?"),
+            {model, size});
+        if (!q.next())
+            return false;
+        const qint64 product = q.value(0).toLongLong(), option = q.value(1).toLongLong();
+        const bool subtract = q.value(2).toBool();
+        if (product == 0 || product < wanted)
+            return false;
+        return !(subtract && (option == 0 || option < wanted));
+    }
+
     // Every row of the tables the pass writes, for comparing a shop before and after.
     QString snapshot()
     {
@@ -148,21 +175,30 @@ TEST_F(SendPassTest, FirstPassIntoAnEmptyShopMakesCategoriesSizesAndOneProductPe
               QStringLiteral("%1|%1|0\n%2|%2|0").arg(c1).arg(c2));
     EXPECT_EQ(groupLinks(), QStringLiteral("Gömlek=%1,Pantolon 'Kot' \\=%2").arg(c1).arg(c2));
 
-    // Sizes are values of the shop's first select option (5 in OpenCart's sample data).
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT v.option_value_id, v.option_id, d.name FROM oc_option_value v JOIN "
-                            "oc_option_value_description d USING (option_value_id) WHERE option_value_id > ? "
-                            "ORDER BY 1"),
-             {largestValue}),
-        QStringLiteral("%1|5|S\n%2|5|M\n%3|5|L").arg(largestValue + 1).arg(largestValue + 2).arg(largestValue + 3));
+    // Sizes are values of the select option named "Beden", made by the pass (OpenCart's sample data
+    // has none; its first select option, 5, holds colours and is never used).
+    const QString sizeOption = sizeOptionId();
+    ASSERT_FALSE(sizeOption.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT type FROM oc_option WHERE option_id = ?"), {sizeOption}),
+              QStringLiteral("select"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT v.option_value_id, v.option_id, d.name FROM oc_option_value v JOIN "
+                                  "oc_option_value_description d USING (option_value_id) WHERE option_value_id > ? "
+                                  "ORDER BY 1"),
+                   {largestValue}),
+              QStringLiteral("%1|%4|S\n%2|%4|M\n%3|%4|L")
+                  .arg(largestValue + 1)
+                  .arg(largestValue + 2)
+                  .arg(largestValue + 3)
+                  .arg(sizeOption));
 
-    // Products: key, stock code, colour; the card's quantity (rounded), the price with a point.
+    // Products: key, stock code, colour; the colour's own quantity (its sizes summed, rounded), the
+    // price with a point.
     EXPECT_EQ(rows(QStringLiteral(
                   "SELECT product_id, model, VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK, quantity, CAST(price AS CHAR), "
-                  "minimum, status, image FROM oc_product ORDER BY product_id")),
-              QStringLiteral("1|gmk-1vkırmızı|gmk-1vkırmızı|GMK-1|Kırmızı|5|149.9000|1|1|\n"
-                             "2|gmk-1vmavi|gmk-1vmavi|GMK-1|Mavi|5|149.9000|1|1|\n"
-                             "3|pntv|pntv|PNT||6|1250.5000|1|1|"));
+                  "minimum, status, image, subtract FROM oc_product ORDER BY product_id")),
+              QStringLiteral("1|gmk-1vkırmızı|gmk-1vkırmızı|GMK-1|Kırmızı|2|149.9000|1|1||1\n"
+                             "2|gmk-1vmavi|gmk-1vmavi|GMK-1|Mavi|3|149.9000|1|1||1\n"
+                             "3|pntv|pntv|PNT||6|1250.5000|1|1||1"));
     EXPECT_EQ(
         rows(QStringLiteral("SELECT product_id, language_id, name, meta_title FROM oc_product_description ORDER BY 1")),
         QStringLiteral("1|1|Gömlek İnce Kırmızı|Gömlek İnce Kırmızı\n2|1|Gömlek İnce Mavi|Gömlek İnce Mavi\n"
@@ -173,14 +209,28 @@ TEST_F(SendPassTest, FirstPassIntoAnEmptyShopMakesCategoriesSizesAndOneProductPe
               QStringLiteral("1|0\n2|0\n3|0"));
     EXPECT_EQ(rows(QStringLiteral(
                   "SELECT product_option_id, product_id, option_id, required FROM oc_product_option ORDER BY 1")),
-              QStringLiteral("1|1|5|1\n2|2|5|1"))
+              QStringLiteral("1|1|%1|1\n2|2|%1|1").arg(sizeOption))
         << "a product without sizes has no option row";
-    // In stock: subtract 0; none left: 1.
+    // Every size with its own quantity and subtract 1, so that the cart checks it.
     EXPECT_EQ(
         rows(QStringLiteral("SELECT o.product_option_id, o.product_id, o.option_id, d.name, o.quantity, o.subtract "
                             "FROM oc_product_option_value o JOIN oc_option_value_description d USING "
                             "(option_value_id) ORDER BY o.product_id, d.name")),
-        QStringLiteral("1|1|5|L|2|0\n2|2|5|M|0|1\n2|2|5|S|3|0"));
+        QStringLiteral("1|1|%1|L|2|1\n2|2|%1|M|0|1\n2|2|%1|S|3|1").arg(sizeOption));
+    // What the shop's cart accepts, checked as OpenCart's cart checks: the product's quantity, and
+    // the size's quantity when its subtract is on.
+    const struct {
+        const char* product;
+        const char* size;
+        int wanted;
+        bool accepted;
+    } carts[] = {
+        {"gmk-1vmavi", "S", 3, true},    {"gmk-1vmavi", "S", 4, false},    {"gmk-1vmavi", "M", 1, false},
+        {"gmk-1vkırmızı", "L", 2, true}, {"gmk-1vkırmızı", "L", 3, false},
+    };
+    for (const auto& c : carts)
+        EXPECT_EQ(cartAccepts(QString::fromUtf8(c.product), QString::fromUtf8(c.size), c.wanted), c.accepted)
+            << c.product << ' ' << c.size << ' ' << c.wanted;
     // Descriptions of the shown cards.
     EXPECT_EQ(rows(QStringLiteral("SELECT product_id, description FROM oc_product_description ORDER BY 1")),
               QStringLiteral("1|Açıklama Gömlek İnce\n2|Açıklama Gömlek İnce\n3|Açıklama Kot Pantolon"));
@@ -211,14 +261,14 @@ TEST_F(SendPassTest, AnUpdateBringsPriceQuantityNameAndSizesUpToDate)
     EXPECT_EQ(r.productsUpdated, 2);
     EXPECT_EQ(rows(QStringLiteral(
                   "SELECT product_id, quantity, CAST(price AS CHAR), image FROM oc_product ORDER BY 1 LIMIT 2")),
-              QStringLiteral("1|16|99.7500|catalog/demo/gmk.jpg\n2|16|99.7500|catalog/demo/gmk.jpg"));
+              QStringLiteral("1|2|99.7500|catalog/demo/gmk.jpg\n2|14|99.7500|catalog/demo/gmk.jpg"));
     EXPECT_EQ(rows(QStringLiteral("SELECT name FROM oc_product_description WHERE product_id = 2")),
               QStringLiteral("Gömlek Geniş Mavi"));
     EXPECT_EQ(
         rows(QStringLiteral("SELECT o.product_option_id, d.name, o.quantity, o.subtract FROM oc_product_option_value o "
                             "JOIN oc_option_value_description d USING (option_value_id) WHERE o.product_id = 2 "
                             "ORDER BY d.name")),
-        QStringLiteral("2|L|4|0\n2|M|7|0\n2|S|3|0"));
+        QStringLiteral("2|L|4|1\n2|M|7|1\n2|S|3|1"));
 }
 
 TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantities)
@@ -232,11 +282,11 @@ TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantiti
     ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).productsAdded, 1);
     const QString sizes = QStringLiteral("SELECT d.name, o.quantity, o.subtract FROM oc_product_option_value o JOIN "
                                          "oc_option_value_description d USING (option_value_id) ORDER BY d.name");
-    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|5|0"));
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|5|1"));
     // The depots' quantities change: the size takes their new sum, and the next pass nothing.
     sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 1 WHERE BEDENNO = 'S'"));
     EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 1);
-    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|2|0"));
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|2|1"));
     const QString before = snapshot();
     EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
     EXPECT_EQ(snapshot(), before);
@@ -270,13 +320,41 @@ TEST_F(SendPassTest, TheStepsThatStopAPass)
     EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::SharedCodes);
     EXPECT_EQ(snapshot(), before);
     sql(QStringLiteral("DELETE FROM stok WHERE CINSI = 'İkinci Pantolon'"));
+}
 
-    // No select option: the groups are written, no product.
-    shop->execute(QStringLiteral("UPDATE oc_option SET type = 'radio' WHERE type = 'select'"));
-    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::NoSelectOption);
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM oc_category WHERE category_id > ?"), {largestCategory}),
-              QStringLiteral("2"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM oc_product")), QStringLiteral("0"));
+TEST_F(SendPassTest, SizesGoIntoTheShopsBedenOptionAndLinksToAnotherOptionMoveThere)
+{
+    // The shop has a "Beden" option after other select options, and a size linked by an earlier
+    // pass to a value of the first select option (5).
+    shop->execute(QStringLiteral("INSERT INTO oc_option (option_id, type, sort_order) VALUES (40, 'select', 3)"));
+    shop->execute(QStringLiteral("INSERT INTO oc_option_description (option_id, language_id, name) VALUES (40, 1, "
+                                 "'Beden')"));
+    shop->execute(
+        QStringLiteral("INSERT INTO oc_option_value (option_value_id, option_id) VALUES (900, 40), (901, 5)"));
+    shop->execute(QStringLiteral("INSERT INTO oc_option_value_description (option_value_id, language_id, option_id, "
+                                 "name) VALUES (900, 1, 40, 'M'), (901, 1, 5, 'S')"));
+    sql(QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Gömlek')"));
+    sql(QStringLiteral("INSERT INTO c_grup (ALPHA1, NUMBER5) VALUES ('S', 901), ('M', NULL)"));
+    const qint64 g = card(QStringLiteral("GMK-1"), QStringLiteral("Gömlek"), QStringLiteral("Gömlek"), 10, 0);
+    balance(g, QStringLiteral("Mavi"), QStringLiteral("S"), 2);
+    balance(g, QStringLiteral("Mavi"), QStringLiteral("M"), 1);
+    const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
+    ASSERT_EQ(r.outcome, webshop::SendOutcome::Done);
+    EXPECT_EQ(r.sizeValuesAdded, 1) << "S is made in Beden, M found there";
+    EXPECT_EQ(sizeOptionId(), QStringLiteral("40"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM oc_option_description WHERE name = 'Beden'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT option_id FROM oc_product_option_value")), QStringLiteral("40"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.name, o.quantity FROM oc_product_option_value o JOIN "
+                                  "oc_option_value_description d USING (option_value_id) ORDER BY d.name")),
+              QStringLiteral("M|1\nS|2"));
+    QStringList links;
+    db::walkRows(company, QStringLiteral("SELECT ALPHA1, NUMBER5 FROM c_grup ORDER BY ALPHA1"), {},
+                 [&](const db::RowReader& row) { links << row.text(0) + '=' + QString::number(row.integer(1)); });
+    EXPECT_EQ(links.join(','),
+              QStringLiteral("M=900,S=%1")
+                  .arg(rows(QStringLiteral("SELECT option_value_id FROM oc_option_value_description WHERE "
+                                           "option_id = 40 AND name = 'S'"))));
 }
 
 TEST_F(SendPassTest, LinkColumnsComeOnlyFromTheButtonAndASecondPressFails)
