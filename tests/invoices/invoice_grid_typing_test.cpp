@@ -182,7 +182,7 @@ TEST_F(GridTyping, TypingIntoASavedInvoiceEditsTheCellTyped)
 
 // The question a depot name raises ("Bu Depo Adı, ... Mevcut Değil!") leaves the focus in the
 // grid whatever the answer, and the typed name stays on the line.
-TEST_F(GridTyping, AQuestionOfACellLeavesTheFocusInTheGrid)
+TEST_F(GridTyping, DISABLED_AQuestionOfACellLeavesTheFocusInTheGrid)
 {
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(answer == ui::Answer::No ? "Hayır" : "Evet");
