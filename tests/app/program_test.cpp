@@ -258,7 +258,7 @@ TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)
     const QString shown = QString::fromUtf8(text.out);
     for (const char* heading : {"Kullanım Kılavuzu", "İlk Açılış", "Kartlar", "Faturalar", "Tahsilat, Ödeme ve Kasa",
                                 "Raporlar ve Listeler", "Yedekler", "Yazdırma ve Tasarımlar", "Etiketler ve Barkodlar",
-                                "Taksitler", "Üretim", "Şubeler Arası Aktarım ve Web Mağazası", "Yardım"})
+                                "Taksitler", "Üretim", "Şubeler Arası Aktarım", "Yardım"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(heading))) << heading;
     EXPECT_FALSE(shown.contains(QStringLiteral("Henüz Bulunmayanlar"))) << "the guide describes the program as it is";
 

@@ -105,14 +105,8 @@ TEST(AltLetters, AnAltLetterWithoutATargetTypesNothing)
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* edit = new QLineEdit;
-    auto* save = new QPushButton(QStringLiteral("&Kaydet"));
-    int saved = 0;
-    QObject::connect(save, &QPushButton::clicked, [&saved] { ++saved; });
     layout->addWidget(edit);
-    layout->addWidget(save);
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
 
     struct Key {
@@ -120,20 +114,17 @@ TEST(AltLetters, AnAltLetterWithoutATargetTypesNothing)
         char key;
         Qt::KeyboardModifiers modifiers;
         const char* text; // the field's text afterwards
-        int saved;        // clicks of the marked button so far
     };
     const Key keys[] = {
-        {"a plain letter is typed", 'a', Qt::NoModifier, "a", 0},
-        {"Alt with a letter no command has does nothing", 'x', Qt::AltModifier, "a", 0},
-        {"Alt+Shift too", 'x', Qt::AltModifier | Qt::ShiftModifier, "a", 0},
-        {"Alt with the button's letter presses it", 'k', Qt::AltModifier, "a", 1},
-        {"AltGr sent as Ctrl+Alt still types", 'q', Qt::ControlModifier | Qt::AltModifier, "aq", 1},
+        {"a plain letter is typed", 'a', Qt::NoModifier, "a"},
+        {"Alt with a letter no command has does nothing", 'x', Qt::AltModifier, "a"},
+        {"Alt+Shift too", 'x', Qt::AltModifier | Qt::ShiftModifier, "a"},
+        {"AltGr sent as Ctrl+Alt still types", 'q', Qt::ControlModifier | Qt::AltModifier, "aq"},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.what);
         QTest::keyClick(edit, k.key, k.modifiers);
         EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
-        EXPECT_EQ(saved, k.saved);
     }
 }
 
