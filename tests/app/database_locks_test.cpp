@@ -128,7 +128,8 @@ TEST(DatabaseLocks, RecordsSavedBeforeAndAfterAnotherProcessReadTheDatabaseSurvi
         GTEST_SKIP() << "the kernel lists no locks here";
     QTemporaryDir marksDir;
     const QDir marks(marksDir.path());
-    kvtest::ProgramFolderFixture folder;
+    // Company tables left closed: this process then keeps no connection to the company.
+    kvtest::ProgramFolderFixture folder({.openTables = false});
     kvtest::settingsSaved(folder);
     noAutomaticBackup(folder.rootDatabase());
     const QString companyFile = databaseFile(folder.companyFolder());
