@@ -107,18 +107,18 @@ TEST(DatabaseLocks, DISABLED_SavingProgram)
 {
     const QString programFolder = qEnvironmentVariable("KALVEROS_LOCK_TEST_FOLDER");
     ASSERT_FALSE(programFolder.isEmpty());
-    const QDir signals(qEnvironmentVariable("KALVEROS_LOCK_TEST_SIGNALS"));
+    const QDir marks(qEnvironmentVariable("KALVEROS_LOCK_TEST_SIGNALS"));
     kvtest::ScriptedMessagesScope boxes;
     app::Program program(programFolder);
     ASSERT_EQ(program.mainForm().runStartup(), core::ShowEnd::Completed);
     const db::Database company = db::Database::open(core::programFolders().companyFolder(QStringLiteral("FIRMA1")));
     run(company, QStringLiteral("INSERT INTO cari (CARIKODU, ADI) VALUES ('C-1', 'Önce Kaydedilen')"));
-    touch(signals.filePath(QStringLiteral("saved-first")));
+    touch(marks.filePath(QStringLiteral("saved-first")));
     QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired() && !QFileInfo::exists(signals.filePath(QStringLiteral("read"))))
+    while (!deadline.hasExpired() && !QFileInfo::exists(marks.filePath(QStringLiteral("read"))))
         QThread::msleep(20);
     run(company, QStringLiteral("INSERT INTO cari (CARIKODU, ADI) VALUES ('C-2', 'Sonra Kaydedilen')"));
-    touch(signals.filePath(QStringLiteral("saved-second")));
+    touch(marks.filePath(QStringLiteral("saved-second")));
     QThread::sleep(60);
 }
 
@@ -126,9 +126,10 @@ TEST(DatabaseLocks, RecordsSavedBeforeAndAfterAnotherProcessReadTheDatabaseSurvi
 {
     if (!QFileInfo::exists(QStringLiteral("/proc/locks")))
         GTEST_SKIP() << "the kernel lists no locks here";
-    QTemporaryDir signalsDir;
-    const QDir signals(signalsDir.path());
-    kvtest::ProgramFolderFixture folder;
+    QTemporaryDir marksDir;
+    const QDir marks(marksDir.path());
+    // Company tables left closed: this process then keeps no connection to the company.
+    kvtest::ProgramFolderFixture folder({.openTables = false});
     kvtest::settingsSaved(folder);
     noAutomaticBackup(folder.rootDatabase());
     const QString companyFile = databaseFile(folder.companyFolder());
@@ -140,7 +141,7 @@ TEST(DatabaseLocks, RecordsSavedBeforeAndAfterAnotherProcessReadTheDatabaseSurvi
     QProcess saving;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KALVEROS_LOCK_TEST_FOLDER"), folder.programFolder());
-    env.insert(QStringLiteral("KALVEROS_LOCK_TEST_SIGNALS"), signals.path());
+    env.insert(QStringLiteral("KALVEROS_LOCK_TEST_SIGNALS"), marks.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     saving.setProcessEnvironment(env);
     saving.setProcessChannelMode(QProcess::MergedChannels);
@@ -148,7 +149,7 @@ TEST(DatabaseLocks, RecordsSavedBeforeAndAfterAnotherProcessReadTheDatabaseSurvi
                  {QStringLiteral("--gtest_filter=DatabaseLocks.DISABLED_SavingProgram"),
                   QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(saving.waitForStarted(10000));
-    ASSERT_TRUE(waitForFile(signals.filePath(QStringLiteral("saved-first")), saving))
+    ASSERT_TRUE(waitForFile(marks.filePath(QStringLiteral("saved-first")), saving))
         << saving.readAll().toStdString();
 
     // Another program reads the database (as a viewer, a backup tool or the sqlite3 shell would) and
@@ -164,8 +165,8 @@ TEST(DatabaseLocks, RecordsSavedBeforeAndAfterAnotherProcessReadTheDatabaseSurvi
         sqlite3_finalize(count);
         sqlite3_close(reader);
     }
-    touch(signals.filePath(QStringLiteral("read")));
-    ASSERT_TRUE(waitForFile(signals.filePath(QStringLiteral("saved-second")), saving))
+    touch(marks.filePath(QStringLiteral("read")));
+    ASSERT_TRUE(waitForFile(marks.filePath(QStringLiteral("saved-second")), saving))
         << saving.readAll().toStdString();
     saving.kill();
     saving.waitForFinished(10000);

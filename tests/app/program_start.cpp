@@ -1,5 +1,8 @@
 #include "program_start.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +40,25 @@ void settingsSaved(const ProgramFolderFixture& folder)
     insert.addBindValue(QStringLiteral("TL"));
     insert.addBindValue(QStringLiteral("Kuruş"));
     insert.exec();
+}
+
+void automaticBackupEnded()
+{
+    QElapsedTimer waited;
+    waited.start();
+    const auto running = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("oto_ydk_F"))
+                return true;
+        return false;
+    };
+    // The window comes once the events waiting at the end of the start-up are handled.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    while (running() && waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace kvtest

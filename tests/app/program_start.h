@@ -12,4 +12,8 @@ namespace kvtest {
 // does not open the settings in first-setup mode.
 void settingsSaved(const ProgramFolderFixture& folder);
 
+// Runs the events until the automatic backup that the start-up offered (beside the main form) has
+// ended and its window is gone (at most a minute).
+void automaticBackupEnded();
+
 } // namespace kvtest

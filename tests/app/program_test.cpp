@@ -76,6 +76,7 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
     Tmenu_F& menu = program.mainForm();
     EXPECT_EQ(menu.windowTitle(), kCaption) << "set once, before the start-up";
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    kvtest::automaticBackupEnded();
 
     // Any empty hook is a service the program would skip.
     EXPECT_EQ(program.emptyHooks(), QStringList{});
@@ -341,6 +342,7 @@ TEST(Program, TheSingleBandDesignersAndThePrinterSettingsOpenFromTheMenu)
     app::Program program(folder.programFolder());
     Tmenu_F& menu = program.mainForm();
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    kvtest::automaticBackupEnded();
     const struct {
         const char* item;
         const char* screen;

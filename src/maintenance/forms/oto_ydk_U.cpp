@@ -79,6 +79,7 @@ Toto_ydk_F::Toto_ydk_F(core::TData& data, maintenance::BackupHooks hooks, QWidge
 {
     setObjectName(QStringLiteral("oto_ydk_F"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(false); // beside the main form: the user goes on working while it copies
 
     auto* heading = new QLabel(QStringLiteral("Otomatik Yedekleme"));
     heading->setObjectName(QStringLiteral("RxLabel_baslik"));
