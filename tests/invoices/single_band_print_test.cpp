@@ -435,7 +435,9 @@ TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBar
         designs::KindSelection selection(data().f_dzyn(), designs::kShelfLabel);
         data().f_dzyn().refresh();
         ASSERT_TRUE(data().f_dzyn().locate("AUTO_F_DZYNNO", {design}));
-        // Without its file the print says so and shows nothing.
+        // Without its file (the designer made one for the new design; it is taken away here) the
+        // print says so and shows nothing.
+        QFile::remove(designs::designLayoutPath(data()));
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
         EXPECT_FALSE(designs::loadSingleBandReport(data(), designs::kShelfLabel));
         const QString changed =
