@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "program_start.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/screen_test_support.h"
 #include "../support/scripted_messages_scope.h"
@@ -39,6 +40,8 @@ protected:
         kvtest::settingsSaved(folder);
         program = std::make_unique<app::Program>(folder.programFolder());
         ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
+        // The day's automatic backup runs beside the main form once it is idle; let it end first.
+        kvtest::automaticBackupEnded();
     }
     void TearDown() override { platform::appState().setValue(instalments::acilacak_taksit_no, 0.0); }
 
