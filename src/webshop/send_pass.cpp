@@ -92,7 +92,9 @@ SizeValues readSizeValues(ShopConnection& shop, qint64 optionId)
 
 // The sizes of one product's rows with their quantities: rows of the same size (the same size in
 // several depots) are one size of the shop with their quantities summed, in the order the sizes
-// first appear. Rows without a size are left out.
+// first appear. Rows without a size are left out. Every row of the key from `first` on counts,
+// also one that another card's rows separate from the others (two cards of one name and colour
+// whose sizes interleave): each size of the colour carries its own quantity in the one product.
 struct SizeQuantity {
     QString size;
     double quantity = 0;
@@ -102,8 +104,8 @@ std::vector<SizeQuantity> foldSizes(std::vector<ProgramRow>::const_iterator firs
                                     std::vector<ProgramRow>::const_iterator end, const QString& key)
 {
     std::vector<SizeQuantity> sizes;
-    for (auto it = first; it != end && it->key == key; ++it) {
-        if (it->size.isEmpty())
+    for (auto it = first; it != end; ++it) {
+        if (it->key != key || it->size.isEmpty())
             continue;
         auto same = std::find_if(sizes.begin(), sizes.end(), [&](const SizeQuantity& s) { return s.size == it->size; });
         if (same == sizes.end())
@@ -538,24 +540,21 @@ void Pass::addPass()
     QSet<QString> listed;
     for (const ShopProduct& p : result_.shopProducts)
         listed.insert(p.key);
-    // Rows of one product are those next to each other with the same key; the first of them makes
-    // the product, every one of them (the first too) one of its sizes.
-    std::vector<const ProgramRow*> run;
-    auto flush = [&] {
-        if (!run.empty() && !listed.contains(run.front()->key))
-            addProduct(run);
-        run.clear();
-    };
+    // The rows of one key (a card in one colour) make one product, at the key's first row: its
+    // first row gives the product, every row (the first too) one of its sizes. Rows of the key that
+    // another card's rows separate in the order by name, colour and size still go to that one
+    // product, so a colour's quantity is never offered twice.
+    QHash<QString, std::vector<const ProgramRow*>> productRows;
+    for (const ProgramRow& row : rows)
+        if (!row.hidden && !listed.contains(row.key))
+            productRows[row.key].push_back(&row);
     for (const ProgramRow& row : rows) {
         tell(observer_.item, row.key + QStringLiteral(" - ") + row.name);
-        if (!row.hidden) {
-            if (!run.empty() && run.front()->key != row.key)
-                flush();
-            run.push_back(&row);
-        }
+        const auto it = productRows.constFind(row.key);
+        if (it != productRows.cend() && it->front() == &row)
+            addProduct(*it);
         advance();
     }
-    flush();
 }
 
 void Pass::descriptionPass()

@@ -292,6 +292,45 @@ TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantiti
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(SendPassTest, TwoCardsOfOneNameAndColourWhoseSizesInterleaveMakeOneProductEachWithTheirOwnSizes)
+{
+    // Ordered by name, colour and size, A's sizes L and S stand on either side of B's M.
+    sql(QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Tişört')"));
+    sql(QStringLiteral("INSERT INTO c_grup (ALPHA1) VALUES ('S'), ('M'), ('L')"));
+    const qint64 a = card(QStringLiteral("TS-A"), QStringLiteral("Tişört"), QStringLiteral("Tişört"), 100);
+    const qint64 b = card(QStringLiteral("TS-B"), QStringLiteral("Tişört"), QStringLiteral("Tişört"), 120);
+    balance(a, QStringLiteral("Mavi"), QStringLiteral("L"), 4);
+    balance(a, QStringLiteral("Mavi"), QStringLiteral("S"), 2);
+    balance(b, QStringLiteral("Mavi"), QStringLiteral("M"), 5);
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).productsAdded, 2);
+    const QString products = QStringLiteral("SELECT model, quantity FROM oc_product ORDER BY model");
+    EXPECT_EQ(rows(products), QStringLiteral("ts-avmavi|6\nts-bvmavi|5"));
+    const QString sizes = QStringLiteral(
+        "SELECT p.model, d.name, o.quantity, o.subtract FROM oc_product_option_value o JOIN oc_product p USING "
+        "(product_id) JOIN oc_option_value_description d USING (option_value_id) ORDER BY p.model, d.name");
+    EXPECT_EQ(rows(sizes), QStringLiteral("ts-avmavi|L|4|1\nts-avmavi|S|2|1\nts-bvmavi|M|5|1"));
+    const struct {
+        const char* product;
+        const char* size;
+        int wanted;
+        bool accepted;
+    } carts[] = {
+        {"ts-avmavi", "S", 2, true},  {"ts-avmavi", "S", 3, false}, {"ts-avmavi", "L", 4, true},
+        {"ts-avmavi", "M", 1, false}, {"ts-bvmavi", "M", 5, true},  {"ts-bvmavi", "M", 6, false},
+    };
+    for (const auto& c : carts)
+        EXPECT_EQ(cartAccepts(QString::fromUtf8(c.product), QString::fromUtf8(c.size), c.wanted), c.accepted)
+            << c.product << ' ' << c.size << ' ' << c.wanted;
+    const QString before = snapshot();
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
+    EXPECT_EQ(snapshot(), before) << "a second send changes nothing";
+    // The size beyond B's rows is brought up to date with the rest of its product.
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 1 WHERE STOKNO = ? AND BEDENNO = 'S'"), {double(a)});
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 1);
+    EXPECT_EQ(rows(products), QStringLiteral("ts-avmavi|5\nts-bvmavi|5"));
+    EXPECT_EQ(rows(sizes), QStringLiteral("ts-avmavi|L|4|1\nts-avmavi|S|1|1\nts-bvmavi|M|5|1"));
+}
+
 TEST_F(SendPassTest, ACardMarkedNotToBeShownIsDeletedFromTheShopWithAllItsRows)
 {
     standardCompany();
