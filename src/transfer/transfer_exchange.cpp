@@ -194,6 +194,7 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
     MergeOptions options;
     options.maxFileBytes = maxBytes;
     options.step = env.mergeStep;
+    options.runReading = env.mergeReading;
     const MergeResult merged = mode == Mode::Branch
         ? Subeden_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, options)
         : Magazadan_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, env.makeShopInvoices, options);

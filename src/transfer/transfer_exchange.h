@@ -41,8 +41,13 @@ struct ExchangeEnvironment {
     std::function<void(Stage)> stage;
     // The sales invoices of a shop file (none made when empty).
     ShopInvoiceMaker makeShopInvoices;
-    // Told after each merged record (done, of total); false cancels the merge, rolled back whole.
+    // Told after each record checked and merged (done, of total); false cancels the merge, rolled
+    // back whole.
     std::function<bool(int done, int total)> mergeStep;
+    // Runs the received file's reading (files and memory only) and returns when it has ended;
+    // false when the user stopped the receipt meanwhile (MergeOptions::runReading). Empty: read
+    // on the caller's thread.
+    std::function<bool(const std::function<void()>& read)> mergeReading;
 };
 
 struct SendRequest {

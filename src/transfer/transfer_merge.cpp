@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -204,23 +205,30 @@ public:
         return text + QLatin1Char('.');
     }
 
+    // Checks every record before anything is written; each record checked is a step, so that the
+    // window stays painted and "İptal" is seen while a large file is checked.
     void check(const pugi::xml_node& root, bool branchInvoices)
     {
+        countRecords(root, branchInvoices);
         if (kinds_.cari) {
             checkTogether(root, QStringLiteral("row_cari"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_cari"))) {
                 requireCode(r, "carikodu");
                 checkValues(data_.cari(), kNone, r);
+                step();
             }
         }
         if (kinds_.stok) {
             checkTogether(root, QStringLiteral("row_stok"));
-            for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_stok")))
+            for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_stok"))) {
                 requireCode(r, "stokkodu");
+                step();
+            }
         }
         if (kinds_.cariHareketi) {
             checkTogether(root, QStringLiteral("row_c_hrkt"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_c_hrkt"))) {
+                step();
                 if (hasOrigin(r))
                     continue;
                 checkValues(data_.c_hrkt(), kAccountMovementLinks, r);
@@ -229,6 +237,7 @@ public:
         if (kinds_.stokHareketi) {
             checkTogether(root, QStringLiteral("row_s_hrkt"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_s_hrkt"))) {
+                step();
                 if (hasOrigin(r))
                     continue;
                 checkValues(data_.s_hrkt(), kStockMovementLinks, r);
@@ -240,6 +249,7 @@ public:
                 requireCode(r, "fat_kodu");
                 if (!branchInvoices)
                     continue;
+                step();
                 checkValues(data_.fatura(), kNone, r);
                 if (!kinds_.faturaHareketi)
                     continue;
@@ -459,11 +469,11 @@ public:
         count(kinds_.cariHareketi, "row_c_hrkt");
         count(kinds_.stokHareketi, "row_s_hrkt");
         count(kinds_.fatura && branch, "row_fatura");
+        total_ *= 2; // checked, then written
     }
 
     void run(const pugi::xml_node& root, bool branch)
     {
-        countRecords(root, branch);
         if (kinds_.cari)
             accounts(root);
         if (kinds_.stok)
@@ -490,6 +500,15 @@ private:
     pugi::xml_document document_;
 };
 
+// The views the merge wrote through are read again at their next use, so that the screens showing
+// them show the merged rows (a closed view is left closed).
+void refreshMerged(core::TData& data)
+{
+    for (db::Table* view : {&data.cari(), &data.stok(), &data.c_hrkt(), &data.s_hrkt(), &data.fatura(), &data.f_hrkt()})
+        if (view->isActive())
+            view->refreshLater();
+}
+
 MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kinds& kinds, bool branch,
                       const ShopInvoiceMaker& makeInvoices, const MergeOptions& options)
 {
@@ -497,7 +516,26 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
     Merge merge(data, kinds, options, result);
     pugi::xml_node root;
     try {
-        root = merge.load(QDir(programFolder).filePath(str(kReceivedFileName)), options.maxFileBytes);
+        // The reading touches only the file and the merge's document, so it may run on a thread
+        // of its own; its failure comes back here.
+        const QString path = QDir(programFolder).filePath(str(kReceivedFileName));
+        std::exception_ptr failure;
+        const auto read = [&] {
+            try {
+                root = merge.load(path, options.maxFileBytes);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        bool goOn = true;
+        if (options.runReading)
+            goOn = options.runReading(read);
+        else
+            read();
+        if (!goOn)
+            throw MergeCancelled{};
+        if (failure)
+            std::rethrow_exception(failure);
         merge.check(root, branch);
         db::Transaction all(data.cari().database());
         try {
@@ -507,6 +545,7 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
             cancelEditing({&data.f_hrkt(), &data.fatura(), &data.c_hrkt(), &data.s_hrkt(), &data.cari(), &data.stok()});
             throw;
         }
+        refreshMerged(data);
     } catch (const MergeCancelled&) {
         result = {};
         result.cancelled = true;

@@ -54,9 +54,15 @@ inline constexpr int kDefaultMaxFileMegabytes = 100;
 struct MergeOptions {
     // A larger file is refused before it is read; 0 takes any size.
     qint64 maxFileBytes = qint64(kDefaultMaxFileMegabytes) * 1024 * 1024;
-    // Called after each record written with the records done and the records of the ticked kinds;
+    // Called after each record checked and each record written, with the steps done and all the
+    // steps (every record of the ticked kinds is checked, then written: twice their number);
     // false stops the merge, which then rolls back whole.
     std::function<bool(int done, int total)> step;
+    // Runs `read` (the file's reading, decoding and parsing, which touch only the file and memory)
+    // and returns when it has ended; false when the user stopped the receipt meanwhile (nothing is
+    // merged then). The screen runs it on a thread of its own and keeps its windows answering.
+    // Empty: read on the caller's thread.
+    std::function<bool(const std::function<void()>& read)> runReading;
 };
 
 // Makes the sales invoices of a shop file, starting at its first row_fatura element (the sales

@@ -193,8 +193,22 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
     switchToNewCompany("FIRMA2", "Şube 2");
     addAccount("Önceki");
     setBranchFolders("www/B", servers.web("www/A/"));
+    // The downloaded file is read by the screen's reader (a thread of its own in the program).
+    QThread* readerThread = nullptr;
+    env.mergeReading = [&](const std::function<void()>& read) {
+        QThread* reader = QThread::create([&] {
+            readerThread = QThread::currentThread();
+            read();
+        });
+        reader->start();
+        reader->wait();
+        delete reader;
+        return true;
+    };
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kReceived});
     ASSERT_TRUE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
+    EXPECT_NE(readerThread, nullptr);
+    EXPECT_NE(readerThread, QThread::currentThread());
     EXPECT_EQ(readFile(programPath("son_alinan.xml")), readFile(programPath("son_gon.xml")));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura WHERE FAT_KODU = 'FT0001' AND CARINO = 2"), 1);
     EXPECT_DOUBLE_EQ(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = 2 AND TUTAR_TUR = 1"), 550);

@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
 
 #include "db/query.h"
 #include "invoices/invoice_flags.h"
 #include "transfer/transfer_file.h"
+#include "transfer/forms/merge_progress.h"
 #include "transfer/transfer_merge.h"
 #include "transfer_fixture.h"
 
@@ -440,6 +448,159 @@ TEST_F(TransferMerge, ACancelledMergeLeavesTheCompanyAsItWas)
     EXPECT_EQ(steps.back().first, steps.back().second);
     EXPECT_EQ(steps.front().first, 1);
     EXPECT_NE(snapshot().toStdString(), before.toStdString());
+}
+
+// The transfer screen's merge window: the file read on a thread of its own while the screen's
+// thread keeps handling events, the checks and writes shown and cancellable.
+class MergeWindow : public TransferMerge {
+protected:
+    // A file of `count` accounts, large enough that checking and writing it takes several of the
+    // window's refreshes.
+    static QByteArray accountsFile(int count)
+    {
+        QByteArray file = "<son_gon>";
+        for (int i = 1; i <= count; ++i)
+            file += "<row_cari><carikodu>ŞB-" + QByteArray::number(i) + "</carikodu><adi>Müşteri "
+                + QByteArray::number(i) + "</adi></row_cari>";
+        return file + "</son_gon>";
+    }
+
+    static QAbstractButton* cancelButton(QProgressDialog* window)
+    {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("İptal"))
+                return b;
+        return nullptr;
+    }
+
+    QWidget owner;
+};
+
+TEST_F(MergeWindow, TheFileIsReadBesideTheScreenWhoseEventsGoOnWhileTheMergeShowsItsSteps)
+{
+    constexpr int kAccounts = 600;
+    writeReceived(accountsFile(kAccounts));
+    const QString before = snapshot();
+    std::vector<int> percents;
+    transfer::MergeProgress progress(&owner, [&](int p) { percents.push_back(p); });
+
+    // A timer of the screen's thread counts its ticks while the file is read and while the
+    // records are written.
+    std::atomic<bool> reading{false};
+    std::atomic<int> ticksWhileReading{0};
+    int done = 0, total = 0, ticksWhileWriting = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (reading)
+            ++ticksWhileReading;
+        else if (total > 0 && done > total / 2) // the writes' transaction is open until the merge returns
+            ++ticksWhileWriting;
+    });
+    ticker.start();
+
+    QThread* readerThread = nullptr;
+    transfer::MergeOptions options;
+    options.runReading = [&](const std::function<void()>& read) {
+        return progress.runReading([&] {
+            readerThread = QThread::currentThread();
+            reading = true;
+            read();
+            // The screen's thread is free meanwhile: its timer ticks before the reading ends.
+            for (int waited = 0; ticksWhileReading < 3 && waited < 5000; waited += 5)
+                QThread::msleep(5);
+            reading = false;
+        });
+    };
+    options.step = [&](int d, int t) {
+        done = d;
+        total = t;
+        return progress.step(d, t);
+    };
+    const platform::FlagGuard shown = screenShown();
+    const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+    ticker.stop();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.accounts, kAccounts);
+    EXPECT_NE(readerThread, nullptr);
+    EXPECT_NE(readerThread, QThread::currentThread()) << "the file is read on a thread of its own";
+    EXPECT_GE(ticksWhileReading.load(), 3);
+    EXPECT_GE(ticksWhileWriting, 1) << "the screen's events are handled between the records written";
+    // Every record checked, then written; the window and the screen's bar reach their end.
+    EXPECT_EQ(total, 2 * kAccounts);
+    EXPECT_EQ(done, total);
+    ASSERT_NE(progress.window(), nullptr);
+    EXPECT_EQ(progress.window()->maximum(), total);
+    EXPECT_EQ(progress.window()->value(), total);
+    EXPECT_EQ(progress.window()->windowTitle(), QStringLiteral("bilgiler çekiliyor.."));
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM cari WHERE CARIKODU LIKE 'ŞB-%'"), kAccounts);
+    EXPECT_NE(snapshot(), before);
+    // The account view counts the merged rows at its next use.
+    data().cari().setFiltered(false);
+    EXPECT_EQ(data().cari().recordCount(), rows("SELECT COUNT(*) FROM cari"));
+}
+
+TEST_F(MergeWindow, IptalWhileTheFileIsReadOrHalfWayThroughTheWritesLeavesTheCompanyAsItWas)
+{
+    constexpr int kAccounts = 300;
+    writeReceived(accountsFile(kAccounts));
+    const QString before = snapshot();
+    const struct {
+        const char* when;
+        bool whileReading;
+    } cases[] = {{"while the file is read", true}, {"half-way through the writes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        transfer::MergeProgress progress(&owner);
+        int done = 0, total = 0, doneAtCancel = -1;
+        std::atomic<bool> pressed{false};
+        // The user presses "İptal" on the window, from the screen's thread.
+        QTimer user;
+        user.setInterval(1);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QProgressDialog* window = progress.window();
+            const bool now =
+                c.whileReading ? window && window->isVisible() && total == 0 : total > 0 && done > total / 2 + 10;
+            if (!now || pressed)
+                return;
+            QAbstractButton* cancel = cancelButton(window);
+            ASSERT_NE(cancel, nullptr);
+            doneAtCancel = done;
+            pressed = true;
+            cancel->click();
+        });
+        user.start();
+        transfer::MergeOptions options;
+        options.runReading = [&](const std::function<void()>& read) {
+            return progress.runReading([&] {
+                read();
+                for (int waited = 0; c.whileReading && !pressed && waited < 5000; waited += 5)
+                    QThread::msleep(5);
+            });
+        };
+        options.step = [&](int d, int t) {
+            done = d;
+            total = t;
+            return progress.step(d, t);
+        };
+        const platform::FlagGuard shown = screenShown();
+        const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+        user.stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_EQ(r.error, QStringLiteral("Alım iptal edildi; dosyadan hiçbir kayıt yazılmadı."));
+        if (c.whileReading)
+            EXPECT_EQ(total, 0) << "nothing checked after the reading was stopped";
+        else
+            EXPECT_GT(doneAtCancel, kAccounts + 10) << "records had been written when İptal came";
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM cari WHERE CARIKODU LIKE 'ŞB-%'"), 0);
+        EXPECT_FALSE(data().cari().isEditing());
+    }
 }
 
 } // namespace

@@ -6,9 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -227,7 +225,13 @@ transfer::ExchangeEnvironment Twebtransfer_F::exchange()
         e.online = env_.online;
     e.limits = env_.limits;
     e.stage = [this](transfer::Stage s) { atStage(s); };
-    e.mergeStep = [this](int done, int total) { return mergeStep(done, total); };
+    e.mergeReading = [this](const std::function<void()>& read) {
+        if (merge_)
+            return merge_->runReading(read);
+        read();
+        return true;
+    };
+    e.mergeStep = [this](int done, int total) { return !merge_ || merge_->step(done, total); };
     // The shop's invoices: the sales invoice screen makes them in its automatic mode.
     e.makeShopInvoices = [this](const pugi::xml_node& first) {
         invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
@@ -288,6 +292,7 @@ bool Twebtransfer_F::sendIn(transfer::Mode mode)
 bool Twebtransfer_F::receiveIn(transfer::Mode mode)
 {
     startBusy();
+    merge_ = std::make_unique<transfer::MergeProgress>(this, [this](int percent) { bars_[3]->setValue(percent); });
     const bool ok = transfer::receiveTransfer(exchange(), mode, receive_.kinds());
     endBusy();
     return ok;
@@ -300,37 +305,9 @@ void Twebtransfer_F::startBusy()
     blinkTimer_->start();
 }
 
-bool Twebtransfer_F::mergeStep(int done, int total)
-{
-    // The window is refreshed a few times a second: the merge goes on between the refreshes.
-    if (progress_ && progressShown_.isValid() && progressShown_.elapsed() < 100 && done < total)
-        return !progress_->wasCanceled();
-    progressShown_.start();
-    if (!progress_) {
-        progress_ = new QProgressDialog(QStringLiteral("Alınan bilgiler programa işleniyor.."), QStringLiteral("İptal"),
-                                        0, total, this);
-        progress_->setObjectName(QStringLiteral("ProgressDialog_entegrasyon"));
-        progress_->setWindowTitle(QStringLiteral("bilgiler çekiliyor.."));
-        progress_->setWindowModality(Qt::WindowModal);
-        progress_->setMinimumDuration(0);
-        progress_->setAutoClose(false);
-        progress_->setAutoReset(false);
-    }
-    progress_->setMaximum(total);
-    progress_->setValue(done);
-    if (total > 0)
-        bars_[3]->setValue(done * 100 / total);
-    QCoreApplication::processEvents();
-    return !progress_->wasCanceled();
-}
-
 void Twebtransfer_F::endBusy()
 {
-    if (progress_) {
-        progress_->close();
-        progress_->deleteLater();
-        progress_ = nullptr;
-    }
+    merge_.reset();
     blinkTimer_->stop();
     busy_->setVisible(false);
     for (int i = 0; i < 4; ++i) {

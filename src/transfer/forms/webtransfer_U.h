@@ -6,18 +6,18 @@
 // busy label. While it is shown, core::transfer_ekrani_acik is set.
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/app_state.h"
+#include "transfer/forms/merge_progress.h"
 #include "transfer/transfer_exchange.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QProgressDialog;
 class QPushButton;
 class QTimer;
 
@@ -77,9 +77,6 @@ private:
     void atStage(transfer::Stage stage);
     void startBusy();
     void endBusy();
-    // The merge's progress window: shown at the first record, its "İptal" stops (and rolls back)
-    // the merge.
-    bool mergeStep(int done, int total);
     void blink();
 
     core::TData& data_;
@@ -89,8 +86,9 @@ private:
     QLineEdit* to_ = nullptr;
     Boxes send_, receive_;
     QProgressBar* bars_[4] = {};
-    QProgressDialog* progress_ = nullptr;
-    QElapsedTimer progressShown_;
+    // The window of a receipt's merge: the file read on a thread of its own, the merge's steps
+    // shown, its "İptal" rolls the merge back.
+    std::unique_ptr<transfer::MergeProgress> merge_;
     QLabel* barLabels_[4] = {};
     QLabel* busy_ = nullptr;
     QTimer* blinkTimer_ = nullptr;
