@@ -473,6 +473,27 @@ protected:
         return nullptr;
     }
 
+    // Merges the received file through the window as the screen does: `whileReading` runs on the
+    // reading's thread after the file was read; `done` and `total` follow the steps.
+    transfer::MergeResult mergeThrough(transfer::MergeProgress& progress, const std::function<void()>& whileReading,
+                                       int& done, int& total)
+    {
+        transfer::MergeOptions options;
+        options.runReading = [&](const std::function<void()>& read) {
+            return progress.runReading([&] {
+                read();
+                whileReading();
+            });
+        };
+        options.step = [&](int d, int t) {
+            done = d;
+            total = t;
+            return progress.step(d, t);
+        };
+        const platform::FlagGuard shown = screenShown();
+        return transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+    }
+
     QWidget owner;
 };
 
@@ -500,25 +521,17 @@ TEST_F(MergeWindow, TheFileIsReadBesideTheScreenWhoseEventsGoOnWhileTheMergeShow
     ticker.start();
 
     QThread* readerThread = nullptr;
-    transfer::MergeOptions options;
-    options.runReading = [&](const std::function<void()>& read) {
-        return progress.runReading([&] {
+    const transfer::MergeResult r = mergeThrough(
+        progress,
+        [&] {
             readerThread = QThread::currentThread();
             reading = true;
-            read();
             // The screen's thread is free meanwhile: its timer ticks before the reading ends.
             for (int waited = 0; ticksWhileReading < 3 && waited < 5000; waited += 5)
                 QThread::msleep(5);
             reading = false;
-        });
-    };
-    options.step = [&](int d, int t) {
-        done = d;
-        total = t;
-        return progress.step(d, t);
-    };
-    const platform::FlagGuard shown = screenShown();
-    const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+        },
+        done, total);
     ticker.stop();
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.accounts, kAccounts);
@@ -573,21 +586,13 @@ TEST_F(MergeWindow, IptalWhileTheFileIsReadOrHalfWayThroughTheWritesLeavesTheCom
             cancel->click();
         });
         user.start();
-        transfer::MergeOptions options;
-        options.runReading = [&](const std::function<void()>& read) {
-            return progress.runReading([&] {
-                read();
+        const transfer::MergeResult r = mergeThrough(
+            progress,
+            [&] {
                 for (int waited = 0; c.whileReading && !pressed && waited < 5000; waited += 5)
                     QThread::msleep(5);
-            });
-        };
-        options.step = [&](int d, int t) {
-            done = d;
-            total = t;
-            return progress.step(d, t);
-        };
-        const platform::FlagGuard shown = screenShown();
-        const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+            },
+            done, total);
         user.stop();
         EXPECT_TRUE(pressed);
         EXPECT_FALSE(r.ok);

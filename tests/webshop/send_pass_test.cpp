@@ -120,6 +120,19 @@ protected:
         return !(subtract && (option == 0 || option < wanted));
     }
 
+    struct CartCase {
+        const char* product;
+        const char* size;
+        int wanted;
+        bool accepted;
+    };
+    void expectCarts(std::initializer_list<CartCase> cases)
+    {
+        for (const CartCase& c : cases)
+            EXPECT_EQ(cartAccepts(QString::fromUtf8(c.product), QString::fromUtf8(c.size), c.wanted), c.accepted)
+                << c.product << ' ' << c.size << ' ' << c.wanted;
+    }
+
     // Every row of the tables the pass writes, for comparing a shop before and after.
     QString snapshot()
     {
@@ -219,18 +232,13 @@ TEST_F(SendPassTest, FirstPassIntoAnEmptyShopMakesCategoriesSizesAndOneProductPe
         QStringLiteral("1|1|%1|L|2|1\n2|2|%1|M|0|1\n2|2|%1|S|3|1").arg(sizeOption));
     // What the shop's cart accepts, checked as OpenCart's cart checks: the product's quantity, and
     // the size's quantity when its subtract is on.
-    const struct {
-        const char* product;
-        const char* size;
-        int wanted;
-        bool accepted;
-    } carts[] = {
-        {"gmk-1vmavi", "S", 3, true},    {"gmk-1vmavi", "S", 4, false},    {"gmk-1vmavi", "M", 1, false},
-        {"gmk-1vkırmızı", "L", 2, true}, {"gmk-1vkırmızı", "L", 3, false},
-    };
-    for (const auto& c : carts)
-        EXPECT_EQ(cartAccepts(QString::fromUtf8(c.product), QString::fromUtf8(c.size), c.wanted), c.accepted)
-            << c.product << ' ' << c.size << ' ' << c.wanted;
+    expectCarts({
+        {"gmk-1vmavi", "S", 3, true},
+        {"gmk-1vmavi", "S", 4, false},
+        {"gmk-1vmavi", "M", 1, false},
+        {"gmk-1vkırmızı", "L", 2, true},
+        {"gmk-1vkırmızı", "L", 3, false},
+    });
     // Descriptions of the shown cards.
     EXPECT_EQ(rows(QStringLiteral("SELECT product_id, description FROM oc_product_description ORDER BY 1")),
               QStringLiteral("1|Açıklama Gömlek İnce\n2|Açıklama Gömlek İnce\n3|Açıklama Kot Pantolon"));
@@ -309,18 +317,14 @@ TEST_F(SendPassTest, TwoCardsOfOneNameAndColourWhoseSizesInterleaveMakeOneProduc
         "SELECT p.model, d.name, o.quantity, o.subtract FROM oc_product_option_value o JOIN oc_product p USING "
         "(product_id) JOIN oc_option_value_description d USING (option_value_id) ORDER BY p.model, d.name");
     EXPECT_EQ(rows(sizes), QStringLiteral("ts-avmavi|L|4|1\nts-avmavi|S|2|1\nts-bvmavi|M|5|1"));
-    const struct {
-        const char* product;
-        const char* size;
-        int wanted;
-        bool accepted;
-    } carts[] = {
-        {"ts-avmavi", "S", 2, true},  {"ts-avmavi", "S", 3, false}, {"ts-avmavi", "L", 4, true},
-        {"ts-avmavi", "M", 1, false}, {"ts-bvmavi", "M", 5, true},  {"ts-bvmavi", "M", 6, false},
-    };
-    for (const auto& c : carts)
-        EXPECT_EQ(cartAccepts(QString::fromUtf8(c.product), QString::fromUtf8(c.size), c.wanted), c.accepted)
-            << c.product << ' ' << c.size << ' ' << c.wanted;
+    expectCarts({
+        {"ts-avmavi", "S", 2, true},
+        {"ts-avmavi", "S", 3, false},
+        {"ts-avmavi", "L", 4, true},
+        {"ts-avmavi", "M", 1, false},
+        {"ts-bvmavi", "M", 5, true},
+        {"ts-bvmavi", "M", 6, false},
+    });
     const QString before = snapshot();
     EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
     EXPECT_EQ(snapshot(), before) << "a second send changes nothing";
