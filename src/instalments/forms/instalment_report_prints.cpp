@@ -19,16 +19,6 @@ constexpr double kMovementBlockMm = 15.88;
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
 
-report::FontSpec namedFont(const char* family, double points, bool bold = false, const QColor& color = Qt::black)
-{
-    report::FontSpec f;
-    f.family = QLatin1String(family);
-    f.pointSize = points;
-    f.bold = bold;
-    f.color = color;
-    return f;
-}
-
 // The heading of the instalment prints in place of the common one: the company line centred on top
 // (Verdana 8, navy), a navy rule, the title centred (12 bold, navy, in `titleFamily`), "Tarih :"
 // with the date and "Saat :" with the time at the right (Tahoma 10), a red rule at the bottom; the
@@ -39,12 +29,13 @@ void instalmentHeading(report::Report& r, const ui::PrintFrame& frame, const cha
     report::Band& title = r.title();
     title.clearElements();
     title.height = 19.8;
-    title.addText({0, 1.1, width, 4}, frame.companyLine, namedFont("Verdana", 8, false, kNavy), A::Center).name =
+    const report::FontSpec company{.family = QStringLiteral("Verdana"), .pointSize = 8, .color = kNavy};
+    const report::FontSpec heading{.family = QLatin1String(titleFamily), .pointSize = 12, .bold = true, .color = kNavy};
+    const report::FontSpec tahoma{.family = QStringLiteral("Tahoma"), .pointSize = 10};
+    title.addText({0, 1.1, width, 4}, frame.companyLine, company, A::Center).name =
         QStringLiteral("QRLabel_isletme_bilgisi");
     title.addLine({0, 5.8, width, 0.5}, Qt::Horizontal, 2).color = kNavy;
-    title.addText({45, 9.5, width - 90, 6}, frame.title, namedFont(titleFamily, 12, true, kNavy), A::Center).name =
-        QStringLiteral("QRLabel_baslik");
-    const report::FontSpec tahoma = namedFont("Tahoma", 10);
+    title.addText({45, 9.5, width - 90, 6}, frame.title, heading, A::Center).name = QStringLiteral("QRLabel_baslik");
     title.addSystem({width - 42, 7.1, 42, 4.5}, report::SystemData::Date, QStringLiteral("Tarih : "), tahoma).name =
         QStringLiteral("QRSysData_tarih");
     title.addSystem({width - 42, 12.7, 42, 4.5}, report::SystemData::Time, QStringLiteral("Saat : "), tahoma).name =
