@@ -206,7 +206,8 @@ L::LayoutFile statementTemplate(bool separate)
     master.objects.push_back(
         field(QStringLiteral("Memo_ozel"), {660, 1, 58, 15}, movements, QStringLiteral("OZELKODU"), cell));
 
-    // The invoice's lines under an invoice movement.
+    // The invoice's lines under an invoice movement. Each heading fits its box in the printed font
+    // (Tahoma prints as DejaVu Sans, which is wider), and "Kdv%" stands clear of "Satır Toplamı".
     L::Band sub = band(L::BandKind::SubDetail, QStringLiteral("DetailData1"), 15, lines);
     L::Band subHead = band(L::BandKind::Header, QStringLiteral("GroupHeader1"), 16);
     const report::FontSpec small = font("Tahoma", 6.5);
@@ -220,15 +221,15 @@ L::LayoutFile statementTemplate(bool separate)
     subHead.objects.push_back(
         text(QStringLiteral("Memo_fd_miktar"), {336, 1, 70, 14}, QStringLiteral(" Miktarı"), smallBold, A::Right));
     subHead.objects.push_back(
-        text(QStringLiteral("Memo_fd_isk"), {436, 1, 30, 14}, QStringLiteral("İsk% "), smallBold, A::Right));
+        text(QStringLiteral("Memo_fd_isk"), {436, 1, 28, 14}, QStringLiteral("İsk% "), smallBold, A::Right));
     subHead.objects.push_back(
-        text(QStringLiteral("Memo_fd_kdv"), {468, 1, 26, 14}, QStringLiteral("Kdv%"), smallBold, A::Right));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_toplam"), {496, 1, 80, 14},
+        text(QStringLiteral("Memo_fd_kdv"), {466, 1, 28, 14}, QStringLiteral("Kdv%"), smallBold, A::Right));
+    subHead.objects.push_back(text(QStringLiteral("Memo_fd_toplam"), {498, 1, 80, 14},
                                    QStringLiteral("Satır Toplamı     "), smallBold, A::Right));
     subHead.objects.push_back(
-        text(QStringLiteral("Memo_fd_aciklama"), {606, 1, 60, 14}, QStringLiteral("  Açıklama  "), smallBold));
+        text(QStringLiteral("Memo_fd_aciklama"), {606, 1, 58, 14}, QStringLiteral("  Açıklama  "), smallBold));
     subHead.objects.push_back(
-        text(QStringLiteral("Memo_fd_birim2"), {668, 1, 50, 14}, QStringLiteral("     2.Birimi"), smallBold));
+        text(QStringLiteral("Memo_fd_birim2"), {664, 1, 54, 14}, QStringLiteral("     2.Birimi"), smallBold));
     sub.bands.push_back(subHead);
     sub.objects.push_back(field(QStringLiteral("Memo_cins"), {132, 0, 130, 14}, lines, QStringLiteral("CINSI"), small));
     sub.objects.push_back(
@@ -237,16 +238,16 @@ L::LayoutFile statementTemplate(bool separate)
         field(QStringLiteral("Memo_miktar"), {336, 0, 70, 14}, lines, QStringLiteral("MIKTAR"), small, A::Right));
     sub.objects.push_back(field(QStringLiteral("Memo_birim"), {408, 0, 28, 14}, lines, QStringLiteral("BIRIM"), small));
     sub.objects.push_back(
-        field(QStringLiteral("frx_isk"), {436, 0, 30, 14}, lines, QStringLiteral("ISK_YUZDE"), small, A::Right));
+        field(QStringLiteral("frx_isk"), {436, 0, 28, 14}, lines, QStringLiteral("ISK_YUZDE"), small, A::Right));
     sub.objects.push_back(
-        field(QStringLiteral("Memo_kdv"), {468, 0, 26, 14}, lines, QStringLiteral("KDV_YUZDE"), small, A::Right));
-    sub.objects.push_back(field(QStringLiteral("frx_satir_toplami"), {496, 0, 80, 14}, lines,
+        field(QStringLiteral("Memo_kdv"), {466, 0, 28, 14}, lines, QStringLiteral("KDV_YUZDE"), small, A::Right));
+    sub.objects.push_back(field(QStringLiteral("frx_satir_toplami"), {498, 0, 80, 14}, lines,
                                 QStringLiteral("HRKT_STR_TOP"), small, A::Right));
     sub.objects.push_back(
-        field(QStringLiteral("frx_satir_simge"), {578, 0, 26, 14}, lines, QStringLiteral("HRKT_PARASIMGE"), small));
+        field(QStringLiteral("frx_satir_simge"), {580, 0, 24, 14}, lines, QStringLiteral("HRKT_PARASIMGE"), small));
     sub.objects.push_back(
-        field(QStringLiteral("Memo_aciklama_s"), {606, 0, 60, 14}, lines, QStringLiteral("ACIKLAMA"), small));
-    sub.objects.push_back(field(QStringLiteral("Memo_birim2_miktar"), {668, 0, 30, 14}, lines,
+        field(QStringLiteral("Memo_aciklama_s"), {606, 0, 58, 14}, lines, QStringLiteral("ACIKLAMA"), small));
+    sub.objects.push_back(field(QStringLiteral("Memo_birim2_miktar"), {664, 0, 34, 14}, lines,
                                 QStringLiteral("BIRIM2_MIKTARI"), small, A::Right));
     sub.objects.push_back(
         field(QStringLiteral("Memo_birim2"), {700, 0, 18, 14}, lines, QStringLiteral("BIRIM2"), small));

@@ -206,7 +206,8 @@ int refreshListedFromStock(core::TData& data)
         db::Query card(database,
                        QStringLiteral("SELECT CINSI, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, KPB_SATIS_1, "
                                       "KPB_SATIS_2, DOVIZ_SATIS_1, DOVIZ_SATIS_2, KPB_ALIS, DOVIZ_ALIS, "
-                                      "STOKKODU, GRUBU, TURU, OZKOD1 FROM stok WHERE AUTO_STOKNO = ?"));
+                                      "FIYATLARA_KDV_DHL_HRC, S_KDV, STOKKODU, GRUBU, TURU, OZKOD1 FROM stok "
+                                      "WHERE AUTO_STOKNO = ?"));
         card.addBindValue(stockNo.value());
         card.open();
         if (card.isEmpty())
@@ -217,7 +218,6 @@ int refreshListedFromStock(core::TData& data)
         barcode.addBindValue(stockNo.value());
         barcode.open();
         const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-        const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
         const auto price = [&](const char* own, const char* other) {
             return stock::labelNumber(card.fieldByName(foreign ? other : own).asFloat());
         };
@@ -228,8 +228,8 @@ int refreshListedFromStock(core::TData& data)
         set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
         set("YAZI_METNI_1", company.name);
         set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-        set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
-        set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+        set("YAZI_METNI_3", stock::labelSalePrice(card, 1, company.ownSymbol));
+        set("YAZI_METNI_4", stock::labelSalePrice(card, 2, company.ownSymbol));
         set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
         set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
         set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());

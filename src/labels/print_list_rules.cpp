@@ -42,8 +42,11 @@ struct ItemDefault {
     int left, top, size;
     const char* color;
 };
+// Text 4 stands at 40 mm: the sample's first price ("Fiyatı: 100 TL", 18 mm in bold 8 points from
+// 21 mm) ends just past 39 mm, and the second ("K.Kartı: 120 TL", 19.9 mm) still ends inside the
+// 60 mm label.
 const ItemDefault kItems[10] = {
-    {5, 3, 7, nullptr},  {5, 7, 7, nullptr},   {21, 20, 8, "00000093"}, {39, 20, 8, "00000093"}, {42, 3, 8, nullptr},
+    {5, 3, 7, nullptr},  {5, 7, 7, nullptr},   {21, 20, 8, "00000093"}, {40, 20, 8, "00000093"}, {42, 3, 8, nullptr},
     {6, 25, 6, nullptr}, {21, 25, 6, nullptr}, {31, 17, 6, nullptr},    {44, 17, 6, nullptr},    {38, 25, 6, nullptr}};
 
 void designDefaults(db::Table& t, bool first)

@@ -6,6 +6,7 @@
 #include "accounts/store.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/rounding.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "stock/card_walk.h"
@@ -64,17 +65,13 @@ void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& comp
     if (!barcode.isEmpty())
         set("Numarasi", barcode);
     const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
     const auto price = [&](const char* own, const char* other) {
         return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
     };
-    const auto sale = [&](const char* own, const char* other) {
-        return labelPrice(card.fieldByName(foreign ? other : own), symbol);
-    };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", sale("KPB_SATIS_1", "DOVIZ_SATIS_1"));
-    set("YAZI_METNI_4", sale("KPB_SATIS_2", "DOVIZ_SATIS_2"));
+    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol));
+    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
     set("YAZI_METNI_7", card.fieldByName("TURU").asString());
@@ -103,11 +100,18 @@ LabelCompany labelCompany(core::TData& data)
     return company;
 }
 
-QString labelPrice(const db::Field& price, const QString& symbol)
+QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol)
 {
+    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const db::Field& price = card.fieldByName((foreign ? QStringLiteral("DOVIZ_SATIS_") : QStringLiteral("KPB_SATIS_"))
+                                              + QString::number(level));
     if (price.isNull() || price.asFloat() == 0)
         return QString();
-    return labelNumber(price.asFloat()) + QLatin1Char(' ') + symbol;
+    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : ownSymbol;
+    double sold = price.asFloat();
+    if (!card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean())
+        sold = core::roundHalfEven(sold * (100 + card.fieldByName("S_KDV").asFloat()) / 100, 2);
+    return labelNumber(sold) + QLatin1Char(' ') + symbol;
 }
 
 QString labelNumber(double value)

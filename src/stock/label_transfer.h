@@ -15,9 +15,9 @@ namespace core {
 class TData;
 }
 namespace db {
-class Field;
+class DataSet;
 class Table;
-}
+} // namespace db
 
 namespace stock {
 
@@ -31,9 +31,13 @@ LabelCompany labelCompany(core::TData& data);
 
 // A price as the label's text: the general number form with the decimal comma ("12,5").
 QString labelNumber(double value);
-// A price and its currency as the label's text; empty for a price not given (empty or 0), so that
-// a label never shows a price the card does not have.
-QString labelPrice(const db::Field& price, const QString& symbol);
+// Sale price `level` (1..4) of the card on which `card` stands, as the label shows it: the price as
+// sold with its currency (the foreign price and `DOVIZ_PARASIMGE` on a card priced in a currency,
+// else the own price and `ownSymbol`). A price that includes VAT (`FIYATLARA_KDV_DHL_HRC`) is shown
+// as it is; one that excludes it gets the sales VAT (`S_KDV`, none when empty) added, rounded to
+// cents. Empty for a price not given (empty or 0), so that a label never shows a price the card does
+// not have. `card` carries those fields (the stock table or a query).
+QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol);
 
 // The most copies of one label row (BASKI_ADEDI); a stock's remaining quantity above it gives it.
 inline constexpr int kMaxLabelCopies = 100000;

@@ -57,14 +57,13 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
         set("Numarasi", general);
     }
     const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
     const auto price = [&](const char* own, const char* other) {
         return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
     };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", labelPrice(card.fieldByName(foreign ? "DOVIZ_SATIS_1" : "KPB_SATIS_1"), symbol));
-    set("YAZI_METNI_4", labelPrice(card.fieldByName(foreign ? "DOVIZ_SATIS_2" : "KPB_SATIS_2"), symbol));
+    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol));
+    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol));
     set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + price("KPB_ALIS", "DOVIZ_ALIS"));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());

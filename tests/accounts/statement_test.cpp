@@ -24,6 +24,7 @@
 #include "accounts/forms/yc_hra_U.h"
 #include "accounts/report_flags.h"
 #include "accounts/statement_file.h"
+#include "accounts/statement_layout.h"
 #include "accounts/store.h"
 #include "account_reports_fixture.h"
 #include "core/data/table_walk.h"
@@ -32,6 +33,8 @@
 #include "core/rights/rights.h"
 #include "db/table.h"
 #include "report/layout_file.h"
+#include "report/text_metrics.h"
+#include "report/units.h"
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
 #include "maintenance/repair/automatic_repair.h"
@@ -544,6 +547,44 @@ TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
     EXPECT_TRUE(refused);
     EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), 0);
     accounts::setStatementInvoiceOpener({});
+}
+
+TEST(StatementLayout, TheInvoiceDetailHeadingsFitTheirBoxesAndStandApart)
+{
+    for (const bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "debit-credit" : "single column");
+        report::layout::LayoutFile file = accounts::statementTemplate(separate);
+        const report::layout::Band* head = file.findBand(QStringLiteral("GroupHeader1"));
+        ASSERT_NE(head, nullptr);
+        // Each heading's ink, placed in its box by its alignment, in millimetres.
+        std::vector<std::pair<QString, QRectF>> inks;
+        for (const report::layout::Object& o : head->objects) {
+            if (o.kind != report::layout::Object::Kind::Text || o.text.trimmed().isEmpty())
+                continue;
+            const double box = report::px(o.rect.width());
+            const double width = report::metrics::widthMm(o.font, o.text.trimmed());
+            EXPECT_LE(width, box) << o.text.toStdString() << " is cut";
+            // The box holds the caption with its blanks; only the letters are ink.
+            const double full = report::metrics::widthMm(o.font, o.text);
+            qsizetype firstLetter = 0;
+            while (firstLetter < o.text.size() && o.text.at(firstLetter).isSpace())
+                ++firstLetter;
+            double left = report::px(o.rect.left()) + report::metrics::widthMm(o.font, o.text.left(firstLetter));
+            if (o.alignment == report::Alignment::Right)
+                left += box - full;
+            else if (o.alignment == report::Alignment::Center)
+                left += (box - full) / 2;
+            inks.emplace_back(o.text.trimmed(),
+                              QRectF(left, report::px(o.rect.top()), width, report::px(o.rect.height())));
+        }
+        ASSERT_GE(inks.size(), 8u);
+        for (std::size_t i = 0; i < inks.size(); ++i)
+            for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                const QRectF a = inks[i].second.adjusted(0, 0, 0.5, 0); // at least half a millimetre apart
+                EXPECT_FALSE(a.intersects(inks[j].second) || inks[j].second.adjusted(0, 0, 0.5, 0).intersects(a))
+                    << inks[i].first.toStdString() << " and " << inks[j].first.toStdString();
+            }
+    }
 }
 
 } // namespace

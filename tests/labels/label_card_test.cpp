@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "core/data/table_groups.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "labels/forms/bar_kart_U.h"
 #include "labels/forms/label_preview.h"
@@ -16,6 +18,7 @@
 #include "labels/forms/range_print.h"
 #include "labels/label_card.h"
 #include "labels/label_state.h"
+#include "labels/sheet_builder.h"
 #include "platform/spreadsheet_reader.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
@@ -378,6 +381,75 @@ TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
         designs().fieldByName(top).setAsFloat(c.item == 0 ? 10 : 3);
         designs().post();
     }
+}
+
+TEST_F(LabelCardTest, KaydetKeepsADraggedPlaceAndTheChosenPaper)
+{
+    // Any message box is answered at once (and fails the test), so nothing can wait for a user.
+    kvtest::ScriptedMessagesScope boxes;
+    const qint64 designNo = [&] {
+        labels::Tbar_kart_F card(program.data());
+        card.show();
+        QApplication::processEvents();
+        labels::LabelPreview* preview = card.preview();
+        preview->setPpi(96);
+        preview->resize(400, 300);
+        card.refresh();
+        auto* save = card.findChild<QPushButton*>(QStringLiteral("Button_dizayn_kaydet"));
+        if (!save)
+            ADD_FAILURE() << "no Kaydet";
+
+        // Text 2 dragged 40 px right (from 5 to 16 mm) and 8 px down (from 7 to 9 mm).
+        const QRect r = preview->itemRect(2);
+        EXPECT_FALSE(r.isEmpty());
+        const QPoint press = r.topLeft() + QPoint(2, 2);
+        QTest::mousePress(preview, Qt::LeftButton, {}, press);
+        QTest::mouseMove(preview, press + QPoint(20, 4));
+        QTest::mouseMove(preview, press + QPoint(40, 8));
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, press + QPoint(40, 8));
+
+        // A5 chosen from the paper list, as the user picks it.
+        auto* paper = card.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
+        EXPECT_NE(paper, nullptr);
+        if (!save || !paper)
+            return qint64(0);
+        const int a5 = paper->findText(QStringLiteral("A5"));
+        EXPECT_GE(a5, 0);
+        paper->setCurrentIndex(a5);
+        emit paper->activated(a5);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_FALSE(designs().isEditing()) << "Kaydet posts the design";
+        const qint64 key = designs().fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).asInteger();
+        card.reject();
+        return key;
+    }();
+    ASSERT_GT(designNo, 0);
+
+    // Read back from the file, then through a card opened afresh.
+    db::Query stored(program.companyDatabase(),
+                     QStringLiteral("SELECT SOL_2, UST_2, Kagit_Boyutu, KAGIT_ENI, KAGIT_BOYU, SOL_1 FROM bardzyn "
+                                    "WHERE AUTO_BARDZYN_NO = ?"));
+    stored.addBindValue(designNo);
+    stored.open();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.field(0).asFloat(), 16) << "the drag is kept";
+    EXPECT_EQ(stored.field(1).asFloat(), 9);
+    EXPECT_EQ(stored.field(2).asString(), QStringLiteral("A5"));
+    EXPECT_DOUBLE_EQ(stored.field(3).asFloat(), 148);
+    EXPECT_DOUBLE_EQ(stored.field(4).asFloat(), 210);
+    EXPECT_EQ(stored.field(5).asFloat(), 5) << "the other items stay";
+
+    designs().refresh();
+    labels::Tbar_kart_F again(program.data());
+    again.opening();
+    auto* paper = again.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A5"));
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("KAGIT_ENI"))->text(), QStringLiteral("148"));
+    const labels::Design design = labels::readDesign(designs());
+    EXPECT_EQ(design.items[1].left, 16);
+    EXPECT_EQ(design.items[1].top, 9);
+    again.reject();
 }
 
 TEST_F(LabelCardTest, ClosingKeepsWhatWasTypedAndPrintOffersTheDesignsSheet)

@@ -293,6 +293,31 @@ TEST_F(LabelListTest, TheListScreenFiltersRefusesTooLongAFilterAndPrintsTheListe
     screen.reject();
 }
 
+TEST_F(LabelListTest, TheListsCountFollowsASerialRun)
+{
+    add({"8690001", "EAN 13", "A", "Kalem", 1, false, 0});
+    add({"8690002", "EAN 13", "B", "Silgi", 1, false, 0});
+    kvtest::ScriptedMessagesScope boxes;
+    labels::Trbc_lst_F screen(program.data());
+    screen.show();
+    EXPECT_EQ(screen.statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));
+
+    // A run of three made from the list's own button: the count shows five at once.
+    screen.runDialog = [&](QDialog& d) {
+        auto* tool = dynamic_cast<labels::Tbc_toplu_ekle_F*>(&d);
+        ASSERT_NE(tool, nullptr);
+        tool->startEdit()->setText(QStringLiteral("500"));
+        tool->countBox()->setValue(3);
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+        tool->create();
+    };
+    screen.openSerialTool();
+    EXPECT_EQ(listed().size(), 5);
+    EXPECT_EQ(screen.statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 5"));
+    screen.reject();
+}
+
 TEST_F(LabelListTest, RecordsWithCopiesThreeEmptyAndZeroPrintFourLabels)
 {
     add({"1", "Code 128", "A", "", 3, false, 0});

@@ -9,6 +9,7 @@
 #include "report/layout.h"
 #include "report/output.h"
 #include "report/report.h"
+#include "report/text_metrics.h"
 #include "../support/external_tool.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
@@ -88,6 +89,47 @@ TEST(LabelTables, TheFirstLabelRowMakesDesignOneWithItsDefaults)
         designs.remove();
     }
     EXPECT_EQ(designs.recordCount(), 1);
+}
+
+TEST(SheetBuilder, TheDefaultLabelsTextsNeverTouch)
+{
+    kvtest::ProgramFolderFixture program;
+    const labels::Design design = firstDesign(program);
+    // The sample record's texts, and the longest prices a shop's own labels carry.
+    const struct {
+        const char* price1;
+        const char* price2;
+    } cases[] = {{"Fiyatı: 100 TL", "K.Kartı: 120 TL"}, {"12.345,67 TL", "99.999,99 TL"}, {"1.234,5 USD", "1.299 EUR"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price1);
+        labels::LabelRecord r = record("12345", "Code 128", "Ürün Adı");
+        r.texts[2] = QString::fromUtf8(c.price1);
+        r.texts[3] = QString::fromUtf8(c.price2);
+        r.texts[4] = QStringLiteral("ST0001");
+        auto report = labels::buildSheets(design, labels::singleRun(r, 1, 1, design.grid.capacity()));
+        const report::PreparedReport prepared = report::prepare(*report);
+        ASSERT_EQ(prepared.pageCount(), 1);
+        // Each printed text's ink: as wide as its line, cut at its box (the label's right edge).
+        std::vector<std::pair<QString, QRectF>> inks;
+        for (const report::PreparedItem& item : prepared.page(0).items) {
+            if (item.kind != report::Element::Kind::Text || item.lines.isEmpty() || item.lines.front().isEmpty())
+                continue;
+            const double width = std::min(item.rect.width(), report::metrics::widthMm(item.font, item.lines.front()));
+            inks.emplace_back(item.lines.front(), QRectF(item.rect.topLeft(), QSizeF(width, item.lineHeight)));
+        }
+        const auto ink = [&](const QString& text) {
+            for (const auto& [t, rect] : inks)
+                if (t == text)
+                    return rect;
+            ADD_FAILURE() << "not printed: " << text.toStdString();
+            return QRectF();
+        };
+        const QRectF first = ink(r.texts[2]);
+        const QRectF second = ink(r.texts[3]);
+        EXPECT_LE(first.right() + 0.5, second.left()) << "half a millimetre at least between the two prices";
+        EXPECT_GE(ink(r.texts[3]).width() + 0.01, report::metrics::widthMm(design.items[3].font, r.texts[3]))
+            << "the second price is not cut by the label's edge";
+    }
 }
 
 TEST(SheetBuilder, PaperFollowsTheDesign)

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +190,63 @@ TEST_F(ProductionScreen, AProductionEnteredFromTheKeyboardMovesTheStocks)
     EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 1);
     EXPECT_DOUBLE_EQ(balance(legs, "Depo1"), -5);
     EXPECT_EQ(disagreements(), 0);
+}
+
+TEST_F(ProductionScreen, TickingCurrencyPricingShowsTheCurrencyGroupAtOnce)
+{
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    auto* box = qobject_cast<QCheckBox*>(screen.control(QStringLiteral("DVZ_FYTLNDRMS")));
+    auto* group = screen.findChild<QGroupBox*>(QStringLiteral("GroupBox_doviz"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(group, nullptr);
+    ui::DbGrid* grid = screen.grid();
+    int foreignPrice = -1;
+    for (int i = 0; i < int(grid->columns().size()); ++i)
+        if (grid->columns()[size_t(i)].field == QLatin1String("DVZ_FIYATI"))
+            foreignPrice = i;
+    ASSERT_GE(foreignPrice, 0);
+
+    // The box stands on the special side of the header: the slide button opens it.
+    auto* slide = screen.findChild<QToolButton*>(QStringLiteral("SpeedButton_kizak"));
+    ASSERT_NE(slide, nullptr);
+    QTest::mouseClick(slide, Qt::LeftButton);
+    ASSERT_FALSE(screen.headerShowsGeneral());
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(group->isVisible());
+
+    // Ticked and unticked by the space bar and by the mouse: the group and the currency columns follow
+    // at once, while the focus stays on the box.
+    const struct {
+        const char* how;
+        bool mouse;
+        bool on;
+    } cases[] = {{"space ticks", false, true},
+                 {"space unticks", false, false},
+                 {"a click ticks", true, true},
+                 {"a click unticks", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        box->setFocus();
+        if (c.mouse)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        else
+            QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_EQ(box->isChecked(), c.on);
+        EXPECT_EQ(data().u_tmp().fieldByName("DVZ_FYTLNDRMS").asBoolean(), c.on);
+        EXPECT_EQ(group->isVisible(), c.on);
+        EXPECT_EQ(grid->isColumnHidden(foreignPrice), !c.on);
+        EXPECT_TRUE(box->hasFocus());
+    }
+
+    // Ticked, the group is there again whenever the special side is shown.
+    QTest::keyClick(box, Qt::Key_Space);
+    QTest::mouseClick(slide, Qt::LeftButton);
+    EXPECT_TRUE(screen.headerShowsGeneral());
+    EXPECT_FALSE(group->isVisible());
+    QTest::mouseClick(slide, Qt::LeftButton);
+    EXPECT_TRUE(group->isVisible());
 }
 
 TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)

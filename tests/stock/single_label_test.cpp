@@ -9,6 +9,7 @@
 #include "core/data/table_groups.h"
 #include "db/table.h"
 #include "labels/label_state.h"
+#include "stock/label_transfer.h"
 #include "stock/single_label.h"
 #include "stock/stock_state.h"
 #include "stock/variant_picker.h"
@@ -172,6 +173,58 @@ TEST_F(SingleLabel, ACardPricedInACurrencyShowsItsSymbolAndTheMarkedPurchasePric
     EXPECT_EQ(text("YAZI_METNI_3", key), QStringLiteral("55 USD"));
     EXPECT_EQ(text("YAZI_METNI_4", key), QStringLiteral("60,25 USD"));
     EXPECT_EQ(text("YAZI_METNI_9", key), QStringLiteral("#D40,5"));
+}
+
+TEST_F(SingleLabel, ThePricesAreThoseTheCardSellsAtAndAnEmptySecondPriceIsLeftOut)
+{
+    addCurrency(QStringLiteral("USD"));
+    // The label and the stock list's transfer write the same texts: both are checked on each card.
+    struct Case {
+        const char* name;
+        bool vatIncluded;
+        QVariant vat; // S_KDV; invalid: empty
+        double sale1, sale2;
+        const char* currency; // nullptr: the own currency
+        const char *text3, *text4;
+    };
+    const Case cases[] = {
+        {"VAT included: as it is", true, 18, 100, 120, nullptr, "100 TL", "120 TL"},
+        {"VAT excluded: VAT added", false, 18, 100, 50.5, nullptr, "118 TL", "59,59 TL"},
+        {"VAT added rounds to cents", false, 20, 33.33, 0, nullptr, "40 TL", ""},
+        {"VAT excluded without a rate", false, QVariant(), 50, 0, nullptr, "50 TL", ""},
+        {"VAT included, no second price", true, 8, 12.5, 0, nullptr, "12,5 TL", ""},
+        {"a currency price, VAT excluded", false, 10, 55, 60.25, "USD", "60,5 USD", "66,28 USD"},
+        {"a currency price, VAT included", true, 10, 55, 0, "USD", "55 USD", ""},
+    };
+    std::vector<QVariant> keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double k = card(QString::fromUtf8(c.name), 1, 0, 0);
+        keys.push_back(k);
+        const QString sale = c.currency ? QStringLiteral("DOVIZ") : QStringLiteral("KPB");
+        updateCard(k,
+                   QStringLiteral("FIYATLARA_KDV_DHL_HRC = ?, S_KDV = ?, DOVIZFIYATLARINI_KULLAN = ?, "
+                                  "DOVIZ_PARASIMGE = ?, %1_SATIS_1 = ?, %1_SATIS_2 = ?")
+                       .arg(sale),
+                   {c.vatIncluded, c.vat.isValid() ? c.vat : QVariant(QMetaType(QMetaType::Double)),
+                    c.currency != nullptr, c.currency ? QString::fromUtf8(c.currency) : QString(), c.sale1,
+                    c.sale2 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(c.sale2)});
+        const qint64 key = stock::writeSingleLabel(data(), k, {});
+        EXPECT_EQ(text("YAZI_METNI_3", key), QString::fromUtf8(c.text3));
+        EXPECT_EQ(text("YAZI_METNI_4", key), QString::fromUtf8(c.text4));
+    }
+    core::modul_tablolarini_ac(data(), QString::fromLatin1(core::kGroupLabels));
+    db::Query clear(database(), QStringLiteral("UPDATE barbilgi SET YAZI_METNI_3 = 'x', YAZI_METNI_4 = 'x'"));
+    clear.exec();
+    const stock::BulkResult result = stock::transferToLabels(data(), data().stok(), keys, false);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const qint64 key = qint64(scalar(
+            QStringLiteral("SELECT AUTO_BARBILGI_NO FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 = -1"), {keys[i]}));
+        EXPECT_EQ(text("YAZI_METNI_3", key), QString::fromUtf8(cases[i].text3));
+        EXPECT_EQ(text("YAZI_METNI_4", key), QString::fromUtf8(cases[i].text4));
+    }
 }
 
 TEST_F(SingleLabel, AFailingLabelCardStillClearsTheFlagsAndClosesTheGroup)

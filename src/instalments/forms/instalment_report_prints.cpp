@@ -16,6 +16,35 @@ using A = report::Alignment;
 
 constexpr double kListLineMm = 7.94;
 constexpr double kMovementBlockMm = 15.88;
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+
+// The heading of the instalment prints in place of the common one: the company line centred on top
+// (Verdana 8, navy), a navy rule, the title centred (12 bold, navy, in `titleFamily`), "Tarih :"
+// with the date and "Saat :" with the time at the right (Tahoma 10), a red rule at the bottom; the
+// rule under the column headings red.
+void instalmentHeading(report::Report& r, const ui::PrintFrame& frame, const char* titleFamily)
+{
+    const double width = r.page.paperSizeMm().width() - r.page.marginsMm.left - r.page.marginsMm.right;
+    report::Band& title = r.title();
+    title.clearElements();
+    title.height = 19.8;
+    const report::FontSpec company{.family = QStringLiteral("Verdana"), .pointSize = 8, .color = kNavy};
+    const report::FontSpec heading{.family = QLatin1String(titleFamily), .pointSize = 12, .bold = true, .color = kNavy};
+    const report::FontSpec tahoma{.family = QStringLiteral("Tahoma"), .pointSize = 10};
+    title.addText({0, 1.1, width, 4}, frame.companyLine, company, A::Center).name =
+        QStringLiteral("QRLabel_isletme_bilgisi");
+    title.addLine({0, 5.8, width, 0.5}, Qt::Horizontal, 2).color = kNavy;
+    title.addText({45, 9.5, width - 90, 6}, frame.title, heading, A::Center).name = QStringLiteral("QRLabel_baslik");
+    title.addSystem({width - 42, 7.1, 42, 4.5}, report::SystemData::Date, QStringLiteral("Tarih : "), tahoma).name =
+        QStringLiteral("QRSysData_tarih");
+    title.addSystem({width - 42, 12.7, 42, 4.5}, report::SystemData::Time, QStringLiteral("Saat : "), tahoma).name =
+        QStringLiteral("QRSysData_saat");
+    title.addLine({0, 19.3, width, 0.5}, Qt::Horizontal, 2).color = kRed;
+    for (const auto& element : r.columnHeader().elements())
+        if (auto* rule = dynamic_cast<report::Line*>(element.get()))
+            rule->color = kRed;
+}
 
 // The texts of each row of a subtotal table, by field, as the table shows them.
 std::vector<QStringList> rowTexts(db::Table& totals, const QStringList& fields)
@@ -56,6 +85,7 @@ Tyt_lst_F::Tyt_lst_F(core::TData& data, db::Table& plans, db::Table* subtotals, 
                 {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
             },
             *rows_);
+        instalmentHeading(report_, frame, "Tahoma");
         return;
     }
     ui::addListBands(
@@ -72,6 +102,7 @@ Tyt_lst_F::Tyt_lst_F(core::TData& data, db::Table& plans, db::Table* subtotals, 
             {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
         },
         *rows_);
+    instalmentHeading(report_, frame, "Tahoma");
     if (!subtotals)
         return;
 
@@ -126,6 +157,7 @@ Tyt_hrk_F::Tyt_hrk_F(core::TData& data, db::Table& rows, db::Table& subtotals)
                          {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 134.9, 53.4, A::Right},
                      },
                      *rows_);
+    instalmentHeading(report_, frame, "MS Sans Serif");
 
     const double symbolLeft = 39.2, kindLeft = 53.7;
     const double amountLefts[3] = {77.3, 113.5, 148.7};

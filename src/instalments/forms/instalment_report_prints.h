@@ -1,8 +1,9 @@
 #pragma once
 
-// The print layouts of the instalment reports (A4 portrait, the common frame of the report prints:
-// title with the company line, date and time, column headings, one detail line per listed record
-// in the list's order, page footer):
+// The print layouts of the instalment reports (A4 portrait, the frame of the report prints with the
+// instalment prints' own heading: the company line centred on top over a navy rule, the title
+// centred under it, "Tarih :" and "Saat :" at the right, a red rule; then the column headings over a
+// red rule, one detail line per listed record in the list's order, page footer):
 //
 //   Tyt_lst_F  the listed plans; under them, when a subtotal table is given, its headings and one
 //              line per currency row at i × 7.94 mm (symbol, the sale and the purchase sums; the
