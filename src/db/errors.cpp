@@ -15,17 +15,17 @@ ValueError::ValueError(const QString& field, const QString& message) : Error(mes
 {
 }
 
-ValueError::ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what)
-    : Error(refusedValueText(caption, text, what)), field_(field), text_(text), what_(what)
+ValueError::ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what, int limit)
+    : Error(refusedValueText(caption, text, what, limit)), field_(field), text_(text), what_(what), limit_(limit)
 {
 }
 
 QString ValueError::messageWith(const QString& caption) const
 {
-    return what_ ? refusedValueText(caption, text_, *what_) : message();
+    return what_ ? refusedValueText(caption, text_, *what_, limit_) : message();
 }
 
-QString refusedValueText(const QString& caption, const QString& text, RefusedAs what)
+QString refusedValueText(const QString& caption, const QString& text, RefusedAs what, int limit)
 {
     constexpr qsizetype kShown = 40;
     QString shown = text.trimmed();
@@ -50,6 +50,8 @@ QString refusedValueText(const QString& caption, const QString& text, RefusedAs 
     case RefusedAs::DateTime:
         return typed + QStringLiteral("geçerli bir tarih ve saat değil (örneğin 05.03.2024 09:30:00).");
     case RefusedAs::Choice: return typed + QStringLiteral("bu alanın seçeneklerinden biri değil.");
+    case RefusedAs::TooLong:
+        return typed + QStringLiteral("çok uzun: bu alana en çok %1 karakter yazılabilir.").arg(limit);
     }
     return typed;
 }

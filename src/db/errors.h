@@ -31,12 +31,13 @@ private:
 };
 
 // What a refused text was meant to be, for the wording of its refusal.
-enum class RefusedAs { Number, WholeNumber, TooLarge, Date, Time, DateTime, Choice };
+// TooLong: a text longer than a field that refuses, rather than cuts, what does not fit.
+enum class RefusedAs { Number, WholeNumber, TooLarge, Date, Time, DateTime, Choice, TooLong };
 
 // The refusal of `text` for a field with the caption `caption`, in Turkish ("\"Miktar\" alanına
 // yazılan \"abc\" bir sayı değil. …", without a caption "Yazılan \"abc\" …"); a long text is shown
-// by its beginning.
-QString refusedValueText(const QString& caption, const QString& text, RefusedAs what);
+// by its beginning. `limit` is the field's width, for TooLong.
+QString refusedValueText(const QString& caption, const QString& text, RefusedAs what, int limit = 0);
 
 // A value refused by a field (a text that is no number, date or time of the field, a number too
 // large, an integer out of range). Its text is for the user: Turkish, naming the field by its
@@ -45,7 +46,7 @@ class ValueError : public Error {
 public:
     ValueError(const QString& field, const QString& message);
     // The refusal of `text` as refusedValueText words it.
-    ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what);
+    ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what, int limit = 0);
     const QString& field() const { return field_; }
     // The same refusal told with another caption (a grid's column title), where it was worded
     // from its parts; else the message as it is.
@@ -55,6 +56,7 @@ private:
     QString field_;
     QString text_;
     std::optional<RefusedAs> what_;
+    int limit_ = 0;
 };
 
 // Silent cancellation of the running operation. A Before handler throws it (after showing any

@@ -419,8 +419,11 @@ QVariant Field::normalized(const QVariant& v) const
         else
             text = v.toString();
         format::removeStrippedCharacters(text);
-        if (type_ == FieldType::Alpha && size_ > 0 && text.size() > size_)
+        if (type_ == FieldType::Alpha && size_ > 0 && text.size() > size_) {
+            if (refusesLongerText_)
+                throw ValueError(name(), displayLabel(), text, RefusedAs::TooLong, size_);
             text.truncate(size_);
+        }
         if (text.isEmpty())
             return {};
         return text;

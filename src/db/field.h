@@ -108,7 +108,8 @@ public:
     QVariant oldValue() const;   // the stored value while the record is being edited
 
     // Assigning: only in edit or insert state (calculated fields also while calculating). Text is
-    // cut to the field's size and an empty text is a blank field. Each assignment runs OnValidate
+    // cut to the field's size (refused where the field refuses longer text) and an empty text is
+    // a blank field. Each assignment runs OnValidate
     // (before the value is stored; it may throw to refuse it) and then OnChange.
     void setValue(const QVariant& value);
     void setAsString(const QString& text);
@@ -129,6 +130,11 @@ public:
 
     std::function<void(Field&)> onChange;
     std::function<void(Field&)> onValidate;
+
+    // A text longer than the field is refused (db::ValueError) instead of cut: for codes whose
+    // whole text matters, such as a code that names a folder.
+    void setRefusesLongerText(bool refuses) { refusesLongerText_ = refuses; }
+    bool refusesLongerText() const { return refusesLongerText_; }
 
 private:
     friend class DataSet;
@@ -151,6 +157,7 @@ private:
     int size_ = 0;
     int column_ = -1; // column in the table (data fields), -1 otherwise
     bool readOnly_ = false;
+    bool refusesLongerText_ = false;
     const QVariant* validating_ = nullptr; // the new value while OnValidate runs
     QString trueText_;
     QString falseText_;

@@ -152,8 +152,8 @@ TEST(CompanyRules, TheCodeIsCheckedOnEverySaveNotOnlyTheFirst)
     EXPECT_EQ(field(isyeri, "KODU").asString(), QStringLiteral("SUBE1"));
 }
 
-// Two companies never share a code (one folder holding both, the other folder orphaned): also not
-// by a longer code that the field cuts to another company's.
+// Two companies never share a code (one folder holding both, the other folder orphaned). A longer
+// code is refused whole when it is assigned, never cut to a code another company may have.
 TEST(CompanyRules, ACodeAnotherCompanyHasOrOneTooLongIsRefused)
 {
     kvtest::ProgramFolderFixture program; // FIRMA1, active
@@ -183,7 +183,6 @@ TEST(CompanyRules, ACodeAnotherCompanyHasOrOneTooLongIsRefused)
         {"a new company with another's code", true, "FIRMA1", "FIRMA1"},
         {"the same code in other letter case", true, "firma1", "firma1"},
         {"an existing company given another's code", false, "FIRMA1", "FIRMA1"},
-        {"nine characters whose first eight are another's code", true, "SUBE00012", "SUBE0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,6 +205,30 @@ TEST(CompanyRules, ACodeAnotherCompanyHasOrOneTooLongIsRefused)
         EXPECT_EQ(rows(), before);
     }
     EXPECT_FALSE(QFileInfo::exists(program.companyFolder(QStringLiteral("firma1"))));
+
+    // Nine characters whose first eight are another company's code: refused as typed, in Turkish,
+    // for a new company and for an existing one, and the field keeps what it had.
+    for (const bool newRow : {true, false}) {
+        SCOPED_TRACE(newRow ? "a new company" : "an existing company");
+        kvtest::ScriptedMessagesScope boxes;
+        if (newRow) {
+            isyeri.append();
+        } else {
+            ASSERT_TRUE(isyeri.locate(QStringLiteral("KODU"), {QStringLiteral("SUBE0001")}));
+            isyeri.edit();
+        }
+        const QString had = field(isyeri, "KODU").asString();
+        try {
+            field(isyeri, "KODU").setAsString(QStringLiteral("SUBE00012"));
+            ADD_FAILURE() << "a nine-character code was taken";
+        } catch (const db::ValueError& refusal) {
+            EXPECT_TRUE(QString::fromStdString(refusal.what()).contains(QStringLiteral("en çok 8 karakter")))
+                << refusal.what();
+        }
+        EXPECT_EQ(field(isyeri, "KODU").asString(), had);
+        isyeri.cancel();
+        EXPECT_EQ(rows(), before);
+    }
 
     // A company saved again keeps its own code.
     kvtest::ScriptedMessagesScope boxes;

@@ -245,7 +245,14 @@ TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
         {"ISL_SAAT", text("25:61"),
          "\"ISL_SAAT\" alanına yazılan \"25:61\" geçerli bir saat değil (saat:dakika:saniye, örneğin 09:30:00)."},
         {"TUTAR_TUR", text("belki"), "\"TUTAR_TUR\" alanına yazılan \"belki\" bu alanın seçeneklerinden biri değil."},
+        // A field that refuses longer text (DEPONO below) takes 25 characters and refuses 26.
+        {"DEPONO", text("01234567890123456789012345"),
+         "\"DEPONO\" alanına yazılan \"01234567890123456789012345\" çok uzun: bu alana en çok 25 karakter "
+         "yazılabilir."},
     };
+    f("DEPONO").setRefusesLongerText(true);
+    f("DEPONO").setAsString("0123456789012345678901234");
+    EXPECT_EQ(f("DEPONO").asString().size(), 25) << "a text that fits is taken whole";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         db::Field& field = f(c.field);

@@ -227,6 +227,9 @@ void installCompanyRules(TData& data, TData2&)
     isyeri.afterScroll = [d](db::Table&) { afterScroll(*d); };
     isyeri.beforeDelete = [d](db::Table&) { beforeDelete(*d); };
     isyeri.afterDelete = [](db::Table&) { afterDelete(); };
+    // The code names the company's folder: a longer one is refused whole, never cut to a code
+    // that may name another company's folder.
+    isyeri.fieldByName("KODU").setRefusesLongerText(true);
     // Every table write reaches the file at once: nothing to flush after a post or a delete.
 
     for (const QString& kind : eDocumentKinds()) {
