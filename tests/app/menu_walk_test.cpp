@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
@@ -142,9 +143,11 @@ QStringList rawTexts(QWidget* screen)
 {
     const QString type = QString::fromLatin1(screen->metaObject()->className());
     QStringList raw;
+    // A file's name (a design's "fr3_fatura_1.fr3") is the user's data, shown as it is.
+    static const QRegularExpression fileName(QStringLiteral("[^\\s()]+\\.[A-Za-z0-9]{2,4}\\b"));
     auto check = [&](const QString& caption) {
         const QString plain = ui::plainCaption(caption).trimmed();
-        if (plain.contains(QLatin1Char('_')))
+        if (QString(plain).remove(fileName).contains(QLatin1Char('_')))
             raw << type + QStringLiteral(": ") + plain;
     };
     for (const QLabel* label : screen->findChildren<QLabel*>())
