@@ -6,6 +6,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/errors.h"
+#include "db/user_text.h"
 #include "db/transaction.h"
 #include "ui/messages.h"
 
@@ -73,7 +74,7 @@ OuterStockOperation::~OuterStockOperation()
         postPendingBalancings(data_);
     } catch (const db::Abort&) {
     } catch (const std::exception& e) {
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()));
+        ui::messages().error(QStringLiteral("Hata"), db::userText(QString::fromUtf8(e.what())));
     }
 }
 

@@ -40,9 +40,9 @@ std::vector<ListColumn> scrapDepotColumns()
         {QStringLiteral("DEV_MIKTAR"), QStringLiteral("Devreden")},
         {QStringLiteral("TOPGIREN"), QStringLiteral("Toplam Giren")},
         {QStringLiteral("TOPCIKAN"), QStringLiteral("Toplam Çıkan")},
-        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("2.Birim_Devreden")},
-        {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("2.Birim_Toplam Giren")},
-        {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("2.Birim_Toplam Çıkan")},
+        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("2. Birim Devreden")},
+        {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("2. Birim Toplam Giren")},
+        {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("2. Birim Toplam Çıkan")},
         {QStringLiteral("KPB_TOPGIRISTUTARI"), QStringLiteral("KPB Toplam Giriş Tutarı")},
         {QStringLiteral("KPB_TOPCIKISTUTARI"), QStringLiteral("KPB Toplam Çıkış Tutarı")},
     };

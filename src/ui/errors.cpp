@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "db/errors.h"
+#include "db/user_text.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -25,7 +26,7 @@ void reportError(const std::exception& error)
         handler()(error);
         return;
     }
-    messages().error(QStringLiteral("Hata"), QString::fromUtf8(error.what()));
+    messages().error(QStringLiteral("Hata"), db::userText(QString::fromUtf8(error.what())));
 }
 
 void setErrorHandler(std::function<void(const std::exception&)> h)

@@ -1,10 +1,10 @@
-#include "ui/open_file.h"
 
 #include <QDir>
 #include <QUrl>
 
 #include "platform/file_opener.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 
 namespace ui {
 
@@ -20,6 +20,15 @@ bool openWithDesktop(const QString& path)
     if (platform::fileOpener().open(QUrl::fromLocalFile(path)))
         return true;
     messages().warning(QStringLiteral("Uyarı"), noProgramText(path));
+    return false;
+}
+
+bool openWithDesktop(const QUrl& address)
+{
+    if (platform::fileOpener().open(address))
+        return true;
+    messages().warning(QStringLiteral("Uyarı"),
+                       noProgramText(address.isLocalFile() ? address.toLocalFile() : address.toString()));
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
+#include "ui/file_picker.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 
@@ -334,10 +334,10 @@ std::optional<std::map<QString, int>> SheetImportScreen::mappedColumns()
 std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const QString& information)
 {
     messages().information(QStringLiteral("Bilgi"), information);
-    const QString path = chooseFile_
-        ? chooseFile_()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."), QString(),
-                                       QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
+    const QString path = chooseFile_ ? chooseFile_()
+                                     : chooseFileToOpen(this, QStringLiteral("ExceldenGiris"),
+                                                        QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
+                                                        QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return std::nullopt;
     try {

@@ -32,6 +32,7 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
+#include "ui/open_file.h"
 
 namespace kvtest {
 namespace {
@@ -191,6 +192,16 @@ TEST_F(AccountCardScreen, OnlyAnHttpOrHttpsWebAddressGoesToTheBrowser)
     QTest::mouseClick(card.button("oxGraphicButton1"), Qt::LeftButton);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], QUrl("http://www.ornek.com.tr"));
+
+    // A desktop without a browser: the address is named in a Turkish warning.
+    db::Query(program.companyDatabase(), "UPDATE cari SET WEB = 'www.ornek.com.tr'").exec();
+    cari().refresh();
+    opener.answer = false;
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı", .text = ui::noProgramText("http://www.ornek.com.tr"), .icon = ui::Icon::Warning});
+    QTest::mouseClick(card.button("oxGraphicButton1"), Qt::LeftButton);
+    EXPECT_TRUE(ui::noProgramText("http://www.ornek.com.tr").contains("açacak bir program bulunamadı"));
     card.reject();
 }
 

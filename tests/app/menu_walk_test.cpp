@@ -1,11 +1,15 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
@@ -55,6 +59,7 @@ struct Seen {
     QStringList screens;   // class: title
     QStringList untitled;  // screens without a title
     QStringList cutTitles; // grid titles that do not fit their column: "class/grid: title"
+    QStringList rawTexts;  // captions with "_", grid cells reading "True" or "False": "class: text"
     QStringList messages;  // title: text
     QList<ui::Icon> icons; // the icon of each message box, in the same order
     QStringList errors;    // error boxes
@@ -131,6 +136,53 @@ QStringList cutGridTitles(QWidget* screen)
     return cut;
 }
 
+// What a screen shows that is the engine's rather than the user's: a caption with an underscore (a
+// field or object name) on a visible label, button, group box, tab or grid title, and a grid cell
+// reading "True" or "False".
+QStringList rawTexts(QWidget* screen)
+{
+    const QString type = QString::fromLatin1(screen->metaObject()->className());
+    QStringList raw;
+    // A file's name (a design's "fr3_fatura_1.fr3") is the user's data, shown as it is.
+    static const QRegularExpression fileName(QStringLiteral("[^\\s()]+\\.[A-Za-z0-9]{2,4}\\b"));
+    auto check = [&](const QString& caption) {
+        const QString plain = ui::plainCaption(caption).trimmed();
+        if (QString(plain).remove(fileName).contains(QLatin1Char('_')))
+            raw << type + QStringLiteral(": ") + plain;
+    };
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        if (!label->isHidden() && label->textFormat() != Qt::RichText && !label->text().contains(QLatin1Char('<')))
+            check(label->text());
+    for (const QAbstractButton* button : screen->findChildren<QAbstractButton*>())
+        if (!button->isHidden())
+            check(button->text());
+    for (const QGroupBox* box : screen->findChildren<QGroupBox*>())
+        if (!box->isHidden())
+            check(box->title());
+    for (const QTabWidget* tabs : screen->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            check(tabs->tabText(i));
+    for (const ui::DbGrid* grid : screen->findChildren<ui::DbGrid*>()) {
+        const QHeaderView* header = grid->horizontalHeader();
+        if (header->isHidden())
+            continue;
+        const QAbstractItemModel* model = grid->model();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            check(model->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < std::min(model->rowCount(), 20); ++r) {
+                const QString cell = model->index(r, c).data().toString();
+                if (cell == QLatin1String("True") || cell == QLatin1String("False"))
+                    raw << type + QStringLiteral(": ") + model->headerData(c, Qt::Horizontal).toString()
+                            + QStringLiteral(" = ") + cell;
+            }
+        }
+    }
+    raw.removeDuplicates();
+    return raw;
+}
+
 // Closes whatever modal screen is on top, the innermost first, and notes it once. With `choose`,
 // an account, stock or currency finder is first confirmed on its current (first) row, so the
 // screen behind it opens too.
@@ -158,6 +210,7 @@ private:
             if (modal->windowTitle().trimmed().isEmpty())
                 seen_->untitled << type;
             seen_->cutTitles << cutGridTitles(modal);
+            seen_->rawTexts << rawTexts(modal);
             if (inspect_)
                 inspect_(modal);
             if (choose_ && chooseIn(modal))
@@ -280,6 +333,7 @@ std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessa
         EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
         EXPECT_TRUE(seen.untitled.isEmpty()) << "without a title: " << joined(seen.untitled).toStdString();
         EXPECT_TRUE(seen.cutTitles.isEmpty()) << "cut grid titles: " << joined(seen.cutTitles).toStdString();
+        EXPECT_TRUE(seen.rawTexts.isEmpty()) << "engine texts shown: " << joined(seen.rawTexts).toStdString();
         EXPECT_TRUE(seen.refusedToClose.isEmpty()) << joined(seen.refusedToClose).toStdString();
         EXPECT_EQ(flagsOn(), flagsBefore) << "a flag left on; " << summary;
         walked.emplace_back(item, seen);

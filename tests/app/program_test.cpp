@@ -120,7 +120,10 @@ TEST(Program, AMissingFieldMetWhileRunningRunsItsUpgradeStep)
 
     boxes->expectMessage(
         ui::Answer::Ok,
-        {.title = QStringLiteral("KALVEROS PROGRAMI"), .text = QStringLiteral("cari: Field 'E_ULKE' not found.")});
+        {.title = QStringLiteral("KALVEROS PROGRAMI"),
+         .text = QStringLiteral("\"cari\" tablosunda \"E_ULKE\" alanı bulunamadı: veri klasörü programın bu sürümüne "
+                                "göre henüz güncellenmemiş. Program gereken güncellemeyi yapar; yapamazsa programı "
+                                "kapatıp yeniden açınız.")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ")});
     menu.runItem(QStringLiteral("CariKartKaydi1"));

@@ -8,6 +8,7 @@
 #include "core/forms/Menu_U.h"
 #include "db/errors.h"
 #include "db/filter.h"
+#include "db/user_text.h"
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/advice/guarded_application.h"
 #include "core/startup/upgrade_dispatch.h"
@@ -285,8 +286,9 @@ TEST_F(Handler, RunsTheStepOfAMissingField)
         folders.create(old);
     maintenance::setExceptionHandlerHooks(recordingHooks(folders.folders()));
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.text = QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found."), .icon = ui::Icon::Error});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.text = db::userText(QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found")), .icon = ui::Icon::Error});
 
     maintenance::handleApplicationException(db::FieldNotFoundError("c_hrkt", "CEKSENETNO"));
 
@@ -331,9 +333,12 @@ TEST_F(Handler, AnErrorOfTheStepIsHandledInItsTurn)
     };
     maintenance::setExceptionHandlerHooks(hooks);
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("isyeri: Field 'E_FATURA_KULLAN' not found.")})
+    boxes
+        ->expectMessage(ui::Answer::Ok,
+                        {.text = db::userText(QStringLiteral("isyeri: Field 'E_FATURA_KULLAN' not found"))})
         .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK")})
-        .expectMessage(ui::Answer::Ok, {.text = QStringLiteral("SQLite: database is locked."), .icon = ui::Icon::Error})
+        .expectMessage(ui::Answer::Ok,
+                       {.text = db::userText(QStringLiteral("SQLite: database is locked")), .icon = ui::Icon::Error})
         .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEKNİK BİR SORUN VAR"), .icon = ui::Icon::Warning});
 
     maintenance::handleApplicationException(db::FieldNotFoundError("isyeri", "E_FATURA_KULLAN"));
@@ -353,7 +358,8 @@ TEST_F(Handler, AStepFailingForEverIsNotRetriedEndlessly)
     maintenance::setExceptionHandlerHooks(hooks);
     kvtest::ScriptedMessagesScope boxes;
     for (int i = 0; i < 3; ++i)
-        boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found.")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.text = db::userText(QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found"))});
     maintenance::handleApplicationException(db::FieldNotFoundError("c_hrkt", "CEKSENETNO"));
     EXPECT_EQ(runs, 2);
 }

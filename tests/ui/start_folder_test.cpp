@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ui/file_picker.h"
 #include "ui/start_folder.h"
 
 TEST(StartFolder, TheRememberedFolderElseTheFallbackElseTheProgramsFolder)
@@ -36,4 +38,28 @@ TEST(StartFolder, TheRememberedFolderElseTheFallbackElseTheProgramsFolder)
         EXPECT_EQ(ui::startFolder(c.remembered, c.fallback), QDir(c.expected).absolutePath());
     }
     ASSERT_NE(program, QDir::rootPath());
+}
+
+// An open-file picker starts where the file last chosen with it lies, each picker by its own name;
+// a folder that is gone, or nothing chosen yet, starts it in the program's folder.
+TEST(StartFolder, AFilePickerStartsInTheFolderOfItsLastChosenFile)
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QTemporaryDir dir;
+    const QString sheets = dir.filePath(QStringLiteral("tablolar ğüşıöç"));
+    const QString pictures = dir.filePath(QStringLiteral("resimler"));
+    QDir().mkpath(sheets);
+    QDir().mkpath(pictures);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+
+    EXPECT_EQ(ui::pickerFolder(QStringLiteral("ExceldenGiris")), program) << "nothing chosen yet";
+    ui::rememberPickerFolder(QStringLiteral("ExceldenGiris"), sheets + QStringLiteral("/stok.xlsx"));
+    ui::rememberPickerFolder(QStringLiteral("Resim"), pictures + QStringLiteral("/logo.png"));
+    ui::rememberPickerFolder(QStringLiteral("Resim"), QString()); // a cancelled choice keeps the folder
+    EXPECT_EQ(ui::pickerFolder(QStringLiteral("ExceldenGiris")), QDir(sheets).absolutePath());
+    EXPECT_EQ(ui::pickerFolder(QStringLiteral("Resim")), QDir(pictures).absolutePath());
+
+    QDir(pictures).removeRecursively();
+    EXPECT_EQ(ui::pickerFolder(QStringLiteral("Resim")), program) << "the folder is gone";
 }

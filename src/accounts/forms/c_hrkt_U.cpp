@@ -29,7 +29,6 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "platform/file_opener.h"
 #include "core/helpers/currency_symbols.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
@@ -43,6 +42,7 @@
 #include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/open_file.h"
 #include "ui/pending_value.h"
 
 namespace {
@@ -702,8 +702,5 @@ void Tc_hrkt_F::setDirectionFromPanel(bool debit)
 
 void Tc_hrkt_F::openHelpVideo()
 {
-    const QUrl address(core::trainingVideoAddress());
-    if (!platform::fileOpener().open(address))
-        ui::messages().warning(QStringLiteral("Hata"),
-                               QStringLiteral("İnternet tarayıcısı açılamadı: ") + address.toString());
+    ui::openWithDesktop(QUrl(core::trainingVideoAddress()));
 }

@@ -25,7 +25,6 @@
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "platform/file_opener.h"
 #include "core/helpers/currency_symbols.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
@@ -39,6 +38,7 @@
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/open_file.h"
 #include "ui/pending_value.h"
 
 namespace {
@@ -640,7 +640,7 @@ void Tc_kart_F::openWebAddress()
     // Only an http or https address goes to the browser, through the desktop; never a program or file.
     const QUrl url = accounts::webAddressUrl(data_.cari().fieldByName("WEB").asString());
     if (url.isValid())
-        platform::fileOpener().open(url);
+        ui::openWithDesktop(url);
 }
 
 // ---- The photo ------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "core/forms/Kllnc_U.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,7 +16,6 @@
 #include "core/users/users_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
-#include "platform/file_opener.h"
 #include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_image.h"
@@ -27,9 +25,11 @@
 #include "ui/db_password_edit.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
+#include "ui/open_file.h"
 
 namespace {
 
@@ -336,8 +336,8 @@ void editUser(db::Table& users)
 
 void TKllnc_F::loadPhoto()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString path = ui::chooseFileToOpen(this, QStringLiteral("Resim"), QStringLiteral("Foto Yükle"),
+                                              QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (!path.isEmpty())
         setPhotoPath(path);
 }
@@ -434,7 +434,7 @@ void TKllnc_F::sendMail()
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
-    platform::fileOpener().open(url);
+    ui::openWithDesktop(url);
 }
 
 void TKllnc_F::done(int result)

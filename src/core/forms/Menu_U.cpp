@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -30,6 +29,7 @@
 #include "core/users/see_rights.h"
 #include "db/errors.h"
 #include "ui/alt_letters.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -247,8 +247,8 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
             .exit = [this] { Cikis1Click(); },
             .pickPicture =
                 [this] {
-                    return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                        QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
+                    return ui::chooseFileToOpen(this, QStringLiteral("Resim"), QStringLiteral("Resim Seçiniz"),
+                                                QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
                 },
         });
     bigPicture_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -221,12 +221,13 @@ void Ti_ayar_F::build()
     QVBoxLayout* warehouse = page(QStringLiteral(" Depo Ayarları  "));
     auto* captions = new QGroupBox(QStringLiteral("Alış Satış Formlarında da Görüntülenecek Alan İsimleri"));
     auto* captionForm = new QFormLayout(captions);
+    // Each caption is labelled with what it names (the caption's own default), not the field name.
     const std::pair<const char*, const char*> captionFields[] = {
-        {"ALPHA5", "DEPONO"},          {"ALPHA6", "PARTINO"}, {"ALPHA7", "RENK"},
-        {"ALPHA8", "RENKKODU"},        {"ALPHA9", "BEDENNO"}, {"ALPHA10", "OZELKODU"},
-        {"ALPHA11", "BIRIM2_MIKTARI"}, {"ALPHA12", "BIRIM2"}};
-    for (const auto& [name, column] : captionFields)
-        captionForm->addRow(QString::fromLatin1(column) + QStringLiteral(" :"), edit(name, options));
+        {"ALPHA5", "Depo No"},           {"ALPHA6", "Parti No"}, {"ALPHA7", "Renk"},
+        {"ALPHA8", "Renk Kodu"},         {"ALPHA9", "Beden No"}, {"ALPHA10", "Özel Kodu"},
+        {"ALPHA11", "2. Birim Miktarı"}, {"ALPHA12", "2. Birim"}};
+    for (const auto& [name, caption] : captionFields)
+        captionForm->addRow(QString::fromUtf8(caption) + QStringLiteral(" :"), edit(name, options));
     warehouse->addWidget(captions);
     const std::pair<const char*, const char*> switches[] = {
         {"LOGICAL62", "Üretim Birim Maliyetini, Stok Kartı Alış Fiyatına İşlemesin"},

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +33,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
@@ -649,8 +649,8 @@ void Tisyeri_F::loadLogo()
 {
     const QString path = hooks_.pickPicture
         ? hooks_.pickPicture()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Logo Yükle"), QString(),
-                                       QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        : ui::chooseFileToOpen(this, QStringLiteral("Resim"), QStringLiteral("Logo Yükle"),
+                               QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     core::setLogoPath(data_, path);

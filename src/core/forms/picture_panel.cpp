@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include "db/table.h"
 #include "ui/db_image.h"
 #include "ui/errors.h"
+#include "ui/file_picker.h"
 #include "ui/messages.h"
 
 namespace core {
@@ -145,10 +145,9 @@ void PicturePanel::clicked()
 
 void PicturePanel::load()
 {
-    const QString path = pick_
-        ? pick_()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Foto Yükle"), QString(),
-                                       QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString path = pick_ ? pick_()
+                               : ui::chooseFileToOpen(this, QStringLiteral("Resim"), QStringLiteral("Foto Yükle"),
+                                                      QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     setPicturePath(table(), fields_, path);

@@ -1,6 +1,6 @@
 #include "core/forms/web_links.h"
 
-#include "platform/file_opener.h"
+#include "ui/open_file.h"
 
 namespace core {
 
@@ -20,7 +20,7 @@ bool isAllowedAddress(const QUrl& url)
 
 bool openAddress(const QUrl& url)
 {
-    return isAllowedAddress(url) && platform::fileOpener().open(url);
+    return isAllowedAddress(url) && ui::openWithDesktop(url);
 }
 
 bool openWebAddress(const QString& address)

@@ -24,6 +24,7 @@
 #include "core/users/users_globals.h"
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/user_text.h"
 #include "core/helpers/maker_contact.h"
 #include "platform/write_access.h"
 #include "ui/messages.h"
@@ -351,7 +352,7 @@ void Startup::reportError(const std::exception& error)
     if (services_.applicationError)
         services_.applicationError(error);
     else
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(error.what()));
+        ui::messages().error(QStringLiteral("Hata"), db::userText(QString::fromUtf8(error.what())));
 }
 
 void Startup::databaseErrorForm(const QString& text)

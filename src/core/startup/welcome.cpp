@@ -3,8 +3,8 @@
 #include <QUrl>
 
 #include "core/helpers/maker_contact.h"
-#include "platform/file_opener.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 
 namespace core {
 
@@ -22,9 +22,7 @@ void askWelcomeQuestion()
                                    "eğitimi videosunu izlemek ister misiniz?"),
                     ui::Icon::Question, ui::Buttons::YesNo});
     if (answer == ui::Answer::Yes) {
-        if (!platform::fileOpener().open(QUrl(trainingVideoAddress())))
-            boxes.warning(QStringLiteral("Hata"),
-                          QStringLiteral("İnternet tarayıcısı açılamadı: ") + trainingVideoAddress());
+        ui::openWithDesktop(QUrl(trainingVideoAddress()));
         return;
     }
     boxes.information(QStringLiteral("Bilgi"),

@@ -25,12 +25,12 @@
 #include "edocs/integrator_answers.h"
 #include "edocs/invoice_document.h"
 #include "edocs/send_checks.h"
-#include "platform/file_opener.h"
 #include "platform/outside_names.h"
 #include "platform/xml_document.h"
 #include "ui/command_button.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 #include "ui/progress.h"
 
 namespace edocs {
@@ -404,9 +404,10 @@ QString Te_islem_F::pdfPath() const
     if (!platform::isUuid(uuid))
         return {};
     const QString folder = context_.folders.program_klasoru + QStringLiteral("/e_islemler/04_GIDENLER");
-    const std::optional<QString> path =
-        testMode() ? platform::fileInFolder(folder + QStringLiteral("/TEST"), QStringLiteral("TEST-") + uuid + QStringLiteral(".PDF"))
-                   : platform::fileInFolder(folder, uuid + QStringLiteral(".PDF"));
+    const std::optional<QString> path = testMode()
+        ? platform::fileInFolder(folder + QStringLiteral("/TEST"),
+                                 QStringLiteral("TEST-") + uuid + QStringLiteral(".PDF"))
+        : platform::fileInFolder(folder, uuid + QStringLiteral(".PDF"));
     return path.value_or(QString());
 }
 
@@ -429,8 +430,8 @@ void Te_islem_F::downloadPdf()
     } catch (const x::XmlError&) {
     }
     QFile file(path);
-    if (data.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())
-        || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+    if (data.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(data) != data.size()) {
         ui::messages().warning(QStringLiteral("PDF İNDİRİLEMEDİ"), failure);
         return;
     }
@@ -438,8 +439,7 @@ void Te_islem_F::downloadPdf()
     ui::messages().information(QStringLiteral("PDF İNDİRME"),
                                uuid + QStringLiteral("\r\raşağıdaki lokasyona indirildi:\r\r")
                                    + QDir::toNativeSeparators(path));
-    if (!platform::fileOpener().open(QUrl::fromLocalFile(path)))
-        ui::messages().warning(QStringLiteral("PDF İNDİRİLEMEDİ"), failure);
+    ui::openWithDesktop(path);
 }
 
 void Te_islem_F::build()
@@ -537,9 +537,8 @@ bool Te_islem_F::send(bool test)
     if (!e.ok && e.requestSent)
         unknown = e.error;
     else if (e.ok && !readableSendAnswer(e.answer))
-        unknown = e.answer.trimmed().isEmpty()
-            ? QStringLiteral("Entegratörün yanıtı boş geldi.")
-            : QStringLiteral("Entegratörün yanıtı okunamadı (XML değil): ")
+        unknown = e.answer.trimmed().isEmpty() ? QStringLiteral("Entegratörün yanıtı boş geldi.")
+                                               : QStringLiteral("Entegratörün yanıtı okunamadı (XML değil): ")
                 + QString::fromUtf8(e.answer.left(200)).simplified();
     if (!unknown.isEmpty()) {
         memo(QStringLiteral("Memo_gonderim_cevabi"))->setPlainText(QString::fromUtf8(e.answer));

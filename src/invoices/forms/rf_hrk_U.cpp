@@ -93,7 +93,7 @@ void Trf_hrk_F::buildColumns()
         col("VADE_TAR", QStringLiteral(" Vade Tarihi")),
         col("MUHASEBELENDI", QStringLiteral("Muhasebelendi mi?"), 100),
         col("OZKOD1", QStringLiteral(" Özel Kodu")),
-        col("MIKTAR_BRUT", QStringLiteral("MIKTAR_BRUT")),
+        col("MIKTAR_BRUT", QStringLiteral(" Brüt Miktar")),
         col("ACIKLAMA", QStringLiteral(" Açıklama"), 150),
         col("FATNO", QStringLiteral("Fat.No"), 60),
         col("FH_KODU", QStringLiteral(" FH.Kodu")),
@@ -101,7 +101,7 @@ void Trf_hrk_F::buildColumns()
         col("DVZ_SMG", QStringLiteral(" Dvz.Smg"), 50),
         col("RENKKODU", QStringLiteral("Renk Kodu"), 70),
         col("PARTINO", QStringLiteral("Parti No"), 70),
-        col("HESAP_PRM", QStringLiteral("Hesap_Prm"), 60),
+        col("HESAP_PRM", QStringLiteral("Hesap Kodu"), 70),
         col("AUTO_FHNO", QStringLiteral(" FH.No"), 60),
     });
 }

@@ -158,7 +158,7 @@ void Trf_lst_F::buildColumns()
         col("E_UUID", QStringLiteral("EETN ( UUID )"), 150),
         col("E_SONUCU", QStringLiteral("E - GÖNDERİM SONUCU"), 120),
         col("E_TURU", QStringLiteral("E - GÖNDERİM TÜRÜ"), 110),
-        col("HESAP_PRM", QStringLiteral("Hesap_Prm"), 60),
+        col("HESAP_PRM", QStringLiteral("Hesap Kodu"), 70),
         col("AUTO_FATNO", QStringLiteral(" F.No"), 60),
     });
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -36,13 +35,14 @@
 #include "labels/label_state.h"
 #include "platform/barcode.h"
 #include "platform/colors.h"
-#include "platform/file_opener.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/file_picker.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
+#include "ui/open_file.h"
 
 namespace labels {
 
@@ -1262,10 +1262,10 @@ void Tbar_kart_F::runImport()
         return;
     ui::messages().information(QStringLiteral("Bilgi"),
                                QStringLiteral("Barkod Girişinin Yapılacağı Excel Dosyasını Seçiniz.."));
-    const QString path = chooseFile
-        ? chooseFile()
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."), QString(),
-                                       QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
+    const QString path = chooseFile ? chooseFile()
+                                    : ui::chooseFileToOpen(this, QStringLiteral("ExceldenGiris"),
+                                                           QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
+                                                           QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return;
     platform::SpreadsheetTable sheet;
@@ -1603,8 +1603,7 @@ Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
         new QLabel(QStringLiteral("<a href=\"%1\">Profesyonel Video Eğitimi İçin Tıklayın</a>").arg(kHelpVideo), this);
     link->setObjectName(QStringLiteral("Label_video"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(link, &QLabel::linkActivated, this,
-            [](const QString& address) { platform::fileOpener().open(QUrl(address)); });
+    connect(link, &QLabel::linkActivated, this, [](const QString& address) { ui::openWithDesktop(QUrl(address)); });
     v->addWidget(link);
     auto* close = button(QStringLiteral("Kapat"), QStringLiteral("Button_kapat"), this);
     connect(close, &QPushButton::clicked, this, [this] { accept(); });

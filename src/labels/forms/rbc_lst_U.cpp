@@ -99,7 +99,7 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     for (int n = 1; n <= 10; ++n)
         columns.push_back({QStringLiteral("YAZI_METNI_%1").arg(n), QStringLiteral("YAZI_METNI_%1").arg(n), 110});
     columns.push_back({QStringLiteral("Grubu"), QStringLiteral("Grubu"), 60});
-    columns.push_back({QStringLiteral("AUTO_BARBILGI_NO"), QStringLiteral("AUTO_BARBILGI_NO"), 110});
+    columns.push_back({QStringLiteral("AUTO_BARBILGI_NO"), QStringLiteral("Kayıt No"), 110});
     setColumns(std::move(columns));
     grid()->setEditable(true);
 

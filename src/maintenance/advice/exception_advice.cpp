@@ -13,7 +13,9 @@
 #include <typeinfo>
 
 #include "db/errors.h"
+#include "db/user_text.h"
 #include "core/startup/upgrade_dispatch.h"
+#include "ui/open_file.h"
 
 namespace maintenance {
 
@@ -161,7 +163,7 @@ bool openWithDesktop(const ExceptionHandlerHooks& hooks, const QString& path)
 {
     if (hooks.openFile)
         return hooks.openFile(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return ui::openWithDesktop(path);
 }
 
 void closeMainForm(const ExceptionHandlerHooks& hooks)
@@ -192,7 +194,8 @@ void writeNetworkAdviceFile(const ExceptionHandlerHooks& hooks)
 
 ui::Message standardErrorBox(const QString& message)
 {
-    QString text = message;
+    // The table store's English messages are told in Turkish, with what to check.
+    QString text = db::userText(message);
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     return box(core::program_adi, text, ui::Icon::Error);

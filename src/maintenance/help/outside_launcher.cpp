@@ -1,8 +1,8 @@
 #include "maintenance/help/outside_launcher.h"
 
-#include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
+
+#include "ui/open_file.h"
 
 namespace maintenance {
 
@@ -15,7 +15,7 @@ bool DesktopLauncher::startDetached(const QString& program, const QStringList& a
 
 bool DesktopLauncher::openDocument(const QString& filePath)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+    return ui::openWithDesktop(filePath);
 }
 
 } // namespace maintenance

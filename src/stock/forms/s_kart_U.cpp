@@ -435,9 +435,9 @@ QWidget* Ts_kart_F::buildQuantityPage()
          column("BIRIM2_KALAN_MIKTAR", QStringLiteral("2.Birim Kalan"), 120),
          column("BIRIM2", QStringLiteral("2.Birim"), 60), column("DEV_MIKTAR", QStringLiteral("Devreden")),
          column("TOPGIREN", QStringLiteral("Toplam Giren")), column("TOPCIKAN", QStringLiteral("Toplam Çıkan")),
-         column("BIRIM2_DEV_MIKTAR", QStringLiteral("2.Birim_Devreden"), 110),
-         column("BIRIM2_MIKTARI_GIREN", QStringLiteral("2.Birim_Toplam Giren"), 130),
-         column("BIRIM2_MIKTARI_CIKAN", QStringLiteral("2.Birim_Toplam Çıkan"), 130),
+         column("BIRIM2_DEV_MIKTAR", QStringLiteral("2. Birim Devreden"), 120),
+         column("BIRIM2_MIKTARI_GIREN", QStringLiteral("2. Birim Toplam Giren"), 140),
+         column("BIRIM2_MIKTARI_CIKAN", QStringLiteral("2. Birim Toplam Çıkan"), 140),
          column("KPB_TOPGIRISTUTARI", QStringLiteral("KPB Toplam Giriş Tutarı"), 150),
          column("KPB_TOPCIKISTUTARI", QStringLiteral("KPB Toplam Çıkış Tutarı"), 150)});
     variantGrid_->setRowSelect(true);

@@ -208,10 +208,20 @@ QWidget* Te_entegre_ayar_F::mappingPage()
     mappingSource_ = new db::DataSource(&table, this);
     grid->setDataSource(mappingSource_);
     std::vector<ui::GridColumn> columns;
-    for (const char* field : {"AUTO_PROJEALANNO", "PROJE_ADI", "VORKANTIS_TABLO", "VORKANTIS_ALAN", "PROJE_TABLO",
-                              "PROJE_ALAN", "PROJE_ALAN_TIPI", "PROJE_SABIT_DEGER", "PROJE_ZORUNLU_ALANMI",
-                              "VORKANTIS_ZORUNLU_ALANMI", "ALAN_KAYIT_TARIHI"})
-        columns.push_back({.field = QString::fromLatin1(field)});
+    const std::pair<const char*, const char*> mappingColumns[] = {
+        {"AUTO_PROJEALANNO", " AutoNo"},
+        {"PROJE_ADI", " Proje Adı "},
+        {"VORKANTIS_TABLO", " Vorkantis Tablo"},
+        {"VORKANTIS_ALAN", " Vorkantis Alan"},
+        {"PROJE_TABLO", " Proje Tablosu"},
+        {"PROJE_ALAN", " Proje Alanı"},
+        {"PROJE_ALAN_TIPI", "Proje Alan Tipi"},
+        {"PROJE_SABIT_DEGER", "Proje Sabit Değer"},
+        {"PROJE_ZORUNLU_ALANMI", "Proje Zorunlu Alanı"},
+        {"VORKANTIS_ZORUNLU_ALANMI", " Vorkantis Zorunlu Alanı"},
+        {"ALAN_KAYIT_TARIHI", " Kayıt Tarihi"}};
+    for (const auto& [field, title] : mappingColumns)
+        columns.push_back({QString::fromLatin1(field), QString::fromUtf8(title)});
     grid->setColumns(std::move(columns));
     grid->setEditable(false);
     layout->addWidget(grid, 1);

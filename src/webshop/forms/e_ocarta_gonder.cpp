@@ -20,6 +20,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/row_walk.h"
+#include "db/user_text.h"
 #include "db/table.h"
 #include "stock/forms/stock_screens.h"
 #include "ui/messages.h"
@@ -387,7 +388,7 @@ void Te_ocarta_gonder_F::oxButton_sm_gonderClick()
         result = runSendPass(company, shop, options, observer);
     } catch (const std::exception& e) {
         finish();
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()));
+        ui::messages().error(QStringLiteral("Hata"), db::userText(QString::fromUtf8(e.what())));
         return;
     }
     finish();
