@@ -1,13 +1,13 @@
 // Saving one account movement as the movement screen and the transfer do, in a company with
 // 1,000,000 account movements (1,000 accounts, 1,000 movements each, three currencies), against the
-// same insert and balance sums in plain SQL through the sqlite3 C API on the same connection.
+// same insert and balance move in plain SQL through the sqlite3 C API on the same connection.
 //
 //   Save_Layer  Data.c_hrkt: insert, the amount, post through the movement rules (checks, copies,
 //               counter-value, amount in words, the CH code, the balance row moved and posted
 //               through the rules of `bakiye`, the currency use count and the account's last
 //               movement date), all in the post's one transaction
-//   Save_Sql    BEGIN; the INSERT of the row; the two sums of its account and currency; the UPDATE
-//               of its balance row; COMMIT
+//   Save_Sql    BEGIN; the INSERT of the row; the UPDATE of its balance row by the movement's amount
+//               (the best plain way: never summed again); COMMIT
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -50,9 +50,10 @@ void Save_Sql(benchmark::State& state)
                        "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
                        "H_PARABIRIMI, TUTAR_TUR, EVRAKNO, CARITICUNVANI, ALPHA10) "
                        "VALUES (?, ?, 0, 'Nakit', '2026-03-01', '10:00:00', ?, 'TL', ?, ?, 'Hesap 500', '#YÜZ TL#')");
-    sqlite3_stmt* sum = bench::prepare(h, kBalanceSumsSql);
-    sqlite3_stmt* update = bench::prepare(
-        h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
+    sqlite3_stmt* update = bench::prepare(h,
+                                          "UPDATE bakiye SET HAREKET_BORC = COALESCE(HAREKET_BORC, 0) + ?1, "
+                                          "HAREKET_ALACAK = COALESCE(HAREKET_ALACAK, 0) + ?2 WHERE CARINO = ?3 "
+                                          "AND PARASIMGE = 'TL'");
     int i = 0;
     for (auto _ : state) {
         const double amount = 100.0 + i;
@@ -65,16 +66,9 @@ void Save_Sql(benchmark::State& state)
         sqlite3_bind_text(insert, 5, document.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
-        sqlite3_bind_double(sum, 1, kAccount);
-        sqlite3_bind_text(sum, 2, "TL", -1, SQLITE_STATIC);
-        double debit = 0, credit = 0;
-        if (sqlite3_step(sum) == SQLITE_ROW) {
-            debit = sqlite3_column_double(sum, 0);
-            credit = sqlite3_column_double(sum, 1);
-        }
-        sqlite3_reset(sum);
-        sqlite3_bind_double(update, 1, debit);
-        sqlite3_bind_double(update, 2, credit);
+        const bool debit = i % 2 == 0;
+        sqlite3_bind_double(update, 1, debit ? amount : 0.0);
+        sqlite3_bind_double(update, 2, debit ? 0.0 : amount);
         sqlite3_bind_double(update, 3, kAccount);
         sqlite3_step(update);
         sqlite3_reset(update);
@@ -82,7 +76,6 @@ void Save_Sql(benchmark::State& state)
         ++i;
     }
     sqlite3_finalize(insert);
-    sqlite3_finalize(sum);
     sqlite3_finalize(update);
 }
 

@@ -8,11 +8,11 @@
 //   SaveInvoice500_Layer  "Kaydet (F2)": the header buffer's post saves the invoice back through the
 //                         save engine (every line rewritten by its post rules, the stock movements,
 //                         variant and card recomputes, the account movement and balance)
-//   SaveInvoice500_Sql    every line, its stock movement, variant and card sums, the header, the
-//                         account movement and balance updated by hand, the buffers emptied (the
-//                         engine leaves a line that is as it was alone; the SQL side rewrites all)
+//   SaveInvoice500_Sql    the header, every line whose quantity or price changed with its stock
+//                         movement, the variant rows, cards and account balance moved by the
+//                         difference, the account movement updated by hand, the buffers emptied
 //   SaveChanged500_Layer  the same save after every line's quantity was changed (every line and
-//                         its movement rewritten), against the same SQL
+//                         its movement rewritten), against the same SQL after the same change
 //
 // The last-price query of an account and a stock is timed on its own (LastPrice) with its plan.
 
@@ -168,7 +168,9 @@ void BM_SaveChanged500_Layer(benchmark::State& state)
     });
 }
 
-void BM_SaveInvoice500_Sql(benchmark::State& state)
+// The plain save of the buffers as `change` left them (run outside the timing after the buffers
+// are filled, as the user's typing).
+template <class Change> void saveBySql(benchmark::State& state, Change change)
 {
     Company& c = company();
     sqlite3* db = c.database().handle();
@@ -177,7 +179,11 @@ void BM_SaveInvoice500_Sql(benchmark::State& state)
     const QString lineColumns = columnList(c.database(), "f_hrkt", {"AUTO_FHNO", "FATNO"});
     Statement header(
         db, QStringLiteral("UPDATE fatura SET (%1) = (SELECT %1 FROM f_tmp) WHERE AUTO_FATNO = ?1").arg(headerColumns));
-    Statement bufferLines(db, "SELECT AUTO_FHTMPNO, AUTO_FHNO, STOKNO FROM fh_tmp ORDER BY AUTO_FHTMPNO");
+    // Each buffer line beside its saved line: the quantity and the price before and after.
+    Statement bufferLines(db,
+                          "SELECT t.AUTO_FHTMPNO, t.AUTO_FHNO, t.STOKNO, COALESCE(t.MIKTAR, 0) - COALESCE(f.MIKTAR, 0), "
+                          "t.MIKTAR IS NOT f.MIKTAR OR t.KPB_FIYATI IS NOT f.KPB_FIYATI FROM fh_tmp t JOIN f_hrkt f "
+                          "ON f.AUTO_FHNO = t.AUTO_FHNO ORDER BY t.AUTO_FHTMPNO");
     Statement line(db,
                    QStringLiteral("UPDATE f_hrkt SET (%1) = (SELECT %1 FROM fh_tmp WHERE AUTO_FHTMPNO = ?1) "
                                   "WHERE AUTO_FHNO = ?2")
@@ -190,33 +196,59 @@ void BM_SaveInvoice500_Sql(benchmark::State& state)
                       "UPDATE c_hrkt SET (KPB_TUTAR, H_TUTAR, ACIKLAMA, ISL_TRH) = (SELECT KPB_GENTOP, KPB_GENTOP, "
                       "ALPHA8, FAT_TAR FROM fatura WHERE AUTO_FATNO = ?1) WHERE FATURAYSA_AUTO_FATNO = ?1 AND "
                       "ISLENDIGI_YER = 'F'");
-    TotalsBySql totals(db);
+    Statement amountBefore(db, "SELECT COALESCE(KPB_GENTOP, 0) FROM fatura WHERE AUTO_FATNO = ?1");
+    TotalsByDifference totals(db);
     Statement emptyHeader(db, "DELETE FROM f_tmp");
     Statement emptyLines(db, "DELETE FROM fh_tmp");
     for (auto _ : state) {
         state.PauseTiming();
         open.run(c.fatno());
+        change(db);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const double before = amountBefore.pairOf({c.fatno()}).first;
         header.run({c.fatno()});
-        std::vector<std::array<double, 3>> rows;
+        std::vector<std::array<double, 4>> rows;
         while (sqlite3_step(bufferLines.s) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_double(bufferLines.s, 0), sqlite3_column_double(bufferLines.s, 1),
-                            sqlite3_column_double(bufferLines.s, 2)});
+            if (sqlite3_column_int(bufferLines.s, 4))
+                rows.push_back({sqlite3_column_double(bufferLines.s, 0), sqlite3_column_double(bufferLines.s, 1),
+                                sqlite3_column_double(bufferLines.s, 2), sqlite3_column_double(bufferLines.s, 3)});
         sqlite3_reset(bufferLines.s);
-        for (const auto& [tmp, fhno, stock] : rows) {
+        for (const auto& [tmp, fhno, stock, moved] : rows) {
             line.run({tmp, fhno});
             movement.run({fhno});
-            totals.stock(stock);
+            if (moved != 0)
+                totals.stockOut(stock, moved);
         }
-        account.run({c.fatno()});
-        totals.account(kAccount);
+        const double after = amountBefore.pairOf({c.fatno()}).first;
+        if (after != before) {
+            account.run({c.fatno()});
+            totals.debit(kAccount, after - before);
+        }
         emptyHeader.run();
         emptyLines.run();
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     c.data().f_tmp().refresh();
     c.data().fh_tmp().refresh();
+}
+
+void BM_SaveInvoice500_Sql(benchmark::State& state)
+{
+    saveBySql(state, [](sqlite3*) {});
+}
+
+// Every buffer line's quantity changed (its amounts and the header's total with it), as the typing
+// on the screen leaves the buffers.
+void BM_SaveChanged500_Sql(benchmark::State& state)
+{
+    double quantity = 2;
+    saveBySql(state, [&quantity](sqlite3* db) {
+        quantity = quantity == 2 ? 3 : 2;
+        Statement(db, "UPDATE fh_tmp SET MIKTAR = ?1, KPB_TUTARI = ?1 * KPB_FIYATI, KPB_STR_TOP = ?1 * KPB_FIYATI")
+            .run({quantity});
+        Statement(db, "UPDATE f_tmp SET KPB_GENTOP = (SELECT TOTAL(KPB_STR_TOP) FROM fh_tmp)").run();
+    });
 }
 
 void BM_LastPrice_Layer(benchmark::State& state)
@@ -263,7 +295,7 @@ int main(int argc, char** argv)
         .Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
     // The changed save against the same SQL (which rewrites every line either way).
-    BenchmarkPair("SaveChanged500", BM_SaveChanged500_Layer, BM_SaveInvoice500_Sql)
+    BenchmarkPair("SaveChanged500", BM_SaveChanged500_Layer, BM_SaveChanged500_Sql)
         .Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
     BenchmarkPair("LastPrice", BM_LastPrice_Layer, BM_LastPrice_Sql).Unit(benchmark::kMicrosecond);

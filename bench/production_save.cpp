@@ -8,9 +8,11 @@
 //
 //   ProductionSave_Layer  u_tmp posted: the engine writes uretim and u_hrkt, whose rules post
 //                         through the stock and account movement views
-//   ProductionSave_Sql    the same rows and sums by hand (prepared once)
+//   ProductionSave_Sql    the same rows by hand (prepared once), the variant rows, cards and the
+//                         subcontractor's balance moved by the difference each movement makes
 //   ProductionEditOneRow_Layer / _Sql  one part row's quantity changed on a saved production and
-//                         saved again: only that row, its movement and the header's are written
+//                         saved again: only that row, its movement and the header's are written (plain:
+//                         the totals and the cost moved by the change of the row)
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -117,12 +119,10 @@ void BM_ProductionSave_Sql(benchmark::State& state)
                      "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
                      "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI) VALUES (?1, ?2, 'U', 'Taahhüt', '2026-03-02', "
                      "'10:00:00', 0, 50, 50, 'TL')");
-    Statement wasteSum(db,
-                       "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR) FROM s_hrkt WHERE STOKNO = ?1 AND "
-                       "DEPONO IS 'FR-Depo' AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL "
-                       "AND BEDENNO IS NULL GROUP BY 1");
-    Statement wasteRow(db, "UPDATE sh_bky SET TOPGIREN = ?2, TOPCIKAN = ?3 WHERE STOKNO = ?1 AND DEPONO = 'FR-Depo'");
-    TotalsBySql totals(db);
+    Statement wasteRow(db,
+                       "UPDATE sh_bky SET TOPGIREN = COALESCE(TOPGIREN, 0) + ?2, KALAN_MIKTAR = "
+                       "COALESCE(KALAN_MIKTAR, 0) + ?2 WHERE STOKNO = ?1 AND DEPONO = 'FR-Depo'");
+    TotalsByDifference totals(db);
     int n = 0;
     for (auto _ : state) {
         ++n;
@@ -133,7 +133,7 @@ void BM_ProductionSave_Sql(benchmark::State& state)
             const double stock = partOf(n, i);
             row.run({urno, stock, kProduct});
             part.run({stock, double(sqlite3_last_insert_rowid(db)), kProduct});
-            totals.stock(stock);
+            totals.stockOut(stock, 2);
         }
         cardPrice.run({kProduct});
         product.bind({kProduct, urno, 9});
@@ -144,11 +144,11 @@ void BM_ProductionSave_Sql(benchmark::State& state)
         sqlite3_bind_text(product.s, 4, "FR-Depo", -1, SQLITE_STATIC);
         sqlite3_bind_int(product.s, 5, 1);
         product.run();
-        totals.stock(kProduct);
-        const auto [in, out] = wasteSum.sums({kProduct});
-        wasteRow.run({kProduct, in, out});
+        totals.stockIn(kProduct, 9);
+        wasteRow.run({kProduct, 1});
+        totals.cardIn(kProduct, 1);
         labour.run({kAccount, urno});
-        totals.account(kAccount);
+        totals.credit(kAccount, 50);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["productions/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -200,20 +200,21 @@ void BM_ProductionEditOneRow_Sql(benchmark::State& state)
     TradeCompany& c = company(int(state.range(0)));
     const double urno = savedProduction(c);
     sqlite3* db = c.database().handle();
-    Statement firstRow(db, "SELECT AUTO_UHNO, STOKNO FROM u_hrkt WHERE URNO = ?1 ORDER BY AUTO_UHNO LIMIT 1");
+    Statement firstRow(db,
+                       "SELECT AUTO_UHNO, STOKNO, MIKTAR FROM u_hrkt WHERE URNO = ?1 ORDER BY AUTO_UHNO LIMIT 1");
     Statement row(db,
                   "UPDATE u_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2, KPB_STR_TOP = 10 * ?2 WHERE AUTO_UHNO = ?1");
     Statement movement(db,
                        "UPDATE s_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2 WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 "
                        "AND ISLENDIGI_YER = 'Ü'");
+    // The cost moved by the row's change (10 a unit), the unit cost over the 9 made.
     Statement header(db,
-                     "UPDATE uretim SET UR_KPB_GENELMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE "
-                     "URNO = ?1), UR_KPB_BIRIMMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE URNO = ?1) / 9 "
-                     "WHERE AUTO_URNO = ?1");
+                     "UPDATE uretim SET UR_KPB_GENELMALIYET = COALESCE(UR_KPB_GENELMALIYET, 0) + 10 * ?2, "
+                     "UR_KPB_BIRIMMALIYET = (COALESCE(UR_KPB_GENELMALIYET, 0) + 10 * ?2) / 9 WHERE AUTO_URNO = ?1");
     Statement product(db,
                       "UPDATE s_hrkt SET KPB_FIYATI = (SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?1) "
                       "WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'U'");
-    TotalsBySql totals(db);
+    TotalsByDifference totals(db);
     int n = 0;
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -221,14 +222,14 @@ void BM_ProductionEditOneRow_Sql(benchmark::State& state)
         sqlite3_step(firstRow.s);
         const double uhno = sqlite3_column_double(firstRow.s, 0);
         const double stock = sqlite3_column_double(firstRow.s, 1);
+        const double old = sqlite3_column_double(firstRow.s, 2);
         sqlite3_reset(firstRow.s);
         const double quantity = 2 + (++n % 5);
         row.run({uhno, quantity});
         movement.run({uhno, quantity});
-        totals.stock(stock);
-        header.run({urno});
+        totals.stockOut(stock, quantity - old);
+        header.run({urno, quantity - old});
         product.run({urno});
-        totals.stock(kProduct);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
 }

@@ -201,7 +201,16 @@ public:
                 "WHERE AUTO_STOKNO = ?1"),
           balance_(db,
                    "UPDATE bakiye SET HAREKET_BORC = COALESCE(HAREKET_BORC, 0) + ?2 WHERE CARINO = ?1 AND "
-                   "PARASIMGE = 'TL'")
+                   "PARASIMGE = 'TL'"),
+          rowIn_(db,
+                 "UPDATE sh_bky SET TOPGIREN = COALESCE(TOPGIREN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) + "
+                 "?2 WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
+          cardIn_(db,
+                  "UPDATE stok SET HRKT_GIREN = COALESCE(HRKT_GIREN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) + "
+                  "?2 WHERE AUTO_STOKNO = ?1"),
+          credit_(db,
+                  "UPDATE bakiye SET HAREKET_ALACAK = COALESCE(HAREKET_ALACAK, 0) + ?2 WHERE CARINO = ?1 AND "
+                  "PARASIMGE = 'TL'")
     {
     }
 
@@ -210,11 +219,20 @@ public:
         row_.run({stock, quantity});
         card_.run({stock, quantity});
     }
+    // A quantity into the stock's row in store Depo1 and into its card.
+    void stockIn(double stock, double quantity)
+    {
+        rowIn_.run({stock, quantity});
+        cardIn_.run({stock, quantity});
+    }
+    // Only the card (the row of another store moved by the caller).
+    void cardIn(double stock, double quantity) { cardIn_.run({stock, quantity}); }
 
     void debit(double account, double amount) { balance_.run({account, amount}); }
+    void credit(double account, double amount) { credit_.run({account, amount}); }
 
 private:
-    bench::Statement row_, card_, balance_;
+    bench::Statement row_, card_, balance_, rowIn_, cardIn_, credit_;
 };
 
 } // namespace trade_bench

@@ -61,8 +61,34 @@ void call(const CarryOverStepProbe& probe, const char* step)
         probe(step);
 }
 
+// The staging folder's database, opened (in one transaction) only when a fill first writes to it:
+// a carry-over whose rows all took their new values as they were copied never opens it.
+class StagingDatabase {
+public:
+    explicit StagingDatabase(QString folder) : folder_(std::move(folder)) {}
+
+    const db::Database& operator()()
+    {
+        if (!database_) {
+            database_.emplace(db::Database::open(folder_));
+            transaction_.emplace(*database_);
+        }
+        return *database_;
+    }
+    void commit()
+    {
+        if (transaction_)
+            transaction_->commit();
+    }
+
+private:
+    QString folder_;
+    std::optional<db::Database> database_;
+    std::optional<db::Transaction> transaction_; // ends before the database closes
+};
+
 // What a fill of the new company sees of the old one: the rows of the plan's snapshot query.
-using SnapshotFill = std::function<void(const db::Database& newFolder, const std::vector<QVariantList>& snapshot)>;
+using SnapshotFill = std::function<void(StagingDatabase& newFolder, const std::vector<QVariantList>& snapshot)>;
 
 qint64 makeCompany(const NewCompanyRequest& request, const CarriedDatabasePlan& plan, const SnapshotFill& fill,
                    const CarryOverStepProbe& probe, Stages* stages);
@@ -92,7 +118,7 @@ qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFil
 {
     SnapshotFill snapshotFill;
     if (fill)
-        snapshotFill = [&fill](const db::Database& company, const std::vector<QVariantList>&) { fill(company); };
+        snapshotFill = [&fill](StagingDatabase& company, const std::vector<QVariantList>&) { fill(company()); };
     return makeCompany(request, {}, snapshotFill, probe, nullptr);
 }
 
@@ -172,14 +198,13 @@ qint64 makeCompany(const NewCompanyRequest& request, const CarriedDatabasePlan& 
         call(probe, "folder");
         stage(15, "Yeni İşyeriniz Çalışılan İşyeri Olarak Ayarlanıyor..");
         if (fill) {
-            const db::Database company = db::Database::open(staging);
-            db::Transaction transaction(company);
+            StagingDatabase company(staging);
             stage(20, "Dosya Transfer İşlemi Başarıyla Gerçekleştirildi..");
             fill(company, snapshot);
             call(probe, "fill");
             stage(100, "Hesap Devir İşlemi Başarıyla Gerçekleştirilmiştir.");
             stage(100, "İşlemler Kaydediliyor..");
-            transaction.commit();
+            company.commit();
         } // the staging database is closed here: its log is in the file before the folder moves
 
         const db::Database database = db::Database::open(request.dataRoot);
@@ -257,49 +282,38 @@ const QString kBalanceColumns = QStringLiteral(
     "TOPLAM_BAKIYETUR = ?, BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0), "
     "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0)");
 
-// A foreign row left without any amount and without limit use is not kept (as the balance rows'
-// rules do); the own currency's row stays.
-void removeEmptyForeignRows(const db::Database& company, const QString& own)
+// Without a keeping criterion every balance row's totals become its opening value as the row is
+// copied: DEVIR the totals netted to one side, HAREKET 0, the balances and their words again, the
+// limits 0 when empty; a foreign row left at zero without limit use is not copied (as the balance
+// rows' rules remove it), the own currency's row (?2) stays.
+void carryAllBalances(TableCarry& balances)
 {
-    db::runStatement(
-        company,
-        QStringLiteral("DELETE FROM bakiye WHERE COALESCE(PARASIMGE, '') <> ? AND COALESCE(DEVIR_BORC, 0) = 0 "
-                       "AND COALESCE(DEVIR_ALACAK, 0) = 0 AND COALESCE(HAREKET_BORC, 0) = 0 "
-                       "AND COALESCE(HAREKET_ALACAK, 0) = 0 AND COALESCE(LIMIT_KULLAN, 0) = 0"),
-        {own});
-}
-
-// Without a keeping criterion: every balance row's totals become its opening value.
-void carryAllBalances(const db::Database& company, const QString& own, Stages* stages)
-{
-    if (stages)
-        (*stages)(30, QStringLiteral(" Tüm Cari Hesapları Devrediliyor.."));
-    struct Row {
-        qint64 rowid;
-        double debit;
-        double credit;
+    const QString debit = QStringLiteral("COALESCE(TOPLAM_BORC, 0)");
+    const QString credit = QStringLiteral("COALESCE(TOPLAM_ALACAK, 0)");
+    const QString openingDebit = QStringLiteral("max(%1 - %2, 0)").arg(debit, credit);
+    const QString openingCredit = QStringLiteral("max(%2 - %1, 0)").arg(debit, credit);
+    const QString amount = QStringLiteral("abs(%1 - %2)").arg(debit, credit);
+    const QString word = QStringLiteral("CASE WHEN %2 > %1 THEN 'ALACAK' WHEN %1 > %2 THEN 'BORÇ' ELSE 'SIFIR' END")
+                             .arg(debit, credit);
+    const QString zero = QStringLiteral("0");
+    balances.columns = {
+        {QStringLiteral("DEVIR_BORC"), openingDebit},
+        {QStringLiteral("DEVIR_ALACAK"), openingCredit},
+        {QStringLiteral("DEVIR_BAKIYE"), amount},
+        {QStringLiteral("DEVIR_BAKIYETUR"), word},
+        {QStringLiteral("HAREKET_BORC"), zero},
+        {QStringLiteral("HAREKET_ALACAK"), zero},
+        {QStringLiteral("HAREKET_BAKIYE"), zero},
+        {QStringLiteral("HAREKET_BAKIYETUR"), QStringLiteral("'SIFIR'")},
+        {QStringLiteral("TOPLAM_BORC"), openingDebit},
+        {QStringLiteral("TOPLAM_ALACAK"), openingCredit},
+        {QStringLiteral("TOPLAM_BAKIYE"), amount},
+        {QStringLiteral("TOPLAM_BAKIYETUR"), word},
+        {QStringLiteral("BORC_BAKIYESI_LIMITI"), QStringLiteral("COALESCE(BORC_BAKIYESI_LIMITI, 0)")},
+        {QStringLiteral("ALACAK_BAKIYESI_LIMITI"), QStringLiteral("COALESCE(ALACAK_BAKIYESI_LIMITI, 0)")},
     };
-    std::vector<Row> rows;
-    db::walkRows(company, QStringLiteral("SELECT rowid, TOPLAM_BORC, TOPLAM_ALACAK FROM bakiye"), {},
-                 [&rows](const db::RowReader& r) {
-                     rows.push_back({r.integer(0), r.number(1), r.number(2)});
-                 });
-    if (stages)
-        (*stages)(1, QStringLiteral(" Cari Bakiyeleri Devrediliyor..  "));
-    const QString update = QStringLiteral("UPDATE bakiye SET ") + kBalanceColumns + QStringLiteral(" WHERE rowid = ?");
-    for (const Row& row : rows) {
-        BalanceRow b;
-        if (row.debit > row.credit)
-            b.devirBorc = row.debit - row.credit;
-        else if (row.credit > row.debit)
-            b.devirAlacak = row.credit - row.debit;
-        QVariantList binds = balanceColumns(b);
-        binds << row.rowid;
-        db::runStatement(company, update, binds);
-    }
-    removeEmptyForeignRows(company, own);
-    if (stages)
-        (*stages)(1, QStringLiteral(" Cari Hareketler Temizleniyor..  "));
+    balances.keptRows = QStringLiteral("NOT (COALESCE(PARASIMGE, '') <> ?2 AND %1 = %2 AND COALESCE(LIMIT_KULLAN, 0) = 0)")
+                            .arg(debit, credit);
 }
 
 // The account movements that are carried into the opening balances (the others stay movements).
@@ -419,12 +433,14 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
 
 // The new company's tables as they are copied: what starts empty, which movements stay, the stock
 // quantities turned into opening quantities and, with a currency change, the own-currency amounts
-// converted (?1 the ratio, ?2 the old symbol, ?3 the new one, ?4 the new small symbol). The account
-// balance rows are worked out afterwards (carryAllBalances, carryBalancesKeeping,
-// convertOwnCurrencyBalances).
+// converted (?1 the ratio, ?2 the old symbol, ?3 the new one, ?4 the new small symbol). Without a
+// keeping criterion the account balance rows become opening values as they are copied
+// (carryAllBalances); with one they are worked out afterwards (carryBalancesKeeping), and with a
+// currency change the own currency's rows are converted afterwards (convertOwnCurrencyBalances).
 CarriedDatabasePlan carryOverPlan(const CarryOverOptions& options, const QString& own)
 {
     CarriedDatabasePlan plan;
+    plan.binds = {1.0, own, QString(), QString()};
     auto& t = plan.tables;
     const TableCarry emptied{.rows = false, .restartNumbers = false, .keptRows = {}, .columns = {}};
     const TableCarry restarted{.rows = false, .restartNumbers = true, .keptRows = {}, .columns = {}};
@@ -434,6 +450,7 @@ CarriedDatabasePlan carryOverPlan(const CarryOverOptions& options, const QString
         plan.snapshotQuery = carriedSumsQuery(options.criteria);
     } else {
         t[QStringLiteral("c_hrkt")] = restarted;
+        carryAllBalances(t[QStringLiteral("bakiye")]);
     }
     if (!options.criteria.keepInstalments)
         t[QStringLiteral("taksit")] = t[QStringLiteral("t_hrkt")] = emptied;
@@ -578,11 +595,15 @@ qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& optio
     Stages stages;
     return makeCompany(
         request, carryOverPlan(options, own),
-        [&](const db::Database& company, const std::vector<QVariantList>& snapshot) {
-            if (options.criteria.keepsMovements())
-                carryBalancesKeeping(company, options.criteria, carriedSums(snapshot), &stages);
-            else
-                carryAllBalances(company, own, &stages);
+        [&](StagingDatabase& company, const std::vector<QVariantList>& snapshot) {
+            if (options.criteria.keepsMovements()) {
+                carryBalancesKeeping(company(), options.criteria, carriedSums(snapshot), &stages);
+            } else {
+                // Already carried as the rows were copied.
+                stages(30, QStringLiteral(" Tüm Cari Hesapları Devrediliyor.."));
+                stages(1, QStringLiteral(" Cari Bakiyeleri Devrediliyor..  "));
+                stages(1, QStringLiteral(" Cari Hareketler Temizleniyor..  "));
+            }
             call(probe, "balances");
             if (!options.criteria.keepInstalments)
                 stages(35, QStringLiteral(" Taksit Hesapları Devrediliyor.."));
@@ -592,7 +613,7 @@ qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& optio
             stages(75, QStringLiteral(" Üretim Hesapları Devrediliyor..  "));
             stages(85, QStringLiteral(" Döviz Hesapları Devrediliyor..  "));
             if (options.currency) {
-                convertOwnCurrencyBalances(company, own, *options.currency);
+                convertOwnCurrencyBalances(company(), own, *options.currency);
                 call(probe, "currency");
             }
         },

@@ -88,11 +88,12 @@ struct CarryOverOptions {
 
 // The whole carry-over (the old company's balances already refreshed from its movements): the
 // new company made as above, its database built from the old one's snapshot by copying only what
-// survives, the columns that change taking their new values as they are copied; then, in one
-// transaction of the new company's database, the account balance rows:
-// - accounts, without a keeping criterion: every balance row turned into its opening value
-//   (DEVIR = the totals netted to one side, HAREKET 0, the balances and their words again; a
-//   foreign row left at zero without limit use removed); no account movement is copied, their
+// survives, the columns that change taking their new values as they are copied; then, with a
+// keeping criterion or a currency change, in one transaction of the new company's database, the
+// account balance rows that need more than their copy:
+// - accounts, without a keeping criterion: every balance row turned into its opening value as it is
+//   copied (DEVIR = the totals netted to one side, HAREKET 0, the balances and their words again; a
+//   foreign row left at zero without limit use not copied); no account movement is copied, their
 //   numbers start again. With a keeping criterion: per account and currency the movements carried
 //   (those not kept) are summed; their difference goes onto the opening side it favours, the
 //   movement columns fall by both sums (a remainder within a millionth of zero is 0), the opening
