@@ -303,6 +303,11 @@ private:
 
 } // namespace
 
+QString withReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\r") + reason;
+}
+
 bool buffersOpen(const DocumentDescription& document, core::TData& data)
 {
     return data.source(document.tables.headerSource).dataSet() == &(data.*document.tables.buffer)();

@@ -22,6 +22,10 @@ namespace documents {
 void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode);
 void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action);
 
+// A kind's warning of a failed save: its own text, then the reason (when there is one) after an
+// empty line.
+QString withReason(const QString& text, const QString& reason);
+
 // True while the buffers hold a document of the kind (its header source shows the header buffer).
 bool buffersOpen(const DocumentDescription& document, core::TData& data);
 

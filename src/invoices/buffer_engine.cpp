@@ -283,11 +283,9 @@ QString itemListText(const QString& list)
 
 QString saveFailedText(const QString& reason)
 {
-    QString message = QStringLiteral("Fatura Kaydedilemedi! Faturanın Hiçbir Bilgisi Kaydedilmedi;\rFaturanız "
-                                     "Düzenleme Durumunda Bırakıldı.");
-    if (!reason.isEmpty())
-        message += QStringLiteral("\r\r") + reason;
-    return message;
+    return documents::withReason(QStringLiteral("Fatura Kaydedilemedi! Faturanın Hiçbir Bilgisi Kaydedilmedi;\r"
+                                                "Faturanız Düzenleme Durumunda Bırakıldı."),
+                                 reason);
 }
 
 QString missingInvoiceText()

@@ -150,11 +150,9 @@ private:
 
 QString saveFailedText(const QString& reason)
 {
-    QString message = QStringLiteral("Üretim Kaydedilemedi! Üretimin Hiçbir Bilgisi Kaydedilmedi;\rÜretiminiz "
-                                     "Düzenleme Durumunda Bırakıldı.");
-    if (!reason.isEmpty())
-        message += QStringLiteral("\r\r") + reason;
-    return message;
+    return documents::withReason(QStringLiteral("Üretim Kaydedilemedi! Üretimin Hiçbir Bilgisi Kaydedilmedi;\r"
+                                                "Üretiminiz Düzenleme Durumunda Bırakıldı."),
+                                 reason);
 }
 
 QString missingProductionText()
