@@ -1,13 +1,14 @@
 #pragma once
 
-// The buffer engine: one invoice is edited as a copy in the header buffer f_tmp and the line buffer
-// fh_tmp, and written back as one document.
+// The invoice as a kind of the document engine (documents/buffer_engine.h): one invoice is edited
+// as a copy in the header buffer f_tmp and the line buffer fh_tmp, and written back as one
+// document.
 //
 // fatura_tamponunu_hazirla opens the copy: a new invoice with the company's defaults and next
-// numbers (fatura_islem_modu other than "DUZENLE"), or the invoice current in `fatura` with its
-// lines ("DUZENLE"). fatura_tamponunu_kaydet ends the cycle by fatura_kayit_islemi: "KAYDET" writes
+// numbers (DocumentMode::New), or the invoice current in `fatura` with its lines (Edit); the caller
+// sets fatura_islem_modu for the rules first. fatura_tamponunu_kaydet ends the cycle: Save writes
 // the buffers into fatura and f_hrkt (whose post rules write the account and stock movements),
-// "IPTAL" drops them, "SIL" deletes the saved invoice. While an invoice is open fatura_S and
+// Cancel drops them, Delete deletes the saved invoice. While an invoice is open fatura_S and
 // f_hrkt_S show the buffers; afterwards the saved tables.
 //
 // A save is one transaction: the header, the lines, their movements and recomputes, counters and
@@ -17,14 +18,16 @@
 
 #include <QString>
 
+#include "documents/document_mode.h"
+
 namespace core {
 class TData;
 }
 
 namespace invoices {
 
-void fatura_tamponunu_hazirla(core::TData& data, bool satis);
-void fatura_tamponunu_kaydet(core::TData& data, bool satis);
+void fatura_tamponunu_hazirla(core::TData& data, bool satis, documents::DocumentMode mode);
+void fatura_tamponunu_kaydet(core::TData& data, bool satis, documents::SaveAction action);
 
 // True while the buffers hold an invoice (fatura_S shows the header buffer).
 bool invoiceInBuffers(core::TData& data);

@@ -28,6 +28,7 @@
 #include "invoices/state_words.h"
 #include "stock/variant.h"
 #include "ui/messages.h"
+#include "invoices/field_names.h"
 
 namespace invoices {
 
@@ -98,7 +99,7 @@ FooterLine footerLineOf(const db::DataSet& line)
     l.vat = line.fieldByName("KDV_YUZDE").asFloat();
     l.ownNet = line.fieldByName("KPB_STR_TOP").asFloat();
     l.foreignNet = line.fieldByName("DVZ_STR_TOP").asFloat();
-    l.cashPercent = line.fieldByName("NUMBER5").asFloat();
+    l.cashPercent = line.fieldByName(fields::kLineCashPercent).asFloat();
     l.quantity = line.fieldByName("MIKTAR").asFloat();
     return l;
 }
@@ -155,9 +156,9 @@ public:
         in.vatIncluded = totalsVatIncluded(header);
         in.footerDiscountOn = header.fieldByName("FAT_ALTI_ISK").asBoolean();
         in.footerPercent = optionalOf(header.fieldByName("FAT_ALTI_ISK_YUZDE"));
-        in.discountOnGross = header.fieldByName("LOGICAL1").asBoolean();
-        in.withholding = header.fieldByName("LOGICAL2").asBoolean();
-        in.withholdingText = header.fieldByName("ALPHA6").asString();
+        in.discountOnGross = header.fieldByName(fields::kDiscountOnGross).asBoolean();
+        in.withholding = header.fieldByName(fields::kWithholding).asBoolean();
+        in.withholdingText = header.fieldByName(fields::kWithholdingRate).asString();
         const Footer f = computeFooter(stored, edited, in);
 
         if (f.rateLeftOut && header.fieldByName("FAT_TURU").asBoolean() && !seventhRateTold_) {
@@ -187,12 +188,12 @@ public:
             putText(header.fieldByName(kRates[i]), f.buckets[i].rate);
             put(header.fieldByName(kAmounts[i]), f.buckets[i].amount);
         }
-        putText(header.fieldByName("ALPHA6"), f.withholdingText);
-        put(header.fieldByName("NUMBER8"), f.withheld);
+        putText(header.fieldByName(fields::kWithholdingRate), f.withholdingText);
+        put(header.fieldByName(fields::kWithheld), f.withheld);
         put(header.fieldByName("KPB_GENTOP"), f.ownTotal);
         put(header.fieldByName("DVZ_GENTOP"), f.foreignTotal);
-        put(header.fieldByName("NUMBER5"), f.ownNetSubtotal);
-        put(header.fieldByName("NUMBER7"), f.foreignNetSubtotal);
+        put(header.fieldByName(fields::kOwnNetSubtotal), f.ownNetSubtotal);
+        put(header.fieldByName(fields::kForeignNetSubtotal), f.foreignNetSubtotal);
         put(header.fieldByName("NAKITYUZDE_TOPLAM"), f.cashPart);
         put(header.fieldByName("NAKITYUZDE_DISI_TOPLAM"), f.deferredPart);
 
@@ -283,7 +284,7 @@ public:
             line.fieldByName("STOK_DOVIZ_PARASIMGE").clear();
             line.fieldByName("MIKTAR").setAsFloat(1.0);
             line.fieldByName("KDV_DHL_HRC").setAsBoolean(linesVatIncluded(mode));
-            line.fieldByName("NUMBER5").setAsFloat(100.0);
+            line.fieldByName(fields::kLineCashPercent).setAsFloat(100.0);
         }
         if (!busy())
             recalcLine(LineInput::Quantity);
@@ -294,7 +295,7 @@ public:
     {
         if (busy())
             return;
-        line.fieldByName(line.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2")
+        line.fieldByName(line.state() == db::DataSetState::Insert ? fields::kSavedBy : fields::kChangedBy)
             .setAsString(core::loggedInUserName());
         variantCheck(line);
     }
@@ -557,7 +558,7 @@ public:
         return footerDiscountBases(
             header().fieldByName("KPB_ARATOPLAM").asFloat(), header().fieldByName("KPB_URUNISK").asFloat(),
             header().fieldByName("DVZ_ARATOPLAM").asFloat(), header().fieldByName("DVZ_URUNISK").asFloat(),
-            header().fieldByName("LOGICAL1").asBoolean());
+            header().fieldByName(fields::kDiscountOnGross).asBoolean());
     }
 
     void writeFooterDiscount(const FooterDiscount& d)
@@ -626,11 +627,11 @@ public:
         if (who == Requester::WithholdingPercent) {
             // The rate is kept as the percentage it was read as ("5/10" and "%50" become "50"),
             // so whoever reads the saved invoice reads a plain percentage.
-            const QString typed = header().fieldByName("ALPHA6").asString();
+            const QString typed = header().fieldByName(fields::kWithholdingRate).asString();
             if (const std::optional<double> percent = withholdingPercent(typed);
                 percent && !typed.trimmed().isEmpty()) {
                 FlagGuard writing(ust_bilgi_yaziliyor);
-                putText(header().fieldByName("ALPHA6"), rateText(*percent));
+                putText(header().fieldByName(fields::kWithholdingRate), rateText(*percent));
             }
         }
         recalculation.finish(footerCall());
@@ -643,10 +644,10 @@ public:
             return;
         FlagGuard writing(ust_bilgi_yaziliyor);
         const bool included = totalsVatIncluded(header());
-        put(header().fieldByName("NUMBER5"),
+        put(header().fieldByName(fields::kOwnNetSubtotal),
             netSubtotal(header().fieldByName("KPB_GENTOP").asFloat(), header().fieldByName("KPB_KDVTUTAR").asFloat(),
                         included));
-        put(header().fieldByName("NUMBER7"),
+        put(header().fieldByName(fields::kForeignNetSubtotal),
             netSubtotal(header().fieldByName("DVZ_GENTOP").asFloat(), header().fieldByName("DVZ_KDVTUTAR").asFloat(),
                         included));
     }
@@ -659,8 +660,8 @@ public:
             FlagGuard writing(ust_bilgi_yaziliyor);
             if (header().isEditing())
                 putText(header().fieldByName("HESAP"), choice.word);
-            header().fieldByName("LOGICAL3").setAsBoolean(choice.postsToAccount);
-            header().fieldByName("LOGICAL4").setAsBoolean(choice.postsToStock);
+            header().fieldByName(fields::kPostsToAccount).setAsBoolean(choice.postsToAccount);
+            header().fieldByName(fields::kPostsToStock).setAsBoolean(choice.postsToStock);
             header()
                 .fieldByName("HESAP_PRM")
                 .setAsString(stateKeyExact(header().fieldByName("HESAP").asString(), core::hesap_kelimeleri()));
@@ -812,7 +813,7 @@ void BufferRules::install()
         h.fieldByName(name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
     h.fieldByName("KPB_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, true); };
     h.fieldByName("DVZ_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, false); };
-    h.fieldByName("ALPHA6").onValidate = [self](db::Field& f) { self->withholdingReadable(f); };
+    h.fieldByName(fields::kWithholdingRate).onValidate = [self](db::Field& f) { self->withholdingReadable(f); };
     h.fieldByName("DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
     h.fieldByName("DVZ_SMG").onChange = [self](db::Field&) { self->currencyChanged(); };
     h.fieldByName("ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
@@ -831,8 +832,12 @@ void BufferRules::install()
         self->footerDiscountChanged(Requester::FooterForeign);
     };
     h.fieldByName("STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
-    h.fieldByName("LOGICAL2").onChange = [self](db::Field&) { self->withholdingChanged(Requester::Withholding); };
-    h.fieldByName("ALPHA6").onChange = [self](db::Field&) { self->withholdingChanged(Requester::WithholdingPercent); };
+    h.fieldByName(fields::kWithholding).onChange = [self](db::Field&) {
+        self->withholdingChanged(Requester::Withholding);
+    };
+    h.fieldByName(fields::kWithholdingRate).onChange = [self](db::Field&) {
+        self->withholdingChanged(Requester::WithholdingPercent);
+    };
     h.fieldByName("KPB_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
     h.fieldByName("DVZ_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
     h.fieldByName("HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };

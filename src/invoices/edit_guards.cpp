@@ -88,9 +88,9 @@ public:
             return;
         platform::appState().setValue(fatura_islem_modu, QStringLiteral("EKLE"));
         if (isSet(satis_faturasi_acik))
-            fatura_tamponunu_hazirla(data_, true);
+            fatura_tamponunu_hazirla(data_, true, documents::DocumentMode::New);
         else if (isSet(alis_faturasi_acik))
-            fatura_tamponunu_hazirla(data_, false);
+            fatura_tamponunu_hazirla(data_, false, documents::DocumentMode::New);
         else
             platform::appState().setValue(fatura_islem_modu, QString());
         cancelIfEditing(data_.f_hrkt());
@@ -106,7 +106,7 @@ public:
         if (isSet(fatura_kaydi_yaziliyor))
             return;
         platform::appState().setValue(fatura_islem_modu, QStringLiteral("DUZENLE"));
-        fatura_tamponunu_hazirla(data_, header.fieldByName("FAT_TURU").asBoolean());
+        fatura_tamponunu_hazirla(data_, header.fieldByName("FAT_TURU").asBoolean(), documents::DocumentMode::Edit);
         cancelIfEditing(data_.f_hrkt());
         cancelIfEditing(data_.fatura());
         db::abort();
@@ -235,16 +235,12 @@ public:
             header.fieldByName("FAT_TURU").setAsBoolean(true);
     }
 
-    void handOver(const char* action, bool sales)
-    {
-        platform::appState().setValue(fatura_kayit_islemi, QString::fromLatin1(action));
-        fatura_tamponunu_kaydet(data_, sales);
-    }
+    void handOver(documents::SaveAction action, bool sales) { fatura_tamponunu_kaydet(data_, sales, action); }
 
     void bufferAfterPost(db::Table& header)
     {
         if (!isSet(fatura_tamponu_islemde))
-            handOver("KAYDET", header.fieldByName("FAT_TURU").asBoolean());
+            handOver(documents::SaveAction::Save, header.fieldByName("FAT_TURU").asBoolean());
     }
 
     void bufferAfterCancel(db::Table& header)
@@ -252,7 +248,7 @@ public:
         if (isSet(fatura_tamponu_islemde))
             return;
         const bool sales = header.fieldByName("FAT_TURU").asBoolean();
-        handOver("IPTAL", sales);
+        handOver(documents::SaveAction::Cancel, sales);
         if (InvoiceScreenHooks* s = screenOfKind(sales)) {
             s->returnModeChanged();
             s->eDocumentControlsChanged(data_.fatura().fieldByName("GIRIS_TURU").asString());
@@ -267,7 +263,7 @@ public:
         askOrAbort(QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"));
         if (isSet(fatura_tamponu_islemde))
             return;
-        handOver("SIL", header.fieldByName("FAT_TURU").asBoolean());
+        handOver(documents::SaveAction::Delete, header.fieldByName("FAT_TURU").asBoolean());
         // The engine has emptied the buffer itself: the buffer row's own delete has nothing left.
         db::abort();
     }

@@ -12,6 +12,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/amount_in_words.h"
 #include "core/rights/rights_table.h"
+#include "documents/delete_rule.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words_global.h"
@@ -33,6 +34,7 @@
 #include "stock/variant.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
+#include "invoices/field_names.h"
 
 namespace invoices {
 
@@ -172,7 +174,7 @@ public:
         m.fieldByName("ISL_SAAT").setValue(header.fieldByName("FAT_SAAT").value());
         m.fieldByName("CEKSENETNO").setAsString(header.fieldByName("IRS_NO").asString());
         m.fieldByName("OZELKODU").setAsString(header.fieldByName("OZKOD1").asString());
-        m.fieldByName("ACIKLAMA").setAsString(header.fieldByName("ALPHA8").asString());
+        m.fieldByName("ACIKLAMA").setAsString(header.fieldByName(fields::kItemList).asString());
         if (counter) {
             m.fieldByName("ISL_TUR").setAsString(header.fieldByName("ISL_TUR").asString().isEmpty()
                                                      ? QStringLiteral("Nakit")
@@ -231,8 +233,8 @@ public:
         PostingNotesScope notes;
         const core::StateWords& words = core::hesap_kelimeleri();
         const Postings postings =
-            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName("LOGICAL3").asBoolean(),
-                        header.fieldByName("LOGICAL4").asBoolean(), words);
+            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName(fields::kPostsToAccount).asBoolean(),
+                        header.fieldByName(fields::kPostsToStock).asBoolean(), words);
         const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         if (locateAccount(header)) {
             if (postings.movement) {
@@ -344,14 +346,8 @@ public:
     {
         if (carryOver())
             return;
-        if (!isSet(fatura_sil_izinli))
-            core::requireRight(QStringLiteral("F_S"));
-        if (!isSet(fatura_sormadan_sil)
-            && ui::messages().question(QStringLiteral("Onayla"),
-                                       QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"),
-                                       ui::Buttons::YesNoCancel)
-                != ui::Answer::Yes)
-            db::abort();
+        documents::confirmDelete({fatura_sil_izinli, QStringLiteral("F_S"), fatura_sormadan_sil,
+                                  QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?")});
         const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         deleteInstalmentPlan(fatno);
         if (locateAccount(header))
@@ -424,7 +420,7 @@ public:
         line.fieldByName("VADE_TAR").setValue(header.fieldByName("VADE_TAR").value());
         line.fieldByName("IRS_TAR").setValue(header.fieldByName("IRS_TAR").value());
         line.fieldByName("ISLEM").setAsBoolean(!line.fieldByName("HESAP").asBoolean());
-        line.fieldByName("LOGICAL5")
+        line.fieldByName(fields::kLineOrder)
             .setAsBoolean(header.fieldByName("HESAP").asString() == core::hesap_kelimeleri().word(Siparis));
         line.fieldByName("KDV_DHL_HRC")
             .setAsBoolean(asciiUpper(header.fieldByName("KDV_DHL_HRC").asString())
@@ -523,7 +519,7 @@ public:
                                                  : line.fieldByName("MIKTAR").asFloat());
         m.fieldByName("OZELKODU").setAsString(line.fieldByName("OZKOD1").asString());
         m.fieldByName("ACIKLAMA").setAsString(line.fieldByName("ACIKLAMA").asString());
-        m.fieldByName("LOGICAL2").setValue(line.fieldByName("LOGICAL1").value());
+        m.fieldByName("LOGICAL2").setValue(line.fieldByName(fields::kLineReturn).value());
         m.fieldByName("BIRIM2_MIKTARI").setValue(line.fieldByName("BIRIM2_MIKTARI").value());
         stock::writeVariant(m, stock::variantOf(line));
         const double price = movementUnitPrice(line, header);
@@ -553,7 +549,7 @@ public:
     void purchasePrice(const db::Table& line, const db::Table& header)
     {
         if (header.fieldByName("FAT_TURU").asBoolean() || companyOn(data_, "LOGICAL23")
-            || platform::appState().flag(core::prg_LOGICAL8) || line.fieldByName("LOGICAL1").asBoolean())
+            || platform::appState().flag(core::prg_LOGICAL8) || line.fieldByName(fields::kLineReturn).asBoolean())
             return;
         db::Table& card = data_.stok();
         const QDate cardDate = card.fieldByName("DATE1").asDate();
@@ -590,8 +586,8 @@ public:
         }
         const db::Table& header = headerOfSource(data_);
         const Postings postings =
-            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName("LOGICAL3").asBoolean(),
-                        header.fieldByName("LOGICAL4").asBoolean(), core::hesap_kelimeleri());
+            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName(fields::kPostsToAccount).asBoolean(),
+                        header.fieldByName(fields::kPostsToStock).asBoolean(), core::hesap_kelimeleri());
         if (postings.stock) {
             writeStockMovement(line, header);
             purchasePrice(line, header);
@@ -728,7 +724,7 @@ void completeHeader(core::TData& data, db::Table& h)
     } else {
         h.fieldByName("E_TIPI").clear();
     }
-    db::Field& words = h.fieldByName("NUMBER4");
+    db::Field& words = h.fieldByName(fields::kAmountInWords);
     words.setDisplayFormat(QStringLiteral("0.00;-0.00"));
     words.setAsFloat(h.fieldByName("KPB_GENTOP").asFloat());
     if (h.fieldByName("ISL_TUR").asString().isEmpty())

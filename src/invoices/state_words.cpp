@@ -2,20 +2,6 @@
 
 namespace invoices {
 
-bool isStateWord(const QString& text, int key, const core::StateWords& words)
-{
-    const QString word = words.word(key);
-    return !word.isEmpty() && asciiUpper(text) == asciiUpper(word);
-}
-
-QString stateKeyExact(const QString& word, const core::StateWords& words)
-{
-    for (int key : {Acik, Kapali, Teklif, Siparis, Taksit, Iptal, Tamamlandi, Iade})
-        if (!words.word(key).isEmpty() && word == words.word(key))
-            return QString::number(key);
-    return QStringLiteral("0");
-}
-
 StateChoice chooseStateWord(const QString& typed, const core::StateWords& words)
 {
     struct Switches {

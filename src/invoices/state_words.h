@@ -8,33 +8,21 @@
 #include <QString>
 
 #include "core/settings/state_words.h"
+#include "documents/state_words.h"
 
 namespace invoices {
 
-// Keys of the state words.
-enum StateKey : int {
-    Acik = 1,
-    Kapali = 2,
-    Teklif = 3,
-    Siparis = 4,
-    Taksit = 5,
-    Iptal = 6,
-    Iade = 7,
-    Tamamlandi = 66,
-};
+// Keys of the state words, and the comparisons every document kind makes.
+using documents::StateKey;
+using enum documents::StateKey;
+using documents::isStateWord;
+using documents::stateKeyExact;
 
 // Upper case of the letters a to z only.
 inline QString asciiUpper(const QString& text)
 {
     return core::upperAsciiOnly(text);
 }
-// The word of `key` compared with `text` after upper-casing both (letters a to z only).
-bool isStateWord(const QString& text, int key, const core::StateWords& words);
-
-// HESAP_PRM of a header or line: the key of `word` by exact comparison with the words of keys
-// 1, 2, 3, 4, 5, 6, 66, 7 in this order; "0" when none is equal.
-QString stateKeyExact(const QString& word, const core::StateWords& words);
-
 // What a typed state word becomes on the header buffer: compared upper-cased with the words of
 // keys 2, 5, 6, 7, 4, 3 in this order, the first match stores the word as the file has it; no
 // match (the words of keys 1 and 66 included) stores the word of key 1. The return switches

@@ -4,100 +4,76 @@
 
 namespace production {
 
-double safeDivide(double a, double b)
-{
-    return b == 0.0 ? 0.0 : a / b;
-}
-
-double afterDiscount(double amount, double discount)
-{
-    if (discount == 0.0)
-        return amount;
-    return amount - amount / (100.0 / discount);
-}
-
-RowValues computeRow(const RowInputs& in, const ProductionCurrency& currency, RowInput changed)
-{
-    RowValues v;
-    v.quantity = in.quantity.value_or(0.0);
-    v.ownPrice = in.ownPrice.value_or(0.0);
-    v.foreignPrice = in.foreignPrice.value_or(0.0);
-    v.discount = in.discount.value_or(0.0);
-    v.vat = in.vat.value_or(0.0);
-    if (changed == RowInput::OwnPrice)
-        v.foreignPrice = currency.listed ? safeDivide(v.ownPrice, currency.selling) : 0.0;
-    else if (changed == RowInput::ForeignPrice)
-        v.ownPrice = currency.listed ? v.foreignPrice * currency.buying : 0.0;
-    v.ownGross = v.quantity * v.ownPrice;
-    v.foreignGross = v.quantity * v.foreignPrice;
-    v.ownNet = afterDiscount(v.ownGross, v.discount);
-    v.foreignNet = afterDiscount(v.foreignGross, v.discount);
-    return v;
-}
-
 namespace {
 
-struct Share {
-    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+// What one row adds to the production's sums.
+struct RowShare {
+    double ownGross = 0, foreignGross = 0;       // before the discount
+    double ownDiscount = 0, foreignDiscount = 0; // the discount's amount
+    double ownVat = 0, foreignVat = 0;           // the VAT in ("Dahil") or on top of the net amount
+    double quantity = 0;
+
+    // `sign` -1 takes a row out of the sums (the stored version of a row being edited).
+    void add(const RowShare& s, double sign)
+    {
+        ownGross += sign * s.ownGross;
+        foreignGross += sign * s.foreignGross;
+        ownDiscount += sign * s.ownDiscount;
+        foreignDiscount += sign * s.foreignDiscount;
+        ownVat += sign * s.ownVat;
+        foreignVat += sign * s.foreignVat;
+        quantity += sign * s.quantity;
+    }
 };
 
-Share shareOf(const TotalsRow& r, bool vatIncluded)
+RowShare shareOf(const TotalsRow& r, bool vatIncluded)
 {
     const double t = (r.vat + 100.0) / 100.0;
-    Share s;
-    s.a = r.ownGross;
-    s.b = r.foreignGross;
-    s.c = r.discount / 100.0 * r.ownGross;
-    s.d = r.discount / 100.0 * r.foreignGross;
+    RowShare s;
+    s.ownGross = r.ownGross;
+    s.foreignGross = r.foreignGross;
+    s.ownDiscount = r.discount / 100.0 * r.ownGross;
+    s.foreignDiscount = r.discount / 100.0 * r.foreignGross;
     if (vatIncluded) {
-        s.e = r.ownNet - r.ownNet / t;
-        s.f = r.foreignNet - r.foreignNet / t;
+        s.ownVat = r.ownNet - r.ownNet / t;
+        s.foreignVat = r.foreignNet - r.foreignNet / t;
     } else {
-        s.e = t * r.ownNet - r.ownNet;
-        s.f = t * r.foreignNet - r.foreignNet;
+        s.ownVat = t * r.ownNet - r.ownNet;
+        s.foreignVat = t * r.foreignNet - r.foreignNet;
     }
-    s.g = r.quantity;
+    s.quantity = r.quantity;
     return s;
-}
-
-void add(Share& into, const Share& s, double sign)
-{
-    into.a += sign * s.a;
-    into.b += sign * s.b;
-    into.c += sign * s.c;
-    into.d += sign * s.d;
-    into.e += sign * s.e;
-    into.f += sign * s.f;
-    into.g += sign * s.g;
 }
 
 } // namespace
 
 Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited, const TotalsHeader& h)
 {
-    Share sum;
+    RowShare sum;
     for (const TotalsRow& r : rows)
-        add(sum, shareOf(r, h.vatIncluded), 1.0);
+        sum.add(shareOf(r, h.vatIncluded), 1.0);
     Totals t;
     t.rowCount = int(rows.size());
     if (edited) {
-        add(sum, shareOf(edited->current, h.vatIncluded), 1.0);
+        sum.add(shareOf(edited->current, h.vatIncluded), 1.0);
         if (edited->stored)
-            add(sum, shareOf(*edited->stored, h.vatIncluded), -1.0);
+            sum.add(shareOf(*edited->stored, h.vatIncluded), -1.0);
         else
             ++t.rowCount;
     }
-    t.ownGross = sum.a;
-    t.foreignGross = sum.b;
-    t.ownDiscount = sum.c;
-    t.foreignDiscount = sum.d;
-    t.ownVat = sum.e;
-    t.foreignVat = sum.f;
-    t.partQuantity = sum.g;
+    t.ownGross = sum.ownGross;
+    t.foreignGross = sum.foreignGross;
+    t.ownDiscount = sum.ownDiscount;
+    t.foreignDiscount = sum.foreignDiscount;
+    t.ownVat = sum.ownVat;
+    t.foreignVat = sum.foreignVat;
+    t.partQuantity = sum.quantity;
     t.ownLabour = h.produced * h.ownLabourPrice;
     t.foreignLabour = h.produced * h.foreignLabourPrice;
-    t.ownCost = sum.a - sum.c + (h.vatIncluded ? 0.0 : sum.e) + (h.labourInCost ? t.ownLabour : 0.0);
-    t.foreignCost = sum.b - sum.d + (h.vatIncluded ? 0.0 : sum.f) + (h.labourInCost ? t.foreignLabour : 0.0);
+    t.ownCost =
+        sum.ownGross - sum.ownDiscount + (h.vatIncluded ? 0.0 : sum.ownVat) + (h.labourInCost ? t.ownLabour : 0.0);
+    t.foreignCost = sum.foreignGross - sum.foreignDiscount + (h.vatIncluded ? 0.0 : sum.foreignVat)
+        + (h.labourInCost ? t.foreignLabour : 0.0);
     const double divisor = h.wasteExcluded ? h.produced : h.produced - h.waste;
     t.ownUnitCost = safeDivide(t.ownCost, divisor);
     t.foreignUnitCost = safeDivide(t.foreignCost, divisor);
@@ -158,13 +134,6 @@ double vatAdjusted(double price, bool cardIncludesVat, bool productionIncludesVa
     if (!cardIncludesVat && productionIncludesVat)
         return price * f;
     return price;
-}
-
-double currencyFactor(bool sameCurrency, double cardCurrencyRate, double productionRate)
-{
-    if (sameCurrency)
-        return 1.0;
-    return safeDivide(cardCurrencyRate, productionRate);
 }
 
 namespace {

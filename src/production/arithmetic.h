@@ -12,53 +12,27 @@
 #include <optional>
 #include <vector>
 
+#include "documents/line_arithmetic.h"
+#include "documents/state_words.h"
+
 namespace production {
 
-// a / b, and 0 when b is 0.
-double safeDivide(double a, double b);
-
-// The amount after a row discount: amount − amount / (100 / discount); the amount itself without
-// a discount (0).
-double afterDiscount(double amount, double discount);
+using documents::afterDiscount;
+using documents::safeDivide;
 
 // ---- one part row ----------------------------------------------------------------------------
 
-// What asked for a row's recalculation.
-enum class RowInput { OwnPrice, ForeignPrice, Quantity, Discount, Vat };
+// A part row is a document line (documents/line_arithmetic.h): the production's currency is its
+// DVZ_SIMGE with the rates DVZ_ALIS_KURU and DVZ_SATIS_KURU.
+using RowInput = documents::LineInput;
+using RowInputs = documents::LineInputs;
+using ProductionCurrency = documents::DocumentCurrency;
+using RowValues = documents::LineValues;
 
-// The row's inputs as the buffer holds them; an empty input is nullopt and counts as 0.
-struct RowInputs {
-    std::optional<double> quantity;     // MIKTAR
-    std::optional<double> ownPrice;     // KPB_FIYATI
-    std::optional<double> foreignPrice; // DVZ_FIYATI
-    std::optional<double> discount;     // ISK_YUZDE
-    std::optional<double> vat;          // KDV_YUZDE
-};
-
-// The production's currency: `listed` when its symbol (DVZ_SIMGE) has a currency card.
-struct ProductionCurrency {
-    bool listed = false;
-    double buying = 0.0;  // DVZ_ALIS_KURU
-    double selling = 0.0; // DVZ_SATIS_KURU
-};
-
-struct RowValues {
-    double quantity = 0.0;
-    double ownPrice = 0.0;
-    double foreignPrice = 0.0;
-    double discount = 0.0;
-    double vat = 0.0;
-    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI
-    double foreignGross = 0.0; // DVZ_TUTARI
-    double ownNet = 0.0;       // KPB_STR_TOP, after the discount
-    double foreignNet = 0.0;   // DVZ_STR_TOP
-};
-
-// A changed own price gives the foreign price (÷ selling rate), a changed foreign price the own
-// price (× buying rate), each once: the converted price is not converted back. An unlisted or
-// empty currency gives 0 for the other price. A changed quantity or discount recomputes both
-// currencies' amounts from their prices as they stand; a changed VAT rate changes no amount.
-RowValues computeRow(const RowInputs& inputs, const ProductionCurrency& currency, RowInput changed);
+inline RowValues computeRow(const RowInputs& inputs, const ProductionCurrency& currency, RowInput changed)
+{
+    return documents::computeLine(inputs, currency, changed);
+}
 
 // ---- totals ----------------------------------------------------------------------------------
 
@@ -143,24 +117,13 @@ double cardPurchasePrice(double unitCost, bool cardIncludesVat, double purchaseV
 // without, × f for a card without VAT into a production with, f = (VAT + 100) / 100.
 double vatAdjusted(double price, bool cardIncludesVat, bool productionIncludesVat, double vat);
 
-// The factor by which a card's foreign price in its currency becomes a price in the production's
-// currency: the card currency's rate over the production's; 1 for the same currency, 0 when the
-// production's rate is 0.
-double currencyFactor(bool sameCurrency, double cardCurrencyRate, double productionRate);
+using documents::currencyFactor;
 
 // ---- state words -----------------------------------------------------------------------------
 
 // Keys of the document state words (fatstate.ini).
-enum StateKey : int {
-    Acik = 1,
-    Kapali = 2,
-    Teklif = 3,
-    Siparis = 4,
-    Taksit = 5,
-    Iptal = 6,
-    Iade = 7,
-    Tamamlandi = 66,
-};
+using documents::StateKey;
+using enum documents::StateKey;
 
 // What a typed state word becomes on the production buffer: compared upper-cased (a to z only)
 // with the closed, instalment, cancelled, order, quote and open words in this order, the first

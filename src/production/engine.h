@@ -1,14 +1,15 @@
 #pragma once
 
-// The production engine: a production is edited as a copy in the header buffer u_tmp and the
-// part-row buffer uh_tmp, and written back as one document.
+// The production as a kind of the document engine (documents/buffer_engine.h): a production is
+// edited as a copy in the header buffer u_tmp and the part-row buffer uh_tmp, and written back as
+// one document.
 //
 // uretim_tamponunu_hazirla opens the copy: a new production with the company's defaults
-// (uretim_islem_modu other than "DUZENLE"), or the production current in `uretim` with its part
-// rows ("DUZENLE"). uretim_tamponunu_kaydet ends the cycle by uretim_kayit_islemi: "KAYDET" writes
-// the buffers into uretim and u_hrkt (whose post rules write the stock and labour movements),
-// "IPTAL" drops them, "SIL" deletes the saved production. While a production is open uretim_S and
-// u_hrkt_S show the buffers; afterwards the saved tables.
+// (DocumentMode::New), or the production current in `uretim` with its part rows (Edit); the
+// caller sets uretim_islem_modu for the rules first. uretim_tamponunu_kaydet ends the cycle: Save
+// writes the buffers into uretim and u_hrkt (whose post rules write the stock and labour
+// movements), Cancel drops them, Delete deletes the saved production. While a production is open
+// uretim_S and u_hrkt_S show the buffers; afterwards the saved tables.
 //
 // A save is one transaction: the header, the part rows, their movements and recomputes are all
 // written or none. A save that fails (a refused post, a production deleted meanwhile, an error of
@@ -17,6 +18,8 @@
 
 #include <QString>
 #include <optional>
+
+#include "documents/document_mode.h"
 
 namespace core {
 class TData;
@@ -28,8 +31,8 @@ namespace production {
 // Every rule of the production tables, on the views of the data module (core::installTableRules).
 void installProductionRules(core::TData& data, core::TData2& data2);
 
-void uretim_tamponunu_hazirla(core::TData& data, bool kind);
-void uretim_tamponunu_kaydet(core::TData& data, bool kind);
+void uretim_tamponunu_hazirla(core::TData& data, bool kind, documents::DocumentMode mode);
+void uretim_tamponunu_kaydet(core::TData& data, bool kind, documents::SaveAction action);
 
 // True while the buffers hold a production (uretim_S shows the header buffer).
 bool productionInBuffers(core::TData& data);

@@ -8,6 +8,7 @@
 #include "accounts/account_flags.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
+#include "documents/delete_rule.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -21,6 +22,7 @@
 #include "stock/variant.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
+#include "production/field_names.h"
 
 namespace production {
 
@@ -267,14 +269,14 @@ public:
         m.fieldByName("ISL_TUR").setAsString(kIslTur);
         m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
         m.fieldByName("OZELKODU").setAsString(QStringLiteral("Fire"));
-        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName("ALPHA8").asString());
-        m.fieldByName("LOGICAL5").setAsBoolean(true);
+        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName(fields::kMovementNote).asString());
+        m.fieldByName(fields::kWasteMovement).setAsBoolean(true);
         m.fieldByName("BIRIM2_MIKTARI").setValue(h.fieldByName("BIRIM2_MIKTAR_FIRE").value());
         stock::Variant v = stock::variantOf(h);
         v.depono = h.fieldByName("DEPONO_FIRE").asString();
         stock::writeVariant(m, v);
         writeDates(m, h);
-        if (h.fieldByName("LOGICAL10").asBoolean()) {
+        if (h.fieldByName(fields::kWasteExcluded).asBoolean()) {
             writeUnitCost(m, h);
         } else {
             m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
@@ -300,8 +302,8 @@ public:
         m.fieldByName("ISL_TUR").setAsString(kIslTur);
         m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
         m.fieldByName("OZELKODU").setAsString(h.fieldByName("UR_OZKOD1").asString());
-        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName("ALPHA8").asString());
-        m.fieldByName("LOGICAL5").setAsBoolean(false);
+        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName(fields::kMovementNote).asString());
+        m.fieldByName(fields::kWasteMovement).setAsBoolean(false);
         m.fieldByName("BIRIM2_MIKTARI")
             .setAsFloat(h.fieldByName("BIRIM2_MIKTARI").asFloat() - h.fieldByName("BIRIM2_MIKTAR_FIRE").asFloat());
         stock::writeVariant(m, stock::variantOf(h));
@@ -356,14 +358,8 @@ public:
     {
         if (carryOver())
             return;
-        if (!isSet(uretim_sil_izinli))
-            core::requireRight(QStringLiteral("U_S"));
-        if (!isSet(uretim_sormadan_sil)
-            && ui::messages().question(QStringLiteral("Onayla"),
-                                       QStringLiteral("Üretimi Silmek İstediğinizden Emin Misiniz?"),
-                                       ui::Buttons::YesNoCancel)
-                != ui::Answer::Yes)
-            db::abort();
+        documents::confirmDelete({uretim_sil_izinli, QStringLiteral("U_S"), uretim_sormadan_sil,
+                                  QStringLiteral("Üretimi Silmek İstediğinizden Emin Misiniz?")});
         const double urno = h.fieldByName("AUTO_URNO").asFloat();
         removeLabourMovements(data_, urno, h.fieldByName("FASONCU_AUTO_NO").asFloat());
         removeProductMovements(data_, urno, h.fieldByName("UR_STOKAUTONO").asFloat());
@@ -423,7 +419,7 @@ public:
             row.fieldByName("HRKT_STR_TOP").setAsFloat(row.fieldByName("KPB_STR_TOP").asFloat());
             row.fieldByName("HRKT_PARASIMGE").setAsString(companyText(data_, "KPBSIMGE").left(4));
         }
-        row.fieldByName("LOGICAL5").setAsBoolean(h.fieldByName("HESAP").asString() == stateWords()(Siparis));
+        row.fieldByName(fields::kRowOrder).setAsBoolean(h.fieldByName("HESAP").asString() == stateWords()(Siparis));
     }
 
     void rowAfterPost(db::Table& row)

@@ -26,6 +26,7 @@
 #include "production/table_rules.h"
 #include "stock/variant.h"
 #include "ui/messages.h"
+#include "production/field_names.h"
 
 namespace production {
 
@@ -163,7 +164,7 @@ public:
         th.vatIncluded = totalsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString());
         th.produced = h.fieldByName("UR_STOKMIKTARI").asFloat();
         th.waste = h.fieldByName("UR_STOKFIRESI").asFloat();
-        th.wasteExcluded = h.fieldByName("LOGICAL10").asBoolean();
+        th.wasteExcluded = h.fieldByName(fields::kWasteExcluded).asBoolean();
         th.labourInCost = h.fieldByName("MALIYETE_ISCILIK_DAHIL").asBoolean();
         th.ownLabourPrice = h.fieldByName("KPB_ISCILIK_FIYAT").asFloat();
         th.foreignLabourPrice = h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat();
@@ -543,7 +544,7 @@ public:
         auto& state = platform::appState();
         state.setValue(uretim_islem_modu, QStringLiteral("EKLE"));
         if (isSet(uretim_formu_acik)) {
-            uretim_tamponunu_hazirla(data_, true);
+            uretim_tamponunu_hazirla(data_, true, documents::DocumentMode::New);
             cancelIfEditing(data_.u_hrkt());
             cancelIfEditing(data_.uretim());
             if (isSet(parcali_uretim_yapilacak)) {
@@ -565,7 +566,8 @@ public:
             return;
         platform::appState().setValue(uretim_islem_modu, QStringLiteral("DUZENLE"));
         uretim_tamponunu_hazirla(data_,
-                                 saved.fieldByName("UR_TURU").isNull() || saved.fieldByName("UR_TURU").asBoolean());
+                                 saved.fieldByName("UR_TURU").isNull() || saved.fieldByName("UR_TURU").asBoolean(),
+                                 documents::DocumentMode::Edit);
         cancelIfEditing(data_.u_hrkt());
         cancelIfEditing(data_.uretim());
         db::abort();
@@ -622,7 +624,7 @@ public:
         h.fieldByName("UR_SAATI").setAsTime(QTime::currentTime());
         h.fieldByName("UR_STOKMIKTARI").setAsFloat(1);
         h.fieldByName("LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
-        h.fieldByName("LOGICAL10").setAsBoolean(false);
+        h.fieldByName(fields::kWasteExcluded).setAsBoolean(false);
         const bool subcontract = isSet(fason_uretim_modu);
         h.fieldByName("FASON_URETIM").setAsBoolean(subcontract);
         h.fieldByName("MALIYETE_ISCILIK_DAHIL").setAsBoolean(subcontract);
@@ -689,22 +691,22 @@ public:
         }
     }
 
-    void handOver(const char* action, const db::Table& h)
+    void handOver(documents::SaveAction action, const db::Table& h)
     {
-        platform::appState().setValue(uretim_kayit_islemi, QString::fromLatin1(action));
-        uretim_tamponunu_kaydet(data_, h.fieldByName("UR_TURU").isNull() || h.fieldByName("UR_TURU").asBoolean());
+        uretim_tamponunu_kaydet(data_, h.fieldByName("UR_TURU").isNull() || h.fieldByName("UR_TURU").asBoolean(),
+                                action);
     }
 
     void bufferAfterPost(db::Table& h)
     {
         if (!busy())
-            handOver("KAYDET", h);
+            handOver(documents::SaveAction::Save, h);
     }
 
     void bufferAfterCancel(db::Table& h)
     {
         if (!busy())
-            handOver("IPTAL", h);
+            handOver(documents::SaveAction::Cancel, h);
     }
 
     void bufferBeforeDelete(db::Table& h)
@@ -715,7 +717,7 @@ public:
         askOrAbort(QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"));
         if (busy())
             return;
-        handOver("SIL", h);
+        handOver(documents::SaveAction::Delete, h);
         // The engine has emptied the buffers itself: the buffer row's own delete has nothing left.
         db::abort();
     }
@@ -749,9 +751,9 @@ public:
         }
         const QString user = core::loggedInUserName();
         if (r.state() == db::DataSetState::Insert)
-            r.fieldByName("ALPHA1").setAsString(user.left(10));
+            r.fieldByName(fields::kRowSavedBy).setAsString(user.left(10));
         else
-            r.fieldByName("ALPHA2").setAsString(user.left(15));
+            r.fieldByName(fields::kRowChangedBy).setAsString(user.left(15));
     }
 
     void rowBufferWritten()
@@ -864,7 +866,9 @@ void TableRules::install()
     h.fieldByName("MALIYETE_ISCILIK_DAHIL").onChange = [self](db::Field&) {
         self->totalsOnly(Requester::LabourInCost);
     };
-    h.fieldByName("LOGICAL10").onChange = [self](db::Field&) { self->totalsOnly(Requester::WasteTreatment); };
+    h.fieldByName(fields::kWasteExcluded).onChange = [self](db::Field&) {
+        self->totalsOnly(Requester::WasteTreatment);
+    };
     h.fieldByName("HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
     h.fieldByName("DEPONO_FIRE").onChange = [self](db::Field& f) { self->scrapDepotChanged(f); };
     h.fieldByName("UR_GRUBU").onChange = [self](db::Field& f) { self->groupChanged(f); };

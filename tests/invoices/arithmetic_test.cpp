@@ -1,5 +1,5 @@
-// The arithmetic of a line and of the footer, as pure functions: the numeric examples of the
-// invoice rules as tables.
+// The arithmetic of the invoice footer, as pure functions: the numeric examples of the invoice
+// rules as tables (a line's own arithmetic is the documents' shared one).
 
 #include <gtest/gtest.h>
 
@@ -11,74 +11,6 @@ namespace {
 using namespace invoices;
 
 constexpr double kEps = 1e-9;
-
-TEST(LineArithmetic, TheInvariantsHoldForEachInputThatChanged)
-{
-    const DocumentCurrency none{};
-    const DocumentCurrency usd5{true, 4.9, 5.0};
-    struct Case {
-        const char* what;
-        LineInputs in;
-        DocumentCurrency currency;
-        LineInput changed;
-        LineValues expect;
-    };
-    const Case cases[] = {
-        {"own price with a discount, listed currency",
-         {3, 10, {}, 10, 18},
-         usd5,
-         LineInput::OwnPrice,
-         {3, 10, 2, 10, 18, 30, 6, 27, 5.4}},
-        {"foreign price gives own × buying rate",
-         {1, {}, 2, 0, 18},
-         usd5,
-         LineInput::ForeignPrice,
-         {1, 9.8, 2, 0, 18, 9.8, 2, 9.8, 2}},
-        {"zero selling rate gives a zero foreign price",
-         {1, 10, 7, 0, 0},
-         {true, 5, 0},
-         LineInput::OwnPrice,
-         {1, 10, 0, 0, 0, 10, 0, 10, 0}},
-        {"no currency: a typed foreign price zeroes the own price",
-         {2, 10, 3, 0, 0},
-         none,
-         LineInput::ForeignPrice,
-         {2, 0, 3, 0, 0, 0, 6, 0, 6}},
-        {"discount 100 leaves nothing",
-         {2, 10, {}, 100, 0},
-         none,
-         LineInput::Discount,
-         {2, 10, 0, 100, 0, 20, 0, 0, 0}},
-        {"a negative discount is a surcharge",
-         {1, 100, {}, -10, 0},
-         none,
-         LineInput::Discount,
-         {1, 100, 0, -10, 0, 100, 0, 110, 0}},
-        {"quantity keeps both prices", {4, 10, 2, 0, 0}, usd5, LineInput::Quantity, {4, 10, 2, 0, 0, 40, 8, 40, 8}},
-        {"empty inputs count as 0", {}, usd5, LineInput::Vat, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const LineValues v = computeLine(c.in, c.currency, c.changed);
-        EXPECT_NEAR(v.quantity, c.expect.quantity, kEps);
-        EXPECT_NEAR(v.ownPrice, c.expect.ownPrice, kEps);
-        EXPECT_NEAR(v.foreignPrice, c.expect.foreignPrice, kEps);
-        EXPECT_NEAR(v.discount, c.expect.discount, kEps);
-        EXPECT_NEAR(v.vat, c.expect.vat, kEps);
-        EXPECT_NEAR(v.ownGross, c.expect.ownGross, kEps);
-        EXPECT_NEAR(v.foreignGross, c.expect.foreignGross, kEps);
-        EXPECT_NEAR(v.ownNet, c.expect.ownNet, kEps);
-        EXPECT_NEAR(v.foreignNet, c.expect.foreignNet, kEps);
-    }
-}
-
-TEST(LineArithmetic, ZeroRatesGiveZeroFactorsNeverADivisionByZero)
-{
-    EXPECT_EQ(safeDivide(10, 0), 0.0);
-    EXPECT_EQ(currencyFactor(false, 30, 0), 0.0);
-    EXPECT_EQ(currencyFactor(true, 30, 0), 1.0);
-    EXPECT_NEAR(currencyFactor(false, 36, 32), 1.125, kEps);
-}
 
 FooterLine line(double net, double vat, double cashPercent = 100, double quantity = 1)
 {

@@ -1,5 +1,5 @@
-// The production arithmetic as plain functions: a part row, the totals, the rates, the prices of
-// the postings, the state words and the names.
+// The production arithmetic as plain functions (a part row is the documents' shared line
+// arithmetic): the totals, the rates, the prices of the postings, the state words and the names.
 
 #include <gtest/gtest.h>
 
@@ -16,40 +16,6 @@ std::function<QString(int)> words()
 {
     static const core::StateWords w = core::defaultStateWords();
     return [](int key) { return w.word(key); };
-}
-
-TEST(ProductionArithmetic, ARowFromItsInputs)
-{
-    struct Case {
-        const char* what;
-        RowInputs in;
-        ProductionCurrency currency;
-        RowInput changed;
-        double own, foreign, ownGross, ownNet, foreignGross, foreignNet;
-    };
-    const ProductionCurrency usd{true, 29, 29};
-    const std::vector<Case> cases = {
-        {"4 at 25 with 10 %", {4, 25, std::nullopt, 10, 18}, {}, RowInput::OwnPrice, 25, 0, 100, 90, 0, 0},
-        {"no discount", {4, 25, std::nullopt, 0, 18}, {}, RowInput::OwnPrice, 25, 0, 100, 100, 0, 0},
-        {"empty discount", {4, 25, std::nullopt, std::nullopt, 18}, {}, RowInput::OwnPrice, 25, 0, 100, 100, 0, 0},
-        {"own 58 at rate 29", {1, 58, std::nullopt, 0, 18}, usd, RowInput::OwnPrice, 58, 2, 58, 58, 2, 2},
-        {"foreign 2 at rate 29", {1, std::nullopt, 2, 0, 18}, usd, RowInput::ForeignPrice, 58, 2, 58, 58, 2, 2},
-        {"an unlisted currency", {1, 58, 7, 0, 18}, {false, 29, 29}, RowInput::OwnPrice, 58, 0, 58, 58, 0, 0},
-        {"a rate of 0", {1, 58, 7, 0, 18}, {true, 0, 0}, RowInput::OwnPrice, 58, 0, 58, 58, 0, 0},
-        {"quantity: both from their prices", {3, 10, 5, 0, 18}, usd, RowInput::Quantity, 10, 5, 30, 30, 15, 15},
-        {"discount: both from their prices", {2, 10, 5, 50, 18}, usd, RowInput::Discount, 10, 5, 20, 10, 10, 5},
-        {"empty quantity", {std::nullopt, 10, std::nullopt, 0, 18}, {}, RowInput::OwnPrice, 10, 0, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const RowValues v = computeRow(c.in, c.currency, c.changed);
-        EXPECT_DOUBLE_EQ(v.ownPrice, c.own);
-        EXPECT_DOUBLE_EQ(v.foreignPrice, c.foreign);
-        EXPECT_DOUBLE_EQ(v.ownGross, c.ownGross);
-        EXPECT_DOUBLE_EQ(v.ownNet, c.ownNet);
-        EXPECT_DOUBLE_EQ(v.foreignGross, c.foreignGross);
-        EXPECT_DOUBLE_EQ(v.foreignNet, c.foreignNet);
-    }
 }
 
 TEST(ProductionArithmetic, TheTotalsOfAProduction)
@@ -137,9 +103,6 @@ TEST(ProductionArithmetic, RatesAreHeldEqualToTheRateTheDocumentsUse)
     EXPECT_DOUBLE_EQ(foreignFromOwn(58, 29), 2);
     EXPECT_DOUBLE_EQ(ownFromForeign(2, 29), 58);
     EXPECT_DOUBLE_EQ(foreignFromOwn(58, 0), 0);
-    EXPECT_DOUBLE_EQ(currencyFactor(false, 30, 0), 0);
-    EXPECT_DOUBLE_EQ(currencyFactor(false, 30, 15), 2);
-    EXPECT_DOUBLE_EQ(currencyFactor(true, 30, 0), 1);
 }
 
 TEST(ProductionArithmetic, PricesOfThePostings)

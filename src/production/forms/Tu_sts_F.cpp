@@ -35,6 +35,7 @@
 #include "production/forms/production_sheet.h"
 #include "platform/sheet.h"
 #include "platform/xlsx_writer.h"
+#include "production/production_document.h"
 #include "production/production_flags.h"
 #include "report/output.h"
 #include "stock/stock_state.h"
@@ -130,7 +131,7 @@ std::optional<double> typedLabourPrice(const QString& text)
 }
 
 Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : ui::Screen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("u_sts_F"));
     setShownFlag(uretim_formu_acik);
@@ -178,7 +179,7 @@ bool Tu_sts_F::eventFilter(QObject* watched, QEvent* event)
 
 bool Tu_sts_F::editing() const
 {
-    return productionInBuffers(data_);
+    return editor_.isEditing();
 }
 
 // ---- building ------------------------------------------------------------------------------------
@@ -677,25 +678,21 @@ void Tu_sts_F::buildNavigator(QVBoxLayout* main)
             case B::Insert: startEditing(true); break;
             case B::Edit: startEditing(false); break;
             case B::Post:
-                if (table && table->isEditing()) {
+                if (editor_.isEditing()) {
                     if (data_.uh_tmp().isEditing())
                         data_.uh_tmp().post();
+                    editor_.finish(documents::SaveAction::Save);
+                } else if (table && table->isEditing()) {
                     table->post();
                 }
                 break;
             case B::Cancel:
-                if (table && editing()) {
-                    if (data_.uh_tmp().isEditing())
-                        data_.uh_tmp().cancel();
+                if (editor_.isEditing())
+                    editor_.finish(documents::SaveAction::Cancel);
+                else if (table && table->isEditing())
                     table->cancel();
-                } else if (table && table->isEditing()) {
-                    table->cancel();
-                }
                 break;
-            case B::Delete:
-                if (table && !table->isEmpty())
-                    table->remove();
-                break;
+            case B::Delete: editor_.finish(documents::SaveAction::Delete); break;
             }
         } catch (const db::Abort&) {
             // A refusal already said why; the engine's ends of a cycle end with it too.
@@ -998,15 +995,9 @@ bool Tu_sts_F::startEditing(bool newProduction)
 {
     if (editing())
         return true;
-    db::Table& uretim = data_.uretim();
-    try {
-        // The rules open the buffers and stop the insert or edit of the saved table itself.
-        if (newProduction || uretim.isEmpty())
-            uretim.insert();
-        else
-            uretim.edit();
-    } catch (const db::Abort&) {
-    }
+    // The rules open the buffers and stop the insert or edit of the saved table itself.
+    editor_.open(newProduction || data_.uretim().isEmpty() ? documents::DocumentMode::New
+                                                           : documents::DocumentMode::Edit);
     subcontractView();
     currencyView();
     partialButtonView();

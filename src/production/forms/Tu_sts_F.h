@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "documents/document_editor.h"
 #include "ui/screen.h"
 
 class QFrame;
@@ -143,6 +144,7 @@ private:
     bool stockCard(double stokno);
 
     core::TData& data_;
+    documents::DocumentEditor editor_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QWidget*> unnamed_; // second controls of a field (units, symbols)

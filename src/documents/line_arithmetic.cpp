@@ -1,6 +1,6 @@
-#include "invoices/line_arithmetic.h"
+#include "documents/line_arithmetic.h"
 
-namespace invoices {
+namespace documents {
 
 double safeDivide(double a, double b)
 {
@@ -14,11 +14,11 @@ double afterDiscount(double amount, double discount)
     return amount - amount / (100.0 / discount);
 }
 
-double currencyFactor(bool sameCurrency, double cardCurrencyRate, double invoiceRate)
+double currencyFactor(bool sameCurrency, double cardCurrencyRate, double documentRate)
 {
     if (sameCurrency)
         return 1.0;
-    return safeDivide(cardCurrencyRate, invoiceRate);
+    return safeDivide(cardCurrencyRate, documentRate);
 }
 
 LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currency, LineInput changed)
@@ -41,4 +41,4 @@ LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currenc
     return v;
 }
 
-} // namespace invoices
+} // namespace documents

@@ -1,0 +1,381 @@
+#include "documents/buffer_engine.h"
+
+#include <QSet>
+#include <exception>
+#include <memory>
+
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/field.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "documents/buffer_copy.h"
+#include "documents/engine_progress.h"
+#include "ui/messages.h"
+
+namespace documents {
+
+namespace {
+
+using platform::FlagGuard;
+
+db::DataSource& headerSource(const DocumentKind& kind, core::TData& data)
+{
+    return data.source(kind.tables.headerSource);
+}
+
+db::DataSource& lineSource(const DocumentKind& kind, core::TData& data)
+{
+    return data.source(kind.tables.lineSource);
+}
+
+// The flags of a run over the buffers: the engine is busy, the buffers delete silently and no
+// per-line rule follows the engine's walk. A save run raises the kind's writing flags besides.
+class RunFlags {
+public:
+    RunFlags(const DocumentFlags& f, bool saving)
+        : busy_(f.busy), bufferSilent_(f.bufferSilent), linesSilent_(f.bufferLinesSilent), walk_(f.bufferLinesWalk)
+    {
+        if (!saving)
+            return;
+        writing_.reserve(f.writing.size());
+        for (platform::Flag flag : f.writing)
+            writing_.push_back(std::make_unique<FlagGuard>(flag));
+    }
+    RunFlags(const RunFlags&) = delete;
+    RunFlags& operator=(const RunFlags&) = delete;
+
+private:
+    FlagGuard busy_, bufferSilent_, linesSilent_, walk_;
+    std::vector<std::unique_ptr<FlagGuard>> writing_;
+};
+
+void emptyBuffers(const DocumentKind& kind, core::TData& data)
+{
+    {
+        FlagGuard mayDelete(kind.flags.buffer.remove);
+        emptyBuffer(kind.buffer(data));
+    }
+    FlagGuard mayDelete(kind.flags.bufferLines.remove);
+    emptyBuffer(kind.bufferLines(data));
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+void newHeader(DocumentKind& kind, core::TData& data)
+{
+    db::Table& header = kind.buffer(data);
+    {
+        FlagGuard mayInsert(kind.flags.buffer.insert);
+        header.insert();
+    }
+    if (!kind.fillNewHeader(data))
+        return;
+    try {
+        header.post();
+    } catch (const db::Abort&) {
+        // A check of the header refused the post: the header stays open for the user to mend.
+    }
+}
+
+void savedIntoBuffers(const DocumentKind& kind, core::TData& data)
+{
+    db::Table& saved = kind.saved(data);
+    db::Table& savedLines = kind.savedLines(data);
+    db::Table& header = kind.buffer(data);
+    db::Table& lines = kind.bufferLines(data);
+    const int count = savedLines.recordCount();
+    EngineProgress progress(kind.texts.loading, count + 1);
+    {
+        FlagGuard mayInsert(kind.flags.buffer.insert);
+        header.insert();
+    }
+    copyFields(saved, header, {});
+    try {
+        header.post();
+    } catch (const db::Abort&) {
+    }
+    const QSet<QString> ownKey{kind.keys.bufferLine};
+    FlagGuard mayInsert(kind.flags.bufferLines.insert);
+    for (savedLines.first(); !savedLines.eof(); savedLines.next()) {
+        lines.insert();
+        copyFields(savedLines, lines, ownKey);
+        lines.post();
+        progress.step();
+    }
+    if (count < 9)
+        progress.hideAfter(600);
+    lines.first();
+}
+
+// ---- saving ----------------------------------------------------------------------------------
+
+// The document being saved back is no longer in its saved table.
+struct MissingDocument { };
+
+// The flags and data sources of a save run: the sources show the saved tables while the engine
+// writes, and no grid follows the line writes.
+class SaveRun {
+public:
+    SaveRun(const DocumentKind& kind, core::TData& data) : kind_(kind), data_(data), flags_(kind.flags, true)
+    {
+        headerSource(kind, data).setDataSet(&kind.saved(data));
+        lineSource(kind, data).setDataSet(&kind.savedLines(data));
+        lineSource(kind, data).setEnabled(false);
+    }
+    ~SaveRun() { lineSource(kind_, data_).setEnabled(true); }
+    SaveRun(const SaveRun&) = delete;
+    SaveRun& operator=(const SaveRun&) = delete;
+
+private:
+    const DocumentKind& kind_;
+    core::TData& data_;
+    RunFlags flags_;
+};
+
+class SaveEngine {
+public:
+    SaveEngine(DocumentKind& kind, core::TData& data)
+        : kind_(kind), data_(data), saved_(kind.saved(data)), savedLines_(kind.savedLines(data)),
+          buffer_(kind.buffer(data)), lines_(kind.bufferLines(data))
+    {
+    }
+
+    void run(SaveAction action, DocumentMode mode)
+    {
+        {
+            SaveRun run(kind_, data_);
+            cancelPending();
+            if (action == SaveAction::Save && mode == DocumentMode::Edit)
+                saveExisting();
+            else if (action == SaveAction::Save)
+                saveNew();
+            else if (action == SaveAction::Delete)
+                deleteSaved();
+            end();
+        }
+        // The header's final post, after all its lines and outside the engine's flags: its rules
+        // run once more with the complete document.
+        if (savedLines_.isEditing())
+            savedLines_.post();
+        if (saved_.isEditing())
+            saved_.post();
+    }
+
+private:
+    void cancelPending()
+    {
+        if (savedLines_.isEditing())
+            savedLines_.cancel();
+        if (saved_.isEditing())
+            saved_.cancel();
+    }
+
+    bool locateSaved()
+    {
+        const double key = buffer_.fieldByName(kind_.keys.saved).asFloat();
+        return key > 0 && saved_.locate(kind_.keys.saved, {key});
+    }
+
+    void saveExisting()
+    {
+        kind_.beforeWritingSaved(data_);
+        if (!locateSaved())
+            throw MissingDocument{};
+        kind_.savedHeaderChanging(data_, saved_, buffer_);
+        EngineProgress progress(kind_.texts.saving, lines_.recordCount() + savedLines_.recordCount() + 1);
+        if (!locateSaved())
+            throw MissingDocument{};
+        // A header saved back as it was leaves its unchanged lines' postings as they are.
+        QSet<QString> notCompared = kind_.keys.notCompared;
+        notCompared << kind_.keys.buffer << kind_.keys.saved << kind_.keys.changedBy;
+        headerUnchanged_ = sameValues(buffer_, saved_, notCompared);
+        {
+            FlagGuard mayEdit(kind_.flags.saved.edit);
+            saved_.edit();
+        }
+        copyFields(buffer_, saved_, {kind_.keys.saved});
+        saved_.fieldByName(kind_.keys.changedBy).setAsString(core::loggedInUserName());
+
+        // Saved lines the buffer no longer has are deleted with their movements.
+        QSet<qint64> kept;
+        {
+            db::Query q(lines_.database(),
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %1 > 0")
+                            .arg(kind_.keys.savedLine, kind_.tables.bufferLinesName));
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                kept.insert(q.field(0).asInteger());
+        }
+        {
+            FlagGuard mayDelete(kind_.flags.savedLines.remove);
+            savedLines_.first();
+            while (!savedLines_.eof() && !savedLines_.isEmpty()) {
+                if (kept.contains(qint64(savedLines_.fieldByName(kind_.keys.savedLine).asFloat()))) {
+                    savedLines_.next();
+                } else {
+                    savedLines_.remove();
+                    if (savedLines_.isEmpty())
+                        break;
+                }
+                progress.step();
+            }
+        }
+        writeLines(progress, true);
+    }
+
+    void saveNew()
+    {
+        EngineProgress progress(kind_.texts.saving, lines_.recordCount() + 1);
+        {
+            FlagGuard mayInsert(kind_.flags.saved.insert);
+            saved_.insert();
+        }
+        copyFields(buffer_, saved_, {kind_.keys.saved});
+        saved_.fieldByName(kind_.keys.savedBy).setAsString(core::loggedInUserName());
+        saved_.post();
+        kind_.newHeaderSaved(data_);
+        writeLines(progress, false);
+    }
+
+    // Every buffer line into the saved lines: a line with a saved twin rewrites it (a changed stock
+    // first loses the old stock's movement), any other line is inserted under the header.
+    void writeLines(EngineProgress& progress, bool existing)
+    {
+        const QSet<QString> bufferKeys{kind_.keys.bufferLine, kind_.keys.savedLine, kind_.keys.lineParent};
+        const QString& stock = kind_.keys.lineStock;
+        FlagGuard mayInsert(kind_.flags.savedLines.insert);
+        FlagGuard mayEdit(kind_.flags.savedLines.edit);
+        for (lines_.first(); !lines_.eof(); lines_.next()) {
+            const double savedKey = lines_.fieldByName(kind_.keys.savedLine).asFloat();
+            if (existing && savedKey > 0 && savedLines_.locate(kind_.keys.savedLine, {savedKey})) {
+                // A line that is as it was under a header that is as it was would be written again
+                // with the same values and the same movement: it is left alone.
+                if (headerUnchanged_ && sameValues(lines_, savedLines_, bufferKeys)) {
+                    kind_.lineSaved(lines_);
+                    progress.step(2);
+                    continue;
+                }
+                if (savedLines_.fieldByName(stock).value() != lines_.fieldByName(stock).value())
+                    kind_.lineStockChanging(data_, savedLines_);
+                progress.step(2);
+                savedLines_.edit();
+            } else {
+                savedLines_.insert();
+                progress.step();
+            }
+            copyFields(lines_, savedLines_, bufferKeys);
+            kind_.lineSaved(lines_);
+            savedLines_.post();
+        }
+        kind_.linesSaved(data_);
+    }
+
+    void deleteSaved()
+    {
+        kind_.beforeWritingSaved(data_);
+        if (!locateSaved())
+            return; // a document never saved: nothing to delete
+        FlagGuard mayDelete(kind_.flags.saved.remove);
+        saved_.remove();
+    }
+
+    void end()
+    {
+        emptyBuffers(kind_, data_);
+        kind_.closed(data_);
+        refreshIfOpen((data_.*kind_.tables.bufferLinesView)());
+        refreshIfOpen((data_.*kind_.tables.savedLinesView)());
+        platform::appState().setValue(kind_.flags.mode, QString());
+        kind_.resetRecalculation();
+    }
+
+    DocumentKind& kind_;
+    core::TData& data_;
+    db::Table& saved_;
+    db::Table& savedLines_;
+    db::Table& buffer_;
+    db::Table& lines_;
+    bool headerUnchanged_ = false;
+};
+
+} // namespace
+
+QString withReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral("\r\r") + reason;
+}
+
+bool buffersOpen(const DocumentDescription& document, core::TData& data)
+{
+    return data.source(document.tables.headerSource).dataSet() == &(data.*document.tables.buffer)();
+}
+
+void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode)
+{
+    db::Table& header = kind.buffer(data);
+    {
+        RunFlags flags(kind.flags, false);
+        kind.resetRecalculation();
+        db::Transaction transaction(header.database());
+        emptyBuffers(kind, data);
+        if (mode == DocumentMode::Edit)
+            savedIntoBuffers(kind, data);
+        else
+            newHeader(kind, data);
+        if (!kind.bufferStaysPosted() && !header.isEditing()) {
+            FlagGuard mayEdit(kind.flags.buffer.edit);
+            header.edit();
+        }
+        transaction.commit();
+        headerSource(kind, data).setDataSet(&header);
+        lineSource(kind, data).setDataSet(&kind.bufferLines(data));
+        kind.opened(data);
+    }
+    refreshIfOpen((data.*kind.tables.bufferLinesView)());
+    kind.afterOpened(data);
+}
+
+void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action)
+{
+    auto& state = platform::appState();
+    const QString modeText = state.value(kind.flags.mode);
+    // A failed run leaves the buffers as the rollback restored them, shown again, in the mode they
+    // were edited in.
+    const auto keepEditing = [&] {
+        headerSource(kind, data).setDataSet(&kind.buffer(data));
+        lineSource(kind, data).setDataSet(&kind.bufferLines(data));
+        lineSource(kind, data).setEnabled(true);
+        state.setValue(kind.flags.mode, modeText);
+        kind.resetRecalculation();
+    };
+    try {
+        kind.saveWithin(data, [&] {
+            // The document is saved whole or not at all: the posts of its header, lines and
+            // movements share this level and open no savepoints of their own.
+            db::Transaction transaction(kind.buffer(data).database(), db::Transaction::Kind::Joined);
+            SaveEngine(kind, data).run(action, modeOf(modeText));
+            transaction.commit();
+        });
+    } catch (const MissingDocument&) {
+        keepEditing();
+        ui::messages().warning(QStringLiteral("Uyarı"), kind.missingText());
+        db::abort();
+    } catch (const db::Abort&) {
+        keepEditing();
+        if (action == SaveAction::Save)
+            ui::messages().warning(QStringLiteral("Uyarı"), kind.saveFailedText({}));
+        throw;
+    } catch (const std::exception& e) {
+        keepEditing();
+        const QString reason = QString::fromUtf8(e.what());
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               action == SaveAction::Save ? kind.saveFailedText(reason) : reason);
+        db::abort();
+    }
+    kind.committed(data, action);
+}
+
+} // namespace documents

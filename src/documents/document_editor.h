@@ -1,0 +1,51 @@
+#pragma once
+
+// The editing cycle of one document as its screen drives it, without a window: each command is
+// the dataset operation the screen's button performs, so the rights, the buffer hand-off, the
+// checks and the engine run exactly as behind the screen. A command that a rule refused or the
+// user cancelled answers false; the rule has already said why.
+//
+//   open(New)          insert on the saved table: a new document in the buffers
+//   open(Edit)         edit on the saved table: the current document in the buffers
+//   finish(Save)       post of the header buffer
+//   finish(Cancel)     cancel of the header buffer
+//   finish(Delete)     delete of the header buffer, or of the saved document when none is open
+
+#include "documents/document_kind.h"
+
+namespace documents {
+
+class DocumentEditor {
+public:
+    DocumentEditor(core::TData& data, const DocumentDescription& document);
+
+    // True while the buffers hold a document.
+    bool isEditing() const;
+    // The mode the open document was opened in (None when none is open).
+    DocumentMode mode() const;
+    // The header and the lines as the screen shows them (the buffers while editing).
+    db::Table& header() const;
+    db::Table& lines() const;
+
+    // New: false while a document is open. Edit: true while one is open, false without a saved
+    // document. Otherwise true when the buffers hold the document afterwards.
+    bool open(DocumentMode mode);
+    // False when no document is open; else true when the buffers are closed afterwards (Delete
+    // without an open document: true when the saved document was deleted).
+    bool finish(SaveAction action);
+
+    // A new line in the line buffer (the line buffer's insert right applies), and the current
+    // line's delete (its right and question apply).
+    bool addLine();
+    bool deleteLine();
+
+protected:
+    core::TData& data_;
+    const DocumentDescription& document_;
+
+private:
+    void editHeaderBuffer();
+    void cancelLine();
+};
+
+} // namespace documents

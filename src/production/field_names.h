@@ -1,0 +1,30 @@
+#pragma once
+
+// The production's own meaning of the generic fields of its tables (uretim, u_tmp: the header;
+// u_hrkt, uh_tmp: the part rows) and of those it writes elsewhere, as the engine, the rules and the
+// postings read them.
+
+namespace production::fields {
+
+// ---- header ----------------------------------------------------------------------------------
+inline constexpr char kSavedBy[] = "ALPHA1";          // the user who saved the production first
+inline constexpr char kChangedBy[] = "ALPHA2";        // the user who saved it last
+inline constexpr char kMovementNote[] = "ALPHA8";     // the note its stock movements carry (ACIKLAMA)
+inline constexpr char kWasteExcluded[] = "LOGICAL10"; // "Fire Hariç": unit cost over the whole quantity
+
+// ---- part row --------------------------------------------------------------------------------
+inline constexpr char kRowSavedBy[] = "ALPHA1";   // the user who added the row
+inline constexpr char kRowChangedBy[] = "ALPHA2"; // the user who changed it last
+inline constexpr char kRowOrder[] = "LOGICAL5";   // a row of a production in the order state
+
+// ---- the stock movements it writes (s_hrkt) ---------------------------------------------------
+inline constexpr char kWasteMovement[] = "LOGICAL5"; // the waste's movement (not the product's)
+
+// ---- the invoice defaults it reads (dty_ayar) --------------------------------------------------
+inline constexpr char kDefaultCurrencyOn[] = "LOGICAL3";        // new productions are priced in a currency
+inline constexpr char kDefaultCurrency[] = "ALPHA5";            // that currency's symbol
+inline constexpr char kDefaultAccountInCurrency[] = "LOGICAL5"; // their C_HESAP is on
+inline constexpr char kDefaultVatModeOn[] = "LOGICAL9";         // new productions take the VAT mode below
+inline constexpr char kDefaultVatMode[] = "ALPHA3";             // "Dahil" / "Hariç"
+
+} // namespace production::fields

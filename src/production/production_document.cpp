@@ -1,0 +1,39 @@
+#include "production/production_document.h"
+
+#include "core/data/data_modules.h"
+#include "production/production_flags.h"
+#include "production/field_names.h"
+
+namespace production {
+
+const documents::DocumentDescription& productionDocument()
+{
+    static const documents::DocumentDescription description{
+        {&core::TData::uretim, &core::TData::u_hrkt, &core::TData::u_tmp, &core::TData::uh_tmp, &core::TData::uh_tmp2,
+         &core::TData::u_hrkt3, QStringLiteral("uh_tmp"), QStringLiteral("uretim_S"), QStringLiteral("u_hrkt_S")},
+        {QStringLiteral("AUTO_URNO"),
+         QStringLiteral("AUTO_URTMPNO"),
+         QStringLiteral("AUTO_UHNO"),
+         QStringLiteral("AUTO_URHTMPNO"),
+         QStringLiteral("URNO"),
+         QStringLiteral("STOKNO"),
+         QString::fromLatin1(fields::kSavedBy),
+         QString::fromLatin1(fields::kChangedBy),
+         // the own currency's symbol, which the header's rules keep
+         {QStringLiteral("KPB_SIMGE")}},
+        {uretim_tamponu_isleniyor,
+         u_tmp_sormadan_sil,
+         uh_tmp_sormadan_sil,
+         uh_tmp_toplu_islem,
+         {uretim_kaydediliyor, uretim_toplu_silme, uretim_sormadan_sil},
+         {uretim_ekle_izinli, uretim_duzenle_izinli, uretim_sil_izinli},
+         {u_hrkt_ekle_izinli, u_hrkt_duzenle_izinli, u_hrkt_sil_izinli},
+         {u_tmp_ekle_izinli, u_tmp_duzenle_izinli, u_tmp_sil_izinli},
+         {uh_tmp_ekle_izinli, uh_tmp_duzenle_izinli, uh_tmp_sil_izinli},
+         uretim_islem_modu},
+        {QStringLiteral("Uretim Düzenlenme Moduna Alınıyor."),
+         QStringLiteral("Stok Hesaplarına Otomatik Kaydediliyor")}};
+    return description;
+}
+
+} // namespace production
