@@ -11,7 +11,9 @@
 
 namespace ui {
 
-DesignerWindow::DesignerWindow(QWidget* parent) : Screen(parent) { }
+DesignerWindow::DesignerWindow(QWidget* parent) : Screen(parent)
+{
+}
 
 QVBoxLayout* DesignerWindow::newFixedFrame(QSize size)
 {

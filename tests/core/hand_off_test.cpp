@@ -39,36 +39,35 @@ void expectRoundTrips(platform::Slot<Code> slot, std::optional<MenuCommand> (*ro
 
 TEST(HandOff, EveryMeaningASideSetsIsTheOneItsRouterReads)
 {
-    expectRoundTrips<InvoiceHandOff>(core::acilacak_form_no, core::routeInvoiceSide,
-                                     {
-                                         {InvoiceHandOff::None, 0, std::nullopt},
-                                         {InvoiceHandOff::SalesInvoice, 1, MenuCommand::SalesInvoice},
-                                         {InvoiceHandOff::PurchaseInvoice, 2, MenuCommand::PurchaseInvoice},
-                                         {InvoiceHandOff::InvoiceList, 3, MenuCommand::InvoiceList},
-                                         {InvoiceHandOff::InvoiceLineReport, 4, MenuCommand::InvoiceLineReport},
-                                         {InvoiceHandOff::InstalmentSale, 11, MenuCommand::InstalmentSale},
-                                         {InvoiceHandOff::InstalmentPurchase, 12, MenuCommand::InstalmentPurchase},
-                                         {InvoiceHandOff::InstalmentList, 13, MenuCommand::InstalmentList},
-                                         {InvoiceHandOff::InstalmentReport, 14, MenuCommand::InstalmentReport},
-                                         {InvoiceHandOff::Production, 21, MenuCommand::Production},
-                                         {InvoiceHandOff::ProductionSplit, 22, MenuCommand::ProductionSplit},
-                                         {InvoiceHandOff::ProductionList, 23, MenuCommand::ProductionList},
-                                         {InvoiceHandOff::ProductionInputsReport, 24,
-                                          MenuCommand::ProductionInputsReport},
-                                     });
-    expectRoundTrips<InstalmentHandOff>(
-        core::acilacak_taksit_formu_no, core::routeInstalmentSide,
+    expectRoundTrips<InvoiceHandOff>(
+        core::acilacak_form_no, core::routeInvoiceSide,
         {
-            {InstalmentHandOff::None, 0, std::nullopt},
-            {InstalmentHandOff::InstalmentSale, 1, MenuCommand::InstalmentSale},
-            {InstalmentHandOff::InstalmentPurchase, 2, MenuCommand::InstalmentPurchase},
-            {InstalmentHandOff::InstalmentList, 3, MenuCommand::InstalmentList},
-            {InstalmentHandOff::InstalmentReport, 4, MenuCommand::InstalmentReport},
-            {InstalmentHandOff::SalesInvoice, 11, MenuCommand::SalesInvoice},
-            {InstalmentHandOff::PurchaseInvoice, 12, MenuCommand::PurchaseInvoice},
-            {InstalmentHandOff::InvoiceList, 13, MenuCommand::InvoiceList},
-            {InstalmentHandOff::InvoiceLineReport, 14, MenuCommand::InvoiceLineReport},
+            {InvoiceHandOff::None, 0, std::nullopt},
+            {InvoiceHandOff::SalesInvoice, 1, MenuCommand::SalesInvoice},
+            {InvoiceHandOff::PurchaseInvoice, 2, MenuCommand::PurchaseInvoice},
+            {InvoiceHandOff::InvoiceList, 3, MenuCommand::InvoiceList},
+            {InvoiceHandOff::InvoiceLineReport, 4, MenuCommand::InvoiceLineReport},
+            {InvoiceHandOff::InstalmentSale, 11, MenuCommand::InstalmentSale},
+            {InvoiceHandOff::InstalmentPurchase, 12, MenuCommand::InstalmentPurchase},
+            {InvoiceHandOff::InstalmentList, 13, MenuCommand::InstalmentList},
+            {InvoiceHandOff::InstalmentReport, 14, MenuCommand::InstalmentReport},
+            {InvoiceHandOff::Production, 21, MenuCommand::Production},
+            {InvoiceHandOff::ProductionSplit, 22, MenuCommand::ProductionSplit},
+            {InvoiceHandOff::ProductionList, 23, MenuCommand::ProductionList},
+            {InvoiceHandOff::ProductionInputsReport, 24, MenuCommand::ProductionInputsReport},
         });
+    expectRoundTrips<InstalmentHandOff>(core::acilacak_taksit_formu_no, core::routeInstalmentSide,
+                                        {
+                                            {InstalmentHandOff::None, 0, std::nullopt},
+                                            {InstalmentHandOff::InstalmentSale, 1, MenuCommand::InstalmentSale},
+                                            {InstalmentHandOff::InstalmentPurchase, 2, MenuCommand::InstalmentPurchase},
+                                            {InstalmentHandOff::InstalmentList, 3, MenuCommand::InstalmentList},
+                                            {InstalmentHandOff::InstalmentReport, 4, MenuCommand::InstalmentReport},
+                                            {InstalmentHandOff::SalesInvoice, 11, MenuCommand::SalesInvoice},
+                                            {InstalmentHandOff::PurchaseInvoice, 12, MenuCommand::PurchaseInvoice},
+                                            {InstalmentHandOff::InvoiceList, 13, MenuCommand::InvoiceList},
+                                            {InstalmentHandOff::InvoiceLineReport, 14, MenuCommand::InvoiceLineReport},
+                                        });
     expectRoundTrips<ProductionHandOff>(
         core::acilacak_uretim_formu_no, core::routeProductionSide,
         {

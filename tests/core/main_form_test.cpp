@@ -98,7 +98,9 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
-        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no) + code(core::acilacak_uretim_formu_no), 0);
+        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no)
+                      + code(core::acilacak_uretim_formu_no),
+                  0);
     }
 }
 

@@ -252,7 +252,10 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
     };
     const Case cases[] = {
         {"sale with the invoice menu right", "1001", {"F_G"}, core::InvoiceHandOff::SalesInvoice},
-        {"purchase with only the purchase menu right", "2001", {"alis_faturasi"}, core::InvoiceHandOff::PurchaseInvoice},
+        {"purchase with only the purchase menu right",
+         "2001",
+         {"alis_faturasi"},
+         core::InvoiceHandOff::PurchaseInvoice},
         {"purchase with only the sales menu right", "2001", {"satis_faturasi"}, core::InvoiceHandOff::None},
         {"sale without any", "1002", {}, core::InvoiceHandOff::None},
     };
@@ -272,7 +275,8 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
         s->invoiceButton()->click();
         EXPECT_EQ(platform::appState().value(core::acilacak_form_no), c.form);
         EXPECT_EQ(s->isVisible(), c.form == core::InvoiceHandOff::None);
-        EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), c.form != core::InvoiceHandOff::None ? key : 0.0);
+        EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno),
+                         c.form != core::InvoiceHandOff::None ? key : 0.0);
         s->close();
     }
 }

@@ -172,7 +172,8 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
                 {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         screen.button("SpeedButton_fat_list")->click();
         EXPECT_EQ(screen.isVisible(), !c.handedOver);
-        EXPECT_EQ(appState().value(core::acilacak_form_no), c.handedOver ? core::InvoiceHandOff::InvoiceList : core::InvoiceHandOff::None);
+        EXPECT_EQ(appState().value(core::acilacak_form_no),
+                  c.handedOver ? core::InvoiceHandOff::InvoiceList : core::InvoiceHandOff::None);
         EXPECT_EQ(appState().value(invoices::gosterilecek_fatno), c.handedOver ? fatno : 0.0);
         if (c.editing)
             screen.editor().cancel();
@@ -239,7 +240,8 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
         EXPECT_EQ(screen->isVisible(), c.code == core::InvoiceHandOff::None);
         EXPECT_EQ(appState().value(core::acilacak_form_no), c.code);
         EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), c.code != core::InvoiceHandOff::None);
-        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno), c.code != core::InvoiceHandOff::None ? fatno : 0.0);
+        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno),
+                  c.code != core::InvoiceHandOff::None ? fatno : 0.0);
         if (c.editing)
             screen->editor().cancel();
         screen->close();
@@ -307,7 +309,8 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         batch.reset();
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
-        EXPECT_EQ(appState().value(core::acilacak_form_no), handed ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::None);
+        EXPECT_EQ(appState().value(core::acilacak_form_no),
+                  handed ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::None);
         EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), handed);
         screen.close();
     }

@@ -277,7 +277,8 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
     };
     const Case cases[] = {
         {"a production from the list", Tru_lst_F::Mode::List, order, core::ProductionHandOff::Production, false},
-        {"a split from the list opens the split code", Tru_lst_F::Mode::Orders, split, core::ProductionHandOff::ProductionSplit, false},
+        {"a split from the list opens the split code", Tru_lst_F::Mode::Orders, split,
+         core::ProductionHandOff::ProductionSplit, false},
         {"an order picked", Tru_lst_F::Mode::Picker, order, core::ProductionHandOff::Production, true},
         {"a split picked is refused", Tru_lst_F::Mode::Picker, split, core::ProductionHandOff::None, false},
     };
@@ -294,7 +295,8 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
             boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
         s->openButton()->click();
         EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), c.code);
-        EXPECT_EQ(state.value(production::acilacak_uretim_no), c.code != core::ProductionHandOff::None ? int(c.record) : 0);
+        EXPECT_EQ(state.value(production::acilacak_uretim_no),
+                  c.code != core::ProductionHandOff::None ? int(c.record) : 0);
         EXPECT_EQ(state.flag(production::parcali_uretim_baslatilacak), c.partial);
         EXPECT_EQ(s->isVisible(), c.code == core::ProductionHandOff::None);
         s->close();

@@ -462,8 +462,7 @@ void Tmenu_F::runCommand(core::MenuCommand command)
 
 namespace {
 
-template <class Code, class Route>
-std::optional<core::MenuCommand> route(platform::Slot<Code> slot, Route router)
+template <class Code, class Route> std::optional<core::MenuCommand> route(platform::Slot<Code> slot, Route router)
 {
     platform::AppState& state = platform::appState();
     Code code = state.value(slot);

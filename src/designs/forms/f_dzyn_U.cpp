@@ -257,7 +257,8 @@ QWidget* Tf_dzyn_F::buildToolStrip()
 
 void Tf_dzyn_F::firstShown()
 {
-    runDesignerOpening(this, [this] { formShow(); }, [this] { printerDialog(); });
+    runDesignerOpening(
+        this, [this] { formShow(); }, [this] { printerDialog(); });
 }
 
 void Tf_dzyn_F::formShow()

@@ -165,7 +165,8 @@ QWidget* SingleBandDesigner::buildToolStrip()
 
 void SingleBandDesigner::firstShown()
 {
-    runDesignerOpening(this, [this] { formShow(); }, [this] { printerDialog(); });
+    runDesignerOpening(
+        this, [this] { formShow(); }, [this] { printerDialog(); });
 }
 
 void SingleBandDesigner::formShow()

@@ -1191,7 +1191,8 @@ void InstalmentScreen::openInvoice()
     const double fatno = planInvoice();
     if (fatno <= 0 || !data_.fatura().isActive() || !data_.fatura().locate(QStringLiteral("AUTO_FATNO"), {fatno}))
         return;
-    appState().setValue(core::acilacak_taksit_formu_no, sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice);
+    appState().setValue(core::acilacak_taksit_formu_no,
+                        sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice);
     appState().setValue(invoices::gosterilecek_fatno, fatno);
     close();
 }

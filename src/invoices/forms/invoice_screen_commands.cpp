@@ -156,7 +156,8 @@ void InvoiceScreen::openInstalments()
     auto& state = platform::appState();
     state.setFlag(taksit_formu_faturadan, true);
     state.setValue(taksit_acilacak_fatno, key.isNull() ? 0.0 : key.asFloat());
-    state.setValue(core::acilacak_form_no, sales() ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::InstalmentPurchase);
+    state.setValue(core::acilacak_form_no,
+                   sales() ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::InstalmentPurchase);
     close();
 }
 
