@@ -114,7 +114,7 @@ TEST_F(InstalmentReportsMenu, ThePlanGoesFromTheListToItsScreenAndBack)
     EXPECT_EQ(driven, 3);
     EXPECT_FALSE(platform::appState().flag(stock::taksit_listesi_acik));
     EXPECT_TRUE(core::Data().taksit().filter().isEmpty());
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), 0);
+    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::None);
 }
 
 TEST_F(InstalmentReportsMenu, TheUnpaidReportAndTheOtherReportsOpenFromTheMenu)

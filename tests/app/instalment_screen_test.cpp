@@ -528,8 +528,8 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
     EXPECT_GT(planNo, 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE FATURAYSA_AUTOFATNO = ?", {fatno}), 1);
     EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), 0);
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), 0);
+    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::None);
+    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::None);
 }
 
 // A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
@@ -547,11 +547,11 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
         const char* item;
         double total;
         const char* currency;
-        int code;
+        core::InstalmentHandOff code;
     } cases[] = {
-        {true, false, "aksitliSat1", 1200, "TL", 11},
-        {true, true, "aksitliSat1", 40, "USD", 11},
-        {false, false, "aksitliAl1", 1200, "TL", 12},
+        {true, false, "aksitliSat1", 1200, "TL", core::InstalmentHandOff::SalesInvoice},
+        {true, true, "aksitliSat1", 40, "USD", core::InstalmentHandOff::SalesInvoice},
+        {false, false, "aksitliAl1", 1200, "TL", core::InstalmentHandOff::PurchaseInvoice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
@@ -582,7 +582,7 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
             // The router would open the invoice screen now; the test only reads what was left.
             EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), c.code);
             EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
-            platform::appState().setValue(core::acilacak_taksit_formu_no, 0);
+            platform::appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::None);
             platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
         });
         EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));

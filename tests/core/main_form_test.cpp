@@ -43,9 +43,20 @@ struct RecordingMenu {
     std::vector<MenuCommand> opened;
 };
 
-int code(platform::Slot<int> slot)
+template <class Code> int code(platform::Slot<Code> slot)
 {
-    return platform::appState().value(slot);
+    return static_cast<int>(platform::appState().value(slot));
+}
+
+// Leaves a side's code by its number, as the screens of that side store it.
+void leaveCode(int side, int number)
+{
+    platform::AppState& state = platform::appState();
+    switch (side) {
+    case 0: state.setValue(core::acilacak_form_no, static_cast<core::InvoiceHandOff>(number)); break;
+    case 1: state.setValue(core::acilacak_taksit_formu_no, static_cast<core::InstalmentHandOff>(number)); break;
+    default: state.setValue(core::acilacak_uretim_formu_no, static_cast<core::ProductionHandOff>(number)); break;
+    }
 }
 
 } // namespace
@@ -77,11 +88,9 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         {2, 23, MenuCommand::ProductionList},
         {2, 3, std::nullopt},
     };
-    const platform::Slot<int> sides[] = {core::acilacak_form_no, core::acilacak_taksit_formu_no,
-                                         core::acilacak_uretim_formu_no};
     for (const Case& c : cases) {
         RecordingMenu m;
-        platform::appState().setValue(sides[c.side], c.code);
+        leaveCode(c.side, c.code);
         switch (c.side) {
         case 0: m.menu.acilacak_form(); break;
         case 1: m.menu.acilacak_taksit_formu(); break;
@@ -89,7 +98,9 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
-        EXPECT_EQ(code(sides[c.side]), 0);
+        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no)
+                      + code(core::acilacak_uretim_formu_no),
+                  0);
     }
 }
 
@@ -100,12 +111,12 @@ TEST(MainForm, AChainOfHandOffsEndsWhenAScreenLeavesNoCode)
     // nothing: each command runs its router after its screen closes, as the menu commands do.
     m.menu.setCommand(Tmenu_F::itemOf(MenuCommand::SalesInvoice), [&] {
         m.opened.push_back(MenuCommand::SalesInvoice);
-        platform::appState().setValue(core::acilacak_form_no, 3);
+        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
         m.menu.acilacak_form();
     });
     m.menu.setCommand(Tmenu_F::itemOf(MenuCommand::InvoiceList), [&] {
         m.opened.push_back(MenuCommand::InvoiceList);
-        platform::appState().setValue(core::acilacak_form_no, 2);
+        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::PurchaseInvoice);
         m.menu.acilacak_form();
     });
     m.menu.runCommand(MenuCommand::SalesInvoice);
@@ -116,16 +127,16 @@ TEST(MainForm, AChainOfHandOffsEndsWhenAScreenLeavesNoCode)
 
 TEST(MainForm, SplitCodeDoesNotReenterTheProductionRouterForEver)
 {
-    for (platform::Slot<int> slot : {core::acilacak_form_no, core::acilacak_uretim_formu_no}) {
+    for (const int side : {0, 2}) {
         RecordingMenu m;
-        platform::appState().setValue(slot, 22);
-        if (slot.name == core::acilacak_form_no.name)
+        leaveCode(side, 22);
+        if (side == 0)
             m.menu.acilacak_form();
         else
             m.menu.acilacak_uretim_formu();
         // "Parçalama Yap" runs the production router again, which now finds nothing.
         EXPECT_TRUE(m.opened.empty());
-        EXPECT_EQ(code(slot), 0);
+        EXPECT_EQ(code(core::acilacak_form_no), 0);
         EXPECT_EQ(code(core::acilacak_uretim_formu_no), 0);
     }
 }

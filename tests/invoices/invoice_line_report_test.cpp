@@ -141,7 +141,7 @@ TEST_F(InvoiceLineReport, TheInvoiceButtonHandsTheLinesInvoiceOver)
     data().f_hrkt3().first();
     const double fatno = data().f_hrkt3().fieldByName("FATNO").asFloat();
     s.invoiceButton()->click();
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), 2);
+    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::PurchaseInvoice);
     EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
     EXPECT_FALSE(s.isVisible());
 }

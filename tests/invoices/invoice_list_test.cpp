@@ -248,31 +248,35 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
         const char* what;
         const char* fatNo;
         QStringList rights;
-        int form; // 0: refused, the list stays
+        core::InvoiceHandOff form; // None: refused, the list stays
     };
     const Case cases[] = {
-        {"sale with the invoice menu right", "1001", {"F_G"}, 1},
-        {"purchase with only the purchase menu right", "2001", {"alis_faturasi"}, 2},
-        {"purchase with only the sales menu right", "2001", {"satis_faturasi"}, 0},
-        {"sale without any", "1002", {}, 0},
+        {"sale with the invoice menu right", "1001", {"F_G"}, core::InvoiceHandOff::SalesInvoice},
+        {"purchase with only the purchase menu right",
+         "2001",
+         {"alis_faturasi"},
+         core::InvoiceHandOff::PurchaseInvoice},
+        {"purchase with only the sales menu right", "2001", {"satis_faturasi"}, core::InvoiceHandOff::None},
+        {"sale without any", "1002", {}, core::InvoiceHandOff::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::appState().setValue(core::acilacak_form_no, 0);
+        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
         platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
         const core::RightsScope rights([&](const QString& r) { return c.rights.contains(r); });
         auto s = open();
         s->edit("Edit_fat_no")->setText(c.fatNo);
         s->filterClicked();
         const double key = data().fatura().fieldByName("AUTO_FATNO").asFloat();
-        if (c.form == 0)
+        if (c.form == core::InvoiceHandOff::None)
             boxes->expectMessage(
                 ui::Answer::Ok,
                 {.title = "YETKİNİZ YOK!", .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->invoiceButton()->click();
         EXPECT_EQ(platform::appState().value(core::acilacak_form_no), c.form);
-        EXPECT_EQ(s->isVisible(), c.form == 0);
-        EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), c.form ? key : 0.0);
+        EXPECT_EQ(s->isVisible(), c.form == core::InvoiceHandOff::None);
+        EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno),
+                         c.form != core::InvoiceHandOff::None ? key : 0.0);
         s->close();
     }
 }
@@ -282,11 +286,11 @@ TEST_F(InvoiceList, AnInvoiceHandedOverIsCurrentInAFilledList)
     addFixture();
     setCompany("LOGICAL12", true); // reports open empty, but not with an invoice handed over
     platform::appState().setValue(invoices::gosterilecek_fatno, 3.0);
-    platform::appState().setValue(core::acilacak_form_no, 3);
+    platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
     auto s = open();
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 5");
     EXPECT_DOUBLE_EQ(data().fatura().fieldByName("AUTO_FATNO").asFloat(), 3.0);
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), 0);
+    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::None);
 }
 
 } // namespace

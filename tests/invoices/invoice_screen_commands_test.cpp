@@ -157,7 +157,7 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
     for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.listRight << c.editing);
         core::RightsScope rights([&c](const QString& name) { return c.listRight || name != "F_G"; });
-        appState().setValue(core::acilacak_form_no, 0);
+        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
         appState().setValue(invoices::gosterilecek_fatno, 0.0);
         invoices::TF_sts_F screen(data(), hooks);
         showActive(screen);
@@ -172,13 +172,14 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
                 {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         screen.button("SpeedButton_fat_list")->click();
         EXPECT_EQ(screen.isVisible(), !c.handedOver);
-        EXPECT_EQ(appState().value(core::acilacak_form_no), c.handedOver ? 3 : 0);
+        EXPECT_EQ(appState().value(core::acilacak_form_no),
+                  c.handedOver ? core::InvoiceHandOff::InvoiceList : core::InvoiceHandOff::None);
         EXPECT_EQ(appState().value(invoices::gosterilecek_fatno), c.handedOver ? fatno : 0.0);
         if (c.editing)
             screen.editor().cancel();
         screen.close();
     }
-    appState().setValue(core::acilacak_form_no, 0);
+    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
     appState().setValue(invoices::gosterilecek_fatno, 0.0);
 }
 
@@ -194,13 +195,13 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
         bool sale;
         bool right;
         bool editing;
-        int code; // 0: nothing handed over
+        core::InvoiceHandOff code; // None: nothing handed over
     };
     const Case cases[] = {
-        {true, true, false, 11},
-        {false, true, false, 12},
-        {true, false, false, 0},
-        {true, true, true, 0},
+        {true, true, false, core::InvoiceHandOff::InstalmentSale},
+        {false, true, false, core::InvoiceHandOff::InstalmentPurchase},
+        {true, false, false, core::InvoiceHandOff::None},
+        {true, true, true, core::InvoiceHandOff::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sale << c.right << c.editing);
@@ -210,7 +211,7 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
         invoice.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
         const double fatno = saveInvoice(invoice);
         core::RightsScope rights([&c](const QString& name) { return c.right || name != "T_G"; });
-        appState().setValue(core::acilacak_form_no, 0);
+        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
         appState().setFlag(invoices::taksit_formu_faturadan, false);
         appState().setValue(invoices::taksit_acilacak_fatno, 0.0);
         std::unique_ptr<invoices::InvoiceScreen> screen;
@@ -236,15 +237,16 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
                 ui::Answer::Ok,
                 {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         command->click();
-        EXPECT_EQ(screen->isVisible(), c.code == 0);
+        EXPECT_EQ(screen->isVisible(), c.code == core::InvoiceHandOff::None);
         EXPECT_EQ(appState().value(core::acilacak_form_no), c.code);
-        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), c.code != 0);
-        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno), c.code != 0 ? fatno : 0.0);
+        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), c.code != core::InvoiceHandOff::None);
+        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno),
+                  c.code != core::InvoiceHandOff::None ? fatno : 0.0);
         if (c.editing)
             screen->editor().cancel();
         screen->close();
     }
-    appState().setValue(core::acilacak_form_no, 0);
+    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
     appState().setFlag(invoices::taksit_formu_faturadan, false);
 }
 
@@ -285,7 +287,7 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
             plans.fieldByName("CARI_FATURA").setAsBoolean(true);
             plans.post();
         }
-        appState().setValue(core::acilacak_form_no, 0);
+        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
         appState().setFlag(invoices::taksit_formu_faturadan, false);
         invoices::InvoiceScreen::Hooks hooks;
         hooks.instalments = c.hook;
@@ -307,11 +309,12 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         batch.reset();
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
-        EXPECT_EQ(appState().value(core::acilacak_form_no), handed ? 11 : 0);
+        EXPECT_EQ(appState().value(core::acilacak_form_no),
+                  handed ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::None);
         EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), handed);
         screen.close();
     }
-    appState().setValue(core::acilacak_form_no, 0);
+    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
     appState().setFlag(invoices::taksit_formu_faturadan, false);
 }
 

@@ -307,7 +307,7 @@ TEST_F(ProfitReport, TheButtonsCheckTheRightsOfTheScreensTheyOpen)
     const core::RightsScope rights([](const QString& r) { return r == "satis_faturasi"; });
     const double fatno = data().f_hrkt6().fieldByName("FATNO").asFloat();
     s->invoiceButton()->click();
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), 1);
+    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::SalesInvoice);
     EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
     EXPECT_FALSE(s->isVisible());
 }

@@ -272,31 +272,33 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
         const char* what;
         Tru_lst_F::Mode mode;
         double record;
-        int code; // 0: refused, the list stays
+        core::ProductionHandOff code; // None: refused, the list stays
         bool partial;
     };
     const Case cases[] = {
-        {"a production from the list", Tru_lst_F::Mode::List, order, 21, false},
-        {"a split from the list opens the split code", Tru_lst_F::Mode::Orders, split, 22, false},
-        {"an order picked", Tru_lst_F::Mode::Picker, order, 21, true},
-        {"a split picked is refused", Tru_lst_F::Mode::Picker, split, 0, false},
+        {"a production from the list", Tru_lst_F::Mode::List, order, core::ProductionHandOff::Production, false},
+        {"a split from the list opens the split code", Tru_lst_F::Mode::Orders, split,
+         core::ProductionHandOff::ProductionSplit, false},
+        {"an order picked", Tru_lst_F::Mode::Picker, order, core::ProductionHandOff::Production, true},
+        {"a split picked is refused", Tru_lst_F::Mode::Picker, split, core::ProductionHandOff::None, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.setValue(core::acilacak_uretim_formu_no, 0);
+        state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::None);
         state.setValue(production::acilacak_uretim_no, 0);
         state.setFlag(production::parcali_uretim_baslatilacak, false);
         auto s = openList(c.mode);
         s->hideOrdersBox()->setChecked(false);
         s->edit("Edit_urno")->setText(QString::number(c.record));
         s->filterClicked();
-        if (c.code == 0)
+        if (c.code == core::ProductionHandOff::None)
             boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
         s->openButton()->click();
         EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), c.code);
-        EXPECT_EQ(state.value(production::acilacak_uretim_no), c.code ? int(c.record) : 0);
+        EXPECT_EQ(state.value(production::acilacak_uretim_no),
+                  c.code != core::ProductionHandOff::None ? int(c.record) : 0);
         EXPECT_EQ(state.flag(production::parcali_uretim_baslatilacak), c.partial);
-        EXPECT_EQ(s->isVisible(), c.code == 0);
+        EXPECT_EQ(s->isVisible(), c.code == core::ProductionHandOff::None);
         s->close();
     }
     EXPECT_FALSE(stock::isSet(stock::uretim_listesi_acik)) << "lowered when the list closed";
@@ -323,12 +325,12 @@ TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         state.setValue(production::acilacak_uretim_no, int(c.handedOver));
-        state.setValue(core::acilacak_uretim_formu_no, 23);
+        state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::ProductionList);
         auto s = openList(Tru_lst_F::Mode::List);
         EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows)) << "filled, not empty";
         EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.handedOver);
         EXPECT_EQ(s->hideOrdersBox()->isChecked(), c.ordersHidden);
-        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 0);
+        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::None);
         s->close();
     }
 }
@@ -422,11 +424,11 @@ TEST_F(ProductionReports, TheInputsReportCriteriaAndItsHandOver)
             ui::Answer::Ok,
             {.title = "YETKİNİZ YOK!", .text = "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->productionButton()->click();
-        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 0);
+        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::None);
         EXPECT_TRUE(s->isVisible());
     }
     s->productionButton()->click();
-    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 21);
+    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::Production);
     EXPECT_EQ(state.value(production::acilacak_uretim_no), 7);
     EXPECT_FALSE(s->isVisible());
 }

@@ -462,10 +462,10 @@ void Tmenu_F::runCommand(core::MenuCommand command)
 
 namespace {
 
-template <class Route> std::optional<core::MenuCommand> route(platform::Slot<int> slot, Route router)
+template <class Code, class Route> std::optional<core::MenuCommand> route(platform::Slot<Code> slot, Route router)
 {
     platform::AppState& state = platform::appState();
-    int code = state.value(slot);
+    Code code = state.value(slot);
     const std::optional<core::MenuCommand> command = router(code);
     state.setValue(slot, code);
     return command;

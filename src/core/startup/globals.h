@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/startup/hand_off.h"
 #include "platform/app_state.h"
 
 namespace core {
@@ -28,9 +29,9 @@ KV_FLAG(isyeri_ayarlari_zorunlu);
 KV_VALUE(QString, calisilan_isyeri_adi);
 KV_VALUE(QString, calisilan_isyeri_yetkilisi);
 
-// Hand-off codes of the three sides (0: nothing pending).
-KV_VALUE(int, acilacak_form_no);
-KV_VALUE(int, acilacak_taksit_formu_no);
-KV_VALUE(int, acilacak_uretim_formu_no);
+// Hand-off codes of the three sides (None: nothing pending), set and read by name.
+KV_VALUE(InvoiceHandOff, acilacak_form_no);
+KV_VALUE(InstalmentHandOff, acilacak_taksit_formu_no);
+KV_VALUE(ProductionHandOff, acilacak_uretim_formu_no);
 
 } // namespace core

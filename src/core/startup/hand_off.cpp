@@ -8,53 +8,64 @@ namespace {
 
 std::optional<MenuCommand> productionCommand(int code)
 {
-    switch (code) {
-    case 21: return MenuCommand::Production;
-    case 22: return MenuCommand::ProductionSplit;
-    case 23: return MenuCommand::ProductionList;
-    case 24: return MenuCommand::ProductionInputsReport;
-    default: return std::nullopt;
+    switch (static_cast<ProductionHandOff>(code)) {
+    case ProductionHandOff::Production: return MenuCommand::Production;
+    case ProductionHandOff::ProductionSplit: return MenuCommand::ProductionSplit;
+    case ProductionHandOff::ProductionList: return MenuCommand::ProductionList;
+    case ProductionHandOff::ProductionInputsReport: return MenuCommand::ProductionInputsReport;
+    case ProductionHandOff::None: break;
     }
+    return std::nullopt;
 }
+
+// The two further numbers the invoice side has always read as its line report.
+constexpr int kInvoiceLineReportAlso[] = {5, 6};
 
 } // namespace
 
-std::optional<MenuCommand> routeInvoiceSide(int& code)
+std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& code)
 {
-    const int pending = std::exchange(code, 0);
+    const InvoiceHandOff pending = std::exchange(code, InvoiceHandOff::None);
     switch (pending) {
-    case 1: return MenuCommand::SalesInvoice;
-    case 2: return MenuCommand::PurchaseInvoice;
-    case 3: return MenuCommand::InvoiceList;
-    case 4:
-    case 5:
-    case 6: return MenuCommand::InvoiceLineReport;
-    case 11: return MenuCommand::InstalmentSale;
-    case 12: return MenuCommand::InstalmentPurchase;
-    case 13: return MenuCommand::InstalmentList;
-    case 14: return MenuCommand::InstalmentReport;
-    default: return productionCommand(pending);
+    case InvoiceHandOff::SalesInvoice: return MenuCommand::SalesInvoice;
+    case InvoiceHandOff::PurchaseInvoice: return MenuCommand::PurchaseInvoice;
+    case InvoiceHandOff::InvoiceList: return MenuCommand::InvoiceList;
+    case InvoiceHandOff::InvoiceLineReport: return MenuCommand::InvoiceLineReport;
+    case InvoiceHandOff::InstalmentSale: return MenuCommand::InstalmentSale;
+    case InvoiceHandOff::InstalmentPurchase: return MenuCommand::InstalmentPurchase;
+    case InvoiceHandOff::InstalmentList: return MenuCommand::InstalmentList;
+    case InvoiceHandOff::InstalmentReport: return MenuCommand::InstalmentReport;
+    case InvoiceHandOff::Production:
+    case InvoiceHandOff::ProductionSplit:
+    case InvoiceHandOff::ProductionList:
+    case InvoiceHandOff::ProductionInputsReport: return productionCommand(static_cast<int>(pending));
+    case InvoiceHandOff::None: break;
     }
+    for (const int also : kInvoiceLineReportAlso)
+        if (static_cast<int>(pending) == also)
+            return MenuCommand::InvoiceLineReport;
+    return std::nullopt;
 }
 
-std::optional<MenuCommand> routeInstalmentSide(int& code)
+std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& code)
 {
-    switch (std::exchange(code, 0)) {
-    case 1: return MenuCommand::InstalmentSale;
-    case 2: return MenuCommand::InstalmentPurchase;
-    case 3: return MenuCommand::InstalmentList;
-    case 4: return MenuCommand::InstalmentReport;
-    case 11: return MenuCommand::SalesInvoice;
-    case 12: return MenuCommand::PurchaseInvoice;
-    case 13: return MenuCommand::InvoiceList;
-    case 14: return MenuCommand::InvoiceLineReport;
-    default: return std::nullopt;
+    switch (std::exchange(code, InstalmentHandOff::None)) {
+    case InstalmentHandOff::InstalmentSale: return MenuCommand::InstalmentSale;
+    case InstalmentHandOff::InstalmentPurchase: return MenuCommand::InstalmentPurchase;
+    case InstalmentHandOff::InstalmentList: return MenuCommand::InstalmentList;
+    case InstalmentHandOff::InstalmentReport: return MenuCommand::InstalmentReport;
+    case InstalmentHandOff::SalesInvoice: return MenuCommand::SalesInvoice;
+    case InstalmentHandOff::PurchaseInvoice: return MenuCommand::PurchaseInvoice;
+    case InstalmentHandOff::InvoiceList: return MenuCommand::InvoiceList;
+    case InstalmentHandOff::InvoiceLineReport: return MenuCommand::InvoiceLineReport;
+    case InstalmentHandOff::None: break;
     }
+    return std::nullopt;
 }
 
-std::optional<MenuCommand> routeProductionSide(int& code)
+std::optional<MenuCommand> routeProductionSide(ProductionHandOff& code)
 {
-    return productionCommand(std::exchange(code, 0));
+    return productionCommand(static_cast<int>(std::exchange(code, ProductionHandOff::None)));
 }
 
 } // namespace core

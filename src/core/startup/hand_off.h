@@ -1,7 +1,10 @@
 #pragma once
 
 // Hand-off codes: a closing invoice, instalment or production screen leaves a code, and the menu
-// command that opened it routes to the next screen. The router names the menu command to run.
+// command that opened it routes to the next screen. Each side has its own enumeration, because the
+// same number means different screens on two sides (11 is the instalment sale on the invoice side
+// and the sales invoice on the instalment side). The numbers are the codes the sides have always
+// used; a screen sets and a router reads them only by name.
 
 #include <optional>
 
@@ -22,11 +25,50 @@ enum class MenuCommand {
     ProductionInputsReport, // retimHareketRaporu1Click ("Üretim Girdileri Raporu")
 };
 
+// The invoice side's code (acilacak_form_no). Codes 5 and 6 are read as the line report too.
+enum class InvoiceHandOff {
+    None = 0,
+    SalesInvoice = 1,
+    PurchaseInvoice = 2,
+    InvoiceList = 3,
+    InvoiceLineReport = 4,
+    InstalmentSale = 11,
+    InstalmentPurchase = 12,
+    InstalmentList = 13,
+    InstalmentReport = 14,
+    Production = 21,
+    ProductionSplit = 22,
+    ProductionList = 23,
+    ProductionInputsReport = 24,
+};
+
+// The instalment side's code (acilacak_taksit_formu_no).
+enum class InstalmentHandOff {
+    None = 0,
+    InstalmentSale = 1,
+    InstalmentPurchase = 2,
+    InstalmentList = 3,
+    InstalmentReport = 4,
+    SalesInvoice = 11,
+    PurchaseInvoice = 12,
+    InvoiceList = 13,
+    InvoiceLineReport = 14,
+};
+
+// The production side's code (acilacak_uretim_formu_no).
+enum class ProductionHandOff {
+    None = 0,
+    Production = 21,
+    ProductionSplit = 22,
+    ProductionList = 23,
+    ProductionInputsReport = 24,
+};
+
 // Each router reads its side's code, clears it before handing over (so a screen that never clears
 // it cannot make the router run again for ever), and answers the command to run; no command for
-// 0 or an unknown code.
-std::optional<MenuCommand> routeInvoiceSide(int& acilacak_form_no);
-std::optional<MenuCommand> routeInstalmentSide(int& acilacak_taksit_formu_no);
-std::optional<MenuCommand> routeProductionSide(int& acilacak_uretim_formu_no);
+// None or a number that names nothing.
+std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& acilacak_form_no);
+std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& acilacak_taksit_formu_no);
+std::optional<MenuCommand> routeProductionSide(ProductionHandOff& acilacak_uretim_formu_no);
 
 } // namespace core

@@ -7,14 +7,19 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "designs/design_kinds.h"
+#include "designs/design_state.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
+#include "ui/designer_window.h"
 #include "ui/errors.h"
 #include "ui/field_binder.h"
+#include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
 
@@ -29,14 +34,43 @@ QPushButton* designToolButton(const char* objectName, const QString& text)
     return b;
 }
 
+QWidget* newDesignToolStrip(std::initializer_list<QPushButton*> buttons)
+{
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel_araclar"));
+    strip->setFixedHeight(38);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 3, 6, 3);
+    for (QPushButton* b : buttons)
+        layout->addWidget(b);
+    layout->addStretch();
+    return strip;
+}
+
+void explainEditButton(QPushButton* button)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [] {
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
+    });
+}
+
+void explainRemoveButton(QPushButton* button)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [] {
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
+                           "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
+    });
+}
+
 DesignerTitleStrip newDesignerTitleStrip(db::DataSource* designs, int height, const QString& title,
                                          const char* previewName)
 {
     DesignerTitleStrip s{};
-    s.strip = new QFrame;
-    s.strip->setObjectName(QStringLiteral("Panel_baslik"));
-    s.strip->setFixedHeight(height);
-    s.strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
+    s.strip = ui::DesignerWindow::newTitleStrip(height);
     s.layout = new QHBoxLayout(s.strip);
     s.layout->setContentsMargins(3, 2, 6, 2);
 
@@ -71,13 +105,7 @@ DesignerTitleStrip newDesignerTitleStrip(db::DataSource* designs, int height, co
     s.layout->addLayout(box);
 
     s.banner = new QVBoxLayout;
-    s.title = new QLabel(title);
-    s.title->setObjectName(QStringLiteral("Label_baslik"));
-    QFont big = s.title->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    s.title->setFont(big);
-    s.title->setAlignment(Qt::AlignCenter);
+    s.title = ui::DesignerWindow::newTitleLabel(title);
     auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
     hint->setObjectName(QStringLiteral("Label_surukle"));
     hint->setAlignment(Qt::AlignCenter);
@@ -98,23 +126,41 @@ QScrollArea* newDesignArea(QWidget* canvas)
     return area;
 }
 
-ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, QWidget* screen)
+ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, ui::DesignerWindow& window)
 {
     auto* navigator = new ui::Navigator;
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
     using B = ui::Navigator::Button;
     navigator->setVisibleButtons({B::First, B::Prior, B::Insert, B::Delete, B::Next, B::Last});
     navigator->setCaption(B::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
     navigator->setCaption(B::Delete, QStringLiteral("Dizaynı Sil "));
     navigator->setHint(B::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
     ui::bindNavigator(*navigator, designs);
-    navigator->bindKeys(screen);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 3, 6, 3);
-    bottom->addWidget(navigator);
-    bottom->addStretch();
-    main->addLayout(bottom);
-    return navigator;
+    return window.addNavigatorRow(main, navigator);
+}
+
+void runDesignerOpening(QObject* window, const std::function<void()>& opening, std::function<void()> printerDialog)
+{
+    ui::runReported(opening);
+    if (platform::appState().flag(kagit_ayari_ile_ac))
+        QTimer::singleShot(0, window, [printerDialog = std::move(printerDialog)] { ui::runReported(printerDialog); });
+}
+
+void ensureDesign(db::Table& designs)
+{
+    if (!designs.isEmpty())
+        return;
+    designs.insert();
+    if (designs.isEditing())
+        designs.post();
+}
+
+void standOnOpeningDesign(core::TData& data, int activeKind)
+{
+    db::Table& designs = data.f_dzyn();
+    if (designs.isEmpty())
+        ensureDesign(designs);
+    else if (const qint64 active = activeDesign(data, activeKind); active > 0)
+        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active});
 }
 
 bool postOpenDesign(core::TData& data)

@@ -6,9 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -107,21 +105,16 @@ std::vector<BandLayout> documentBands()
 
 } // namespace
 
-Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
+Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::DesignerWindow(parent), data_(data)
 {
     setObjectName(QStringLiteral("Tf_dzyn_F"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // Designs are drawn in pixels of the unscaled designer: the window keeps its size.
-    setFixedSize(kWidth, kHeight);
+    QVBoxLayout* main = newFixedFrame(QSize(kWidth, kHeight));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setToolTip(QStringLiteral("Foksiyonları İçin Sağ Tıklayın"));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
     main->addWidget(buildTitleStrip());
     main->addWidget(buildEngineStrip());
     main->addWidget(buildToolStrip());
@@ -130,7 +123,7 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     area_ = newDesignArea(canvas_);
     main->addWidget(area_, 1);
 
-    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), this);
+    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), *this);
 
     panels_[0] = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, documentHeaderFields(), this);
     panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
@@ -244,11 +237,6 @@ QWidget* Tf_dzyn_F::buildEngineStrip()
 
 QWidget* Tf_dzyn_F::buildToolStrip()
 {
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("Panel_araclar"));
-    strip->setFixedHeight(38);
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(6, 3, 6, 3);
     auto* paper = designToolButton("Button_kagit", QStringLiteral("Kağıt Ayarı"));
     auto* heights = designToolButton("Button_yukseklik", QStringLiteral("Yükseklik Ayarı"));
     auto* text = designToolButton("Button_etiket_ekle", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
@@ -256,38 +244,21 @@ QWidget* Tf_dzyn_F::buildToolStrip()
     auto* edit = designToolButton("Button_duzenle", QStringLiteral("Alanı Düzenle"));
     auto* remove = designToolButton("Button_sil", QStringLiteral("Alanı SİL"));
     auto* help = designToolButton("Button_yardim", QStringLiteral("Yardım"));
-    for (QPushButton* b : {paper, heights, text, field, edit, remove, help})
-        layout->addWidget(b);
-    layout->addStretch();
+    QWidget* strip = newDesignToolStrip({paper, heights, text, field, edit, remove, help});
     connect(paper, &QPushButton::clicked, this, [this] { ui::runReported([this] { printerDialog(); }); });
     connect(heights, &QPushButton::clicked, this, [this] { showHeights(3); });
     connect(text, &QPushButton::clicked, this, [this, text] { placementMenu(text, kTextObject); });
     connect(field, &QPushButton::clicked, this, [this, field] { placementMenu(field, kDataObject); });
-    connect(edit, &QPushButton::clicked, this, [] {
-        ui::messages().information(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
-    });
-    connect(remove, &QPushButton::clicked, this, [] {
-        ui::messages().information(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
-                           "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
-    });
+    explainEditButton(edit);
+    explainRemoveButton(remove);
     connect(help, &QPushButton::clicked, this, [this] { helpForm(); });
     return strip;
 }
 
-void Tf_dzyn_F::showEvent(QShowEvent* event)
+void Tf_dzyn_F::firstShown()
 {
-    ui::Screen::showEvent(event);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        ui::runReported([this] { formShow(); });
-        // Opened from the printer settings: the printer dialog at once.
-        if (platform::appState().flag(kagit_ayari_ile_ac))
-            QTimer::singleShot(0, this, [this] { ui::runReported([this] { printerDialog(); }); });
-    }
+    runDesignerOpening(
+        this, [this] { formShow(); }, [this] { printerDialog(); });
 }
 
 void Tf_dzyn_F::formShow()
@@ -296,15 +267,7 @@ void Tf_dzyn_F::formShow()
     db::Table& designs = data_.f_dzyn();
     title_->setText(titleOfKind(designs.tag()));
     name_->setFocus();
-    if (designs.isEmpty()) {
-        // The store fills and posts the new design and, this designer being open, adds its
-        // default objects.
-        designs.insert();
-        if (designs.isEditing())
-            designs.post();
-    } else if (const qint64 active = activeDesign(data_, documentKindOfSelector(designs.tag())); active > 0) {
-        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active}); // not found: the first design stays
-    }
+    standOnOpeningDesign(data_, documentKindOfSelector(designs.tag()));
     designShown();
 }
 
@@ -385,12 +348,7 @@ void Tf_dzyn_F::alanlari_formda_goster()
 
 qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEmpty()) {
-        designs.insert();
-        if (designs.isEditing())
-            designs.post();
-    }
+    ensureDesign(data_.f_dzyn());
     return editing_->addObject(band, type);
 }
 
@@ -460,7 +418,7 @@ void Tf_dzyn_F::closeHeights()
         designs.post();
 }
 
-bool Tf_dzyn_F::closeTopPanel()
+bool Tf_dzyn_F::closeOpenPanel()
 {
     if (editing_->closeOpenPanel())
         return true;
@@ -547,21 +505,19 @@ void Tf_dzyn_F::helpForm()
     help.exec();
 }
 
-void Tf_dzyn_F::reject()
+bool Tf_dzyn_F::saveBeforeClose()
 {
-    bool closed = false;
-    ui::runReported([&] { closed = closeTopPanel(); });
-    if (!closed)
-        ui::Screen::reject();
+    return postOpenDesign(data_);
 }
 
-void Tf_dzyn_F::done(int result)
+void Tf_dzyn_F::askOnClose()
 {
-    if (!postOpenDesign(data_))
-        return;
-    ui::runReported([this] { fr3_olustur_veya_guncelleme_hatirlatmasi_yap(); });
+    fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+}
+
+void Tf_dzyn_F::releaseOnClose()
+{
     scope_.reset();
-    ui::Screen::done(result);
 }
 
 void openDocumentDesigner(core::TData& data, int kind, QWidget* parent)

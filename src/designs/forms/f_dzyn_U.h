@@ -15,7 +15,7 @@
 
 #include "designs/design_store.h"
 #include "designs/forms/design_panels.h"
-#include "ui/screen.h"
+#include "ui/designer_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -36,7 +36,7 @@ namespace designs {
 class DesignCanvas;
 class DesignEditing;
 
-class Tf_dzyn_F : public ui::Screen, public DesignerHost {
+class Tf_dzyn_F : public ui::DesignerWindow, public DesignerHost {
     Q_OBJECT
 public:
     explicit Tf_dzyn_F(core::TData& data, QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ public:
     void openPanelFor(qint64 number);
     // The first open panel (header field, line field, text, heights) is closed as its own close
     // button does; false when none was open.
-    bool closeTopPanel();
+    bool closeOpenPanel() override;
     // The heights panel with one of its edits focused (0 paper height … 4 footer height).
     void showHeights(int focus);
     void makeActive();
@@ -84,11 +84,11 @@ public:
     // The menu a band's right click opens (built each time).
     QMenu* bandMenu(const QString& band);
 
-    void reject() override;
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
+    bool saveBeforeClose() override;
+    void askOnClose() override;
+    void releaseOnClose() override;
 
 private:
     void formShow();
@@ -104,7 +104,6 @@ private:
 
     core::TData& data_;
     std::optional<DesignerScope> scope_;
-    bool shownOnce_ = false;
     qint64 shownDesign_ = -1;
     DesignCanvas* canvas_ = nullptr;
     DesignEditing* editing_ = nullptr;

@@ -5,9 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -62,16 +60,11 @@ int shownBandHeight(db::Table& designs)
 } // namespace
 
 SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* parent)
-    : ui::Screen(parent), data_(data), kind_(configurationOf(kind))
+    : ui::DesignerWindow(parent), data_(data), kind_(configurationOf(kind))
 {
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // Designs are drawn in pixels of the unscaled designer: the window keeps its size.
-    setFixedSize(kWidth, kHeight);
+    QVBoxLayout* main = newFixedFrame(QSize(kWidth, kHeight));
     setToolTip(QStringLiteral("Foksiyonları İçin Sağ Tıklayın"));
 
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
     main->addWidget(buildTitleStrip());
     main->addWidget(buildToolStrip());
 
@@ -82,7 +75,7 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
     auto* area = newDesignArea(canvas_);
     main->addWidget(area, 1);
 
-    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), this);
+    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), *this);
 
     fieldPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, kind_.fields, this);
     textPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
@@ -156,46 +149,24 @@ QWidget* SingleBandDesigner::buildTitleStrip()
 
 QWidget* SingleBandDesigner::buildToolStrip()
 {
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("Panel_araclar"));
-    strip->setFixedHeight(38);
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(6, 3, 6, 3);
     auto* remove = designToolButton("oxButton8", QStringLiteral("Mevcut Alanı SİL"));
     auto* edit = designToolButton("oxButton7", QStringLiteral("Alan Özelliği Düzenle"));
     auto* paper = designToolButton("oxButton_kagit_ayari", QStringLiteral("Yazıcı Kağıt Ayarı"));
     auto* text = designToolButton("oxButton3", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
     auto* field = designToolButton("oxButton4", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
-    for (QPushButton* b : {remove, edit, paper, text, field})
-        layout->addWidget(b);
-    layout->addStretch();
-    connect(remove, &QPushButton::clicked, this, [] {
-        ui::messages().information(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
-                           "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
-    });
-    connect(edit, &QPushButton::clicked, this, [] {
-        ui::messages().information(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
-    });
+    QWidget* strip = newDesignToolStrip({remove, edit, paper, text, field});
+    explainRemoveButton(remove);
+    explainEditButton(edit);
     connect(paper, &QPushButton::clicked, this, [this] { ui::runReported([this] { printerDialog(); }); });
     connect(text, &QPushButton::clicked, this, [this] { ui::runReported([this] { addObject(kTextObject); }); });
     connect(field, &QPushButton::clicked, this, [this] { ui::runReported([this] { addObject(kDataObject); }); });
     return strip;
 }
 
-void SingleBandDesigner::showEvent(QShowEvent* event)
+void SingleBandDesigner::firstShown()
 {
-    ui::Screen::showEvent(event);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        ui::runReported([this] { formShow(); });
-        // Opened from the printer settings: the printer dialog at once.
-        if (platform::appState().flag(kagit_ayari_ile_ac))
-            QTimer::singleShot(0, this, [this] { ui::runReported([this] { printerDialog(); }); });
-    }
+    runDesignerOpening(
+        this, [this] { formShow(); }, [this] { printerDialog(); });
 }
 
 void SingleBandDesigner::formShow()
@@ -203,15 +174,7 @@ void SingleBandDesigner::formShow()
     scope_.emplace(*this);
     db::Table& designs = data_.f_dzyn();
     name_->setFocus();
-    if (designs.isEmpty()) {
-        // The store fills and posts the new design and, this designer being open, adds its
-        // default objects.
-        designs.insert();
-        if (designs.isEditing())
-            designs.post();
-    } else if (const qint64 active = activeDesign(data_, kind_.kind); active > 0) {
-        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active}); // not found: the first design stays
-    }
+    standOnOpeningDesign(data_, kind_.kind);
     designShown();
     if (!designs.isEmpty() && designs.fieldByName("ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
         designs.edit();
@@ -259,12 +222,7 @@ void SingleBandDesigner::addDefaultObjects()
 
 qint64 SingleBandDesigner::addObject(const QString& type)
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEmpty()) {
-        designs.insert();
-        if (designs.isEditing())
-            designs.post();
-    }
+    ensureDesign(data_.f_dzyn());
     return editing_->addObject(kHeaderBand, type);
 }
 
@@ -273,7 +231,7 @@ void SingleBandDesigner::openPanelFor(qint64 number)
     editing_->openPanelFor(number);
 }
 
-bool SingleBandDesigner::closeTopPanel()
+bool SingleBandDesigner::closeOpenPanel()
 {
     return editing_->closeOpenPanel();
 }
@@ -382,21 +340,19 @@ void SingleBandDesigner::printerDialog()
     showEngine();
 }
 
-void SingleBandDesigner::reject()
+bool SingleBandDesigner::saveBeforeClose()
 {
-    bool closed = false;
-    ui::runReported([&] { closed = closeTopPanel(); });
-    if (!closed)
-        ui::Screen::reject();
+    return postOpenDesign(data_);
 }
 
-void SingleBandDesigner::done(int result)
+void SingleBandDesigner::askOnClose()
 {
-    if (!postOpenDesign(data_))
-        return;
-    ui::runReported([this] { remindLayoutFile(); });
+    remindLayoutFile();
+}
+
+void SingleBandDesigner::releaseOnClose()
+{
     scope_.reset();
-    ui::Screen::done(result);
 }
 
 Tt_dzyn_F::Tt_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesigner(data, kReceipt, parent)

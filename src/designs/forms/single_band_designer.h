@@ -10,7 +10,7 @@
 
 #include "designs/design_store.h"
 #include "designs/single_band.h"
-#include "ui/screen.h"
+#include "ui/designer_window.h"
 
 class QLabel;
 class QPushButton;
@@ -30,7 +30,7 @@ class DesignCanvas;
 class DesignEditing;
 class ObjectPanel;
 
-class SingleBandDesigner : public ui::Screen, public DesignerHost {
+class SingleBandDesigner : public ui::DesignerWindow, public DesignerHost {
     Q_OBJECT
 public:
     SingleBandDesigner(core::TData& data, int kind, QWidget* parent = nullptr);
@@ -45,7 +45,7 @@ public:
 
     qint64 addObject(const QString& type);
     void openPanelFor(qint64 number);
-    bool closeTopPanel();
+    bool closeOpenPanel() override;
     void makeActive();
     bool isShownDesignActive() const;
     // The preview of the shown design on the sample record.
@@ -64,11 +64,11 @@ public:
     ui::Navigator* navigator() const { return navigator_; }
     qint64 selectedObject() const;
 
-    void reject() override;
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
+    bool saveBeforeClose() override;
+    void askOnClose() override;
+    void releaseOnClose() override;
 
 private:
     void formShow();
@@ -81,7 +81,6 @@ private:
     core::TData& data_;
     SingleBandKind kind_;
     std::optional<DesignerScope> scope_;
-    bool shownOnce_ = false;
     qint64 shownDesign_ = -1;
     DesignCanvas* canvas_ = nullptr;
     DesignEditing* editing_ = nullptr;

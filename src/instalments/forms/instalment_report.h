@@ -8,8 +8,8 @@
 // and "&Kefil Kartı" (Alt+K) on the current listed record; F9 the account finder of
 // "Cari Auto.No".
 //
-// "T&aksit" hands the record's plan over: acilacak_taksit_formu_no 1 for a sale plan, 2 for a
-// purchase plan, acilacak_taksit_no the plan's number, and the screen closes; its opener's router
+// "T&aksit" hands the record's plan over: acilacak_taksit_formu_no InstalmentSale for a sale
+// plan, InstalmentPurchase for a purchase plan, acilacak_taksit_no the plan's number, and the screen closes; its opener's router
 // then opens the instalment screen on that plan.
 
 #include <QStringList>

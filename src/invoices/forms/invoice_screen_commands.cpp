@@ -131,7 +131,7 @@ void InvoiceScreen::openInvoiceList()
     const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     auto& state = platform::appState();
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
-    state.setValue(core::acilacak_form_no, 3);
+    state.setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
     close();
 }
 
@@ -156,7 +156,8 @@ void InvoiceScreen::openInstalments()
     auto& state = platform::appState();
     state.setFlag(taksit_formu_faturadan, true);
     state.setValue(taksit_acilacak_fatno, key.isNull() ? 0.0 : key.asFloat());
-    state.setValue(core::acilacak_form_no, sales() ? 11 : 12);
+    state.setValue(core::acilacak_form_no,
+                   sales() ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::InstalmentPurchase);
     close();
 }
 

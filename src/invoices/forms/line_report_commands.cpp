@@ -44,7 +44,8 @@ bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField)
         return false;
     }
     platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_form_no, sale ? 1 : 2);
+    state.setValue(core::acilacak_form_no,
+                   sale ? core::InvoiceHandOff::SalesInvoice : core::InvoiceHandOff::PurchaseInvoice);
     const db::Field& key = rows.fieldByName(invoiceNumberField);
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
     return true;

@@ -4,8 +4,8 @@
 // and loss report), on the line under the view's cursor; the invoice list uses the first two on its
 // invoice. Each checks the right of the screen it opens and says so when it is missing
 // ("YETKİNİZ YOK!"):
-//   the invoice: F_G or the side's invoice right; hands the invoice over (acilacak_form_no 1 for a
-//     sale, 2 for a purchase; gosterilecek_fatno the row's invoice number, FATNO on a line) and
+//   the invoice: F_G or the side's invoice right; hands the invoice over (acilacak_form_no SalesInvoice
+//     for a sale, PurchaseInvoice for a purchase; gosterilecek_fatno the row's invoice number, FATNO on a line) and
 //     returns true, so the report closes and its opener's router shows the invoice;
 //   the account card: C_G; the stock card and the stock movement the line posted: S_G.
 // A card or movement that no longer exists does nothing.

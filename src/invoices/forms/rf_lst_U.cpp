@@ -306,7 +306,7 @@ void Trf_lst_F::showEvent(QShowEvent* event)
         const double wanted = state.value(invoices::gosterilecek_fatno);
         if (wanted > 0 && view().isActive())
             view().locate(QStringLiteral("AUTO_FATNO"), {wanted});
-        state.setValue(core::acilacak_form_no, 0);
+        state.setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
     }
 }
 

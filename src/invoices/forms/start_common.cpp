@@ -33,7 +33,7 @@ void showRequestedInvoice(core::TData& data)
         data.fatura().locate(QStringLiteral("AUTO_FATNO"), {wanted});
         state.setValue(gosterilecek_fatno, 0.0);
     }
-    state.setValue(core::acilacak_form_no, 0);
+    state.setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
 }
 
 } // namespace invoices

@@ -147,7 +147,7 @@ struct Tbar_kart_F::DesignBox {
 };
 
 Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
-    : ui::Screen(parent), data_(data), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
+    : ui::DesignerWindow(parent), data_(data), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
       listSource_(std::make_unique<db::DataSource>(&data.bar_bilgi())),
       designSource_(std::make_unique<db::DataSource>(&data.bar_dzyn()))
 {
@@ -644,9 +644,8 @@ QWidget* Tbar_kart_F::buildImportPanel()
     return panel;
 }
 
-void Tbar_kart_F::showEvent(QShowEvent* event)
+void Tbar_kart_F::firstShown()
 {
-    ui::Screen::showEvent(event);
     if (!opened_)
         ui::runReported([this] { opening(); });
 }
@@ -1314,7 +1313,7 @@ void Tbar_kart_F::runImport()
     accept();
 }
 
-void Tbar_kart_F::done(int result)
+bool Tbar_kart_F::saveBeforeClose()
 {
     // Closing keeps what was typed: the record, then the design.
     appState().setFlag(excelden_barkod_girisi, false);
@@ -1327,8 +1326,12 @@ void Tbar_kart_F::done(int result)
         if (design_.isEditing())
             design_.post();
     });
+    return true;
+}
+
+void Tbar_kart_F::releaseOnClose()
+{
     appState().setFlag(barkod_karti_acik, false);
-    ui::Screen::done(result);
 }
 
 // --- search dialogs -------------------------------------------------------------------------

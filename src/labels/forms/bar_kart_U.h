@@ -16,7 +16,7 @@
 
 #include "labels/label_card.h"
 
-#include "ui/screen.h"
+#include "ui/designer_window.h"
 
 class QComboBox;
 class QGroupBox;
@@ -46,7 +46,7 @@ class Tbar_dzyn_detay_F;
 class PagePreview;
 struct LabelRecord;
 
-class Tbar_kart_F : public ui::Screen {
+class Tbar_kart_F : public ui::DesignerWindow {
     Q_OBJECT
 public:
     explicit Tbar_kart_F(core::TData& data, QWidget* parent = nullptr);
@@ -130,8 +130,9 @@ public:
     QLabel* clickHint() const { return clickHint_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    void firstShown() override;
+    bool saveBeforeClose() override;
+    void releaseOnClose() override;
 
 private:
     void build();

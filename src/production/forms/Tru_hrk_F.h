@@ -4,7 +4,7 @@
 // consumed-part rows of productions (`u_hrkt3`) with the copies of their production's header,
 // narrowed by part, stock, variant, production, price and date criteria, with their VAT-inclusive
 // subtotals per currency (or in the own currency) in ruh_tmp. "Üretim Kartı" hands the row's
-// production over to the production screen (acilacak_uretim_formu_no 21, 22 for a split;
+// production over to the production screen (acilacak_uretim_formu_no Production, ProductionSplit for a split;
 // acilacak_uretim_no its URNO) and closes; the stock card (F6) of the consumed stock and the
 // stock movement the row posted ("S.&Hareket"); the stock finders of the produced (F9) and the
 // consumed stock (F5); the spreadsheet export.

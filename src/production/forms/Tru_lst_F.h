@@ -7,8 +7,8 @@
 //            hands the chosen order to the production screen, which starts a partial production
 //            of it. A split record is refused there and leaves no request behind.
 // The subtotals per currency (or in the own currency) in ru_tmp, the spreadsheet export and the
-// print Tyu_lst_F. "Ü&retim" hands the record over (acilacak_uretim_formu_no 21 for a production,
-// 22 for a split; acilacak_uretim_no its AUTO_URNO) and closes; the opener's router follows it.
+// print Tyu_lst_F. "Ü&retim" hands the record over (acilacak_uretim_formu_no Production for a
+// production, ProductionSplit for a split; acilacak_uretim_no its AUTO_URNO) and closes; the opener's router follows it.
 
 #include <functional>
 

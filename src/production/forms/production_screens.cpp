@@ -68,7 +68,7 @@ void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
     }
     // A partial production is asked for only with the production screen to open.
     platform::AppState& state = platform::appState();
-    if (state.value(core::acilacak_uretim_formu_no) != 21)
+    if (state.value(core::acilacak_uretim_formu_no) != core::ProductionHandOff::Production)
         state.setFlag(parcali_uretim_baslatilacak, false);
     menu.acilacak_uretim_formu();
 }
