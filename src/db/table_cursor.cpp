@@ -759,7 +759,20 @@ int Table::recordCount()
     if (count_ >= 0 && countVersion_ == version())
         return count_;
     int count = 0;
-    {
+    syncGridCache();
+    if (sql_.base.sql != QLatin1String("1") && !anchors_.empty()) {
+        // Counted on from the farthest row whose place is known (a grid block's, or where an
+        // earlier count in steps stopped): the rows before it are not read again.
+        const auto& [position, anchor] = *anchors_.rbegin();
+        count = position + 1;
+        detail::Connection::ReadScope scope(*connection_);
+        for (const detail::SqlPart& part : sql_.following(anchor.keys, anchor.rowid, false, false)) {
+            detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
+            statement.bindAll(sql_.binds(part));
+            if (statement.step())
+                count += int(statement.int64(0));
+        }
+    } else {
         detail::Statement statement = connection_->prepare(sql_.countSql(QStringLiteral("1")));
         statement.bindAll(sql_.base.binds);
         if (statement.step())
@@ -797,6 +810,21 @@ int Table::countUpTo(int limit)
         count = recNo_;
         from = &cursor;
     }
+    if (count < limit) {
+        // The row at the limit's place, found by OFFSET from the known row (the rows between are
+        // stepped over, never read whole): when there is one, its place and keys are kept, so that
+        // a count in steps goes on from it and a jump or a row number near it starts there. Only
+        // a view with fewer rows is counted.
+        std::vector<Record> rows;
+        if (from)
+            fetchSkipping(from->keys, from->rowid, false, false, limit - count - 1, 1, rows);
+        else
+            fetchSkipping({}, std::nullopt, false, true, limit - 1, 1, rows);
+        if (!rows.empty()) {
+            keepAnchor(limit - 1, rows.front());
+            return limit;
+        }
+    }
     if (from) {
         detail::Connection::ReadScope scope(*connection_);
         for (const detail::SqlPart& part : sql_.following(from->keys, from->rowid, false, false)) {
@@ -833,7 +861,54 @@ bool Table::isCountKnown()
 int Table::countBefore(const Record& record)
 {
     int count = 0;
+    syncGridCache();
     detail::Connection::ReadScope scope(*connection_);
+    if (!anchors_.empty()) {
+        // The farthest known row at or before the record (the kept places halved, each row tried
+        // by its rowid against the record's keyset); only the rows between it and the record are
+        // counted.
+        const std::vector<detail::SqlPart> upTo = sql_.following(record.keys, record.rowid, true, true);
+        const auto atOrBefore = [&](const Anchor& anchor) {
+            for (const detail::SqlPart& part : upTo) {
+                detail::Statement statement = connection_->prepare(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(sql_.from, part.sql));
+                statement.bindInt(1, anchor.rowid);
+                statement.bindAll(part.binds, 2);
+                if (statement.step())
+                    return true;
+            }
+            return false;
+        };
+        std::vector<std::map<int, Anchor>::const_iterator> known;
+        known.reserve(anchors_.size());
+        for (auto it = anchors_.cbegin(); it != anchors_.cend(); ++it)
+            known.push_back(it);
+        std::size_t low = 0, high = known.size(); // known[0, low) at or before; known[high, end) after
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (atOrBefore(known[middle]->second))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low > 0) {
+            const auto& [position, anchor] = *known[low - 1];
+            if (anchor.rowid == record.rowid)
+                return position;
+            count = position + 1;
+            const std::vector<detail::SqlPart> before = sql_.following(record.keys, record.rowid, true, false);
+            for (const detail::SqlPart& after : sql_.following(anchor.keys, anchor.rowid, false, false)) {
+                for (const detail::SqlPart& part : before) {
+                    detail::Statement statement =
+                        connection_->prepare(sql_.countSql(after.sql + QLatin1String(") AND (") + part.sql));
+                    statement.bindAll(after.binds + part.binds + sql_.base.binds);
+                    if (statement.step())
+                        count += int(statement.int64(0));
+                }
+            }
+            return count;
+        }
+    }
     for (const detail::SqlPart& part : sql_.following(record.keys, record.rowid, true, false)) {
         detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
         statement.bindAll(sql_.binds(part));

@@ -1,9 +1,11 @@
 #include "ui/dataset_model.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "db/dataset.h"
 #include "db/errors.h"
@@ -27,6 +29,19 @@ QString booleanWord(const QVariant& value)
 // grid is scrolled to its last row before the view is counted.
 constexpr int kFirstRows = 256;
 constexpr int kMoreRows = 1024;
+// A count in steps: the first step's rows, the bounds of a step, and the time one step aims at (the
+// step doubles while quicker than the lower bound and halves when slower than the upper one).
+constexpr int kFirstSlice = 4096;
+constexpr int kMinSlice = 1024;
+constexpr int kMaxSlice = 1 << 20;
+constexpr qint64 kQuickStepMs = 15;
+constexpr qint64 kSlowStepMs = 40;
+
+// Views whose count may run a record check or a filter over every row: counted in steps.
+bool countedInSteps(const db::Table* table)
+{
+    return table && (table->isFiltered() || table->hasRange());
+}
 
 } // namespace
 
@@ -34,7 +49,37 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), count
 {
     countTimer_->setSingleShot(true);
     countTimer_->setInterval(0);
-    connect(countTimer_, &QTimer::timeout, this, &DataSetModel::countAll);
+    // The count after the first paint. A filtered view (a record check may run on every row) is
+    // counted in steps, one per turn of the event loop, each aiming at kQuickStepMs to kSlowStepMs:
+    // every step shows the rows counted so far (the scroll range grows with them) and the view
+    // keeps the place where it stopped, which later steps, jumps and row numbers start from. Other
+    // views are counted in one statement.
+    connect(countTimer_, &QTimer::timeout, this, [this, slice = kFirstSlice]() mutable {
+        if (!counting_ || !isActive())
+            return;
+        if (!countedInSteps(table())) {
+            countAll();
+            return;
+        }
+        const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
+        const int wanted =
+            shown > std::numeric_limits<int>::max() - slice ? std::numeric_limits<int>::max() : shown + slice;
+        QElapsedTimer clock;
+        clock.start();
+        int stored = shown;
+        try {
+            stored = std::max(shown, dataSet()->countUpTo(wanted));
+        } catch (const std::exception&) {
+            showRows(shown, false); // a failing count stops; the rows shown stay
+            return;
+        }
+        const qint64 took = clock.elapsed();
+        if (took < kQuickStepMs)
+            slice = std::min(kMaxSlice, slice * 2);
+        else if (took > kSlowStepMs)
+            slice = std::max(kMinSlice, slice / 2);
+        showRows(stored, stored >= wanted);
+    });
 }
 
 DataSetModel::~DataSetModel()
@@ -289,7 +334,7 @@ void DataSetModel::scrolled()
 {
     const int row = currentRow();
     if (counting_ && row >= rows_)
-        countAll(); // the cursor went beyond the rows counted so far
+        countAll(); // the cursor went beyond the rows counted so far (counted on from the steps' last place)
     if (!inserting() && row >= 0)
         lastRow_ = row;
     emit cursorMoved(row);
