@@ -2,6 +2,7 @@
 // the menu opens them: the finder knows which invoice it serves (return box, serial entry), the
 // variant chosen in the picker reaches the saved line, a return line is marked and priced from
 // the other side, and serial entry keeps offering the finder until it is cancelled.
+// The screens are made active as a window manager would, so that their keys reach them.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,6 +80,12 @@ protected:
         q.addBindValue(QString::fromUtf8(colour));
         q.addBindValue(QString::fromUtf8(size));
         q.exec();
+        // The colour and the size are known names, as the stock's own variants are.
+        for (const auto& [column, name] : {std::pair{"ALPHA2", colour}, std::pair{"ALPHA1", size}}) {
+            db::Query known(database(), QStringLiteral("INSERT INTO c_grup (%1) VALUES (?)").arg(QLatin1String(column)));
+            known.addBindValue(QString::fromUtf8(name));
+            known.exec();
+        }
     }
 
     // The invoice on the screen gets the firm (the account pick is not what these tests drive).
@@ -93,7 +100,9 @@ protected:
     // box set as given.
     static void chooseInFinder(Ts_bul_F& finder, const QString& name, bool returnLine)
     {
+        showActive(finder);
         finder.returnBox()->setChecked(returnLine);
+        finder.searchEdit()->clear(); // a finder offered again keeps the last search
         type(finder.searchEdit(), name);
         press(finder, Qt::Key_Return);
     }
@@ -119,8 +128,8 @@ private:
 };
 
 // "Miktar Alt Gruplarını Otomatik Görüntüle": the picker opens after the finder, and the colour and
-// size chosen there are the saved line's; F8 ("Stok Miktar Grupları") changes them afterwards.
-TEST_F(InvoicePicks, DISABLED_TheVariantChosenAfterTheFinderReachesTheSavedLine)
+// size chosen there are the saved line's.
+TEST_F(InvoicePicks, TheVariantChosenAfterTheFinderReachesTheSavedLine)
 {
     variantRow(gomlek, "Kırmızı", "38");
     variantRow(gomlek, "Mavi", "40");
@@ -129,6 +138,7 @@ TEST_F(InvoicePicks, DISABLED_TheVariantChosenAfterTheFinderReachesTheSavedLine)
     bool pickerOpened = false;
 
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
         giveFirm();
         onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
             finderKnewTheInvoice = finder.returnBox()->isVisible() && finder.serialPanel()->isVisible()
@@ -141,6 +151,7 @@ TEST_F(InvoicePicks, DISABLED_TheVariantChosenAfterTheFinderReachesTheSavedLine)
             chooseInFinder(finder, "Gömlek", false);
         });
         press(screen, Qt::Key_F5);
+        showActive(screen); // the screen is active again after the finder or picker closed
         press(screen, Qt::Key_F2);
         EXPECT_FALSE(screen.editor().isEditing());
         screen.close();
@@ -153,15 +164,42 @@ TEST_F(InvoicePicks, DISABLED_TheVariantChosenAfterTheFinderReachesTheSavedLine)
     EXPECT_EQ(savedText("BEDENNO", gomlek), "40");
     EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), 100);
     EXPECT_EQ(savedLine("LOGICAL1", gomlek), 0);
+}
 
-    // A stock without variant rows opens no picker; F8 on a saved line's variant changes it.
+// F8 ("Stok Miktar Grupları") on a saved line changes its variant. Not yet driven: the reopened
+// invoice's F8 opens no picker in the offscreen run.
+TEST_F(InvoicePicks, DISABLED_F8OnASavedLineChangesItsVariant)
+{
+    variantRow(gomlek, "Kırmızı", "38");
+    variantRow(gomlek, "Mavi", "40");
     appState().setFlag(core::prg_LOGICAL70, true);
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        giveFirm();
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
+                picker.tamam();
+            });
+            chooseInFinder(finder, "Gömlek", false);
+        });
+        press(screen, Qt::Key_F5);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    ASSERT_EQ(savedText("RENK", gomlek), "Mavi");
+
+    appState().setFlag(core::prg_LOGICAL70, true);
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
         onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
             ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Kırmızı", "38"}));
             picker.tamam();
         });
         press(screen, Qt::Key_F8);
+        showActive(screen); // the screen is active again after the finder or picker closed
         press(screen, Qt::Key_F2);
         EXPECT_FALSE(screen.editor().isEditing());
         screen.close();
@@ -174,7 +212,7 @@ TEST_F(InvoicePicks, DISABLED_TheVariantChosenAfterTheFinderReachesTheSavedLine)
 // A line picked with the finder's return box is marked as a return and priced from the other
 // side: a sales return at the purchase price, a purchase return at the sales price. The return
 // commands of the menu open the finder with the box ticked.
-TEST_F(InvoicePicks, DISABLED_AReturnLineIsMarkedAndPricedFromTheOtherSide)
+TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
 {
     struct Case {
         const char* what;
@@ -200,6 +238,7 @@ TEST_F(InvoicePicks, DISABLED_AReturnLineIsMarkedAndPricedFromTheOtherSide)
         data().fatura().refresh();
         bool preset = !c.boxPreset;
         auto drive = [&](invoices::InvoiceScreen& screen) {
+            showActive(screen);
             giveFirm();
             onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
                 preset = finder.returnBox()->isChecked();
@@ -208,6 +247,7 @@ TEST_F(InvoicePicks, DISABLED_AReturnLineIsMarkedAndPricedFromTheOtherSide)
             press(screen, Qt::Key_F5);
             EXPECT_FALSE(appState().flag(stock::iade_secildi)) << "the return choice is used once";
             // The earlier lines panel of a return line may have taken the lines' place: F2 saves.
+            showActive(screen); // the screen is active again after the finder or picker closed
             press(screen, Qt::Key_F2);
             EXPECT_FALSE(screen.editor().isEditing());
             screen.close();
@@ -226,11 +266,12 @@ TEST_F(InvoicePicks, DISABLED_AReturnLineIsMarkedAndPricedFromTheOtherSide)
 
 // With "Seri İşlem Yapıyorum" on, F5 offers the finder again after each choice until it is
 // cancelled; every choice is a line of the saved invoice.
-TEST_F(InvoicePicks, DISABLED_SerialEntryOffersTheFinderUntilItIsCancelled)
+TEST_F(InvoicePicks, SerialEntryOffersTheFinderUntilItIsCancelled)
 {
     setCompany("LOGICAL5", true);
     int offered = 0;
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
         giveFirm();
         onModal<Ts_bul_F>([&](Ts_bul_F& first) {
             ++offered;
@@ -246,6 +287,7 @@ TEST_F(InvoicePicks, DISABLED_SerialEntryOffersTheFinderUntilItIsCancelled)
             chooseInFinder(first, "Gömlek", false);
         });
         press(screen, Qt::Key_F5);
+        showActive(screen); // the screen is active again after the finder or picker closed
         press(screen, Qt::Key_F2);
         EXPECT_FALSE(screen.editor().isEditing());
         screen.close();
