@@ -166,9 +166,9 @@ TEST_F(InvoicePicks, TheVariantChosenAfterTheFinderReachesTheSavedLine)
     EXPECT_EQ(savedLine("LOGICAL1", gomlek), 0);
 }
 
-// F8 ("Stok Miktar Grupları") on a saved line changes its variant. Not yet driven: the reopened
-// invoice's F8 opens no picker in the offscreen run.
-TEST_F(InvoicePicks, DISABLED_F8OnASavedLineChangesItsVariant)
+// F8 ("Stok Miktar Grupları") on a line of a saved invoice opens the picker, and the variant chosen
+// there is the stored line's after F2.
+TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
 {
     variantRow(gomlek, "Kırmızı", "38");
     variantRow(gomlek, "Mavi", "40");
@@ -191,6 +191,8 @@ TEST_F(InvoicePicks, DISABLED_F8OnASavedLineChangesItsVariant)
     menu.runItem("SatFaturas1");
     ASSERT_EQ(savedText("RENK", gomlek), "Mavi");
 
+    // The screen opens on the saved invoice, not on a new one.
+    noAutomaticNewInvoice(data());
     appState().setFlag(core::prg_LOGICAL70, true);
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
         showActive(screen);
