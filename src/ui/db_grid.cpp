@@ -267,7 +267,15 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
 
 void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // An editor that lost the focus to a message its value raised (a question, a refusal) is still
+    // its window's focus: the grid takes it over, so the window gives it back to the grid, not to
+    // its first control.
+    const QWidget* windowFocus = window()->focusWidget();
+    const bool keepsFocus = windowFocus && (windowFocus == editor || editor->isAncestorOf(windowFocus));
     QTableView::closeEditor(editor, hint);
+    const QWidget* now = window()->focusWidget();
+    if (keepsFocus && (!now || now == editor || editor->isAncestorOf(now) || !now->isVisible()))
+        setFocus(Qt::OtherFocusReason);
     // Enter in a cell editor writes the value (SubmitModelCache) and goes on to the next column.
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         moveToNextColumn();

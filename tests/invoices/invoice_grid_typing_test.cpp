@@ -182,7 +182,7 @@ TEST_F(GridTyping, TypingIntoASavedInvoiceEditsTheCellTyped)
 
 // The question a depot name raises ("Bu Depo Adı, ... Mevcut Değil!") leaves the focus in the
 // grid whatever the answer, and the typed name stays on the line.
-TEST_F(GridTyping, DISABLED_AQuestionOfACellLeavesTheFocusInTheGrid)
+TEST_F(GridTyping, AQuestionOfACellLeavesTheFocusInTheGrid)
 {
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(answer == ui::Answer::No ? "Hayır" : "Evet");
@@ -204,6 +204,7 @@ TEST_F(GridTyping, DISABLED_AQuestionOfACellLeavesTheFocusInTheGrid)
         }
         ASSERT_EQ(modal.shown.size(), 1u);
         EXPECT_TRUE(modal.shown[0].startsWith("Bu Depo Adı"));
+        showActive(screen); // the screen is active again after the question closed
         QWidget* focused = QApplication::focusWidget();
         EXPECT_TRUE(focused == screen.grid() || screen.grid()->isAncestorOf(focused))
             << (focused ? focused->objectName().toStdString() : std::string("nothing"));
