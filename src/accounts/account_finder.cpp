@@ -20,6 +20,14 @@ const FinderCriterion* criterionOfIndex(const QString& index)
     return nullptr;
 }
 
+// Whether the key of the current row (the criterion's field) begins with the text under the
+// Turkish case folding.
+bool keyBeginsWith(db::Table& cari2, const FinderCriterion& criterion, const QString& text)
+{
+    return db::turkish::fold(cari2.fieldByName(QLatin1String(criterion.field)).asString())
+        .startsWith(db::turkish::fold(text));
+}
+
 } // namespace
 
 QStringList finderCriterionCaptions()
@@ -39,11 +47,18 @@ void applyFinderCriterion(db::Table& cari2, int position)
 
 void positionFinder(db::Table& cari2, const QString& text)
 {
-    if (!criterionOfIndex(cari2.indexName())) {
+    const FinderCriterion* criterion = criterionOfIndex(cari2.indexName());
+    if (!criterion) {
         cari2.first();
         return;
     }
     cari2.findNearest({text});
+    // The key search compares case-insensitively, also over an index that orders by case (the
+    // account code's): when the nearest key does not begin with the text, the first account in the
+    // index order whose key does under the folding is the one found; with none, the nearest stays.
+    if (!text.isEmpty() && !cari2.isEmpty() && !keyBeginsWith(cari2, *criterion, text))
+        cari2.locate(QLatin1String(criterion->field), {text},
+                     db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
 }
 
 void filterFinder(db::Table& cari2, const QString& text)
@@ -69,7 +84,7 @@ bool finderRowMatches(db::Table& cari2, const QString& text)
                            cari2.fieldByName("SOYADI").asString(), cari2.fieldByName("TICARIUNVANI").asString(),
                            cari2.fieldByName("GRUBU").asString()}),
             text);
-    return db::turkish::fold(cari2.fieldByName(criterion->field).asString()).startsWith(db::turkish::fold(text));
+    return keyBeginsWith(cari2, *criterion, text);
 }
 
 QString finderNoMatchText(const QString& text)

@@ -34,7 +34,9 @@ void applyFinderCriterion(db::Table& cari2, int position);
 
 // Key search: moves cari_2 to the first row whose key (the current criterion's field) is at or
 // after `text` in the index order, or to the last row; with no criterion index, to the first row.
-// Every account stays listed.
+// The search compares case-insensitively: when that row's key does not begin with the text under
+// the Turkish folding, the first row in the index order whose key does is taken (an index that
+// orders by case, as the account code's, places "m02" after "M02"). Every account stays listed.
 void positionFinder(db::Table& cari2, const QString& text);
 
 // Narrows cari_2 to the accounts containing `text` (c_bul_filtreli) and goes to the first row.

@@ -1,17 +1,22 @@
 // The stock pick of the invoice screens through the program's own finder and variant picker, as
 // the menu opens them: the finder knows which invoice it serves (return box, serial entry), the
 // variant chosen in the picker reaches the saved line, a return line is marked and priced from
-// the other side, and serial entry keeps offering the finder until it is cancelled.
+// the other side, and serial entry keeps offering the finder until it is cancelled. The account
+// finder, opened from the invoice screen and from the menu, finds by the criterion it opens with.
 // The screens are made active as a window manager would, so that their keys reach them.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/c_kart_U.h"
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
 #include "core/startup/startup_services.h"
@@ -28,6 +33,7 @@
 #include "stock/forms/s_bul_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
+#include "ui/db_radio_group.h"
 
 namespace kvtest {
 namespace {
@@ -300,6 +306,88 @@ TEST_F(InvoicePicks, SerialEntryOffersTheFinderUntilItIsCancelled)
     EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), 100);
     EXPECT_EQ(savedLine("KPB_FIYATI", igne), 2);
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 102);
+}
+
+// The account finder opens with the criterion stored last ("Arama Kriteri") and a typed text finds
+// the account whose field of that criterion begins with it, whether the finder is opened by F9 on
+// the invoice screen or by "Cari Arama" of the menu. Each text sorts elsewhere by the other fields,
+// so a search by another field would stand on another account and choose nothing.
+TEST_F(InvoicePicks, TheAccountFinderFindsByTheCriterionItOpensWith)
+{
+    auto account = [&](const char* code, const char* name, const char* surname, const char* title, const char* group) {
+        db::Table& cari = data().cari();
+        cari.append();
+        cari.fieldByName("CARIKODU").setAsString(QString::fromUtf8(code));
+        cari.fieldByName("ADI").setAsString(QString::fromUtf8(name));
+        cari.fieldByName("SOYADI").setAsString(QString::fromUtf8(surname));
+        cari.fieldByName("TICARIUNVANI").setAsString(QString::fromUtf8(title));
+        cari.fieldByName("GRUBU").setAsString(QString::fromUtf8(group));
+        cari.post();
+        return cari.fieldByName("AUTO_CARINO").asFloat();
+    };
+    const double zeynep = account("K01", "Zeynep", "Akın", "Mavi Ltd", "TOPTAN");
+    const double ali = account("M02", "Ali", "Yıldız", "Kara Ticaret", "PERAKENDE");
+    const double kemal = account("Z03", "Kemal", "Mutlu", "Zirve AŞ", "ACENTE");
+    struct Case {
+        int criterion; // 0 "Cari  Kodu", 1 "Adı", 2 "Soyadı", 3 "Tic.Ünvanı", 4 "Grubu"
+        const char* typed;
+        double found;
+    };
+    const Case cases[] = {
+        {0, "m02", ali}, {1, "Kemal", kemal}, {2, "akı", zeynep}, {3, "KARA", ali}, {4, "acen", kemal},
+    };
+    accounts::installAccountScreens(menu);
+    auto storeCriterion = [&](int position) {
+        db::Table& settings = data().dty_ayar();
+        if (settings.isEmpty())
+            settings.append();
+        else
+            settings.edit();
+        settings.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
+        settings.post();
+    };
+    // Types the text into the finder that opened with the case's criterion and confirms with Enter.
+    auto search = [](Tc_bul_F& finder, const Case& c, bool& opened) {
+        showActive(finder);
+        opened = finder.criteria()->item(c.criterion)->isChecked();
+        type(finder.searchEdit(), QString::fromUtf8(c.typed));
+        press(finder, Qt::Key_Return);
+        if (finder.isVisible()) // a text that found nothing leaves the finder open
+            finder.cancel();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        storeCriterion(c.criterion);
+        bool openedWithIt = false;
+        double onInvoice = 0;
+        onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+            showActive(screen);
+            onModal<Tc_bul_F>([&](Tc_bul_F& finder) { search(finder, c, openedWithIt); });
+            press(screen, Qt::Key_F9);
+            onInvoice = data().f_tmp().fieldByName("CARINO").asFloat();
+            if (screen.editor().isEditing())
+                screen.editor().cancel();
+            screen.close();
+        });
+        menu.runItem("SatFaturas1");
+        EXPECT_TRUE(openedWithIt) << "the finder of the invoice shows the stored criterion";
+        EXPECT_EQ(onInvoice, c.found) << "the invoice's account";
+
+        // "Cari Arama": the account card opens on the account found.
+        storeCriterion(c.criterion);
+        openedWithIt = false;
+        double onCard = 0;
+        onModal<Tc_bul_F>([&](Tc_bul_F& finder) {
+            onModal<Tc_kart_F>([&](Tc_kart_F& card) {
+                onCard = data().cari().fieldByName("AUTO_CARINO").asFloat();
+                card.close();
+            });
+            search(finder, c, openedWithIt);
+        });
+        menu.runItem("CariArama1");
+        EXPECT_TRUE(openedWithIt) << "the finder of the menu shows the stored criterion";
+        EXPECT_EQ(onCard, c.found) << "the card's account";
+    }
 }
 
 } // namespace
