@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "stock/forms/s_bul_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
+#include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
 
 namespace kvtest {
@@ -346,11 +348,18 @@ TEST_F(InvoicePicks, TheAccountFinderFindsByTheCriterionItOpensWith)
         settings.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
         settings.post();
     };
-    // Types the text into the finder that opened with the case's criterion and confirms with Enter.
-    auto search = [](Tc_bul_F& finder, const Case& c, bool& opened) {
+    // Types the text into the finder that opened with the case's criterion and confirms with Enter,
+    // in the search box or, after the Down arrow moved into the list, in the list.
+    auto search = [](Tc_bul_F& finder, const Case& c, bool& opened, bool fromList) {
         showActive(finder);
         opened = finder.criteria()->item(c.criterion)->isChecked();
         type(finder.searchEdit(), QString::fromUtf8(c.typed));
+        if (fromList) {
+            // As the keyboard does: the key's release goes to the control that has the focus then.
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(QApplication::focusWidget(), finder.grid()) << "Down moves into the list";
+        }
         press(finder, Qt::Key_Return);
         if (finder.isVisible()) // a text that found nothing leaves the finder open
             finder.cancel();
@@ -362,7 +371,7 @@ TEST_F(InvoicePicks, TheAccountFinderFindsByTheCriterionItOpensWith)
         double onInvoice = 0;
         onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
             showActive(screen);
-            onModal<Tc_bul_F>([&](Tc_bul_F& finder) { search(finder, c, openedWithIt); });
+            onModal<Tc_bul_F>([&](Tc_bul_F& finder) { search(finder, c, openedWithIt, false); });
             press(screen, Qt::Key_F9);
             onInvoice = data().f_tmp().fieldByName("CARINO").asFloat();
             if (screen.editor().isEditing())
@@ -382,7 +391,7 @@ TEST_F(InvoicePicks, TheAccountFinderFindsByTheCriterionItOpensWith)
                 onCard = data().cari().fieldByName("AUTO_CARINO").asFloat();
                 card.close();
             });
-            search(finder, c, openedWithIt);
+            search(finder, c, openedWithIt, true);
         });
         menu.runItem("CariArama1");
         EXPECT_TRUE(openedWithIt) << "the finder of the menu shows the stored criterion";
