@@ -676,18 +676,26 @@ int nextJump(int target, int middle)
     return target + 5003 < middle + middle / 2 ? target + 5003 : middle / 2 + target % 997;
 }
 
-// Jumps to rows far apart in a checked view, reading the 40 rows a grid shows there.
+// Jumps to rows far apart in a checked view, reading the 40 rows a grid shows there. The first
+// jump (to the middle, from nothing read) is made before the timing, and every run makes the same
+// number of jumps (kJumps), so both sides time the same sequence of targets.
+constexpr int kJumps = 400;
+
 void jumpThroughView(benchmark::State& state, db::Table& view)
 {
     const int middle = view.recordCount() / 2;
     const int quantity = view.fieldByName("MIKTAR").index();
-    int target = middle;
-    for (auto _ : state) {
+    const auto jump = [&](int target) {
         view.moveTo(target);
         double sum = view.fieldByName("MIKTAR").asFloat();
         for (int row = target; row < target + 40; ++row)
             sum += view.valueAt(row, quantity).toDouble();
         benchmark::DoNotOptimize(sum);
+    };
+    jump(middle);
+    int target = nextJump(middle, middle);
+    for (auto _ : state) {
+        jump(target);
         target = nextJump(target, middle);
     }
 }
@@ -709,8 +717,7 @@ void jumpThroughSql(benchmark::State& state, const std::string& where)
     Stmt after(f.raw, (rows + "rowid > ?2 AND (" + where + ") ORDER BY rowid LIMIT 40 OFFSET ?1").c_str());
     Stmt before(f.raw, (rows + "rowid < ?2 AND (" + where + ") ORDER BY rowid DESC LIMIT 40 OFFSET ?1").c_str());
     std::map<int, sqlite3_int64> known; // a read row's place (0-based) and its rowid
-    int target = middle;
-    for (auto _ : state) {
+    const auto jump = [&](int target) {
         const int first = target - 1;
         const int last = std::min(first + 40, total) - 1;
         const Stmt* page = &fromStart;
@@ -751,6 +758,11 @@ void jumpThroughSql(benchmark::State& state, const std::string& where)
             known[last] = highest;
         }
         benchmark::DoNotOptimize(sum);
+    };
+    jump(middle);
+    int target = nextJump(middle, middle);
+    for (auto _ : state) {
+        jump(target);
         target = nextJump(target, middle);
     }
 }
@@ -981,10 +993,10 @@ BENCHMARK_PAIR(PostTx)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(EditTx)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(SumByKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(CheckedGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond)->Iterations(kJumps);
 BENCHMARK_PAIR(CheckedFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ConditionGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond)->Iterations(kJumps);
 BENCHMARK_PAIR(ConditionRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
