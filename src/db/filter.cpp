@@ -281,15 +281,12 @@ private:
             if (lit.text.isEmpty())
                 return equal ? QStringLiteral("1") : QStringLiteral("0");
             // The range on the collated key lets an index on the column serve the criterion; the
-            // test of the leading characters decides (and implies the range). Under NOT no index
-            // can serve the range, so there it would only cost four comparisons a row.
-            const QString test = equal
-                ? QStringLiteral("(%1 IS NOT NULL AND %2 AND substr(%1,1,?) COLLATE %3 = ?)")
-                      .arg(c, foldRange(c, lit.text), equalCollation)
-                : QStringLiteral("(NOT (%1 IS NOT NULL AND substr(%1,1,?) COLLATE %2 = ?))").arg(c, equalCollation);
+            // test of the leading characters decides.
+            const QString test = QStringLiteral("(%1 IS NOT NULL AND %2 AND substr(%1,1,?) COLLATE %3 = ?)")
+                                     .arg(c, foldRange(c, lit.text), equalCollation);
             binds_.append(filterliterals::characterCount(lit.text));
             binds_.append(lit.text);
-            return test;
+            return equal ? test : QStringLiteral("(NOT %1)").arg(test);
         }
         if (lit.text.isEmpty())
             return blankTest(c, Storage::Text, equal);
