@@ -95,7 +95,8 @@ void Plan_Sql(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         repricing = tenPercent(run++);
-        sqlite3_step(update);
+        if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(h) != kCards)
+            state.SkipWithError("not every card was planned");
         sqlite3_reset(update);
     }
     sqlite3_finalize(update);
@@ -120,7 +121,8 @@ void Finish_Sql(benchmark::State& state)
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(h, "UPDATE stok SET KPB_SATIS_2 = NUMBER4", -1, &update, nullptr);
     for (auto _ : state) {
-        sqlite3_step(update);
+        if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(h) != kCards)
+            state.SkipWithError("not every card was written");
         sqlite3_reset(update);
     }
     sqlite3_finalize(update);
