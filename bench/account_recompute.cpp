@@ -5,7 +5,8 @@
 //   Recompute_Layer  accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle: the
 //                    indexed aggregate, locating the account, and the balance row edited and
 //                    posted through the rules of `bakiye`
-//   Recompute_Sql    the two sums of the same account and currency in one SELECT
+//   Recompute_Sql    the two sums of the same account and currency written into its balance row by
+//                    one UPDATE from the indexed aggregate (one statement, its own transaction)
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -33,17 +34,18 @@ void Recompute_Layer(benchmark::State& state)
 void Recompute_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
-    sqlite3_stmt* sum = bench::prepare(h, kBalanceSumsSql);
-    double debit = 0;
+    std::string sql = "UPDATE bakiye SET (HAREKET_BORC, HAREKET_ALACAK) = (";
+    sql += kBalanceSumsSql;
+    sql += ") WHERE CARINO = ?1 AND PARASIMGE = ?2";
+    sqlite3_stmt* recompute = bench::prepare(h, sql.c_str());
     for (auto _ : state) {
-        sqlite3_bind_double(sum, 1, kAccount);
-        sqlite3_bind_text(sum, 2, "TL", -1, SQLITE_STATIC);
-        if (sqlite3_step(sum) == SQLITE_ROW)
-            debit += sqlite3_column_double(sum, 0);
-        sqlite3_reset(sum);
+        sqlite3_bind_double(recompute, 1, kAccount);
+        sqlite3_bind_text(recompute, 2, "TL", -1, SQLITE_STATIC);
+        if (sqlite3_step(recompute) != SQLITE_DONE || sqlite3_changes(h) != 1)
+            state.SkipWithError("the balance row was not written");
+        sqlite3_reset(recompute);
     }
-    benchmark::DoNotOptimize(debit);
-    sqlite3_finalize(sum);
+    sqlite3_finalize(recompute);
 }
 
 BENCHMARK_PAIR(Recompute)->Unit(benchmark::kMicrosecond);

@@ -145,10 +145,17 @@ void BM_ReportTotals_Layer(benchmark::State& state)
 void BM_ReportTotals_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
+    // In own currency a movement counts with its own-currency amount, or its foreign amount in
+    // its foreign currency when it has none.
+    const QString sql = state.range(0) == 1
+        ? QStringLiteral("SELECT CASE WHEN KPB_TUTAR > 0 THEN 'TL' WHEN DOVIZ_TUTAR > 0 THEN DOVIZ_SIMGE END, "
+                         "TOTAL(CASE WHEN TUTAR_TUR THEN CASE WHEN KPB_TUTAR > 0 THEN KPB_TUTAR ELSE DOVIZ_TUTAR END "
+                         "END), TOTAL(CASE WHEN NOT TUTAR_TUR THEN CASE WHEN KPB_TUTAR > 0 THEN KPB_TUTAR ELSE "
+                         "DOVIZ_TUTAR END END) FROM c_hrkt GROUP BY 1")
+        : QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
+                         "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt GROUP BY 1");
     for (auto _ : state) {
-        db::Query q(c.database(),
-                    QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
-                                   "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt GROUP BY 1"));
+        db::Query q(c.database(), sql);
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
@@ -158,8 +165,7 @@ BENCHMARK_PAIR(BM_StatementFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_StatementTotals)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_ReportFirstRows)->Unit(benchmark::kMillisecond);
 // Argument 0: as recorded; 1: in own currency.
-BENCHMARK(BM_ReportTotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportTotals_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_ReportTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

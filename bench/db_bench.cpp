@@ -17,7 +17,7 @@
 //                 plain SQL states the same test as an expression
 //   CheckedJump   on that view, a jump to a far record and the 40 rows the grid shows from there
 //                 (jumps about 5,000 rows apart, as a user pages or drags through the list; plain SQL
-//                 reads each page by OFFSET from the start)
+//                 reads each page by OFFSET from the nearest row whose place it knows)
 //   CheckedFirstRows  on that view, open and the first 40 rows of three fields as the lazy grid
 //                 reads them before the view is counted (its first rows counted up to 256); plain
 //                 SQL: the first row and the first 40 rows by LIMIT
@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -306,14 +307,18 @@ void FilterCount_Layer(benchmark::State& state)
 void FilterCount_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
-    // The best plain SQL: the begins-with as a range on the code's index (TR_NOCASE), then the
-    // exact test of the leading characters and the date range; the count and the first row's
-    // rowid in one pass (the range is not in rowid order, so finding the first row reads every
-    // row of it anyway), then that row.
+    // The best plain SQL: the begins-with as a range over the code's index (TR_NOCASE) with the
+    // exact test of the leading characters, and the date range over the date index, both read
+    // from their indexes alone (the rowids of the date range taken as a set), never the rows; the
+    // count and the first row's rowid in that one pass, then that row. Tried beside it on the same
+    // data: the planner alone (the date range over its index, every row in it read: about 5x
+    // slower), either index forced with the rows read (5-20x), the two ranges intersected (1.6x).
     Stmt count(f.raw,
-               "SELECT COUNT(*), MIN(rowid) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
-               "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
-               "AND ISL_TRH >= ? AND ISL_TRH <= ?");
+               "SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
+               "WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+               "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?1) = ?2 "
+               "AND rowid IN (SELECT rowid FROM s_hrkt INDEXED BY s_hrkt__i_isl_trh "
+               "WHERE ISL_TRH >= ?3 AND ISL_TRH <= ?4)");
     Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, 6);
@@ -671,39 +676,93 @@ int nextJump(int target, int middle)
     return target + 5003 < middle + middle / 2 ? target + 5003 : middle / 2 + target % 997;
 }
 
-// Jumps to rows far apart in a checked view, reading the 40 rows a grid shows there.
+// Jumps to rows far apart in a checked view, reading the 40 rows a grid shows there. The first
+// jump (to the middle, from nothing read) is made before the timing, and every run makes the same
+// number of jumps (kJumps), so both sides time the same sequence of targets.
+constexpr int kJumps = 400;
+
 void jumpThroughView(benchmark::State& state, db::Table& view)
 {
     const int middle = view.recordCount() / 2;
     const int quantity = view.fieldByName("MIKTAR").index();
-    int target = middle;
-    for (auto _ : state) {
+    const auto jump = [&](int target) {
         view.moveTo(target);
         double sum = view.fieldByName("MIKTAR").asFloat();
         for (int row = target; row < target + 40; ++row)
             sum += view.valueAt(row, quantity).toDouble();
         benchmark::DoNotOptimize(sum);
+    };
+    jump(middle);
+    int target = nextJump(middle, middle);
+    for (auto _ : state) {
+        jump(target);
         target = nextJump(target, middle);
     }
 }
 
-// The same jumps in plain SQL: the rows of the condition counted once, then each page by OFFSET.
+// The same jumps in plain SQL, the best plain way: the rows of the condition counted once; each
+// page read by OFFSET from the nearest row whose place is known (the start, the end, or the first or
+// last row of a page read before), forward or backward in rowid order, so only the rows between are
+// stepped over. No index serves the condition (a test of unindexed columns), so the table's own
+// rowid order is the cheapest order to walk; an index forced on it would only add lookups.
 void jumpThroughSql(benchmark::State& state, const std::string& where)
 {
     Fixture& f = fixture();
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
-    sqlite3_step(count.s);
-    const int middle = sqlite3_column_int(count.s, 0) / 2;
-    count.reset();
-    Stmt page(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40 OFFSET ?").c_str());
-    int target = middle;
-    for (auto _ : state) {
-        sqlite3_bind_int(page.s, 1, target - 1);
+    const int total = count.countOf();
+    const int middle = total / 2;
+    const std::string rows = "SELECT rowid, * FROM s_hrkt WHERE ";
+    Stmt fromStart(f.raw, (rows + where + " ORDER BY rowid LIMIT 40 OFFSET ?1").c_str());
+    Stmt fromEnd(f.raw, (rows + where + " ORDER BY rowid DESC LIMIT 40 OFFSET ?1").c_str());
+    Stmt after(f.raw, (rows + "rowid > ?2 AND (" + where + ") ORDER BY rowid LIMIT 40 OFFSET ?1").c_str());
+    Stmt before(f.raw, (rows + "rowid < ?2 AND (" + where + ") ORDER BY rowid DESC LIMIT 40 OFFSET ?1").c_str());
+    std::map<int, sqlite3_int64> known; // a read row's place (0-based) and its rowid
+    const auto jump = [&](int target) {
+        const int first = target - 1;
+        const int last = std::min(first + 40, total) - 1;
+        const Stmt* page = &fromStart;
+        int skip = first;
+        sqlite3_int64 anchor = 0;
+        if (total - 1 - last < skip) {
+            page = &fromEnd;
+            skip = total - 1 - last;
+        }
+        const auto next = known.upper_bound(last);
+        if (next != known.end() && next->first - last - 1 < skip) {
+            page = &before;
+            skip = next->first - last - 1;
+            anchor = next->second;
+        }
+        const auto previous = known.lower_bound(first);
+        if (previous != known.begin() && first - std::prev(previous)->first - 1 < skip) {
+            page = &after;
+            skip = first - std::prev(previous)->first - 1;
+            anchor = std::prev(previous)->second;
+        }
+        sqlite3_bind_int(page->s, 1, skip);
+        if (anchor != 0)
+            sqlite3_bind_int64(page->s, 2, anchor);
         double sum = 0;
-        while (sqlite3_step(page.s) == SQLITE_ROW)
-            sum += page.readRow();
-        page.reset();
+        sqlite3_int64 lowest = 0, highest = 0;
+        while (sqlite3_step(page->s) == SQLITE_ROW) {
+            const sqlite3_int64 rowid = sqlite3_column_int64(page->s, 0);
+            if (lowest == 0)
+                lowest = highest = rowid;
+            lowest = std::min(lowest, rowid);
+            highest = std::max(highest, rowid);
+            sum += page->readRow();
+        }
+        page->reset();
+        if (lowest != 0) {
+            known[first] = lowest;
+            known[last] = highest;
+        }
         benchmark::DoNotOptimize(sum);
+    };
+    jump(middle);
+    int target = nextJump(middle, middle);
+    for (auto _ : state) {
+        jump(target);
         target = nextJump(target, middle);
     }
 }
@@ -914,6 +973,8 @@ void ColdJump_Sql(benchmark::State& state)
         }
         const auto start = Clock::now();
         {
+            // The planner already skips over the date index alone (a covering scan); forcing it by
+            // INDEXED BY gives the same plan and time, as does stepping the rowids and reading each.
             Stmt page(f.raw,
                       "SELECT rowid, * FROM s_hrkt WHERE rowid IN (SELECT rowid FROM s_hrkt ORDER BY ISL_TRH, rowid "
                       "LIMIT 40 OFFSET ?) ORDER BY ISL_TRH, rowid");
@@ -932,10 +993,10 @@ BENCHMARK_PAIR(PostTx)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(EditTx)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(SumByKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(CheckedGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond)->Iterations(kJumps);
 BENCHMARK_PAIR(CheckedFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ConditionGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond)->Iterations(kJumps);
 BENCHMARK_PAIR(ConditionRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);

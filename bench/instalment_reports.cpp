@@ -334,9 +334,13 @@ void BM_MovementSubtotals_Sql(benchmark::State& state)
 
 // --- the guarantor report -----------------------------------------------------------------------
 
+// The name's beginning as a range over the guarantor name index (TR_NOCASE), then the exact test.
 const char* guarantorWhere(benchmark::State& state)
 {
-    return state.range(0) == 1 ? "1" : "substr(KEFILADI_SOYADI, 1, 10) COLLATE TR_NOCASE = 'kefil 42 ş'";
+    return state.range(0) == 1 ? "1"
+                               : "KEFILADI_SOYADI COLLATE TR_NOCASE >= 'kefil 42 ş' AND KEFILADI_SOYADI COLLATE "
+                                 "TR_NOCASE < 'kefil 42 ş\xF4\x8F\xBF\xBF' AND substr(KEFILADI_SOYADI, 1, 10) "
+                                 "COLLATE TR_NOCASE = 'kefil 42 ş'";
 }
 
 void guarantorClicks(benchmark::State& state, Until until)

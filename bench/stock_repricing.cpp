@@ -2,11 +2,12 @@
 // connection:
 //   Plan:   the preview (stock::planPrices): the cards read in batches, the formula with its
 //           rounding, the post's checks and warnings, and one UPDATE per card (planned price, user
-//           stamp, change moment), a transaction per batch; baseline: every card's source price
-//           read by one SELECT, the same formula, one prepared UPDATE of the planned price per card,
-//           all in one transaction.
-//   Finish: "İşlemi Tamamla" (stock::applyPlannedPrices) into sale price 1; baseline: the planned
-//           prices read and one prepared UPDATE of the price per card in one transaction.
+//           stamp, change moment), a transaction per batch; baseline: one UPDATE statement that
+//           sets every card's planned price by the same formula, registered as an SQL function
+//           (every card is listed, so one pass over the table in its own order is the same result
+//           without a seek per card).
+//   Finish: "İşlemi Tamamla" (stock::applyPlannedPrices) into sale price 2; baseline: one UPDATE
+//           statement that copies the planned price into sale price 2 (nothing read out of SQLite).
 // Goal: at most 3 times the plain SQL.
 
 #include <benchmark/benchmark.h>
@@ -74,39 +75,32 @@ void Plan_Layer(benchmark::State& state)
     }
 }
 
-// The plain-SQL side: read (key, price) of `column`, write `target` := f(price) per key.
-template <class Formula> void plainUpdate(sqlite3* h, const char* readSql, const char* writeSql, Formula&& f)
+// The planned price by the same formula, as an SQL function for the plain side's one UPDATE.
+void plannedPrice(sqlite3_context* context, int, sqlite3_value** price)
 {
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(h, readSql, -1, &read, nullptr);
-    std::vector<std::pair<sqlite3_int64, double>> rows;
-    rows.reserve(kCards);
-    while (sqlite3_step(read) == SQLITE_ROW)
-        rows.emplace_back(sqlite3_column_int64(read, 0), sqlite3_column_double(read, 1));
-    sqlite3_finalize(read);
-    sqlite3_stmt* write = nullptr;
-    sqlite3_prepare_v2(h, writeSql, -1, &write, nullptr);
-    for (const auto& [key, price] : rows) {
-        sqlite3_bind_double(write, 1, f(price));
-        sqlite3_bind_int64(write, 2, key);
-        sqlite3_step(write);
-        sqlite3_reset(write);
-    }
-    sqlite3_finalize(write);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    const auto* r = static_cast<const stock::Repricing*>(sqlite3_user_data(context));
+    sqlite3_result_double(
+        context, stock::yeni_fiyatimiz(r->mode, r->direction, sqlite3_value_double(price[0]), r->value, r->digit));
 }
 
 void Plan_Sql(benchmark::State& state)
 {
     BenchCompany& c = fixture();
     sqlite3* h = c.database().handle();
+    stock::Repricing repricing;
+    sqlite3_create_function_v2(h, "bench_planned_price", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &repricing,
+                               plannedPrice, nullptr, nullptr, nullptr);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(h, "UPDATE stok SET NUMBER4 = bench_planned_price(KPB_SATIS_1)", -1, &update, nullptr);
     int run = 0;
     for (auto _ : state) {
-        const stock::Repricing r = tenPercent(run++);
-        plainUpdate(h, "SELECT AUTO_STOKNO, KPB_SATIS_1 FROM stok", "UPDATE stok SET NUMBER4 = ? WHERE AUTO_STOKNO = ?",
-                    [&r](double p) { return stock::yeni_fiyatimiz(r.mode, r.direction, p, r.value, r.digit); });
+        repricing = tenPercent(run++);
+        if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(h) != kCards)
+            state.SkipWithError("not every card was planned");
+        sqlite3_reset(update);
     }
+    sqlite3_finalize(update);
+    sqlite3_create_function_v2(h, "bench_planned_price", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void Finish_Layer(benchmark::State& state)
@@ -124,9 +118,14 @@ void Finish_Sql(benchmark::State& state)
 {
     BenchCompany& c = fixture();
     sqlite3* h = c.database().handle();
-    for (auto _ : state)
-        plainUpdate(h, "SELECT AUTO_STOKNO, NUMBER4 FROM stok", "UPDATE stok SET KPB_SATIS_2 = ? WHERE AUTO_STOKNO = ?",
-                    [](double p) { return p; });
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(h, "UPDATE stok SET KPB_SATIS_2 = NUMBER4", -1, &update, nullptr);
+    for (auto _ : state) {
+        if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(h) != kCards)
+            state.SkipWithError("not every card was written");
+        sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
 }
 
 BENCHMARK_PAIR(Plan)->Unit(benchmark::kMillisecond)->Iterations(3);
