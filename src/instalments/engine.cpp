@@ -22,6 +22,7 @@
 #include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "documents/delete_rule.h"
 #include "instalments/amounts.h"
 #include "instalments/fields.h"
 #include "instalments/instalment_flags.h"
@@ -667,19 +668,13 @@ public:
     void rowBeforeDelete(db::Table& row, bool payment)
     {
         if (payment)
-            require("TH_S_odeme", taksit_odemesi_silme_serbest);
+            documents::confirmDelete({taksit_odemesi_silme_serbest, QStringLiteral("TH_S_odeme"),
+                                      taksit_odemesi_silme_onayi_sorulmasin,
+                                      QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")});
         else
-            require("TH_S", taksit_hareketi_silme_serbest);
-        const platform::Flag silent =
-            payment ? taksit_odemesi_silme_onayi_sorulmasin : taksit_hareketi_silme_onayi_sorulmasin;
-        if (!isSet(silent)
-            && ui::messages().question(
-                   QStringLiteral("Onayla"),
-                   payment ? QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")
-                           : QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? "),
-                   ui::Buttons::YesNoCancel)
-                != ui::Answer::Yes)
-            db::abort();
+            documents::confirmDelete({taksit_hareketi_silme_serbest, QStringLiteral("TH_S"),
+                                      taksit_hareketi_silme_onayi_sorulmasin,
+                                      QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ")});
         deleteMovement(row.fieldByName("CARINO").asFloat(), row.fieldByName("TAKSIT_CH_NO").asFloat());
     }
 

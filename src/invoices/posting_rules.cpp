@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "accounts/account_flags.h"
+#include "accounts/document_movement.h"
 #include "accounts/store.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
@@ -136,14 +137,7 @@ public:
     // The invoice's movement (direction = the invoice's) or counter-movement in its account.
     std::optional<qint64> movementKey(double fatno, bool direction)
     {
-        const QVariant key = scalarOn(
-            data_.c_hrkt(),
-            QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND +CARINO = ? "
-                           "AND ISLENDIGI_YER = ? AND COALESCE(TUTAR_TUR, 0) = ? ORDER BY AUTO_CHAREKETNO LIMIT 1"),
-            {fatno, accountKey(), kOrigin, direction ? 1 : 0});
-        if (!key.isValid())
-            return std::nullopt;
-        return key.toLongLong();
+        return accounts::documentMovementKey(data_.c_hrkt(), fatno, accountKey(), kOrigin, direction);
     }
 
     void writeMovement(const db::Table& header, bool counter)
@@ -151,48 +145,38 @@ public:
         const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         const bool sale = header.fieldByName("FAT_TURU").asBoolean();
         const bool direction = counter ? !sale : sale;
-        db::Table& m = data_.c_hrkt();
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-        FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
-        FlagGuard quietCounterValue(accounts::karsilik_hesabini_durdur);
-        FlagGuard quietRates(accounts::kur_aramasini_durdur);
-        if (const auto key = movementKey(fatno, direction); key && m.locate(QStringLiteral("AUTO_CHAREKETNO"), {*key}))
-            m.edit();
-        else
-            m.insert();
         const bool foreignAccount = header.fieldByName("C_HESAP").asBoolean();
-        m.fieldByName("FATURAYSA_AUTO_FATNO").setAsFloat(fatno);
-        m.fieldByName("ISLENDIGI_YER").setAsString(kOrigin);
-        m.fieldByName("DOVIZ_SIMGE").setAsString(header.fieldByName("DVZ_SMG").asString());
-        m.fieldByName("DVZ_ALIS").setAsFloat(header.fieldByName("ALIS_KURU").asFloat());
-        m.fieldByName("DVZ_SATIS").setAsFloat(header.fieldByName("SATIS_KURU").asFloat());
-        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(header.fieldByName("DVZ_FYTLNDRMS").asBoolean());
-        m.fieldByName("ISLEM").setAsBoolean(!foreignAccount);
-        m.fieldByName("HESAP").setAsBoolean(foreignAccount);
-        m.fieldByName("TUTAR_TUR").setAsBoolean(direction);
-        m.fieldByName("ISL_TRH").setValue(header.fieldByName("FAT_TAR").value());
-        m.fieldByName("ISL_SAAT").setValue(header.fieldByName("FAT_SAAT").value());
-        m.fieldByName("CEKSENETNO").setAsString(header.fieldByName("IRS_NO").asString());
-        m.fieldByName("OZELKODU").setAsString(header.fieldByName("OZKOD1").asString());
-        m.fieldByName("ACIKLAMA").setAsString(header.fieldByName(fields::kItemList).asString());
+        accounts::DocumentMovement movement;
+        movement.documentNo = fatno;
+        movement.accountNo = accountKey();
+        movement.origin = kOrigin;
+        movement.direction = direction;
+        movement.foreignAccount = foreignAccount;
+        movement.currency = header.fieldByName("DVZ_SMG").asString();
+        movement.buyingRate = header.fieldByName("ALIS_KURU").asFloat();
+        movement.sellingRate = header.fieldByName("SATIS_KURU").asFloat();
+        movement.currencyPriced = header.fieldByName("DVZ_FYTLNDRMS").asBoolean();
+        movement.date = header.fieldByName("FAT_TAR").value();
+        movement.time = header.fieldByName("FAT_SAAT").value();
+        movement.specialCode = header.fieldByName("OZKOD1").asString();
+        movement.foreignAmount = header.fieldByName("DVZ_GENTOP").asFloat();
+        movement.ownAmount = header.fieldByName("KPB_GENTOP").asFloat();
         if (counter) {
-            m.fieldByName("ISL_TUR").setAsString(header.fieldByName("ISL_TUR").asString().isEmpty()
-                                                     ? QStringLiteral("Nakit")
-                                                     : header.fieldByName("ISL_TUR").asString());
-            m.fieldByName("EVRAKNO").setAsString(header.fieldByName("EVRAK_NO").asString());
-            m.fieldByName("VADE_TRH").clear();
+            const QString kind = header.fieldByName("ISL_TUR").asString();
+            movement.kind = kind.isEmpty() ? QStringLiteral("Nakit") : kind;
+            movement.documentNumber = header.fieldByName("EVRAK_NO").asString();
         } else {
-            m.fieldByName("ISL_TUR").setAsString(QStringLiteral("Fatura"));
-            m.fieldByName("EVRAKNO").setAsString(header.fieldByName("FAT_NO").asString());
-            m.fieldByName("VADE_TRH").setValue(header.fieldByName("VADE_TAR").value());
+            movement.kind = QStringLiteral("Fatura");
+            movement.documentNumber = header.fieldByName("FAT_NO").asString();
         }
-        if (foreignAccount) {
-            m.fieldByName("DOVIZ_TUTAR").setAsFloat(header.fieldByName("DVZ_GENTOP").asFloat());
-        } else {
-            m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
-            m.fieldByName("KPB_TUTAR").setAsFloat(header.fieldByName("KPB_GENTOP").asFloat());
-        }
-        m.post();
+        accounts::writeDocumentMovement(data_.c_hrkt(), movement, [&header, counter](db::Table& m) {
+            m.fieldByName("CEKSENETNO").setAsString(header.fieldByName("IRS_NO").asString());
+            m.fieldByName("ACIKLAMA").setAsString(header.fieldByName(fields::kItemList).asString());
+            if (counter)
+                m.fieldByName("VADE_TRH").clear();
+            else
+                m.fieldByName("VADE_TRH").setValue(header.fieldByName("VADE_TAR").value());
+        });
     }
 
     void deleteMovement(qint64 key)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/account_flags.h"
+#include "accounts/document_movement.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
 #include "documents/delete_rule.h"
@@ -316,42 +317,25 @@ public:
     {
         const double urno = h.fieldByName("AUTO_URNO").asFloat();
         const bool direction = !h.fieldByName("UR_TURU").asBoolean();
-        const auto key = firstKey(
-            data_.c_hrkt(),
-            QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND +CARINO = ? "
-                           "AND ISLENDIGI_YER = ? AND COALESCE(TUTAR_TUR, 0) = ? ORDER BY AUTO_CHAREKETNO LIMIT 1"),
-            {urno, data_.cari().fieldByName("AUTO_CARINO").asFloat(), kProduct, direction ? 1 : 0});
-        db::Table& m = data_.c_hrkt();
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-        FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
-        FlagGuard quietCounterValue(accounts::karsilik_hesabini_durdur);
-        FlagGuard quietRates(accounts::kur_aramasini_durdur);
-        if (key && m.locate(QStringLiteral("AUTO_CHAREKETNO"), {*key}))
-            m.edit();
-        else
-            m.insert();
         const bool foreign = h.fieldByName("FASON_HESAP_DVZ").asBoolean();
-        m.fieldByName("FATURAYSA_AUTO_FATNO").setAsFloat(urno);
-        m.fieldByName("ISLENDIGI_YER").setAsString(kProduct);
-        m.fieldByName("DOVIZ_SIMGE").setAsString(h.fieldByName("DVZ_SIMGE").asString());
-        m.fieldByName("DVZ_ALIS").setAsFloat(h.fieldByName("DVZ_ALIS_KURU").asFloat());
-        m.fieldByName("DVZ_SATIS").setAsFloat(h.fieldByName("DVZ_SATIS_KURU").asFloat());
-        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(h.fieldByName("DVZ_FYTLNDRMS").asBoolean());
-        m.fieldByName("ISLEM").setAsBoolean(!foreign);
-        m.fieldByName("HESAP").setAsBoolean(foreign);
-        m.fieldByName("TUTAR_TUR").setAsBoolean(direction);
-        m.fieldByName("ISL_TRH").setValue(h.fieldByName("UR_TARIHI").value());
-        m.fieldByName("ISL_SAAT").setValue(h.fieldByName("UR_SAATI").value());
-        m.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taahhüt"));
-        m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
-        m.fieldByName("OZELKODU").setAsString(h.fieldByName("UR_OZKOD1").asString());
-        if (foreign) {
-            m.fieldByName("DOVIZ_TUTAR").setAsFloat(h.fieldByName("DVZ_ISCILIK_TUTAR").asFloat());
-        } else {
-            m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
-            m.fieldByName("KPB_TUTAR").setAsFloat(h.fieldByName("KPB_ISCILIK_TUTAR").asFloat());
-        }
-        m.post();
+        accounts::DocumentMovement movement;
+        movement.documentNo = urno;
+        movement.accountNo = data_.cari().fieldByName("AUTO_CARINO").asFloat();
+        movement.origin = kProduct;
+        movement.direction = direction;
+        movement.foreignAccount = foreign;
+        movement.currency = h.fieldByName("DVZ_SIMGE").asString();
+        movement.buyingRate = h.fieldByName("DVZ_ALIS_KURU").asFloat();
+        movement.sellingRate = h.fieldByName("DVZ_SATIS_KURU").asFloat();
+        movement.currencyPriced = h.fieldByName("DVZ_FYTLNDRMS").asBoolean();
+        movement.date = h.fieldByName("UR_TARIHI").value();
+        movement.time = h.fieldByName("UR_SAATI").value();
+        movement.kind = QStringLiteral("Taahhüt");
+        movement.documentNumber = h.fieldByName("UR_EVRAKNO").asString();
+        movement.specialCode = h.fieldByName("UR_OZKOD1").asString();
+        movement.foreignAmount = h.fieldByName("DVZ_ISCILIK_TUTAR").asFloat();
+        movement.ownAmount = h.fieldByName("KPB_ISCILIK_TUTAR").asFloat();
+        accounts::writeDocumentMovement(data_.c_hrkt(), movement);
     }
 
     void beforeDelete(db::Table& h)

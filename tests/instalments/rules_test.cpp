@@ -332,6 +332,65 @@ TEST_F(Rules, TheAccountChangeMovesEveryMovementAndRecomputesBothAccounts)
     plan().cancel();
 }
 
+// A row or a payment is deleted only with its right (unless waived) and after its question (unless
+// silenced); its account movement goes with it.
+TEST_F(Rules, ARowOrPaymentDeleteNeedsItsRightAndItsQuestion)
+{
+    const double account = addAccount("Ali", "Kaya");
+    const double planNo = newPlan({.carino = account, .total = 300, .count = 3, .digit = 0, .remainderAt = 1});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    struct Case {
+        bool payment;
+        const char* right;
+        platform::Flag waiver;
+        platform::Flag silent;
+        const char* question;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {false, "TH_S", instalments::taksit_hareketi_silme_serbest, instalments::taksit_hareketi_silme_onayi_sorulmasin,
+         "Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ",
+         "Taksit Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."},
+        {true, "TH_S_odeme", instalments::taksit_odemesi_silme_serbest,
+         instalments::taksit_odemesi_silme_onayi_sorulmasin,
+         "Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ",
+         "Taksit Ödeme Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        auto target = [&]() -> db::Table& {
+            if (c.payment) {
+                const double key = addPayment(10, QDate(2024, 2, 5));
+                EXPECT_TRUE(payments().locate("AUTO_THRKT_NO", {key}));
+                return payments();
+            }
+            EXPECT_TRUE(rows().locate("TAKSITNO", {planNo}));
+            return rows();
+        };
+        db::Table& t = target();
+        const double movement = t.fieldByName("TAKSIT_CH_NO").asFloat();
+        ASSERT_GT(movement, 0);
+        const int before = count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo});
+        {
+            core::RightsScope noDelete([&](const QString& right) { return right != QLatin1String(c.right); });
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = QString::fromUtf8(c.refusal)});
+            EXPECT_THROW(t.remove(), db::Abort);
+            // The waiver lets the delete through to its question.
+            platform::FlagGuard waived(c.waiver);
+            boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = QString::fromUtf8(c.question)});
+            EXPECT_THROW(t.remove(), db::Abort);
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), before);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {movement}), 1);
+        {
+            platform::FlagGuard silent(c.silent);
+            t.remove();
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), before - 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {movement}), 0);
+    }
+}
+
 TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
 {
     const double account = addAccount("Ali", "Kaya");

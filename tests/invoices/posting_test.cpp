@@ -93,6 +93,52 @@ TEST_F(Posting, APaidInvoiceSettlesTheAccountAndLosesTheSettlementWhenOpenedAgai
     EXPECT_EQ(scalar("SELECT KPB_FIYATI FROM s_hrkt WHERE ISLENDIGI_YER = 'F'"), 118);
 }
 
+// The movement and the counter-movement of a paid invoice carry its numbers, date and amount; a
+// save again edits the same two rows.
+TEST_F(Posting, TheMovementAndCounterMovementCarryTheInvoiceAndAreEditedInPlace)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double card = addCard("Vida");
+    const double fatno = saveInvoice({.hesap = "Kapalı",
+                                      .carino = account,
+                                      .fatNo = "A-17",
+                                      .irsNo = "IRS-5",
+                                      .islTur = "Kredi Kartı",
+                                      .lines = {{.stokno = card, .miktar = 1, .price = 118, .cinsi = "Vida"}}});
+    auto rows = [&] {
+        db::Query q(database(),
+                    "SELECT AUTO_CHAREKETNO, TUTAR_TUR, ISL_TUR, EVRAKNO, CEKSENETNO, ISLENDIGI_YER, "
+                    "ISLEM, HESAP, ISL_TRH, VADE_TRH IS NULL, KPB_TUTAR, DOVIZ_TUTAR FROM c_hrkt "
+                    "WHERE FATURAYSA_AUTO_FATNO = ? ORDER BY TUTAR_TUR DESC");
+        q.addBindValue(fatno);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (int i = 1; i < 12; ++i)
+                row << q.field(i).asString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return std::pair{out, count("SELECT SUM(AUTO_CHAREKETNO) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?", {fatno})};
+    };
+    const auto [saved, keys] = rows();
+    ASSERT_EQ(saved.size(), 2);
+    // Direction, kind, numbers, origin, own-currency account, date, no due date, amounts.
+    EXPECT_EQ(saved[0], "True|Fatura|A-17|IRS-5|F|True|False|02.03.2026|1|118|0");
+    EXPECT_EQ(saved[1], "False|Kredi Kartı||IRS-5|F|True|False|02.03.2026|1|118|0");
+    // Saved again with a new number and a due date: the movement takes both, the counter-movement
+    // neither.
+    resaveInvoice(fatno, [](db::Table& h) {
+        h.fieldByName("FAT_NO").setAsString("A-18");
+        h.fieldByName("VADE_TAR").setAsDate(QDate(2026, 4, 1));
+    });
+    const auto [again, keysAgain] = rows();
+    EXPECT_EQ(keysAgain, keys) << "the same rows edited";
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[0], "True|Fatura|A-18|IRS-5|F|True|False|02.03.2026|0|118|0");
+    EXPECT_EQ(again[1], saved[1]);
+}
+
 TEST_F(Posting, APurchaseComesInAndSetsTheCardsPurchasePrice)
 {
     const double supplier = addAccount("Toptancı");

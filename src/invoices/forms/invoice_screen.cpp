@@ -2,6 +2,7 @@
 
 #include "core/helpers/currency_symbols.h"
 #include "designs/design_kinds.h"
+#include "documents/forms/document_bands.h"
 #include "designs/design_state.h"
 
 #include "invoices/edoc_commands.h"
@@ -57,6 +58,7 @@
 #include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/slide_band.h"
 #include "ui/pending_value.h"
 
 namespace invoices {
@@ -71,47 +73,6 @@ const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 QString qs(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-// The button between two panels side by side that opens the folded one.
-QToolButton* newSlideButton(const char* name)
-{
-    auto* slide = new QToolButton;
-    slide->setObjectName(QLatin1String(name));
-    slide->setFocusPolicy(Qt::NoFocus);
-    return slide;
-}
-
-// A band of two panels side by side with their slide button between them.
-QWidget* slideBand(const char* name, QFrame* left, QToolButton* slide, QFrame* right)
-{
-    auto* band = new QFrame;
-    band->setObjectName(QLatin1String(name));
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
-    line->addWidget(left, 1);
-    line->addWidget(slide);
-    line->addWidget(right, 1);
-    return band;
-}
-
-// One panel of the two open, the other folded to a strip; the slide button points to the folded
-// one (">" while the left one is open) with the hint that opens it.
-void showSlidePanels(QFrame* left, QFrame* right, QToolButton* slide, bool leftOpen, const QString& openRightHint,
-                     const QString& openLeftHint)
-{
-    const int strip = 25;
-    left->setEnabled(leftOpen);
-    right->setEnabled(!leftOpen);
-    for (QWidget* w : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(leftOpen);
-    for (QWidget* w : right->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(!leftOpen);
-    left->setMaximumWidth(leftOpen ? QWIDGETSIZE_MAX : strip);
-    right->setMaximumWidth(leftOpen ? strip : QWIDGETSIZE_MAX);
-    slide->setText(leftOpen ? QStringLiteral(">") : QStringLiteral("<"));
-    slide->setToolTip(leftOpen ? openRightHint : openLeftHint);
 }
 
 QString plainNumber(double value)
@@ -267,16 +228,14 @@ QWidget* InvoiceScreen::buildHeader()
 {
     generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
     specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
-    headerSlide_ = newSlideButton("SpeedButton_kizak");
-    connect(headerSlide_, &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    return slideBand("Panel_ust", generalPanel_, headerSlide_, specialPanel_);
+    headerBand_ = documents::newHeaderBand(generalPanel_, specialPanel_);
+    connect(headerBand_->button(), &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
+    return headerBand_;
 }
 
 QWidget* InvoiceScreen::buildGeneral()
 {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("Panel_genel"));
-    panel->setFrameShape(QFrame::StyledPanel);
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_genel"));
     ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -409,9 +368,7 @@ QWidget* InvoiceScreen::buildGeneral()
 
 QWidget* InvoiceScreen::buildSpecial()
 {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("Panel_ozel"));
-    panel->setFrameShape(QFrame::StyledPanel);
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_ozel"));
     ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -755,16 +712,14 @@ QWidget* InvoiceScreen::buildFooter()
 {
     totalsPanel_ = qobject_cast<QFrame*>(buildTotals());
     notesPanel_ = qobject_cast<QFrame*>(buildNotes());
-    footerSlide_ = newSlideButton("SpeedButton_kizak2");
-    connect(footerSlide_, &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    return slideBand("Panel_alt", totalsPanel_, footerSlide_, notesPanel_);
+    footerBand_ = documents::newFooterBand(totalsPanel_, notesPanel_);
+    connect(footerBand_->button(), &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
+    return footerBand_;
 }
 
 QWidget* InvoiceScreen::buildTotals()
 {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("Panel_Toplam"));
-    panel->setFrameShape(QFrame::StyledPanel);
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_Toplam"));
     db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 1, 4, 1);
@@ -855,9 +810,7 @@ QWidget* InvoiceScreen::buildTotals()
 
 QWidget* InvoiceScreen::buildNotes()
 {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("Panel_not"));
-    panel->setFrameShape(QFrame::StyledPanel);
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_not"));
     ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(4, 1, 4, 1);
@@ -1170,9 +1123,7 @@ void InvoiceScreen::placeBarcodePanel()
 
 void InvoiceScreen::applyHeaderPanels()
 {
-    showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
-                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
-                    QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+    headerBand_->showLeft(headerGeneral_);
     if (headerGeneral_) {
         eDocumentPanel_->setVisible(
             e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
@@ -1185,9 +1136,7 @@ void InvoiceScreen::applyHeaderPanels()
 
 void InvoiceScreen::applyFooterPanels()
 {
-    showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
-                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"),
-                    QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+    footerBand_->showLeft(footerTotals_);
     if (footerTotals_) {
         if (activated_) {
             currencyView();

@@ -42,6 +42,7 @@ class DbGrid;
 class DbLineEdit;
 class Navigator;
 class PendingValue;
+class SlideBand;
 } // namespace ui
 
 namespace invoices {
@@ -260,10 +261,10 @@ private:
     QLabel* title_ = nullptr;
     QFrame* generalPanel_ = nullptr;
     QFrame* specialPanel_ = nullptr;
-    QToolButton* headerSlide_ = nullptr;
+    ui::SlideBand* headerBand_ = nullptr;
     QFrame* totalsPanel_ = nullptr;
     QFrame* notesPanel_ = nullptr;
-    QToolButton* footerSlide_ = nullptr;
+    ui::SlideBand* footerBand_ = nullptr;
     bool headerGeneral_ = true;
     bool footerTotals_ = true;
     ui::DbGrid* grid_ = nullptr;

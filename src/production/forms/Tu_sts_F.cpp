@@ -25,6 +25,7 @@
 #include "core/helpers/empty_new_document.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "documents/forms/document_bands.h"
 #include "invoices/line_clipboard.h"
 #include "production/arithmetic.h"
 #include "production/bill_fill.h"
@@ -51,6 +52,7 @@
 #include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/slide_band.h"
 #include "ui/sheet_export.h"
 
 namespace production {
@@ -62,52 +64,6 @@ using platform::FlagGuard;
 
 const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 const QString kTitle = QStringLiteral("ÜRETİM KAYIT FORMU");
-
-QToolButton* newSlideButton(const char* name)
-{
-    auto* slide = new QToolButton;
-    slide->setObjectName(QLatin1String(name));
-    slide->setFocusPolicy(Qt::NoFocus);
-    return slide;
-}
-
-QWidget* slideBand(const char* name, QFrame* left, QToolButton* slide, QFrame* right)
-{
-    auto* band = new QFrame;
-    band->setObjectName(QLatin1String(name));
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
-    line->addWidget(left, 1);
-    line->addWidget(slide);
-    line->addWidget(right, 1);
-    return band;
-}
-
-// One side open, the other folded to a strip; the slide button points to the folded one.
-void showSlidePanels(QFrame* left, QFrame* right, QToolButton* slide, bool leftOpen, const QString& openRightHint,
-                     const QString& openLeftHint)
-{
-    const int strip = 20;
-    left->setEnabled(leftOpen);
-    right->setEnabled(!leftOpen);
-    for (QWidget* w : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(leftOpen);
-    for (QWidget* w : right->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(!leftOpen);
-    left->setMaximumWidth(leftOpen ? QWIDGETSIZE_MAX : strip);
-    right->setMaximumWidth(leftOpen ? strip : QWIDGETSIZE_MAX);
-    slide->setText(leftOpen ? QStringLiteral(">") : QStringLiteral("<"));
-    slide->setToolTip(leftOpen ? openRightHint : openLeftHint);
-}
-
-QFrame* newPanel(const char* name)
-{
-    auto* panel = new QFrame;
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameShape(QFrame::StyledPanel);
-    return panel;
-}
 
 bool isScrapDepot(const QString& name)
 {
@@ -234,14 +190,14 @@ QWidget* Tu_sts_F::buildHeader()
 {
     generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
     specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
-    headerSlide_ = newSlideButton("SpeedButton_kizak");
-    connect(headerSlide_, &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    return slideBand("Panel_ust", generalPanel_, headerSlide_, specialPanel_);
+    headerBand_ = documents::newHeaderBand(generalPanel_, specialPanel_);
+    connect(headerBand_->button(), &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
+    return headerBand_;
 }
 
 QWidget* Tu_sts_F::buildGeneral()
 {
-    QFrame* panel = newPanel("Panel_genel");
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_genel"));
     ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -377,7 +333,7 @@ QWidget* Tu_sts_F::buildGeneral()
 
 QWidget* Tu_sts_F::buildSpecial()
 {
-    QFrame* panel = newPanel("Panel_ozel");
+    QFrame* panel = ui::SlideBand::newPanel(QStringLiteral("Panel_ozel"));
     ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
@@ -560,7 +516,7 @@ QWidget* Tu_sts_F::buildCommands()
 QWidget* Tu_sts_F::buildFooter()
 {
     ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
-    totalsPanel_ = newPanel("Panel_toplam");
+    totalsPanel_ = ui::SlideBand::newPanel(QStringLiteral("Panel_toplam"));
     auto* grid = new QGridLayout(totalsPanel_);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(1);
@@ -600,16 +556,16 @@ QWidget* Tu_sts_F::buildFooter()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    notesPanel_ = newPanel("Panel_not");
+    notesPanel_ = ui::SlideBand::newPanel(QStringLiteral("Panel_not"));
     auto* notes = new QVBoxLayout(notesPanel_);
     notes->setContentsMargins(4, 2, 4, 2);
     auto* memo = fields.make<ui::DbMemo>("MEMO1");
     memo->setMaximumHeight(70);
     notes->addWidget(memo);
 
-    footerSlide_ = newSlideButton("SpeedButton_kizak2");
-    connect(footerSlide_, &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    return slideBand("Panel_alt", totalsPanel_, footerSlide_, notesPanel_);
+    footerBand_ = documents::newFooterBand(totalsPanel_, notesPanel_);
+    connect(footerBand_->button(), &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
+    return footerBand_;
 }
 
 QWidget* Tu_sts_F::buildStatus()
@@ -947,18 +903,14 @@ void Tu_sts_F::statusBarValues()
 
 void Tu_sts_F::applyHeaderPanels()
 {
-    showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
-                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
-                    QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+    headerBand_->showLeft(headerGeneral_);
     subcontractView();
     currencyView();
 }
 
 void Tu_sts_F::applyFooterPanels()
 {
-    showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
-                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"),
-                    QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+    footerBand_->showLeft(footerTotals_);
     subcontractView();
     currencyView();
 }

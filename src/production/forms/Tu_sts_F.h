@@ -33,6 +33,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
+class SlideBand;
 } // namespace ui
 
 namespace production {
@@ -151,10 +152,10 @@ private:
     QLabel* title_ = nullptr;
     QFrame* generalPanel_ = nullptr;
     QFrame* specialPanel_ = nullptr;
-    QToolButton* headerSlide_ = nullptr;
+    ui::SlideBand* headerBand_ = nullptr;
     QFrame* totalsPanel_ = nullptr;
     QFrame* notesPanel_ = nullptr;
-    QToolButton* footerSlide_ = nullptr;
+    ui::SlideBand* footerBand_ = nullptr;
     bool headerGeneral_ = true;
     bool footerTotals_ = true;
     QGroupBox* labourGroup_ = nullptr;

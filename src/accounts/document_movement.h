@@ -1,0 +1,47 @@
+#pragma once
+
+// The movement a document (an invoice, a production's labour) keeps in its account (c_hrkt): found
+// again by the document's number, the account, the origin and the direction, edited when found and
+// inserted otherwise, with the account rules' waivers and their counter-value and rate look-ups
+// held back (the document gives its own rates).
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Table;
+}
+
+namespace accounts {
+
+struct DocumentMovement {
+    double documentNo = 0;       // FATURAYSA_AUTO_FATNO
+    double accountNo = 0;        // the account the movement stands in (CARINO)
+    QString origin;              // ISLENDIGI_YER
+    bool direction = false;      // TUTAR_TUR
+    bool foreignAccount = false; // held in the currency: HESAP set, ISLEM cleared, DOVIZ_TUTAR written
+    QString currency;            // DOVIZ_SIMGE
+    double buyingRate = 0;       // DVZ_ALIS
+    double sellingRate = 0;      // DVZ_SATIS
+    bool currencyPriced = false; // DOVIZLI_ISLEM
+    QVariant date;               // ISL_TRH
+    QVariant time;               // ISL_SAAT
+    QString kind;                // ISL_TUR
+    QString documentNumber;      // EVRAKNO
+    QString specialCode;         // OZELKODU
+    double foreignAmount = 0;    // DOVIZ_TUTAR of a foreign account
+    double ownAmount = 0;        // KPB_TUTAR of an own-currency account
+};
+
+// The first movement of the document in the account with that origin and direction.
+std::optional<qint64> documentMovementKey(const db::Table& movements, double documentNo, double accountNo,
+                                          const QString& origin, bool direction);
+
+// Writes the movement into `movements` (the c_hrkt view) and posts it; `more` sets the document
+// kind's other fields before the post.
+void writeDocumentMovement(db::Table& movements, const DocumentMovement& movement,
+                           const std::function<void(db::Table&)>& more = {});
+
+} // namespace accounts
