@@ -20,6 +20,14 @@ const FinderCriterion* criterionOfIndex(const QString& index)
     return nullptr;
 }
 
+void setFinderCheck(db::Table& cari2)
+{
+    cari2.setOnFilterRecord(cari_2FilterRecord,
+                            {QStringLiteral("ISTEL"), QStringLiteral("CEPTEL"), QStringLiteral("EVTEL"),
+                             QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                             QStringLiteral("TICARIUNVANI"), QStringLiteral("GRUBU")});
+}
+
 } // namespace
 
 QStringList finderCriterionCaptions()
@@ -52,6 +60,9 @@ void filterFinder(db::Table& cari2, const QString& text)
     appState().setFlag(c_bul_filtreli, true);
     if (cari2.isFiltered())
         cari2.setFiltered(false); // a changed text is applied anew
+    // While narrowed, the typed text alone decides (cari_2FilterRecord says the same), so the
+    // check is the search stated in SQL; endFinderFilter puts the function back.
+    cari2.setRecordCheck(finderSearchCondition(text));
     cari2.setFiltered(true);
     cari2.first();
 }
@@ -95,6 +106,7 @@ void endFinderFilter(db::Table& cari2)
     appState().setFlag(c_bul_filtreli, false);
     if (cari2.isActive() && cari2.isFiltered())
         cari2.setFiltered(false);
+    setFinderCheck(cari2);
 }
 
 bool cari_2FilterRecord(db::Table& cari2)
@@ -117,10 +129,7 @@ bool cari_2FilterRecord(db::Table& cari2)
 
 void installFinderFilter(core::TData& data)
 {
-    data.cari_2().setOnFilterRecord(cari_2FilterRecord,
-                                    {QStringLiteral("ISTEL"), QStringLiteral("CEPTEL"), QStringLiteral("EVTEL"),
-                                     QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
-                                     QStringLiteral("TICARIUNVANI"), QStringLiteral("GRUBU")});
+    setFinderCheck(data.cari_2());
 }
 
 } // namespace accounts
