@@ -58,8 +58,8 @@ QString smallIRead(const QString& text, TextSearch::SmallI reading)
 {
     if (reading == TextSearch::SmallI::Dotless)
         return QStringLiteral("replace(%1,'i','I')").arg(text);
-    return QStringLiteral("replace(%1,%2)").arg(text, literal(QStringLiteral("i")) + QLatin1Char(',')
-                                                          + literal(QString(QChar(u'İ'))));
+    return QStringLiteral("replace(%1,%2)")
+        .arg(text, literal(QStringLiteral("i")) + QLatin1Char(',') + literal(QString(QChar(u'İ'))));
 }
 
 // The fold of one field's text (never NULL) under a reading.
@@ -68,8 +68,8 @@ QString foldedField(const QString& column, TextSearch::SmallI reading)
     const QString text = QStringLiteral("COALESCE(%1,'')").arg(column);
     QString turkish = smallIRead(text, reading);
     for (const auto& [small, capital] : kTurkishLetters)
-        turkish = QStringLiteral("replace(%1,%2,%3)").arg(turkish, literal(QString(QChar(small))),
-                                                           literal(QString(QChar(capital))));
+        turkish = QStringLiteral("replace(%1,%2,%3)")
+                      .arg(turkish, literal(QString(QChar(small))), literal(QString(QChar(capital))));
     const QString ascii = reading == TextSearch::SmallI::Dotless ? text : smallIRead(text, reading);
     const QString other = reading == TextSearch::SmallI::Dotless ? smallIRead(text, reading) : text;
     return QStringLiteral("(CASE WHEN NOT (%1 GLOB %2) THEN upper(%3) WHEN NOT (%1 GLOB %4) THEN upper(%5) "
@@ -122,8 +122,8 @@ QString textSearchSql(const TextSearch& search, const FilterColumnResolver& reso
         text = reading(readings.front());
     } else {
         // The readings differ only where the raw text holds a small i; without one they are one text.
-        const QString raw = joinFields([](const QString& column) { return QStringLiteral("COALESCE(%1,'')").arg(column); },
-                                       search.separator);
+        const QString raw = joinFields(
+            [](const QString& column) { return QStringLiteral("COALESCE(%1,'')").arg(column); }, search.separator);
         QStringList copies;
         for (TextSearch::SmallI how : readings) {
             if (!copies.isEmpty())
@@ -154,7 +154,8 @@ Filter Filter::textSearch(const TextSearch& search)
     QStringList values;
     for (const QString& value : search.anyOf)
         values << quoteFilterText(value);
-    filter.text_ = QStringLiteral("(%1) ~ %2").arg(search.fields.join(QLatin1Char('+')), values.join(QStringLiteral(" | ")));
+    filter.text_ =
+        QStringLiteral("(%1) ~ %2").arg(search.fields.join(QLatin1Char('+')), values.join(QStringLiteral(" | ")));
     filter.root_ = std::move(node);
     return filter;
 }

@@ -33,8 +33,8 @@ struct Filter::Node {
     CompareOp op = CompareOp::Equal;
     QString opText;
     FilterLiteral value;
-    bool negated = false; // Compare: the comparison is under an odd number of NOTs
-    QString otherField;   // Compare: the field compared with, instead of the value (compareFields)
+    bool negated = false;                     // Compare: the comparison is under an odd number of NOTs
+    QString otherField;                       // Compare: the field compared with, instead of the value (compareFields)
     std::shared_ptr<const TextSearch> search; // Search (textSearch)
 };
 

@@ -147,8 +147,8 @@ bool finderMatches(const QString& cardText, const QString& search)
 db::Filter finderSearchCondition(const QString& search)
 {
     db::TextSearch text;
-    text.fields = {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),
-                   QStringLiteral("GRUBU")};
+    text.fields = {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"),
+                   QStringLiteral("BIRIMI"), QStringLiteral("GRUBU")};
     text.separator = kSeparator;
     text.readings = {db::TextSearch::SmallI::Dotless, db::TextSearch::SmallI::Dotted};
     text.anyOf = finderSearchTexts(search);

@@ -89,7 +89,8 @@ protected:
 TEST_F(AccountFinder, NarrowingInSqlListsWhatThePerRowCheckLists)
 {
     for (const QStringList& row : kFoldedSearchRows) {
-        db::Query q(cari().database(), "INSERT INTO cari (CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU) VALUES (?, ?, ?, ?, ?)");
+        db::Query q(cari().database(),
+                    "INSERT INTO cari (CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU) VALUES (?, ?, ?, ?, ?)");
         for (const QString& text : row)
             q.addBindValue(text.isEmpty() ? QVariant() : QVariant(text));
         q.exec();
@@ -102,7 +103,8 @@ TEST_F(AccountFinder, NarrowingInSqlListsWhatThePerRowCheckLists)
         for (const QString& typed : kFoldedSearches) {
             SCOPED_TRACE(std::string(locale) + " / [" + typed.toStdString() + "]");
             QStringList expected;
-            db::Query rows(cari().database(), "SELECT AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU FROM cari");
+            db::Query rows(cari().database(),
+                           "SELECT AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU FROM cari");
             for (rows.open(); !rows.eof(); rows.next())
                 if (accounts::finderTextMatches(
                         accounts::finderRowText({rows.field(1).asString(), rows.field(2).asString(),

@@ -40,12 +40,21 @@ inline const QStringList kFoldedSearchRows[] = {
 };
 
 inline const QStringList kFoldedSearches = {
-    "i",      "ı",     "I",     "İ",      "is",    "IS",     "İS",   "ıs",      "İST",    "ist",
-    "şek",    "ŞEK",   "ğ",     "Ğ",      "üz",    "ÖĞ",     "çiç",  "ÇİÇ",     "%",      "_",
-    "a_b",    "a%",    "%5",    "*",      "?",     "*yıl",   "  boş", " i",      "é",      "É",
-    "CAFÉ",   "ss",    "ß",     "ω",      "Ω",     "æ#",     " æ# ", "Æ# ",     "ADET Æ", "'",
-    "o'n",    "â",     "Â",     "ÎMÂN",   "\t",    "ÇI Æ# S", "Iİ",  "İı",      "ii",     "ıı",
-    "kalem",  "\xF0\x9F\x98\x80", "' OR 1=1 --", "STANBUL Æ# ", "IK Æ# S3", "", " ",
+    "i",           "ı",           "I",        "İ",
+    "is",          "IS",          "İS",       "ıs",
+    "İST",         "ist",         "şek",      "ŞEK",
+    "ğ",           "Ğ",           "üz",       "ÖĞ",
+    "çiç",         "ÇİÇ",         "%",        "_",
+    "a_b",         "a%",          "%5",       "*",
+    "?",           "*yıl",        "  boş",    " i",
+    "é",           "É",           "CAFÉ",     "ss",
+    "ß",           "ω",           "Ω",        "æ#",
+    " æ# ",        "Æ# ",         "ADET Æ",   "'",
+    "o'n",         "â",           "Â",        "ÎMÂN",
+    "\t",          "ÇI Æ# S",     "Iİ",       "İı",
+    "ii",          "ıı",          "kalem",    "\xF0\x9F\x98\x80",
+    "' OR 1=1 --", "STANBUL Æ# ", "IK Æ# S3", "",
+    " ",
 };
 
 // Runs `check` under the C locale and under tr_TR.UTF-8 (when the system has it), each named in

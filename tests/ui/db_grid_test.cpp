@@ -400,7 +400,8 @@ public:
 private:
     static int trace(unsigned, void* self, void* statement, void*)
     {
-        static_cast<StatementLog*>(self)->statements << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        static_cast<StatementLog*>(self)->statements
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
         return 0;
     }
     sqlite3* handle_;
