@@ -1,10 +1,8 @@
-// The text search of a filter (Filter::textSearch) as an SQL condition. A field's fold is written
-// with SQL's own functions when its characters allow: upper() upper-cases ASCII letters only (and
-// leaves every other character as it is, also in a build with ICU once the letters below are
-// replaced), so a text of printable ASCII needs its small i written as 'İ' (or 'I') first, and a
-// text that also holds Turkish letters has those replaced one by one. Any other character (é, ß,
-// Greek, a tab) sends the field to TR_FOLD, the program's own fold, which is then called for that
-// field of that row only.
+// The text search of a filter (Filter::textSearch) as an SQL condition. The row's text is its
+// fields joined in SQL and folded by TR_FOLD, the program's own fold, in one call per reading of the
+// joined text (the fold goes character by character, so folding the joined text equals joining
+// the folded fields); SQLite then searches it with instr. Folding the fields by chains of SQL's
+// replace() and upper() instead was measured four times slower: each replace copies the text.
 
 #include <QStringList>
 #include <algorithm>
@@ -19,62 +17,12 @@ using Node = Filter::Node;
 
 namespace {
 
-// The small letters whose fold SQL writes by replace(); each folds to the capital beside it.
-constexpr std::pair<char16_t, char16_t> kTurkishLetters[] = {
-    {u'ç', u'Ç'}, {u'ğ', u'Ğ'}, {u'ı', u'I'}, {u'ö', u'Ö'}, {u'ş', u'Ş'},
-    {u'ü', u'Ü'}, {u'â', u'Â'}, {u'î', u'Î'}, {u'û', u'Û'},
-};
-
-// A constant of this file as an SQL literal (none holds a quote; doubled all the same).
-QString literal(const QString& text)
-{
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
-
-// GLOB patterns of a text holding a character outside printable ASCII, resp. outside printable
-// ASCII and the Turkish letters (small and capital).
-const QString& notAscii()
-{
-    static const QString pattern = literal(QStringLiteral("*[^ -~]*"));
-    return pattern;
-}
-
-const QString& notAsciiOrTurkish()
-{
-    static const QString pattern = [] {
-        QString letters;
-        for (const auto& [small, capital] : kTurkishLetters) {
-            letters += QChar(small);
-            letters += QChar(capital);
-        }
-        letters += QChar(u'İ');
-        return literal(QStringLiteral("*[^ -~") + letters + QStringLiteral("]*"));
-    }();
-    return pattern;
-}
-
-// `text` with every small i read the reading's way before the fold.
+// `text` with every small i read the reading's way before the fold (the fold itself reads it as 'İ').
 QString smallIRead(const QString& text, TextSearch::SmallI reading)
 {
     if (reading == TextSearch::SmallI::Dotless)
         return QStringLiteral("replace(%1,'i','I')").arg(text);
-    return QStringLiteral("replace(%1,%2)")
-        .arg(text, literal(QStringLiteral("i")) + QLatin1Char(',') + literal(QString(QChar(u'İ'))));
-}
-
-// The fold of one field's text (never NULL) under a reading.
-QString foldedField(const QString& column, TextSearch::SmallI reading)
-{
-    const QString text = QStringLiteral("COALESCE(%1,'')").arg(column);
-    QString turkish = smallIRead(text, reading);
-    for (const auto& [small, capital] : kTurkishLetters)
-        turkish = QStringLiteral("replace(%1,%2,%3)")
-                      .arg(turkish, literal(QString(QChar(small))), literal(QString(QChar(capital))));
-    const QString ascii = reading == TextSearch::SmallI::Dotless ? text : smallIRead(text, reading);
-    const QString other = reading == TextSearch::SmallI::Dotless ? smallIRead(text, reading) : text;
-    return QStringLiteral("(CASE WHEN NOT (%1 GLOB %2) THEN upper(%3) WHEN NOT (%1 GLOB %4) THEN upper(%5) "
-                          "ELSE %6(%7) END)")
-        .arg(text, notAscii(), ascii, notAsciiOrTurkish(), turkish, QLatin1String(turkish::kFoldFunction), other);
+    return text;
 }
 
 } // namespace
@@ -113,10 +61,9 @@ QString textSearchSql(const TextSearch& search, const FilterColumnResolver& reso
         return QLatin1Char('(') + pieces.join(QStringLiteral(" || ? || ")) + QLatin1Char(')');
     };
     const auto reading = [&](TextSearch::SmallI how) {
-        const QString separator = how == TextSearch::SmallI::Dotless
-            ? turkish::fold(QString(search.separator).replace(QLatin1Char('i'), QLatin1Char('I')))
-            : turkish::fold(search.separator);
-        return joinFields([how](const QString& column) { return foldedField(column, how); }, separator);
+        const QString raw = joinFields(
+            [](const QString& column) { return QStringLiteral("COALESCE(%1,'')").arg(column); }, search.separator);
+        return QStringLiteral("%1(%2)").arg(QLatin1String(turkish::kFoldFunction), smallIRead(raw, how));
     };
     if (readings.size() == 1) {
         text = reading(readings.front());
