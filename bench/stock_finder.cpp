@@ -5,18 +5,29 @@
 //           or after the text by CINSI.
 //   Filter: the finder's filter over all cards with a search text, counted; baseline: every card's
 //           five texts read and matched by the same folding rule.
-// Goals: a scan well under 1 ms, a filter run under 300 ms.
+//   FinderFirstPaint: the finder's grid (DbGrid offscreen, 1024x700) over the cards in name order,
+//           its text search applied, until the first rows are painted; baseline: the first 40
+//           matching cards in name order by LIMIT, the same text folded by TR_FOLD inside SQL.
+//   FinderJump: under that search, a jump to the middle card and the 40 rows shown there;
+//           baseline: the same rows by LIMIT 40 OFFSET.
+// Goals: a scan well under 1 ms, a filter run under 300 ms, a first paint and a jump under 300 ms.
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
 
 #include "bench_company.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
+#include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "stock/card_filters.h"
 #include "stock/finder.h"
+#include "ui/db_grid.h"
+#include "ui/dataset_model.h"
 
 namespace {
 
@@ -140,9 +151,117 @@ void Filter_Sql(benchmark::State& state)
     }
 }
 
+// The finder's text search of the first paint and the jump: cards named "Işık …1…".
+const QString kFinderSearch = QStringLiteral("ışık 1");
+
+// Plain SQL of the cards the search lists, in name order: each card's five texts joined and
+// folded by TR_FOLD, searched for both forms of the typed i.
+QString plainSearchSql(const QString& tail)
+{
+    return QStringLiteral("SELECT rowid, * FROM stok WHERE instr(TR_FOLD(COALESCE(STOKKODU,'') || ' æ# ' || "
+                          "COALESCE(CINSI,'') || ' æ# ' || COALESCE(TURU,'') || ' æ# ' || COALESCE(BIRIMI,'') || "
+                          "' æ# ' || COALESCE(GRUBU,'')), ?) > 0 OR instr(TR_FOLD(COALESCE(STOKKODU,'') || ' æ# ' || "
+                          "COALESCE(CINSI,'') || ' æ# ' || COALESCE(TURU,'') || ' æ# ' || COALESCE(BIRIMI,'') || "
+                          "' æ# ' || COALESCE(GRUBU,'')), ?) > 0 ORDER BY CINSI COLLATE TR_NOCASE, rowid ")
+        + tail;
+}
+
+// The two forms of the typed text (the same twice for a text without a small i).
+void bindSearch(db::Query& q)
+{
+    const QStringList texts = stock::finderSearchTexts(kFinderSearch);
+    q.addBindValue(texts.front());
+    q.addBindValue(texts.back());
+}
+
+void FinderFirstPaint_Layer(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    db::Table& cards = c.data().stok_2();
+    ui::DbGrid grid;
+    grid.setColumns({{QStringLiteral("STOKKODU"), QStringLiteral("Kodu")},
+                     {QStringLiteral("CINSI"), QStringLiteral("Cinsi")},
+                     {QStringLiteral("GRUBU"), QStringLiteral("Grubu")}});
+    grid.resize(1024, 700);
+    grid.show();
+    QApplication::processEvents();
+    db::DataSource source(&cards);
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        stock::applyFinderFilter(cards, {kFinderSearch, false});
+        grid.setDataSource(&source);
+        grid.repaint();
+        const auto end = std::chrono::steady_clock::now();
+        rows = grid.dataModel()->rowCount();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        grid.setDataSource(nullptr);
+        stock::clearCardFilter(cards);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+}
+
+void FinderFirstPaint_Sql(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    db::Query page(c.database(), plainSearchSql(QStringLiteral("LIMIT 40")));
+    for (auto _ : state) {
+        page.close();
+        page.clearBindings();
+        bindSearch(page);
+        page.open();
+        int n = 0;
+        for (page.first(); !page.eof(); page.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void FinderJump_Layer(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    db::Table& cards = c.data().stok_2();
+    stock::applyFinderFilter(cards, {kFinderSearch, false});
+    const int middle = cards.recordCount() / 2;
+    const int name = cards.fieldByName("CINSI").index();
+    for (auto _ : state) {
+        cards.refresh(); // the jump starts from a view just read again, as a grid after its paint
+        cards.moveTo(middle);
+        for (int row = middle; row < middle + 40; ++row)
+            benchmark::DoNotOptimize(cards.valueAt(row, name));
+    }
+    stock::clearCardFilter(cards);
+    state.counters["middle"] = middle;
+}
+
+void FinderJump_Sql(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM (") + plainSearchSql({}) + QLatin1Char(')'));
+    bindSearch(count);
+    count.open();
+    const int middle = count.field(0).asInteger() / 2;
+    db::Query page(c.database(), plainSearchSql(QStringLiteral("LIMIT 40 OFFSET ?")));
+    for (auto _ : state) {
+        page.close();
+        page.clearBindings();
+        bindSearch(page);
+        page.addBindValue(middle - 1);
+        page.open();
+        int n = 0;
+        for (page.first(); !page.eof(); page.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 BENCHMARK_PAIR(Scan)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(Seek)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(Filter)->Unit(benchmark::kMillisecond);
+BENCHMARK(FinderFirstPaint_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(FinderFirstPaint_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(FinderJump)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -28,6 +28,14 @@ bool keyBeginsWith(db::Table& cari2, const FinderCriterion& criterion, const QSt
         .startsWith(db::turkish::fold(text));
 }
 
+void setFinderCheck(db::Table& cari2)
+{
+    cari2.setOnFilterRecord(cari_2FilterRecord,
+                            {QStringLiteral("ISTEL"), QStringLiteral("CEPTEL"), QStringLiteral("EVTEL"),
+                             QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                             QStringLiteral("TICARIUNVANI"), QStringLiteral("GRUBU")});
+}
+
 } // namespace
 
 QStringList finderCriterionCaptions()
@@ -67,6 +75,9 @@ void filterFinder(db::Table& cari2, const QString& text)
     appState().setFlag(c_bul_filtreli, true);
     if (cari2.isFiltered())
         cari2.setFiltered(false); // a changed text is applied anew
+    // While narrowed, the typed text alone decides (cari_2FilterRecord says the same), so the
+    // check is the search stated in SQL; endFinderFilter puts the function back.
+    cari2.setRecordCheck(finderSearchCondition(text));
     cari2.setFiltered(true);
     cari2.first();
 }
@@ -110,6 +121,7 @@ void endFinderFilter(db::Table& cari2)
     appState().setFlag(c_bul_filtreli, false);
     if (cari2.isActive() && cari2.isFiltered())
         cari2.setFiltered(false);
+    setFinderCheck(cari2);
 }
 
 bool cari_2FilterRecord(db::Table& cari2)
@@ -132,10 +144,7 @@ bool cari_2FilterRecord(db::Table& cari2)
 
 void installFinderFilter(core::TData& data)
 {
-    data.cari_2().setOnFilterRecord(cari_2FilterRecord,
-                                    {QStringLiteral("ISTEL"), QStringLiteral("CEPTEL"), QStringLiteral("EVTEL"),
-                                     QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
-                                     QStringLiteral("TICARIUNVANI"), QStringLiteral("GRUBU")});
+    setFinderCheck(data.cari_2());
 }
 
 } // namespace accounts

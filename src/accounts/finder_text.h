@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/filter.h"
+
 namespace accounts {
 
 // The folded text of an account row: CARIKODU, ADI, SOYADI, TICARIUNVANI and GRUBU, each with the
@@ -15,5 +17,11 @@ QString finderRowText(const QStringList& fields);
 
 // Whether the typed text occurs in the folded row text (an empty text always does).
 bool finderTextMatches(const QString& rowText, const QString& typed);
+// The texts of which one must occur in the row text for a typed text (none for an empty text).
+QStringList finderSearchTexts(const QString& typed);
+// The same search as a condition SQLite tests as it reads the rows (db::Filter::textSearch): the
+// row text built and searched inside SQL, the same rows found as finderTextMatches finds. Empty for
+// an empty text.
+db::Filter finderSearchCondition(const QString& typed);
 
 } // namespace accounts

@@ -6,6 +6,7 @@
 // values. User text never becomes SQL text.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -43,6 +44,21 @@ struct FilterTerm {
     QVariant value;
 };
 
+// A search for texts in the row's text fields (Filter::textSearch), tested inside SQLite. The row's
+// text is its fields' texts (a blank field as the empty text) joined by `separator`, read once for
+// each entry of `readings` and folded the Turkish way (turkish::fold); the distinct readings are
+// joined by the folded separator, in the order given. It holds when one of `anyOf` occurs in that
+// text as it is (the caller gives them in the folded form; '%', '_', '*' and '?' are data).
+struct TextSearch {
+    // How a small letter i of the fields is read before the fold: as the fold reads it ('İ'), or as
+    // 'I'. The two readings differ exactly when the text holds a small i.
+    enum class SmallI { Dotted, Dotless };
+    QStringList fields;
+    QString separator;
+    std::vector<SmallI> readings{SmallI::Dotted};
+    QStringList anyOf; // none: every row
+};
+
 struct SqlCondition {
     QString sql;        // with '?' placeholders; "1" for an empty filter
     QVariantList binds; // in placeholder order, typed for the column (text, double, int, ISO date text)
@@ -70,6 +86,10 @@ public:
     // comparison: false when either field is blank, NotEqual its exact complement. Its text() reads
     // "FIELD<OTHER" (for showing; it does not parse back).
     static Filter compareFields(const QString& field, FilterTerm::Op op, const QString& other);
+    // The search as a condition of the view's SQL: the fields' joined text folded by TR_FOLD and
+    // searched by instr, so no record check of the program runs for each row. Text fields only (toSql refuses others). Its text() shows
+    // the fields and the searched texts (it does not parse back).
+    static Filter textSearch(const TextSearch& search);
     // Filters joined by AND / OR (empty ones left out); the text is theirs, each in parentheses.
     static Filter conjunction(const std::vector<Filter>& parts);
     static Filter disjunction(const std::vector<Filter>& parts);

@@ -366,6 +366,7 @@ NodePtr normalize(const NodePtr& node, bool negated)
 {
     switch (node->kind) {
     case Node::Kind::Not: return normalize(node->children.front(), !negated);
+    case Node::Kind::Search: return node; // made by Filter::textSearch, never parsed
     case Node::Kind::Compare: {
         if (!negated)
             return node;

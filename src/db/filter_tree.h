@@ -25,7 +25,7 @@ struct FilterLiteral {
 // carried by the comparison it applies to (negated), an And never has an And child, nor an Or
 // an Or child.
 struct Filter::Node {
-    enum class Kind { And, Or, Not, Compare };
+    enum class Kind { And, Or, Not, Compare, Search };
     Kind kind = Kind::Compare;
     std::vector<std::shared_ptr<const Node>> children; // And/Or: two or more; Not: one
     QString field;
@@ -33,9 +33,13 @@ struct Filter::Node {
     CompareOp op = CompareOp::Equal;
     QString opText;
     FilterLiteral value;
-    bool negated = false; // Compare: the comparison is under an odd number of NOTs
-    QString otherField;   // Compare: the field compared with, instead of the value (compareFields)
+    bool negated = false;                     // Compare: the comparison is under an odd number of NOTs
+    QString otherField;                       // Compare: the field compared with, instead of the value (compareFields)
+    std::shared_ptr<const TextSearch> search; // Search (textSearch)
 };
+
+// The condition of a Search node, its values appended to `binds` (filter_search.cpp).
+QString textSearchSql(const TextSearch& search, const FilterColumnResolver& resolve, QVariantList& binds);
 
 namespace filtersyntax {
 

@@ -1,6 +1,7 @@
 #include "stock/card_filters.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 
 #include "db/table.h"
@@ -125,34 +126,43 @@ QString finderCardText(const QString& code, const QString& name, const QString& 
     return db::turkish::upper(text);
 }
 
-bool finderMatches(const QString& cardText, const QString& search)
+QStringList finderSearchTexts(const QString& search)
 {
     const QString typed = replaced(search, kDotlessSmall, QLatin1Char('I'));
     if (typed.isEmpty())
-        return true;
+        return {};
     if (!typed.contains(QLatin1Char('i')))
-        return cardText.contains(db::turkish::upper(typed));
-    return cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), kDottedCapital)))
-        || cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I'))));
+        return {db::turkish::upper(typed)};
+    return {db::turkish::upper(replaced(typed, QLatin1Char('i'), kDottedCapital)),
+            db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I')))};
+}
+
+bool finderMatches(const QString& cardText, const QString& search)
+{
+    const QStringList texts = finderSearchTexts(search);
+    return texts.isEmpty()
+        || std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return cardText.contains(text); });
+}
+
+db::Filter finderSearchCondition(const QString& search)
+{
+    db::TextSearch text;
+    text.fields = {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"),
+                   QStringLiteral("BIRIMI"), QStringLiteral("GRUBU")};
+    text.separator = kSeparator;
+    text.readings = {db::TextSearch::SmallI::Dotless, db::TextSearch::SmallI::Dotted};
+    text.anyOf = finderSearchTexts(search);
+    return db::Filter::textSearch(text);
 }
 
 void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
 {
     stok_2.setFilter(criteria.hideZero ? QStringLiteral("KALAN_MIKTAR<>0 AND KALAN_MIKTAR<>null") : QString());
-    if (criteria.searchText.isEmpty()) {
+    const db::Filter search = finderSearchCondition(criteria.searchText);
+    if (search.isEmpty())
         stok_2.setOnFilterRecord({});
-    } else {
-        stok_2.setOnFilterRecord(
-            [search = criteria.searchText](db::Table& t) {
-                return finderMatches(finderCardText(t.fieldByName("STOKKODU").asString(),
-                                                    t.fieldByName("CINSI").asString(), t.fieldByName("TURU").asString(),
-                                                    t.fieldByName("BIRIMI").asString(),
-                                                    t.fieldByName("GRUBU").asString()),
-                                     search);
-            },
-            {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),
-             QStringLiteral("GRUBU")});
-    }
+    else
+        stok_2.setRecordCheck(search);
     stok_2.setFiltered(true);
 }
 

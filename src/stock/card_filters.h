@@ -2,10 +2,9 @@
 
 // The record filters of the card views: on `stok` the stock list's criteria that the card rules
 // decide and the branch transfer's date range, on `stok_2` the stock finder's text search. What a
-// filter expression can say becomes the view's filter text (SQL with bound values); only what it
-// cannot say — one field against another, the days left to expiry, the folded text search — is a
-// record check: a field against another as an SQL condition of the check, the rest a function that
-// runs only on the rows the SQL lets through.
+// filter expression can say becomes the view's filter text (SQL with bound values); what it cannot
+// say is a record check: a field against another and the folded text search as SQL conditions of
+// the check, only the days left to expiry a function that runs on the rows the SQL lets through.
 //
 // The screens call the apply functions while they show (the stock list, the transfer screen, the
 // finder with its filter on and not in scanner mode) and clearCardFilter when they stop.
@@ -89,13 +88,19 @@ void applyCardTransferFilter(db::Table& stok, const QDate& from, const QDate& to
 QString finderCardText(const QString& code, const QString& name, const QString& type, const QString& unit,
                        const QString& group);
 bool finderMatches(const QString& cardText, const QString& search);
+// The texts of which one must occur in the card text for a search (none for an empty search).
+QStringList finderSearchTexts(const QString& search);
+// The same search as a condition SQLite tests as it reads the cards (db::Filter::textSearch): the
+// card text built and searched inside SQL, the same cards found as finderMatches finds. Empty for
+// an empty search.
+db::Filter finderSearchCondition(const QString& search);
 
 struct FinderCriteria {
     QString searchText;    // Ts_bul_F.Edit1
     bool hideZero = false; // sifir_kalanlari_gosterme: cards with KALAN_MIKTAR 0 (or blank) are left out
 };
-// Sets on `stok_2` the zero-quantity condition as filter text, the text search as record check
-// (none for an empty search), and switches the filter on.
+// Sets on `stok_2` the zero-quantity condition as filter text, the text search as the record
+// check's SQL condition (finderSearchCondition; none for an empty search), and switches the filter on.
 void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria);
 
 // Switches the view's filter off, empties its text and removes the record check.

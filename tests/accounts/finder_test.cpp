@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/folded_search_cases.h"
 #include "../support/screen_test_support.h"
 #include "accounts/account_finder.h"
 #include "accounts/account_flags.h"
@@ -17,6 +18,7 @@
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/c_kart_U.h"
 #include "accounts_fixture.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
@@ -80,6 +82,54 @@ protected:
     }
     QString current(const char* f) { return data().cari_2().fieldByName(QLatin1String(f)).asString(); }
 };
+
+// The finder's narrowing stated in SQL lists exactly the accounts the per-row check lists, on texts
+// that try every folding rule, under both locales; SQLite never calls the program for an account.
+// Leaving the finder puts the phone book's check back.
+TEST_F(AccountFinder, NarrowingInSqlListsWhatThePerRowCheckLists)
+{
+    for (const QStringList& row : kFoldedSearchRows) {
+        db::Query q(cari().database(),
+                    "INSERT INTO cari (CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU) VALUES (?, ?, ?, ?, ?)");
+        for (const QString& text : row)
+            q.addBindValue(text.isEmpty() ? QVariant() : QVariant(text));
+        q.exec();
+    }
+    db::Table& cari2 = data().cari_2();
+    cari2.refresh();
+    appState().setFlag(accounts::c_bul_F_acik, true);
+    int found = 0;
+    underEachLocale([&](const char* locale) {
+        for (const QString& typed : kFoldedSearches) {
+            SCOPED_TRACE(std::string(locale) + " / [" + typed.toStdString() + "]");
+            QStringList expected;
+            db::Query rows(cari().database(),
+                           "SELECT AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU FROM cari");
+            for (rows.open(); !rows.eof(); rows.next())
+                if (accounts::finderTextMatches(
+                        accounts::finderRowText({rows.field(1).asString(), rows.field(2).asString(),
+                                                 rows.field(3).asString(), rows.field(4).asString(),
+                                                 rows.field(5).asString()}),
+                        typed))
+                    expected << rows.field(0).asString();
+            accounts::filterFinder(cari2, typed);
+            EXPECT_FALSE(cari2.listedCondition().sql.contains("KV_RECORD_CHECK"));
+            QStringList listed;
+            for (cari2.first(); !cari2.eof(); cari2.next())
+                listed << cari2.fieldByName("AUTO_CARINO").asString();
+            listed.sort();
+            expected.sort();
+            EXPECT_EQ(listed.join(",").toStdString(), expected.join(",").toStdString());
+            found += int(expected.size());
+        }
+    });
+    EXPECT_GT(found, 100) << "the searches find accounts at all";
+    accounts::endFinderFilter(cari2);
+    cari2.setFiltered(true);
+    EXPECT_TRUE(cari2.listedCondition().sql.contains("KV_RECORD_CHECK")) << "the phone book's check is back";
+    cari2.setFiltered(false);
+    appState().setFlag(accounts::c_bul_F_acik, false);
+}
 
 TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountListed)
 {

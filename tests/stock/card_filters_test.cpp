@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "../support/folded_search_cases.h"
+#include "db/query.h"
 #include "stock/card_filters.h"
 #include "stock_test_support.h"
 
@@ -172,6 +174,44 @@ TEST_F(CardFilters, FinderFindsDottedAndDotlessCapitalsAndHidesZeroRemaining)
     }
     stock::clearCardFilter(finder);
     EXPECT_FALSE(finder.isFiltered());
+}
+
+// The finder's search stated in SQL finds exactly the cards the per-row check finds, on texts that
+// try every folding rule, under both locales; SQLite never calls the program for a card.
+TEST_F(CardFilters, FinderSearchInSqlFindsWhatThePerRowCheckFinds)
+{
+    for (const QStringList& row : kFoldedSearchRows) {
+        db::Query q(database(), "INSERT INTO stok (STOKKODU, CINSI, TURU, BIRIMI, GRUBU) VALUES (?, ?, ?, ?, ?)");
+        for (const QString& text : row)
+            q.addBindValue(text.isEmpty() ? QVariant() : QVariant(text));
+        q.exec();
+    }
+    data().stok_2().refresh();
+    db::Table& finder = data().stok_2();
+    int found = 0;
+    underEachLocale([&](const char* locale) {
+        for (const QString& search : kFoldedSearches) {
+            SCOPED_TRACE(std::string(locale) + " / [" + search.toStdString() + "]");
+            QStringList expected;
+            db::Query cards(database(), "SELECT AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok");
+            for (cards.open(); !cards.eof(); cards.next())
+                if (stock::finderMatches(stock::finderCardText(cards.field(1).asString(), cards.field(2).asString(),
+                                                               cards.field(3).asString(), cards.field(4).asString(),
+                                                               cards.field(5).asString()),
+                                         search))
+                    expected << cards.field(0).asString();
+            stock::applyFinderFilter(finder, {search, false});
+            EXPECT_FALSE(finder.listedCondition().sql.contains("KV_RECORD_CHECK"));
+            QStringList listed;
+            for (finder.first(); !finder.eof(); finder.next())
+                listed << finder.fieldByName("AUTO_STOKNO").asString();
+            EXPECT_EQ(sorted(listed), sorted(expected));
+            EXPECT_EQ(finder.recordCount(), expected.size());
+            found += int(expected.size());
+        }
+    });
+    EXPECT_GT(found, 100) << "the searches find cards at all";
+    stock::clearCardFilter(finder);
 }
 
 TEST(FinderText, JoinsTheFieldsAndWritesDottedIBothWays)

@@ -14,7 +14,9 @@
 #include "../support/scripted_messages_scope.h"
 #include "bound_controls_fixture.h"
 #include "db/errors.h"
+#include "db/filter.h"
 #include "db/query.h"
+#include "db/table.h"
 #include "sample_data.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
@@ -374,6 +376,99 @@ TEST(DbGridLazy, AMillionRowViewOpensAtOnceAndReadsOnlyWhatIsShown)
     QTest::qWait(10);
     grid->viewport()->repaint();
     EXPECT_LT(counter.rows, 3000) << "only rows near the shown ones are read";
+}
+
+// Keeps the text of every statement SQLite runs on a connection.
+class StatementLog {
+public:
+    explicit StatementLog(sqlite3* handle) : handle_(handle)
+    {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementLog::trace, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    // The statements that count rows without a bound on how many (a whole view's count).
+    QStringList wholeCounts() const
+    {
+        QStringList out;
+        for (const QString& s : statements)
+            if (s.contains(QLatin1String("COUNT("), Qt::CaseInsensitive) && !s.contains(QLatin1String("LIMIT")))
+                out << s.left(120);
+        return out;
+    }
+    QStringList statements;
+
+private:
+    static int trace(unsigned, void* self, void* statement, void*)
+    {
+        static_cast<StatementLog*>(self)->statements
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+    sqlite3* handle_;
+};
+
+// A grid over a view narrowed by a record check shows its first rows without counting the view:
+// the count follows once the event loop runs after the paint. Both for a check the program runs
+// per row (called for no more rows than the first screenfuls) and for a text search stated in SQL.
+TEST(DbGridLazy, TheFirstPaintUnderARecordCheckRunsNoCount)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+    db::TableDef def;
+    def.fileName = QStringLiteral("kart.DB");
+    def.columns = {{QStringLiteral("AUTO_NO"), db::FieldType::AutoInc, 0},
+                   {QStringLiteral("KODU"), db::FieldType::Alpha, 20},
+                   {QStringLiteral("ADI"), db::FieldType::Alpha, 40}};
+    def.primaryKey = {QStringLiteral("AUTO_NO")};
+    def.indexes = {{QStringLiteral("i_adi"), {QStringLiteral("ADI")}}};
+    database.createTable(def);
+    constexpr int kRows = 60000;
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO kart (KODU, ADI) SELECT 'K' || i, CASE i % 2 WHEN 0 THEN 'Işık ' "
+                                    "ELSE 'kalem ' END || i FROM n")
+                         .arg(kRows));
+    int calls = 0;
+    const auto perRow = [&calls](db::Table& t) {
+        ++calls;
+        return t.fieldByName("ADI").asString().startsWith(QStringLiteral("Işık"));
+    };
+    db::TextSearch inSql;
+    inSql.fields = {QStringLiteral("KODU"), QStringLiteral("ADI")};
+    inSql.separator = QStringLiteral(" ");
+    inSql.anyOf = {QStringLiteral("IŞIK")};
+    for (const bool sqlSearch : {false, true}) {
+        SCOPED_TRACE(sqlSearch ? "text search in SQL" : "check run per row");
+        db::Table cards(database, QStringLiteral("kart.DB"), QStringLiteral("kart"));
+        cards.setIndexName(QStringLiteral("i_adi"));
+        if (sqlSearch)
+            cards.setRecordCheck(db::Filter::textSearch(inSql));
+        else
+            cards.setOnFilterRecord(perRow, {QStringLiteral("ADI")});
+        cards.setFiltered(true);
+        calls = 0;
+        StatementLog log(database.handle());
+        cards.open();
+        db::DataSource source(&cards);
+        ui::Screen screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* grid = new ui::DbGrid;
+        layout->addWidget(grid);
+        grid->setDataSource(&source);
+        screen.resize(600, 400);
+        screen.show();
+        grid->viewport()->repaint();
+        EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("Işık 10"));
+        EXPECT_EQ(log.wholeCounts(), QStringList()) << "the first paint waits for no count";
+        EXPECT_LT(grid->model()->rowCount(), kRows / 2);
+        EXPECT_LT(calls, 2000) << "the check ran on the first rows only";
+        if (sqlSearch)
+            EXPECT_EQ(calls, 0);
+        for (int waited = 0; grid->model()->rowCount() < kRows / 2 && waited < 20000; waited += 10)
+            QTest::qWait(10);
+        EXPECT_EQ(grid->model()->rowCount(), kRows / 2) << "the count follows the paint";
+        grid->setDataSource(nullptr);
+    }
 }
 
 } // namespace
