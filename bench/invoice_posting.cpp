@@ -13,7 +13,7 @@
 //                      question answered): the header's delete rule removes the lines, each with its
 //                      stock movement and the balances it moved, the account movement and its balance
 //   InvoiceDelete_Sql  the same rows deleted by hand and the balances moved back by the difference
-//                      (the lines' stocks and quantities read first); the invoice each iteration
+//                      (line by line: its stock movement by its key); the invoice each iteration
 //                      deletes is saved through the rules before it, untimed, on both sides
 //
 // Flushes per iteration are counted at the file layer (one commit each is the goal); the delete
@@ -147,10 +147,13 @@ void BM_InvoiceDelete_Sql(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
-    Statement lines(db, "SELECT STOKNO, MIKTAR FROM f_hrkt WHERE FATNO = ?1");
-    Statement movements(db,
-                        "DELETE FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO IN (SELECT AUTO_FHNO FROM f_hrkt WHERE "
-                        "FATNO = ?1)");
+    Statement lines(db, "SELECT STOKNO, MIKTAR, AUTO_FHNO FROM f_hrkt WHERE FATNO = ?1");
+    // By the line's index: the column is empty in most movements, which the planner's statistics
+    // take for a poor index.
+    Statement movement(db,
+                       "DELETE FROM s_hrkt INDEXED BY s_hrkt__i_fat_hareketi WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1");
+    if (!movement.s)
+        std::abort();
     Statement lineRows(db, "DELETE FROM f_hrkt WHERE FATNO = ?1");
     Statement amount(db, "SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?1");
     Statement account(db, "DELETE FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?1");
@@ -159,10 +162,11 @@ void BM_InvoiceDelete_Sql(benchmark::State& state)
     deleteEach(state, c, [&](double fatno) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         lines.bind({fatno});
-        while (sqlite3_step(lines.s) == SQLITE_ROW)
+        while (sqlite3_step(lines.s) == SQLITE_ROW) {
             totals.stockIn(sqlite3_column_double(lines.s, 0), sqlite3_column_double(lines.s, 1));
+            movement.run({sqlite3_column_double(lines.s, 2)});
+        }
         sqlite3_reset(lines.s);
-        movements.run({fatno});
         lineRows.run({fatno});
         amount.bind({fatno});
         const double debit = sqlite3_step(amount.s) == SQLITE_ROW ? sqlite3_column_double(amount.s, 0) : 0;
