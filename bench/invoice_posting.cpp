@@ -148,15 +148,19 @@ void BM_InvoiceDelete_Sql(benchmark::State& state)
     TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
     Statement lines(db, "SELECT STOKNO, MIKTAR, AUTO_FHNO FROM f_hrkt WHERE FATNO = ?1");
-    // By the line's index: the column is empty in most movements, which the planner's statistics
-    // take for a poor index.
-    Statement movement(db,
-                       "DELETE FROM s_hrkt INDEXED BY s_hrkt__i_fat_hareketi WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1");
+    // By the lines' and the invoice's indexes: the columns are empty in most movements, which the
+    // planner's statistics take for poor indexes.
+    Statement movement(db, "DELETE FROM s_hrkt INDEXED BY s_hrkt__i_fat_hareketi WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1");
     if (!movement.s)
         std::abort();
     Statement lineRows(db, "DELETE FROM f_hrkt WHERE FATNO = ?1");
-    Statement amount(db, "SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?1");
-    Statement account(db, "DELETE FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?1");
+    Statement amount(db,
+                     "SELECT TOTAL(KPB_TUTAR) FROM c_hrkt INDEXED BY c_hrkt__i_faturaysa_auto_fatno WHERE "
+                     "FATURAYSA_AUTO_FATNO = ?1");
+    Statement account(db,
+                      "DELETE FROM c_hrkt INDEXED BY c_hrkt__i_faturaysa_auto_fatno WHERE FATURAYSA_AUTO_FATNO = ?1");
+    if (!amount.s || !account.s)
+        std::abort();
     Statement header(db, "DELETE FROM fatura WHERE AUTO_FATNO = ?1");
     TotalsByDifference totals(db);
     deleteEach(state, c, [&](double fatno) {
