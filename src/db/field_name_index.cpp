@@ -36,6 +36,18 @@ bool isLatin1(const QString& name)
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The slots from the hash's own on, until the name's field or an empty slot.
+template <class Names> int probe(const std::vector<std::int16_t>& table, std::uint32_t hash, Names names)
+{
+    if (table.empty())
+        return -1;
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t at = hash & mask; table[at] >= 0; at = (at + 1) & mask)
+        if (names(table[at]))
+            return table[at];
+    return -1;
+}
+
 } // namespace
 
 void FieldNameIndex::follow(const std::vector<std::unique_ptr<Field>>& fields, std::uint64_t generation)
@@ -103,24 +115,12 @@ bool FieldNameIndex::names(int index, const QString& name) const
 
 int FieldNameIndex::find(QLatin1String name) const
 {
-    if (slots_.empty())
-        return -1;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = nameHash(name) & mask; slots_[at] >= 0; at = (at + 1) & mask)
-        if (names(slots_[at], name))
-            return slots_[at];
-    return -1;
+    return probe(slots_, nameHash(name), [&](int index) { return names(index, name); });
 }
 
 int FieldNameIndex::find(const QString& name) const
 {
-    if (slots_.empty())
-        return -1;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = nameHash(name) & mask; slots_[at] >= 0; at = (at + 1) & mask)
-        if (names(slots_[at], name))
-            return slots_[at];
-    return -1;
+    return probe(slots_, nameHash(name), [&](int index) { return names(index, name); });
 }
 
 } // namespace db::detail
