@@ -9,6 +9,15 @@
 //                      rules post through the stock and account movement views
 //   InvoiceSave_Sql    the same rows by hand (prepared once), the balance rows, cards and account
 //                      balance moved by the difference each movement makes, as the rules move them
+//   InvoiceDelete_Layer  a saved invoice of 50 lines deleted as the invoice list deletes it (the
+//                      question answered): the header's delete rule removes the lines, each with its
+//                      stock movement and the balances it moved, the account movement and its balance
+//   InvoiceDelete_Sql  the same rows deleted by hand and the balances moved back by the difference
+//                      (line by line: its stock movement by its key); the invoice each iteration
+//                      deletes is saved through the rules before it, untimed, on both sides
+//
+// Flushes per iteration are counted at the file layer (one commit each is the goal); the delete
+// counts only its own.
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -17,6 +26,7 @@
 #include "bench_company.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
+#include "flush_counter.h"
 #include "sqlite_statement.h"
 #include "trade_company.h"
 
@@ -42,6 +52,7 @@ void BM_InvoiceSave_Layer(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
     int invoice = 0;
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         ++invoice;
         writeSalesInvoice(c.data(), c.database(), SalesInvoice(kLines),
@@ -73,6 +84,7 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
                       "'2026-03-02', '10:00:00', 1, ?3, ?3, 'TL', 'Stok..')");
     TotalsByDifference totals(db);
     int invoice = 0;
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         ++invoice;
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -91,12 +103,95 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
     state.counters["invoices/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The invoices the delete benchmarks delete: saved through the rules, numbered apart from the saves'.
+double savedInvoice(TradeCompany& c, int invoice)
+{
+    double fatno = 0;
+    SalesInvoice saved(kLines);
+    saved.number = &fatno;
+    writeSalesInvoice(c.data(), c.database(), saved, [invoice](int line) { return stockOf(invoice + 50000, line); });
+    return fatno;
+}
+
+// Times `remove` on a freshly saved invoice per iteration, counting only its flushes.
+template <class Remove> void deleteEach(benchmark::State& state, TradeCompany& c, Remove remove)
+{
+    int invoice = 0;
+    long long flushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double fatno = savedInvoice(c, ++invoice);
+        state.ResumeTiming();
+        const long long before = flushcount::flushCount();
+        remove(fatno);
+        flushes += flushcount::flushCount() - before;
+    }
+    state.counters["flushes"] = double(flushes) / double(state.iterations());
+}
+
+void BM_InvoiceDelete_Layer(benchmark::State& state)
+{
+    TradeCompany& c = company(int(state.range(0)));
+    deleteEach(state, c, [&c](double fatno) {
+        platform::FlagGuard mayDelete(invoices::fatura_sil_izinli);
+        platform::FlagGuard silent(invoices::fatura_sormadan_sil);
+        stock::OuterStockOperation operation(c.data());
+        db::Table& header = c.data().fatura();
+        if (!header.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
+            std::abort();
+        header.remove();
+    });
+}
+
+void BM_InvoiceDelete_Sql(benchmark::State& state)
+{
+    TradeCompany& c = company(int(state.range(0)));
+    sqlite3* db = c.database().handle();
+    Statement lines(db, "SELECT STOKNO, MIKTAR, AUTO_FHNO FROM f_hrkt WHERE FATNO = ?1");
+    // By the lines' and the invoice's indexes: the columns are empty in most movements, which the
+    // planner's statistics take for poor indexes.
+    Statement movement(db, "DELETE FROM s_hrkt INDEXED BY s_hrkt__i_fat_hareketi WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1");
+    if (!movement.s)
+        std::abort();
+    Statement lineRows(db, "DELETE FROM f_hrkt WHERE FATNO = ?1");
+    Statement amount(db,
+                     "SELECT TOTAL(KPB_TUTAR) FROM c_hrkt INDEXED BY c_hrkt__i_faturaysa_auto_fatno WHERE "
+                     "FATURAYSA_AUTO_FATNO = ?1");
+    Statement account(db,
+                      "DELETE FROM c_hrkt INDEXED BY c_hrkt__i_faturaysa_auto_fatno WHERE FATURAYSA_AUTO_FATNO = ?1");
+    if (!amount.s || !account.s)
+        std::abort();
+    Statement header(db, "DELETE FROM fatura WHERE AUTO_FATNO = ?1");
+    TotalsByDifference totals(db);
+    deleteEach(state, c, [&](double fatno) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        lines.bind({fatno});
+        while (sqlite3_step(lines.s) == SQLITE_ROW) {
+            totals.stockIn(sqlite3_column_double(lines.s, 0), sqlite3_column_double(lines.s, 1));
+            movement.run({sqlite3_column_double(lines.s, 2)});
+        }
+        sqlite3_reset(lines.s);
+        lineRows.run({fatno});
+        amount.bind({fatno});
+        const double debit = sqlite3_step(amount.s) == SQLITE_ROW ? sqlite3_column_double(amount.s, 0) : 0;
+        sqlite3_reset(amount.s);
+        account.run({fatno});
+        totals.debit(kAccount, -debit);
+        header.run({fatno});
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+}
+
 // One pair per company size (the reporter pairs <name>_Layer with <name>_Sql), each company built once.
 void registerPairs()
 {
     for (int movements : {100000, 1000000}) {
         const std::string size = movements == 100000 ? "100k" : "1M";
         BenchmarkPair("InvoiceSave" + size, BM_InvoiceSave_Layer, BM_InvoiceSave_Sql)
+            .Arg(movements)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+        BenchmarkPair("InvoiceDelete" + size, BM_InvoiceDelete_Layer, BM_InvoiceDelete_Sql)
             .Arg(movements)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
@@ -107,6 +202,7 @@ void registerPairs()
 
 int main(int argc, char** argv)
 {
+    flushcount::install();
     registerPairs();
     return runBenchmarks(argc, argv, [] { company.reset(); });
 }

@@ -13,6 +13,9 @@
 //                     on the view's index field, 2021-03-01 to 2024-10-31: about 917,000 rows);
 //                     counters: the time of the walk's first and last tenth (ms), which are equal
 //                     when every block costs the same
+//   ReportRowsRangeUnnamed_Layer  the same range walked without telling the view the fields (a
+//                     report whose row source is not told them reads whole rows); plain side as
+//                     ReportRowsRange_Sql (the same six texts)
 //   LayoutAll         every page laid out and kept (the preview's background work, the last page);
 //                     counters: pages, bytes kept per page, the kept pages in MB, process memory
 //   PdfStream         the report written as PDF, page by page; counters: pages, process memory
@@ -328,6 +331,11 @@ void ReportRowsRange_Sql(benchmark::State& state)
     state.SetItemsProcessed(rowsRead);
 }
 
+void ReportRowsRangeUnnamed_Layer(benchmark::State& state)
+{
+    walkRows(state, false, kRangeFilter);
+}
+
 void FirstPage(benchmark::State& state)
 {
     MovementView view;
@@ -390,5 +398,8 @@ BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    BenchmarkPair("ReportRowsRangeUnnamed", ReportRowsRangeUnnamed_Layer, ReportRowsRange_Sql)
+        .Unit(benchmark::kMillisecond)
+        ->Iterations(2);
     return runBenchmarksOn<QApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }

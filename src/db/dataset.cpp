@@ -99,23 +99,20 @@ bool exactName(const QString& fieldName, const QString& name)
     return fieldName == name;
 }
 
-bool exactName(const QString& fieldName, const char* name)
-{
-    // ASCII only: any other byte is left to the look by the text.
-    const QChar* own = fieldName.constData();
-    for (qsizetype i = 0; i < fieldName.size(); ++i)
-        if (static_cast<unsigned char>(name[i]) >= 0x80 || own[i].unicode() != static_cast<unsigned char>(name[i]))
-            return false;
-    return name[fieldName.size()] == '\0';
-}
-
 } // namespace
+
+// By the exact name first, else by a scan without regard to case.
+template <class Text> int DataSet::fieldIndexOf(Text name) const
+{
+    fieldsByExactName_.follow(fields_, fieldsGeneration_);
+    const int index = fieldsByExactName_.find(name);
+    return index >= 0 ? index : scanFields(fields_, name);
+}
 
 template <class Text> Field* DataSet::rememberedField(const void* address, Text name) const
 {
-    const int* index = fieldsByText_.find(address, [&](int i) {
-        return std::size_t(i) < fields_.size() && exactName(fields_[std::size_t(i)]->name(), name);
-    });
+    fieldsByExactName_.follow(fields_, fieldsGeneration_);
+    const int* index = fieldsByText_.find(address, [&](int i) { return fieldsByExactName_.names(i, name); });
     return index ? fields_[std::size_t(*index)].get() : nullptr;
 }
 
@@ -136,7 +133,7 @@ Field* DataSet::findField(const QString& name) const
         && sameName(fields_[std::size_t(*known)]->name(), name)) {
         index = *known;
     } else {
-        index = scanFields(fields_, name);
+        index = fieldIndexOf<const QString&>(name);
         if (index < 0)
             return nullptr;
         remember(fieldIndexByName_, name, index);
@@ -151,7 +148,7 @@ Field* DataSet::findField(QLatin1String name) const
 {
     if (Field* field = rememberedField(name.data(), name))
         return field;
-    const int index = scanFields(fields_, name);
+    const int index = fieldIndexOf(name);
     if (index < 0)
         return nullptr;
     Field* field = fields_[std::size_t(index)].get();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/field.h"
+#include "db/field_name_index.h"
 #include "db/text_slots.h"
 
 namespace db {
@@ -153,7 +154,11 @@ protected:
     // (text_slots.h), else by the text.
     mutable detail::TextSlots<int> fieldsByText_;
     mutable QHash<QString, int> fieldIndexByName_;
+    // The field names as written (field_name_index.h): the check of what the address slots found,
+    // and the look by the exact name before the fields are scanned without regard to case.
+    mutable detail::FieldNameIndex fieldsByExactName_;
     template <class Text> Field* rememberedField(const void* address, Text name) const;
+    template <class Text> int fieldIndexOf(Text name) const;
     void rememberField(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
     bool stale_ = false; // re-read before the next use (Table::refreshLater)

@@ -31,6 +31,20 @@ void DataSetRowSource::willRead(const QStringList& fields)
         return;
     table->setReadFields(fields + alsoRead_);
     narrowed_ = true;
+    told_ = true;
+}
+
+// The fields asked for so far become the ones the view reads for the rows still to come.
+void DataSetRowSource::readOnlyAsked() const
+{
+    auto* table = qobject_cast<db::Table*>(&dataSet_);
+    if (told_ || !table || fields_.empty() || (!narrowed_ && !table->readFields().isEmpty()))
+        return;
+    QStringList names = alsoRead_;
+    for (const Known& known : fields_)
+        names << known.field->name();
+    table->setReadFields(names);
+    narrowed_ = true;
 }
 
 db::Field& DataSetRowSource::field(const QString& name) const
@@ -45,8 +59,12 @@ db::Field& DataSetRowSource::field(const QString& name) const
         if (known.name == name)
             return *known.field;
     db::Field& f = dataSet_.fieldByName(name);
-    if (fields_.size() < kKnownFields)
+    if (fields_.size() < kKnownFields) {
         fields_.push_back({name, &f});
+        // A field first asked for after the first row joins the fields read.
+        if (narrowed_ && !told_)
+            readOnlyAsked();
+    }
     return f;
 }
 
@@ -75,6 +93,8 @@ void DataSetRowSource::first()
 void DataSetRowSource::next()
 {
     holdControls();
+    if (!narrowed_)
+        readOnlyAsked();
     dataSet_.next();
 }
 

@@ -10,7 +10,9 @@
 //
 // Told the fields a report reads (willRead), a view of the table layer reads only those columns
 // (and the fields of alsoRead) while the adapter lives; any other field read on a row — by a hook,
-// a grid — costs that row a second read but is always right.
+// a grid — costs that row a second read but is always right. Not told, the adapter tells the view
+// the fields the walk's first row read (and any read later, as it is first asked for), unless the
+// view already reads only some fields: a walk whose reader names no fields does not read whole rows.
 
 #include <QHash>
 #include <memory>
@@ -48,11 +50,13 @@ public:
 
 private:
     void holdControls();
+    void readOnlyAsked() const;
     db::Field& field(const QString& name) const;
 
     db::DataSet& dataSet_;
     bool holding_ = false;
-    bool narrowed_ = false;
+    mutable bool narrowed_ = false;
+    bool told_ = false; // willRead was called: the fields are not learnt from the walk
     QStringList alsoRead_;
     // The fields of the walk by the name as asked (a short list: a layout reads a few fields).
     struct Known {

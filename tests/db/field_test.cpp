@@ -8,6 +8,7 @@
 
 #include "db/errors.h"
 #include "db/field_format.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "db_test_tables.h"
 
@@ -410,8 +411,8 @@ TEST(FieldNames, ATextWhereAnotherStoodIsFoundByItsOwnText)
         const char* field; // nullptr: no such field
     };
     const Case cases[] = {
-        {"MIKTAR", "MIKTAR"}, {"MIKTA", nullptr},      {"MIKTAR", "MIKTAR"}, {"MIKTARX", nullptr},
-        {"miktar", "MIKTAR"}, {"DEPONO", "DEPONO"},    {"DEPON", nullptr},   {"", nullptr},
+        {"MIKTAR", "MIKTAR"}, {"MIKTA", nullptr},       {"MIKTAR", "MIKTAR"}, {"MIKTARX", nullptr},
+        {"miktar", "MIKTAR"}, {"DEPONO", "DEPONO"},     {"DEPON", nullptr},   {"", nullptr},
         {"ÇIKIŞ", nullptr},   {"ACIKLAMA", "ACIKLAMA"}, {"Miktar", "MIKTAR"},
     };
     char buffer[16] = {};
@@ -432,6 +433,42 @@ TEST(FieldNames, ATextWhereAnotherStoodIsFoundByItsOwnText)
                 EXPECT_THROW(view.fieldByName(static_cast<const char*>(buffer)), db::FieldNotFoundError) << c.text;
             }
         }
+}
+
+// A list of more fields than the look-up remembers by address, each name asked for from a text of
+// its own (every address new to the view), as written, in small letters and as a QString: every
+// one is its own field, also names beyond ASCII and beyond Latin-1, and names that share a start.
+TEST(FieldNames, EveryFieldOfAWideListIsFoundByEachFormOfItsName)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    QStringList columns;
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("ALAN%1").arg(i);
+    names << QString::fromUtf8("DÖVİZ") << QString::fromUtf8("ÇIKIŞ") << QString::fromUtf8("Fiyat_é") << "ALAN";
+    for (int i = 0; i < names.size(); ++i)
+        columns << QStringLiteral("%1 AS \"%2\"").arg(i).arg(names[i]);
+    db::Query query(temp.database(), "SELECT " + columns.join(", "));
+    query.open();
+    ASSERT_EQ(query.fieldCount(), names.size());
+    std::vector<QByteArray> texts;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < names.size(); ++i) {
+            texts.push_back(names[i].toUtf8());
+            EXPECT_EQ(query.fieldByName(texts.back().constData()).asInteger(), i) << names[i].toStdString();
+            EXPECT_EQ(query.fieldByName(QString(names[i])).asInteger(), i) << names[i].toStdString();
+            const QByteArray latin1 = names[i].toLatin1();
+            if (QString::fromLatin1(latin1) == names[i]) {
+                EXPECT_EQ(query.fieldByName(QLatin1String(latin1)).asInteger(), i) << names[i].toStdString();
+            }
+            if (i < 300) {
+                const QByteArray lower = texts.back().toLower();
+                EXPECT_EQ(query.fieldByName(lower.constData()).asInteger(), i) << names[i].toStdString();
+            }
+        }
+    EXPECT_EQ(query.findField("ALAN3000"), nullptr);
+    EXPECT_EQ(query.findField("ALA"), nullptr);
+    EXPECT_EQ(query.findField(QString::fromUtf8("DÖVİ")), nullptr);
 }
 
 TEST(PersistentFields, MissingFieldTextIsExact)

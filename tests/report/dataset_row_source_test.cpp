@@ -159,3 +159,47 @@ TEST(DataSetRowSource, TheViewReadsTheFieldsTheLayoutUses)
     EXPECT_EQ(vatByHook.count(QStringLiteral("True")), 15);
     EXPECT_TRUE(cards.readFields().isEmpty()) << "whole rows again once the report is done";
 }
+
+// A walk whose reader names no fields: the view reads the fields the first row asked for, then
+// also any asked for first on a later row; every value is right, the view reads whole rows again
+// afterwards, and a view already narrowed by someone else is left as it was.
+TEST(DataSetRowSource, AWalkNotToldItsFieldsReadsThoseItAsksFor)
+{
+    TempDatabase temp({cardsDef()});
+    db::Table cards(temp.database(), QStringLiteral("stok"), QStringLiteral("stok"));
+    cards.open();
+    for (int i = 0; i < 20; ++i) {
+        cards.append();
+        cards.fieldByName(QStringLiteral("CINSI")).setAsString(QStringLiteral("Ürün %1").arg(i));
+        cards.fieldByName(QStringLiteral("FIYAT")).setAsFloat(i);
+        cards.fieldByName(QStringLiteral("KDV_DAHIL")).setAsBoolean(i % 2 == 0);
+        cards.post();
+    }
+    std::vector<QStringList> readAt;
+    int row = 0;
+    {
+        report::DataSetRowSource source(cards);
+        for (source.first(); !source.eof(); source.next(), ++row) {
+            EXPECT_EQ(source.displayText(QStringLiteral("CINSI")), QStringLiteral("Ürün %1").arg(row));
+            EXPECT_EQ(source.value(QStringLiteral("FIYAT")).toDouble(), row);
+            if (row >= 10) {
+                EXPECT_EQ(source.value(QStringLiteral("KDV_DAHIL")).toBool(), row % 2 == 0) << row;
+            }
+            readAt.push_back(cards.readFields());
+        }
+    }
+    ASSERT_EQ(row, 20);
+    EXPECT_TRUE(readAt[0].isEmpty()) << "the first row is read whole";
+    EXPECT_EQ(readAt[1], (QStringList{"CINSI", "FIYAT"}));
+    EXPECT_EQ(readAt[10], (QStringList{"CINSI", "FIYAT", "KDV_DAHIL"}));
+    EXPECT_TRUE(cards.readFields().isEmpty()) << "whole rows again once the walk is done";
+
+    cards.setReadFields({QStringLiteral("AUTO_STOKNO")});
+    {
+        report::DataSetRowSource source(cards);
+        for (source.first(); !source.eof(); source.next())
+            EXPECT_FALSE(source.displayText(QStringLiteral("CINSI")).isEmpty());
+        EXPECT_EQ(cards.readFields(), QStringList{QStringLiteral("AUTO_STOKNO")});
+    }
+    EXPECT_EQ(cards.readFields(), QStringList{QStringLiteral("AUTO_STOKNO")});
+}
