@@ -275,8 +275,9 @@ TEST(LayoutFileTest, HostileLayoutFilesAreRefusedInTurkishBeforeTheyAreWalkedOrR
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.content);
-            if (c.size > 0)
+            if (c.size > 0) {
                 ASSERT_TRUE(file.resize(c.size));
+            }
         }
         try {
             L::readLayoutFile(path);

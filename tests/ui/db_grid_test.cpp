@@ -462,8 +462,9 @@ TEST(DbGridLazy, TheFirstPaintUnderARecordCheckRunsNoCount)
         EXPECT_EQ(log.wholeCounts(), QStringList()) << "the first paint waits for no count";
         EXPECT_LT(grid->model()->rowCount(), kRows / 2);
         EXPECT_LT(calls, 2000) << "the check ran on the first rows only";
-        if (sqlSearch)
+        if (sqlSearch) {
             EXPECT_EQ(calls, 0);
+        }
         for (int waited = 0; grid->model()->rowCount() < kRows / 2 && waited < 20000; waited += 10)
             QTest::qWait(10);
         EXPECT_EQ(grid->model()->rowCount(), kRows / 2) << "the count follows the paint";
