@@ -88,8 +88,7 @@ private:
         }
         case Node::Kind::Not: // not left after parsing; kept for completeness
             return QStringLiteral("(NOT %1)").arg(build(*node.children.front()));
-        case Node::Kind::Search:
-            return textSearchSql(*node.search, resolve_, binds_);
+        case Node::Kind::Search: return textSearchSql(*node.search, resolve_, binds_);
         case Node::Kind::Compare: {
             const QString sql = compare(node);
             return node.negated ? QStringLiteral("(NOT %1)").arg(sql) : sql;

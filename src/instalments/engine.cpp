@@ -995,8 +995,9 @@ void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                             .toDouble();
     const int decimals = moneyDecimalsOf(data);
     const double total = data.taksit().fieldByName("TOPLAM_TAKSITLENEN_TUTAR").asFloat();
-    writePlanFields(data, {{"TOPLAM_ODENEN_TUTAR", roundMoney(paid, decimals)},
-                           {"TOPLAM_BAKIYE", roundMoney(total - roundMoney(paid, decimals), decimals)}});
+    writePlanFields(data,
+                    {{"TOPLAM_ODENEN_TUTAR", roundMoney(paid, decimals)},
+                     {"TOPLAM_BAKIYE", roundMoney(total - roundMoney(paid, decimals), decimals)}});
 }
 
 int moneyDecimalsOf(core::TData& data)
