@@ -6,7 +6,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <functional>
 
 #include "db/filter_tree.h"
 #include "db/turkish.h"
@@ -51,26 +50,24 @@ QString textSearchSql(const TextSearch& search, const FilterColumnResolver& reso
     // The row's text: its SQL and the values of its placeholders, in order.
     QString text;
     QVariantList textBinds;
-    const auto joinFields = [&](const std::function<QString(const QString&)>& piece, const QString& separator) {
+    // The fields joined by the separator, each blank as the empty text (the separators bound).
+    const auto rawText = [&] {
         QStringList pieces;
         for (const QString& column : columns) {
             if (!pieces.isEmpty())
-                textBinds << separator;
-            pieces << piece(column);
+                textBinds << search.separator;
+            pieces << QStringLiteral("COALESCE(%1,'')").arg(column);
         }
         return QLatin1Char('(') + pieces.join(QStringLiteral(" || ? || ")) + QLatin1Char(')');
     };
     const auto reading = [&](TextSearch::SmallI how) {
-        const QString raw = joinFields(
-            [](const QString& column) { return QStringLiteral("COALESCE(%1,'')").arg(column); }, search.separator);
-        return QStringLiteral("%1(%2)").arg(QLatin1String(turkish::kFoldFunction), smallIRead(raw, how));
+        return QStringLiteral("%1(%2)").arg(QLatin1String(turkish::kFoldFunction), smallIRead(rawText(), how));
     };
     if (readings.size() == 1) {
         text = reading(readings.front());
     } else {
         // The readings differ only where the raw text holds a small i; without one they are one text.
-        const QString raw = joinFields(
-            [](const QString& column) { return QStringLiteral("COALESCE(%1,'')").arg(column); }, search.separator);
+        const QString raw = rawText();
         QStringList copies;
         for (TextSearch::SmallI how : readings) {
             if (!copies.isEmpty())
