@@ -69,7 +69,8 @@ void FieldNameIndex::follow(const std::vector<std::unique_ptr<Field>>& fields, s
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const QString& name = fields[i]->name();
         if (isLatin1(name)) {
-            entries_[i] = {std::uint32_t(latin1_.size()), std::int32_t(name.size())};
+            const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            entries_[i] = {std::uint32_t(latin1_.size()), ascii, std::int32_t(name.size())};
             latin1_ += name.toLatin1().toStdString();
         } else {
             wide_[i] = name;
@@ -97,10 +98,15 @@ bool FieldNameIndex::names(int index, const char* name) const
     if (e.size < 0)
         return false;
     const char* own = latin1_.data() + e.offset;
-    for (std::int32_t i = 0; i < e.size; ++i)
-        if (static_cast<unsigned char>(name[i]) >= 0x80 || name[i] != own[i])
-            return false;
-    return name[e.size] == '\0';
+    if (!e.ascii) {
+        // A Latin-1 letter is not the byte that stands for it in the caller's UTF-8.
+        for (std::int32_t i = 0; i < e.size; ++i)
+            if (static_cast<unsigned char>(name[i]) >= 0x80 || name[i] != own[i])
+                return false;
+        return name[e.size] == '\0';
+    }
+    // strncmp stops at the end of a shorter text; the name's own end must follow the match.
+    return std::strncmp(own, name, std::size_t(e.size)) == 0 && name[e.size] == '\0';
 }
 
 bool FieldNameIndex::names(int index, const QString& name) const

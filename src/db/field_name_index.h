@@ -36,8 +36,9 @@ public:
 
 private:
     struct Entry {
-        std::uint32_t offset = 0;
-        std::int32_t size = -1; // -1: the name has a character beyond Latin-1
+        std::uint32_t offset : 31 = 0;
+        std::uint32_t ascii : 1 = 0; // every character of the name is ASCII
+        std::int32_t size = -1;      // -1: the name has a character beyond Latin-1
     };
     std::uint64_t generation_ = 0;
     std::vector<std::int16_t> slots_; // field indexes, -1 empty; a power of two, at most half full
