@@ -84,8 +84,17 @@ std::optional<SqlPart> rowidSetCondition(Connection& connection, const QString& 
     }
     if (indexed.size() < 2)
         return std::nullopt;
-    for (ColumnGroup* group : indexed)
-        group->size = sizeUpTo(connection, table, group->condition, probeLimit);
+    // Counted in rounds whose limit grows eightfold up to the probe limit, until one group comes
+    // below the round's limit: a small group is found at a cost near its own size.
+    for (int limit = std::max(1, probeLimit / 64);; limit = std::min(probeLimit, limit * 8)) {
+        bool below = false;
+        for (ColumnGroup* group : indexed) {
+            group->size = sizeUpTo(connection, table, group->condition, limit);
+            below = below || group->size < limit;
+        }
+        if (below || limit == probeLimit)
+            break;
+    }
     std::stable_sort(indexed.begin(), indexed.end(),
                      [](const ColumnGroup* a, const ColumnGroup* b) { return a->size < b->size; });
     const ColumnGroup* driver = indexed.front();
