@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <tuple>
 
 #include "db/connection.h"
 
@@ -14,7 +15,7 @@ struct ColumnGroup {
     QString column;
     SqlPart condition;
     bool indexed = false;
-    int size = 0; // index entries, counted up to the probe limit
+    int size = 0; // index entries stepped
 };
 
 void addTerm(SqlPart& to, const QString& sql, const QVariantList& binds)
@@ -41,15 +42,6 @@ bool readsIndexAlone(Connection& connection, const QString& table, const SqlPart
         ++steps;
     }
     return steps == 1 && covering;
-}
-
-int sizeUpTo(Connection& connection, const QString& table, const SqlPart& condition, int limit)
-{
-    Statement count =
-        connection.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?)").arg(rowidsOf(table, condition)));
-    count.bindAll(condition.binds);
-    count.bindInt(int(condition.binds.size()) + 1, limit);
-    return count.step() ? int(count.int64(0)) : 0;
 }
 
 } // namespace
@@ -84,21 +76,49 @@ std::optional<SqlPart> rowidSetCondition(Connection& connection, const QString& 
     }
     if (indexed.size() < 2)
         return std::nullopt;
-    // Counted in rounds whose limit grows eightfold up to the probe limit, until one group comes
-    // below the round's limit: a small group is found at a cost near its own size.
-    for (int limit = std::max(1, probeLimit / 64);; limit = std::min(probeLimit, limit * 8)) {
-        bool below = false;
-        for (ColumnGroup* group : indexed) {
-            group->size = sizeUpTo(connection, table, group->condition, limit);
-            below = below || group->size < limit;
-        }
-        if (below || limit == probeLimit)
-            break;
+    // The groups' rowids are stepped over their indexes in turns, one entry each, so that they end
+    // in the order of their sizes, each at the cost of the smaller ones: stepping stops when one
+    // ends below the probe limit (the smallest) or when all but one have ended (the largest).
+    struct Stepping {
+        ColumnGroup* group;
+        Statement rowids;
+        bool ended = false;
+    };
+    std::vector<Stepping> steppings;
+    steppings.reserve(indexed.size());
+    for (ColumnGroup* group : indexed) {
+        steppings.push_back({group, connection.prepare(rowidsOf(table, group->condition))});
+        steppings.back().rowids.bindAll(group->condition.binds);
     }
-    std::stable_sort(indexed.begin(), indexed.end(),
-                     [](const ColumnGroup* a, const ColumnGroup* b) { return a->size < b->size; });
-    const ColumnGroup* driver = indexed.front();
-    const bool driverIsSmall = driver->size < probeLimit;
+    std::size_t open = steppings.size();
+    const ColumnGroup* small = nullptr;
+    while (open > 1 && !small) {
+        for (Stepping& stepping : steppings) {
+            if (stepping.ended)
+                continue;
+            if (stepping.rowids.step()) {
+                ++stepping.group->size;
+                continue;
+            }
+            stepping.ended = true;
+            --open;
+            if (stepping.group->size < probeLimit) {
+                small = stepping.group;
+                break;
+            }
+        }
+    }
+    // Without a small group, the one still open (else the largest) drives over its index.
+    const ColumnGroup* driver = small;
+    if (!driver) {
+        const Stepping* largest = &steppings.front();
+        for (const Stepping& stepping : steppings)
+            if (std::tuple(!stepping.ended, stepping.group->size) > std::tuple(!largest->ended, largest->group->size))
+                largest = &stepping;
+        driver = largest->group;
+    }
+    const bool driverIsSmall = small != nullptr;
+    steppings.clear();
 
     SqlPart out;
     if (driverIsSmall) {
