@@ -21,11 +21,11 @@ class Connection;
 // is best left as it is. The result holds exactly the same rows:
 //  - The conjuncts that name one column are grouped by it; a group is indexed when SQLite reads its
 //    rowids from an index alone (a search of a covering index).
-//  - With two or more indexed groups, each is counted over its index up to kProbeLimit entries (in
-//    rounds of growing limits, so that a small one costs about its size). When one comes to fewer,
-//    the smallest is read as the set of its rowids (the rows read are its rows only); every other
-//    term is tested on those rows.
-//  - When every one has more, the first drives over its index and the others become sets of rowids
+//  - With two or more indexed groups, their rowids are stepped over their indexes in turns until
+//    one ends below kProbeLimit entries or all but one have ended. A group that ends below the
+//    limit (the smallest) is read as the set of its rowids (the rows read are its rows only);
+//    every other term is tested on those rows.
+//  - Else the largest drives over its index and the others become sets of rowids
 //    (`+rowid IN (SELECT rowid … )`, each from its own index) that the driving index entries are
 //    tested against before any row is read: a count that names only indexed columns reads no row.
 // probeLimit is kProbeLimit but in tests.

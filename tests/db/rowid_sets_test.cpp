@@ -171,6 +171,26 @@ TEST_F(RowidSets, GiveTheRowsOfTheFilterTestedOnEachRow)
     }
 }
 
+TEST_F(RowidSets, SmallestTermDrivesAloneElseLargestDrivesOverTheOthersSets)
+{
+    // About 22 rows of the code, about 220 of the dates.
+    const db::Filter filter = db::Filter::parse("KODU='STK001' AND ISL_TRH>='01.01.2024'");
+    const std::vector<db::SqlConjunct> conjuncts = filter.toSqlConjuncts(resolver(), true);
+    const db::detail::SqlPart none{QStringLiteral("1"), {}};
+    db::detail::Connection& connection = *temp.database().connection();
+
+    const auto small = db::detail::rowidSetCondition(connection, QStringLiteral("s_hrkt"), conjuncts, none, kRows);
+    ASSERT_TRUE(small);
+    EXPECT_TRUE(small->sql.startsWith(QLatin1String("rowid IN (SELECT rowid FROM s_hrkt WHERE ((\"KODU\"")))
+        << small->sql.toStdString();
+    EXPECT_FALSE(small->sql.contains(QLatin1String("+rowid"))) << "the dates are tested on the code's rows";
+
+    const auto large = db::detail::rowidSetCondition(connection, QStringLiteral("s_hrkt"), conjuncts, none, 1);
+    ASSERT_TRUE(large);
+    EXPECT_TRUE(large->sql.contains(QLatin1String("+rowid IN (SELECT rowid FROM s_hrkt WHERE ((\"KODU\"")))
+        << "the dates' index drives, the code is the set: " << large->sql.toStdString();
+}
+
 // Every statement text the view runs.
 class StatementTexts {
 public:
