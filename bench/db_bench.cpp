@@ -311,13 +311,19 @@ void filteredCount(benchmark::State& state, const char* filter)
     }
 }
 
-// The plain side of both: the count and the first row's rowid in one statement given the code's
-// prefix and the dates (?1 its length, ?2 the prefix, ?3 and ?4 the dates), then that row.
-void plainFilteredCount(benchmark::State& state, const char* sql, const char* prefix, const char* from,
+// The plain side of both: the count and the first row's rowid in one statement, over the code's
+// index (its range, then the exact test of the leading characters: ?1 the prefix's length, ?2 the
+// prefix) and the date test given (?3 and ?4 the dates), then that row.
+void plainFilteredCount(benchmark::State& state, const char* dateTest, const char* prefix, const char* from,
                         const char* to)
 {
     Fixture& f = fixture();
-    Stmt count(f.raw, sql);
+    const std::string sql = std::string("SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
+                                        "WHERE STOKKODU COLLATE TR_NOCASE >= ?2 "
+                                        "AND STOKKODU COLLATE TR_NOCASE < ?2 || '\xF4\x8F\xBF\xBF' "
+                                        "AND substr(STOKKODU, 1, ?1) = ?2 AND ")
+        + dateTest;
+    Stmt count(f.raw, sql.c_str());
     Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, int(std::strlen(prefix)));
@@ -348,10 +354,7 @@ void FilterCount_Sql(benchmark::State& state)
     // data: the planner alone (the date range over its index, every row in it read: about 5x
     // slower), either index forced with the rows read (5-20x), the two ranges intersected (1.6x).
     plainFilteredCount(state,
-                       "SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
-                       "WHERE STOKKODU COLLATE TR_NOCASE >= ?2 "
-                       "AND STOKKODU COLLATE TR_NOCASE < ?2 || '\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?1) = ?2 "
-                       "AND rowid IN (SELECT rowid FROM s_hrkt INDEXED BY s_hrkt__i_isl_trh "
+                       "rowid IN (SELECT rowid FROM s_hrkt INDEXED BY s_hrkt__i_isl_trh "
                        "WHERE ISL_TRH >= ?3 AND ISL_TRH <= ?4)",
                        "STK001", "2024-03-01", "2024-06-30");
 }
@@ -366,12 +369,7 @@ void FilterCountFew_Sql(benchmark::State& state)
     // The best plain SQL here: the code's few rows over its index, the date tested on each row
     // read. Taking the dates' rowids as a set, as FilterCount's plain side does, reads the whole
     // date index.
-    plainFilteredCount(state,
-                       "SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
-                       "WHERE STOKKODU COLLATE TR_NOCASE >= ?2 "
-                       "AND STOKKODU COLLATE TR_NOCASE < ?2 || '\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?1) = ?2 "
-                       "AND ISL_TRH >= ?3 AND ISL_TRH <= ?4",
-                       "STK00042", "2023-01-01", "2024-12-31");
+    plainFilteredCount(state, "ISL_TRH >= ?3 AND ISL_TRH <= ?4", "STK00042", "2023-01-01", "2024-12-31");
 }
 
 constexpr int kWalk = 10000;

@@ -38,7 +38,8 @@ bool readsIndexAlone(Connection& connection, const QString& table, const SqlPart
     bool covering = false;
     while (plan.step()) {
         const QString detail = plan.text(3);
-        covering = detail.startsWith(QLatin1String("SEARCH ")) && detail.contains(QLatin1String(" USING COVERING INDEX "));
+        covering =
+            detail.startsWith(QLatin1String("SEARCH ")) && detail.contains(QLatin1String(" USING COVERING INDEX "));
         ++steps;
     }
     return steps == 1 && covering;
@@ -47,8 +48,7 @@ bool readsIndexAlone(Connection& connection, const QString& table, const SqlPart
 } // namespace
 
 std::optional<SqlPart> rowidSetCondition(Connection& connection, const QString& table,
-                                         const std::vector<SqlConjunct>& conjuncts, const SqlPart& rest,
-                                         int probeLimit)
+                                         const std::vector<SqlConjunct>& conjuncts, const SqlPart& rest, int probeLimit)
 {
     std::vector<ColumnGroup> groups;
     std::vector<const SqlConjunct*> others;

@@ -24,9 +24,12 @@ db::TableDef movements()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("s_hrkt.DB");
-    def.columns = {column("AUTO_HRKNO", db::FieldType::AutoInc), alpha("KODU", 20),
-                   alpha("ADI", 20),  column("ISL_TRH", db::FieldType::Date),
-                   column("MIKTAR", db::FieldType::Number), alpha("DEPONO", 10),
+    def.columns = {column("AUTO_HRKNO", db::FieldType::AutoInc),
+                   alpha("KODU", 20),
+                   alpha("ADI", 20),
+                   column("ISL_TRH", db::FieldType::Date),
+                   column("MIKTAR", db::FieldType::Number),
+                   alpha("DEPONO", 10),
                    column("STOKNO", db::FieldType::Number)};
     def.primaryKey = {QStringLiteral("AUTO_HRKNO")};
     def.indexes = {index("i_kodu", {"KODU"}, true), index("i_adi", {"ADI"}), index("i_isl_trh", {"ISL_TRH"}),
@@ -45,7 +48,8 @@ db::TableDef cards()
 }
 
 // The Turkish pairs İ/i and I/ı in codes and names, blank fields in every column.
-const char* const kCodes[] = {"İPEK", "ipek", "IŞIK", "ışık", "İstanbul", "ısparta", "Ilık", "STK001", "STK002", "abc", nullptr};
+const char* const kCodes[] = {"İPEK", "ipek",   "IŞIK",   "ışık", "İstanbul", "ısparta",
+                              "Ilık", "STK001", "STK002", "abc",  nullptr};
 const char* const kNames[] = {"ılık", "ILIK", "İlik", "ilik", "Şeker", nullptr, "su"};
 const char* const kDepots[] = {"Merkez", "Şube", "F-Fire"};
 constexpr int kRows = 240;
@@ -130,8 +134,8 @@ std::vector<Case> cases()
         {parsed("ADI='ılık*' AND KODU='I*' AND MIKTAR<=50"), true, true},
         {parsed("MIKTAR>=5 AND KODU='STK*' AND MIKTAR<=60 AND ISL_TRH<'01.07.2024'"), false, true},
         {parsed("KODU='STK*' AND ISL_TRH>='01.02.2024' AND DEPONO='Merkez'"), false, true},
-        {db::Filter::conjunction({db::Filter::textSearch(search), parsed("KODU='i*' AND MIKTAR<70"),
-                                  parsed("ISL_TRH>'01.01.2024'")}),
+        {db::Filter::conjunction(
+             {db::Filter::textSearch(search), parsed("KODU='i*' AND MIKTAR<70"), parsed("ISL_TRH>'01.01.2024'")}),
          true, true},
         {parsed("(KODU='İ*' OR MIKTAR>10) AND ISL_TRH>='01.03.2024'"), true, false},
         {parsed("KODU='İ*' OR ISL_TRH>='01.03.2024'"), true, false},
@@ -201,7 +205,8 @@ public:
     ~StatementTexts() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
     bool any(const char* part) const
     {
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(QLatin1String(part)); });
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const QString& t) { return t.contains(QLatin1String(part)); });
     }
     QStringList texts;
 
