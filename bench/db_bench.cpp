@@ -5,6 +5,7 @@
 //
 //   OpenLast      open a view on an index and go to its last record
 //   FilterCount   a begins-with plus date-range filter, its first row and its record count
+//   FilterCountFew the same with a code of few rows and a date range of every row
 //   Walk          read 10,000 records in index order
 //   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound;
 //                 both sides alternate in rounds of 100, each benchmark times its own side)
@@ -51,6 +52,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -289,42 +291,45 @@ void OpenLast_Sql(benchmark::State& state)
     }
 }
 
+// The filter of FilterCount: codes STK00100 to STK00199 (about 100,000 rows) and four months
+// (about 166,000 rows), 16,785 rows in both. FilterCountFew: one code (about 1,000 rows) and the
+// whole two years (every row), so that a form which reads the larger range's index pays for all of it.
 const char* kFilter = "STOKKODU='STK001*' AND ISL_TRH>='01.03.2024' AND ISL_TRH<='30.06.2024'";
+const char* kFilterFew = "STOKKODU='STK00042*' AND ISL_TRH>='01.01.2023' AND ISL_TRH<='31.12.2024'";
 
-void FilterCount_Layer(benchmark::State& state)
+// The layer's side of both: a view in rowid order filtered, its first row and its record count.
+void filteredCount(benchmark::State& state, const char* filter)
 {
     Fixture& f = fixture();
     db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
     view.open();
     for (auto _ : state) {
         view.setFiltered(false);
-        view.setFilter(QString::fromLatin1(kFilter));
-        view.setFiltered(true);
+        view.setFilter(QString::fromLatin1(filter));
+        view.setFiltered(true); // stands on the first row
         benchmark::DoNotOptimize(view.recordCount());
     }
 }
 
-void FilterCount_Sql(benchmark::State& state)
+// The plain side of both: the count and the first row's rowid in one statement, over the code's
+// index (its range, then the exact test of the leading characters: ?1 the prefix's length, ?2 the
+// prefix) and the date test given (?3 and ?4 the dates), then that row.
+void plainFilteredCount(benchmark::State& state, const char* dateTest, const char* prefix, const char* from,
+                        const char* to)
 {
     Fixture& f = fixture();
-    // The best plain SQL: the begins-with as a range over the code's index (TR_NOCASE) with the
-    // exact test of the leading characters, and the date range over the date index, both read
-    // from their indexes alone (the rowids of the date range taken as a set), never the rows; the
-    // count and the first row's rowid in that one pass, then that row. Tried beside it on the same
-    // data: the planner alone (the date range over its index, every row in it read: about 5x
-    // slower), either index forced with the rows read (5-20x), the two ranges intersected (1.6x).
-    Stmt count(f.raw,
-               "SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
-               "WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
-               "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?1) = ?2 "
-               "AND rowid IN (SELECT rowid FROM s_hrkt INDEXED BY s_hrkt__i_isl_trh "
-               "WHERE ISL_TRH >= ?3 AND ISL_TRH <= ?4)");
+    const std::string sql = std::string("SELECT COUNT(*), MIN(rowid) FROM s_hrkt INDEXED BY s_hrkt__i_stokkodu "
+                                        "WHERE STOKKODU COLLATE TR_NOCASE >= ?2 "
+                                        "AND STOKKODU COLLATE TR_NOCASE < ?2 || '\xF4\x8F\xBF\xBF' "
+                                        "AND substr(STOKKODU, 1, ?1) = ?2 AND ")
+        + dateTest;
+    Stmt count(f.raw, sql.c_str());
     Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
-        sqlite3_bind_int(count.s, 1, 6);
-        sqlite3_bind_text(count.s, 2, "STK001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(count.s, 3, "2024-03-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(count.s, 4, "2024-06-30", -1, SQLITE_STATIC);
+        sqlite3_bind_int(count.s, 1, int(std::strlen(prefix)));
+        sqlite3_bind_text(count.s, 2, prefix, -1, SQLITE_STATIC);
+        sqlite3_bind_text(count.s, 3, from, -1, SQLITE_STATIC);
+        sqlite3_bind_text(count.s, 4, to, -1, SQLITE_STATIC);
         sqlite3_step(count.s);
         benchmark::DoNotOptimize(sqlite3_column_int(count.s, 0));
         sqlite3_bind_int64(first.s, 1, sqlite3_column_int64(count.s, 1));
@@ -333,6 +338,38 @@ void FilterCount_Sql(benchmark::State& state)
         benchmark::DoNotOptimize(first.readRow());
         first.reset();
     }
+}
+
+void FilterCount_Layer(benchmark::State& state)
+{
+    filteredCount(state, kFilter);
+}
+
+void FilterCount_Sql(benchmark::State& state)
+{
+    // The best plain SQL: the begins-with as a range over the code's index (TR_NOCASE) with the
+    // exact test of the leading characters, and the date range over the date index, both read
+    // from their indexes alone (the rowids of the date range taken as a set), never the rows; the
+    // count and the first row's rowid in that one pass, then that row. Tried beside it on the same
+    // data: the planner alone (the date range over its index, every row in it read: about 5x
+    // slower), either index forced with the rows read (5-20x), the two ranges intersected (1.6x).
+    plainFilteredCount(state,
+                       "rowid IN (SELECT rowid FROM s_hrkt INDEXED BY s_hrkt__i_isl_trh "
+                       "WHERE ISL_TRH >= ?3 AND ISL_TRH <= ?4)",
+                       "STK001", "2024-03-01", "2024-06-30");
+}
+
+void FilterCountFew_Layer(benchmark::State& state)
+{
+    filteredCount(state, kFilterFew);
+}
+
+void FilterCountFew_Sql(benchmark::State& state)
+{
+    // The best plain SQL here: the code's few rows over its index, the date tested on each row
+    // read. Taking the dates' rowids as a set, as FilterCount's plain side does, reads the whole
+    // date index.
+    plainFilteredCount(state, "ISL_TRH >= ?3 AND ISL_TRH <= ?4", "STK00042", "2023-01-01", "2024-12-31");
 }
 
 constexpr int kWalk = 10000;
@@ -987,6 +1024,7 @@ void ColdJump_Sql(benchmark::State& state)
 
 BENCHMARK_PAIR(OpenLast)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(FilterCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(FilterCountFew)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(PostEach)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK_PAIR(PostTx)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "db/turkish.h"
 
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 // Turning a parsed filter into an SQL condition with bound values.
@@ -354,6 +355,56 @@ SqlCondition Filter::toSql(const FilterColumnResolver& resolve, bool caseInsensi
     if (!root_)
         return {QStringLiteral("1"), {}};
     return SqlBuilder(resolve, caseInsensitive).run(*root_);
+}
+
+namespace {
+
+// The columns a subtree names, each once, in the order met.
+void addColumnsOf(const Node& node, const FilterColumnResolver& resolve, QStringList& columns)
+{
+    auto add = [&](const QString& field) {
+        if (field.isEmpty() || !resolve)
+            return;
+        if (const std::optional<FilterColumn> column = resolve(field); column && !columns.contains(column->sqlName))
+            columns << column->sqlName;
+    };
+    switch (node.kind) {
+    case Node::Kind::Compare:
+        add(node.field);
+        add(node.otherField);
+        break;
+    case Node::Kind::Search:
+        for (const QString& field : node.search->fields)
+            add(field);
+        break;
+    default:
+        for (const NodePtr& child : node.children)
+            addColumnsOf(*child, resolve, columns);
+        break;
+    }
+}
+
+} // namespace
+
+std::vector<SqlConjunct> Filter::toSqlConjuncts(const FilterColumnResolver& resolve, bool caseInsensitive) const
+{
+    std::vector<SqlConjunct> conjuncts;
+    if (!root_)
+        return conjuncts;
+    // ANDs joined by Filter::conjunction may nest: their terms are the terms of the whole.
+    const std::function<void(const Node&)> add = [&](const Node& node) {
+        if (node.kind == Node::Kind::And) {
+            for (const NodePtr& child : node.children)
+                add(*child);
+            return;
+        }
+        SqlConjunct conjunct;
+        conjunct.condition = SqlBuilder(resolve, caseInsensitive).run(node);
+        addColumnsOf(node, resolve, conjunct.columns);
+        conjuncts.push_back(std::move(conjunct));
+    };
+    add(*root_);
+    return conjuncts;
 }
 
 QString quoteFilterText(const QString& value)

@@ -64,6 +64,12 @@ struct SqlCondition {
     QVariantList binds; // in placeholder order, typed for the column (text, double, int, ISO date text)
 };
 
+// One term of a filter's top-level AND, with the columns it names (as FilterColumn::sqlName).
+struct SqlConjunct {
+    SqlCondition condition;
+    QStringList columns;
+};
+
 class Filter {
 public:
     Filter();
@@ -100,6 +106,9 @@ public:
     // Throws FilterError for a field the resolver does not know or a literal that does not fit the
     // field's type. caseInsensitive compares text with Turkish case folding.
     SqlCondition toSql(const FilterColumnResolver& resolve, bool caseInsensitive) const;
+    // The same condition as the terms of its top-level AND (one term when the filter is not an
+    // AND; none when it is empty): the terms joined by AND are exactly toSql's condition.
+    std::vector<SqlConjunct> toSqlConjuncts(const FilterColumnResolver& resolve, bool caseInsensitive) const;
 
     struct Node; // the parsed tree (filter.cpp)
 

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/data_source.h"
 #include "db/errors.h"
+#include "db/rowid_sets.h"
 #include "db/schema_sql.h"
 
 namespace db {
@@ -307,12 +308,29 @@ SqlCondition Table::conditionOf(const Filter& filter) const
 
 detail::SqlPart Table::buildBase()
 {
+    const detail::SqlPart besides = conditionBesidesFilter();
+    if (!filtered_ || filter_.isEmpty())
+        return besides;
+    detail::SqlPart base{QLatin1Char('(') + filterSql_.sql + QLatin1Char(')'), filterSql_.binds};
+    if (besides.sql != QLatin1String("1")) {
+        base.sql += QLatin1String(" AND ") + besides.sql;
+        base.binds += besides.binds;
+    }
+    return base;
+}
+
+detail::SqlPart Table::countingBase()
+{
+    if (!filtered_ || filter_.isEmpty())
+        return sql_.base;
+    const std::vector<SqlConjunct> conjuncts = filter_.toSqlConjuncts(filterResolver(), filterCaseInsensitive_);
+    return detail::rowidSetCondition(*connection_, sql_.from, conjuncts, conditionBesidesFilter()).value_or(sql_.base);
+}
+
+detail::SqlPart Table::conditionBesidesFilter()
+{
     QStringList terms;
     QVariantList binds;
-    if (filtered_ && !filter_.isEmpty()) {
-        terms << QLatin1Char('(') + filterSql_.sql + QLatin1Char(')');
-        binds += filterSql_.binds;
-    }
     if (range_ && !sql_.keys.empty()) {
         auto bound = [&](const QVariantList& values, bool lower) {
             QStringList columns;

@@ -262,6 +262,12 @@ private:
     void buildNarrowRead();
     void buildCheckColumns();
     detail::SqlPart buildBase();
+    // The view's condition besides its filter: range, master link, record check ("1" for none).
+    detail::SqlPart conditionBesidesFilter();
+    // The view's condition for statements that read rowids alone (counts, the first rowid): the
+    // same rows as sql_.base, with the filter's terms that an index serves alone read as sets of
+    // rowids from their indexes where that reads fewer rows (rowid_sets.h).
+    detail::SqlPart countingBase();
     FilterColumnResolver filterResolver() const;
     void checkNotActive(const char* what) const;
     bool recordFiltered() const { return filtered_ && bool(onFilterRecord_); }

@@ -485,9 +485,10 @@ void Table::loadFirst()
         int count = 0;
         {
             detail::Connection::ReadScope scope(*connection_);
+            const detail::SqlPart condition = countingBase();
             detail::Statement statement = connection_->prepare(
-                QStringLiteral("SELECT COUNT(*), MIN(rowid) FROM %1 WHERE %2").arg(sql_.from, sql_.base.sql));
-            statement.bindAll(sql_.base.binds);
+                QStringLiteral("SELECT COUNT(*), MIN(rowid) FROM %1 WHERE %2").arg(sql_.from, condition.sql));
+            statement.bindAll(condition.binds);
             if (statement.step()) {
                 count = int(statement.int64(0));
                 if (!statement.isNull(1))
@@ -760,21 +761,24 @@ int Table::recordCount()
         return count_;
     int count = 0;
     syncGridCache();
+    // The same rows, with the filter's terms that an index serves alone read from their indexes.
+    detail::ViewSql counting = sql_;
+    counting.base = countingBase();
     if (sql_.base.sql != QLatin1String("1") && !anchors_.empty()) {
         // Counted on from the farthest row whose place is known (a grid block's, or where an
         // earlier count in steps stopped): the rows before it are not read again.
         const auto& [position, anchor] = *anchors_.rbegin();
         count = position + 1;
         detail::Connection::ReadScope scope(*connection_);
-        for (const detail::SqlPart& part : sql_.following(anchor.keys, anchor.rowid, false, false)) {
-            detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
-            statement.bindAll(sql_.binds(part));
+        for (const detail::SqlPart& part : counting.following(anchor.keys, anchor.rowid, false, false)) {
+            detail::Statement statement = connection_->prepare(counting.countSql(part.sql));
+            statement.bindAll(counting.binds(part));
             if (statement.step())
                 count += int(statement.int64(0));
         }
     } else {
-        detail::Statement statement = connection_->prepare(sql_.countSql(QStringLiteral("1")));
-        statement.bindAll(sql_.base.binds);
+        detail::Statement statement = connection_->prepare(counting.countSql(QStringLiteral("1")));
+        statement.bindAll(counting.base.binds);
         if (statement.step())
             count = int(statement.int64(0));
     }
