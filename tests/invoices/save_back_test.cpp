@@ -136,6 +136,7 @@ protected:
     }
 
     FlagGuard salesScreen{invoices::satis_faturasi_acik};
+    FlagGuard purchaseScreen{invoices::alis_faturasi_acik};
     invoices::InvoiceEditor editor;
 };
 
@@ -166,8 +167,9 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
     const double somun = addCard("Somun");
     const double civata = addCard("Cıvata");
     const double pul = addCard("Pul");
-    const auto invoiceOf = [&](const QString& currency) {
-        Invoice invoice{.carino = ali,
+    const auto invoiceOf = [&](const QString& currency, bool sale) {
+        Invoice invoice{.sale = sale,
+                        .carino = ali,
                         .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "A"},
                                   {.stokno = somun, .miktar = 2, .price = 7.35, .isk = 5, .cinsi = "B"},
                                   {.stokno = civata, .miktar = 3, .price = 1.1, .cinsi = "C"}}};
@@ -183,15 +185,17 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
     struct Edit {
         const char* what;
         QString currency;
+        bool sale;
         std::function<void()> make;
         int lineWrites; // statements on the saved lines
     };
     const Edit edits[] = {
-        {"nothing changed", {}, [] {}, 0},
-        {"one line's quantity", {}, [&] { setLine("B", "MIKTAR", 5); }, 1},
-        {"one line's price", {}, [&] { setLine("C", "KPB_FIYATI", 1.45); }, 1},
+        {"nothing changed", {}, true, [] {}, 0},
+        {"one line's quantity", {}, true, [&] { setLine("B", "MIKTAR", 5); }, 1},
+        {"one line's price", {}, true, [&] { setLine("C", "KPB_FIYATI", 1.45); }, 1},
         {"a line added",
          {},
+         true,
          [&] {
              ASSERT_TRUE(editor.addLine());
              lines().fieldByName("STOKNO").setAsFloat(pul);
@@ -203,6 +207,7 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
          1},
         {"a line removed",
          {},
+         true,
          [&] {
              ASSERT_TRUE(lines().locate("CINSI", {"B"}));
              boxes->expectMessage(ui::Answer::Yes,
@@ -212,11 +217,17 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
          1},
         {"the header's special code (no line reads it)",
          {},
+         true,
          [&] { header().fieldByName("OZKOD1").setAsString("Bayi"); },
          0},
-        {"the header's date", {}, [&] { header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 9)); }, 3},
+        // A purchase sets its cards' purchase price from its lines; a save that writes no line sets
+        // it as writing every line would.
+        {"a purchase invoice's special code", {}, false,
+         [&] { header().fieldByName("OZKOD1").setAsString("Bayi"); }, 0},
+        {"the header's date", {}, true, [&] { header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 9)); }, 3},
         {"the header's account",
          {},
+         true,
          [&] {
              ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {veli}));
              header().fieldByName("CARINO").setAsFloat(veli);
@@ -224,10 +235,11 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
              header().fieldByName("ADI").setAsString(data().cari().fieldByName("ADI").asString());
          },
          3},
-        {"the rate", "USD", [&] { header().fieldByName("SATIS_KURU").setAsFloat(32.5); }, 3},
+        {"the rate", "USD", true, [&] { header().fieldByName("SATIS_KURU").setAsFloat(32.5); }, 3},
         // The footer discount lives in the header's totals: no line row or movement carries it.
         {"the footer discount",
          {},
+         true,
          [&] {
              header().fieldByName("FAT_ALTI_ISK").setAsBoolean(true);
              header().fieldByName("FAT_ALTI_ISK_YUZDE").setAsFloat(10);
@@ -236,7 +248,7 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
-        const double fatno = saveInvoice(invoiceOf(edit.currency));
+        const double fatno = saveInvoice(invoiceOf(edit.currency, edit.sale));
         const Outcome saved = saveBack(fatno, edit.make);
         Outcome rewritten;
         {
