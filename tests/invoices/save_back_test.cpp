@@ -21,8 +21,16 @@ namespace {
 using platform::FlagGuard;
 
 // Every row of every table of a database, each value with its storage class and, for a real, all
-// its bits: two dumps are equal only when the tables are equal byte for byte.
+// its bits: two dumps are equal only when the tables are equal byte for byte, but for the moment of
+// the latest post a card's own rules stamp from the clock (to the second): two saves made a second
+// apart stamp two moments, and a card whose line is left alone keeps the moment of its last post.
 using Dump = std::map<QString, QStringList>;
+
+bool clockStamp(const QString& table, const char* column)
+{
+    return (table == QLatin1String("stok") || table == QLatin1String("cari"))
+        && (qstrcmp(column, "DATE1") == 0 || qstrcmp(column, "TIME1") == 0);
+}
 
 Dump dumpTables(sqlite3* db)
 {
@@ -43,6 +51,10 @@ Dump dumpTables(sqlite3* db)
         while (sqlite3_step(rows) == SQLITE_ROW) {
             QStringList values;
             for (int i = 0; i < sqlite3_column_count(rows); ++i) {
+                if (clockStamp(name, sqlite3_column_name(rows, i))) {
+                    values << QStringLiteral("stamp");
+                    continue;
+                }
                 switch (sqlite3_column_type(rows, i)) {
                 case SQLITE_NULL: values << QStringLiteral("null"); break;
                 case SQLITE_INTEGER: values << QStringLiteral("i%1").arg(sqlite3_column_int64(rows, i)); break;
@@ -222,8 +234,11 @@ TEST_F(SaveBack, WritesOnlyWhatChangedAndLeavesWhatWritingEveryLineLeaves)
          0},
         // A purchase sets its cards' purchase price from its lines; a save that writes no line sets
         // it as writing every line would.
-        {"a purchase invoice's special code", {}, false,
-         [&] { header().fieldByName("OZKOD1").setAsString("Bayi"); }, 0},
+        {"a purchase invoice's special code",
+         {},
+         false,
+         [&] { header().fieldByName("OZKOD1").setAsString("Bayi"); },
+         0},
         {"the header's date", {}, true, [&] { header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 9)); }, 3},
         {"the header's account",
          {},
