@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/sql_names.h"
 #include "db/table.h"
+#include "documents/buffer_copy.h"
 #include "documents/document_kind.h"
 
 namespace documents {
@@ -27,13 +28,8 @@ std::optional<QSet<qint64>> linesAsSaved(const db::Table& bufferLines, const db:
         return std::nullopt;
     // The fields sameValues() compares, each as one null-safe test of the stored values.
     QStringList same;
-    for (int i = 0; i < bufferLines.fieldCount(); ++i) {
-        const db::Field& f = bufferLines.field(i);
-        if (f.kind() != db::FieldKind::Data || skip.contains(f.name()))
-            continue;
-        const db::Field* other = savedLines.findField(f.name());
-        if (!other || other->kind() != db::FieldKind::Data || other->type() == db::FieldType::AutoInc)
-            continue;
+    for (const auto& [buffered, other] : comparedFields(bufferLines, savedLines, skip)) {
+        const db::Field& f = *buffered;
         if (other->type() != f.type() || other->size() != f.size())
             return std::nullopt;
         // Columns of one field type have affinities under which IS converts neither side, so two
