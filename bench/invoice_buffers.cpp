@@ -6,13 +6,16 @@
 //                         and fh_tmp through the buffer engine
 //   OpenInvoice500_Sql    the buffers emptied and filled by two INSERT … SELECT statements
 //   SaveInvoice500_Layer  "Kaydet (F2)": the header buffer's post saves the invoice back through the
-//                         save engine (every line rewritten by its post rules, the stock movements,
-//                         variant and card recomputes, the account movement and balance)
+//                         save engine (the lines as they were found by one statement and left alone
+//                         with their movements; the header, its account movement and balance)
 //   SaveInvoice500_Sql    the header, every line whose quantity or price changed with its stock
 //                         movement, the variant rows, cards and account balance moved by the
 //                         difference, the account movement updated by hand, the buffers emptied
 //   SaveChanged500_Layer  the same save after every line's quantity was changed (every line and
 //                         its movement rewritten), against the same SQL after the same change
+//   SaveOneLine500_Layer  the same save after one line's quantity was changed (the header's totals
+//                         with it): that line and its movement are written, the other 499 left
+//                         alone; against the same SQL after the same change
 //
 // The last-price query of an account and a stock is timed on its own (LastPrice) with its plan.
 
@@ -153,6 +156,20 @@ void BM_SaveInvoice500_Layer(benchmark::State& state)
     saveAfter(state, [] {});
 }
 
+// The middle line's quantity changed before the save (the header's totals follow it).
+void BM_SaveOneLine500_Layer(benchmark::State& state)
+{
+    db::Table& lines = company().data().fh_tmp();
+    double quantity = 2;
+    saveAfter(state, [&lines, &quantity] {
+        quantity = quantity == 2 ? 3 : 2;
+        lines.moveTo(kLines / 2);
+        lines.edit();
+        lines.fieldByName("MIKTAR").setAsFloat(quantity);
+        lines.post();
+    });
+}
+
 // Every line's quantity changed before the save: every line and its movement is rewritten.
 void BM_SaveChanged500_Layer(benchmark::State& state)
 {
@@ -180,10 +197,11 @@ template <class Change> void saveBySql(benchmark::State& state, Change change)
     Statement header(
         db, QStringLiteral("UPDATE fatura SET (%1) = (SELECT %1 FROM f_tmp) WHERE AUTO_FATNO = ?1").arg(headerColumns));
     // Each buffer line beside its saved line: the quantity and the price before and after.
-    Statement bufferLines(db,
-                          "SELECT t.AUTO_FHTMPNO, t.AUTO_FHNO, t.STOKNO, COALESCE(t.MIKTAR, 0) - COALESCE(f.MIKTAR, 0), "
-                          "t.MIKTAR IS NOT f.MIKTAR OR t.KPB_FIYATI IS NOT f.KPB_FIYATI FROM fh_tmp t JOIN f_hrkt f "
-                          "ON f.AUTO_FHNO = t.AUTO_FHNO ORDER BY t.AUTO_FHTMPNO");
+    Statement bufferLines(
+        db,
+        "SELECT t.AUTO_FHTMPNO, t.AUTO_FHNO, t.STOKNO, COALESCE(t.MIKTAR, 0) - COALESCE(f.MIKTAR, 0), "
+        "t.MIKTAR IS NOT f.MIKTAR OR t.KPB_FIYATI IS NOT f.KPB_FIYATI FROM fh_tmp t JOIN f_hrkt f "
+        "ON f.AUTO_FHNO = t.AUTO_FHNO ORDER BY t.AUTO_FHTMPNO");
     Statement line(db,
                    QStringLiteral("UPDATE f_hrkt SET (%1) = (SELECT %1 FROM fh_tmp WHERE AUTO_FHTMPNO = ?1) "
                                   "WHERE AUTO_FHNO = ?2")
@@ -251,6 +269,20 @@ void BM_SaveChanged500_Sql(benchmark::State& state)
     });
 }
 
+// The middle buffer line's quantity changed, its amounts and the header's total with it.
+void BM_SaveOneLine500_Sql(benchmark::State& state)
+{
+    double quantity = 2;
+    saveBySql(state, [&quantity](sqlite3* db) {
+        quantity = quantity == 2 ? 3 : 2;
+        Statement(db,
+                  "UPDATE fh_tmp SET MIKTAR = ?1, KPB_TUTARI = ?1 * KPB_FIYATI, KPB_STR_TOP = ?1 * KPB_FIYATI "
+                  "WHERE AUTO_FHTMPNO = (SELECT AUTO_FHTMPNO FROM fh_tmp ORDER BY AUTO_FHTMPNO LIMIT 1 OFFSET ?2)")
+            .run({quantity, kLines / 2 - 1});
+        Statement(db, "UPDATE f_tmp SET KPB_GENTOP = (SELECT TOTAL(KPB_STR_TOP) FROM fh_tmp)").run();
+    });
+}
+
 void BM_LastPrice_Layer(benchmark::State& state)
 {
     Company& c = company();
@@ -296,6 +328,10 @@ int main(int argc, char** argv)
         ->MinTime(2.0);
     // The changed save against the same SQL (which rewrites every line either way).
     BenchmarkPair("SaveChanged500", BM_SaveChanged500_Layer, BM_SaveChanged500_Sql)
+        .Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    // One changed line against the same SQL (which writes that line alone).
+    BenchmarkPair("SaveOneLine500", BM_SaveOneLine500_Layer, BM_SaveOneLine500_Sql)
         .Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
     BenchmarkPair("LastPrice", BM_LastPrice_Layer, BM_LastPrice_Sql).Unit(benchmark::kMicrosecond);

@@ -22,8 +22,10 @@ void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& s
     }
 }
 
-bool sameValues(const db::DataSet& a, const db::DataSet& b, const QSet<QString>& skip)
+std::vector<std::pair<const db::Field*, const db::Field*>> comparedFields(const db::DataSet& a, const db::DataSet& b,
+                                                                          const QSet<QString>& skip)
 {
+    std::vector<std::pair<const db::Field*, const db::Field*>> pairs;
     for (int i = 0; i < a.fieldCount(); ++i) {
         const db::Field& f = a.field(i);
         if (f.kind() != db::FieldKind::Data || skip.contains(f.name()))
@@ -31,9 +33,16 @@ bool sameValues(const db::DataSet& a, const db::DataSet& b, const QSet<QString>&
         const db::Field* other = b.findField(f.name());
         if (!other || other->kind() != db::FieldKind::Data || other->type() == db::FieldType::AutoInc)
             continue;
-        if (f.isNull() != other->isNull() || (!f.isNull() && f.value() != other->value()))
-            return false;
+        pairs.emplace_back(&f, other);
     }
+    return pairs;
+}
+
+bool sameValues(const db::DataSet& a, const db::DataSet& b, const QSet<QString>& skip)
+{
+    for (const auto& [f, other] : comparedFields(a, b, skip))
+        if (f->isNull() != other->isNull() || (!f->isNull() && f->value() != other->value()))
+            return false;
     return true;
 }
 

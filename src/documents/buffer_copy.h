@@ -5,9 +5,12 @@
 
 #include <QSet>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace db {
 class DataSet;
+class Field;
 class Table;
 } // namespace db
 
@@ -17,6 +20,11 @@ namespace documents {
 // own key and the names in `skip`. Only values that differ are assigned (an edit then writes only
 // what changed); a blank stays blank.
 void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& skip);
+
+// The fields sameValues compares: each data field of `a` not named in `skip`, with the data field
+// of the same name in `b` unless that is `b`'s own key.
+std::vector<std::pair<const db::Field*, const db::Field*>> comparedFields(const db::DataSet& a, const db::DataSet& b,
+                                                                          const QSet<QString>& skip);
 
 // True when every data field of `a` that `b` has holds the same value in both (names in `skip`
 // and `b`'s own key aside).

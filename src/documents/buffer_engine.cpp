@@ -3,6 +3,7 @@
 #include <QSet>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
@@ -13,6 +14,7 @@
 #include "db/transaction.h"
 #include "documents/buffer_copy.h"
 #include "documents/engine_progress.h"
+#include "documents/line_comparison.h"
 #include "ui/messages.h"
 
 namespace documents {
@@ -188,10 +190,15 @@ private:
         EngineProgress progress(kind_.texts.saving, lines_.recordCount() + savedLines_.recordCount() + 1);
         if (!locateSaved())
             throw MissingDocument{};
-        // A header saved back as it was leaves its unchanged lines' postings as they are.
+        // A header whose values that reach the lines are saved back as they were leaves its
+        // unchanged lines and their postings as they are.
         QSet<QString> notCompared = kind_.keys.notCompared;
         notCompared << kind_.keys.buffer << kind_.keys.saved << kind_.keys.changedBy;
-        headerUnchanged_ = sameValues(buffer_, saved_, notCompared);
+        if (!kind_.keys.readByLines.isEmpty())
+            for (int i = 0; i < buffer_.fieldCount(); ++i)
+                if (!kind_.keys.readByLines.contains(buffer_.field(i).name()))
+                    notCompared << buffer_.field(i).name();
+        linesHeaderUnchanged_ = !platform::appState().flag(writeEveryLine) && sameValues(buffer_, saved_, notCompared);
         {
             FlagGuard mayEdit(kind_.flags.saved.edit);
             saved_.edit();
@@ -199,7 +206,17 @@ private:
         copyFields(buffer_, saved_, {kind_.keys.saved});
         saved_.fieldByName(kind_.keys.changedBy).setAsString(core::loggedInUserName());
 
-        // Saved lines the buffer no longer has are deleted with their movements.
+        // Saved lines the buffer no longer has are deleted with their movements; one statement
+        // tells when there are none, and the saved lines are not walked then.
+        if (everySavedLineKept(lines_, savedLines_, kind_.keys, saved_.fieldByName(kind_.keys.saved).value()))
+            progress.step(savedLines_.recordCount());
+        else
+            deleteLinesNotInBuffer(progress);
+        writeLines(progress, true);
+    }
+
+    void deleteLinesNotInBuffer(EngineProgress& progress)
+    {
         QSet<qint64> kept;
         {
             db::Query q(lines_.database(),
@@ -223,7 +240,6 @@ private:
                 progress.step();
             }
         }
-        writeLines(progress, true);
     }
 
     void saveNew()
@@ -248,12 +264,29 @@ private:
         const QString& stock = kind_.keys.lineStock;
         FlagGuard mayInsert(kind_.flags.savedLines.insert);
         FlagGuard mayEdit(kind_.flags.savedLines.edit);
-        for (lines_.first(); !lines_.eof(); lines_.next()) {
+        lines_.first();
+        // Under a header saved back as it was, the lines that are as they were are found by one
+        // statement; the others are compared one by one below.
+        std::optional<QSet<qint64>> asSaved;
+        if (existing && linesHeaderUnchanged_)
+            asSaved =
+                linesAsSaved(lines_, savedLines_, kind_.keys, bufferKeys, saved_.fieldByName(kind_.keys.saved).value());
+        // The saved line of the last buffer line left alone without a locate: the saved view ends
+        // on it, as on every line written or compared.
+        double lastLeftAlone = 0;
+        for (; !lines_.eof(); lines_.next()) {
             const double savedKey = lines_.fieldByName(kind_.keys.savedLine).asFloat();
+            lastLeftAlone = 0;
+            if (asSaved && savedKey > 0 && asSaved->contains(lines_.fieldByName(kind_.keys.bufferLine).asInteger())) {
+                kind_.lineSaved(lines_);
+                progress.step(2);
+                lastLeftAlone = savedKey;
+                continue;
+            }
             if (existing && savedKey > 0 && savedLines_.locate(kind_.keys.savedLine, {savedKey})) {
                 // A line that is as it was under a header that is as it was would be written again
                 // with the same values and the same movement: it is left alone.
-                if (headerUnchanged_ && sameValues(lines_, savedLines_, bufferKeys)) {
+                if (linesHeaderUnchanged_ && sameValues(lines_, savedLines_, bufferKeys)) {
                     kind_.lineSaved(lines_);
                     progress.step(2);
                     continue;
@@ -270,6 +303,8 @@ private:
             kind_.lineSaved(lines_);
             savedLines_.post();
         }
+        if (lastLeftAlone > 0)
+            savedLines_.locate(kind_.keys.savedLine, {lastLeftAlone});
         kind_.linesSaved(data_);
     }
 
@@ -298,7 +333,7 @@ private:
     db::Table& savedLines_;
     db::Table& buffer_;
     db::Table& lines_;
-    bool headerUnchanged_ = false;
+    bool linesHeaderUnchanged_ = false;
 };
 
 } // namespace

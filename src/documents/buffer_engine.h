@@ -26,6 +26,11 @@ void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action);
 // empty line.
 QString withReason(const QString& text, const QString& reason);
 
+// While raised, a save back writes every line again with its postings, as under a header whose
+// values that reach the lines changed: the whole rewrite that leaving unchanged lines alone must
+// match, for the tests and benchmarks that compare the two.
+KV_FLAG(writeEveryLine);
+
 // True while the buffers hold a document of the kind (its header source shows the header buffer).
 bool buffersOpen(const DocumentDescription& document, core::TData& data);
 

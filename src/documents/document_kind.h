@@ -49,6 +49,10 @@ struct DocumentKeys {
     QString changedBy;  // who saved it last (ALPHA2)
     // Header fields left out when the engine decides whether a header is saved back as it was.
     QSet<QString> notCompared;
+    // The header fields a saved line's rules copy into the line or its postings, or decide its
+    // postings by: while these are saved back as they were, a line that is as it was is left alone
+    // whatever else of the header changed. Empty: every header field (but notCompared) counts.
+    QSet<QString> readByLines;
 };
 
 // The waivers of one table's insert, edit and delete rights, raised around the engine's own writes.

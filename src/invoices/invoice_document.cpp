@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/posting.h"
 #include "invoices/field_names.h"
 
 namespace invoices {
@@ -20,7 +21,8 @@ const documents::DocumentDescription& invoiceDocument()
          QString::fromLatin1(fields::kSavedBy),
          QString::fromLatin1(fields::kChangedBy),
          // the item list, written by the save itself
-         {QString::fromLatin1(fields::kItemList)}},
+         {QString::fromLatin1(fields::kItemList)},
+         headerFieldsReadByLines()},
         {fatura_tamponu_islemde,
          f_tmp_sormadan_sil,
          fh_tmp_sormadan_sil,

@@ -7,6 +7,7 @@
 // invoice wrote when it is deleted. The movements are written through the account and stock
 // movement views with their own rules, which recompute the balances.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,11 @@ private:
 void notePosting(const QString& note);
 // The notes collected so far in the running scope (for tests).
 QStringList pendingPostingNotes();
+
+// The header fields the line rules below copy into a saved line or its stock movement, or decide
+// the line's postings by. A line rule that reads another header field must add it here: the save
+// leaves a line that is as it was alone while these are as they were.
+const QSet<QString>& headerFieldsReadByLines();
 
 // The header completion before a post (e-document address and identifiers, currency fields of a
 // document not priced in a currency, amount in words, state key): exposed for the save engine.

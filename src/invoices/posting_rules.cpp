@@ -685,6 +685,22 @@ QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, c
         + QStringLiteral(" ") + smallUnit + QStringLiteral("#");
 }
 
+const QSet<QString>& headerFieldsReadByLines()
+{
+    static const QSet<QString> names{
+        // lineBeforePost
+        QStringLiteral("DVZ_FYTLNDRMS"), QStringLiteral("CARINO"), QStringLiteral("ADI"), QStringLiteral("HESAP_PRM"),
+        QStringLiteral("SOYADI"), QStringLiteral("CARI_GRUBU"), QStringLiteral("FAT_TAR"), QStringLiteral("FAT_SAAT"),
+        QStringLiteral("DVZ_SMG"), QStringLiteral("FAT_TURU"), QStringLiteral("ISL_TUR"), QStringLiteral("EVRAK_NO"),
+        QStringLiteral("MUHASEBELENDI"), QStringLiteral("CARIKODU"), QStringLiteral("VADE_TAR"),
+        QStringLiteral("IRS_TAR"), QStringLiteral("HESAP"), QStringLiteral("KDV_DHL_HRC"),
+        // lineAfterPost: the postings by the state word and the return switches
+        QString::fromLatin1(fields::kPostsToAccount), QString::fromLatin1(fields::kPostsToStock),
+        // writeStockMovement, movementUnitPrice and purchasePrice besides the above
+        QStringLiteral("ALIS_KURU"), QStringLiteral("SATIS_KURU"), QStringLiteral("TICUNV")};
+    return names;
+}
+
 void completeHeader(core::TData& data, db::Table& h)
 {
     h.fieldByName("E_ADRES").setAsString(eDocumentAddress(h));

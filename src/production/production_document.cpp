@@ -20,7 +20,9 @@ const documents::DocumentDescription& productionDocument()
          QString::fromLatin1(fields::kSavedBy),
          QString::fromLatin1(fields::kChangedBy),
          // the own currency's symbol, which the header's rules keep
-         {QStringLiteral("KPB_SIMGE")}},
+         {QStringLiteral("KPB_SIMGE")},
+         // every header field reaches the lines
+         {}},
         {uretim_tamponu_isleniyor,
          u_tmp_sormadan_sil,
          uh_tmp_sormadan_sil,
