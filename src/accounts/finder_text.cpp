@@ -1,8 +1,7 @@
 #include "accounts/finder_text.h"
 
-#include <algorithm>
-
 #include "db/turkish.h"
+#include "db/typed_search.h"
 
 namespace accounts {
 
@@ -17,7 +16,6 @@ QString asciiUpper(QString text)
 }
 
 const QChar kDotlessI(0x0131);
-const QChar kDottedCapitalI(0x0130);
 const QString kSeparator = QStringLiteral(" æ# ");
 
 } // namespace
@@ -34,20 +32,12 @@ QString finderRowText(const QStringList& fields)
 
 QStringList finderSearchTexts(const QString& typed)
 {
-    const QString text = QString(typed).replace(kDotlessI, QLatin1Char('I'));
-    if (text.isEmpty())
-        return {};
-    if (!text.contains(QLatin1Char('i')))
-        return {db::turkish::upper(text)};
-    return {db::turkish::upper(QString(text).replace(QLatin1Char('i'), kDottedCapitalI)),
-            db::turkish::upper(QString(text).replace(QLatin1Char('i'), QLatin1Char('I')))};
+    return db::typedSearchTexts(typed);
 }
 
 bool finderTextMatches(const QString& rowText, const QString& typed)
 {
-    const QStringList texts = finderSearchTexts(typed);
-    return texts.isEmpty()
-        || std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return rowText.contains(text); });
+    return db::typedSearchMatches(rowText, typed);
 }
 
 db::Filter finderSearchCondition(const QString& typed)

@@ -1,11 +1,11 @@
 #include "stock/card_filters.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <cstdlib>
 
 #include "db/table.h"
 #include "db/turkish.h"
+#include "db/typed_search.h"
 
 namespace stock {
 
@@ -128,20 +128,12 @@ QString finderCardText(const QString& code, const QString& name, const QString& 
 
 QStringList finderSearchTexts(const QString& search)
 {
-    const QString typed = replaced(search, kDotlessSmall, QLatin1Char('I'));
-    if (typed.isEmpty())
-        return {};
-    if (!typed.contains(QLatin1Char('i')))
-        return {db::turkish::upper(typed)};
-    return {db::turkish::upper(replaced(typed, QLatin1Char('i'), kDottedCapital)),
-            db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I')))};
+    return db::typedSearchTexts(search);
 }
 
 bool finderMatches(const QString& cardText, const QString& search)
 {
-    const QStringList texts = finderSearchTexts(search);
-    return texts.isEmpty()
-        || std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return cardText.contains(text); });
+    return db::typedSearchMatches(cardText, search);
 }
 
 db::Filter finderSearchCondition(const QString& search)
