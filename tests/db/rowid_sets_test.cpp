@@ -14,6 +14,7 @@
 #include "db/data_source.h"
 #include "db/rowid_sets.h"
 #include "db/table.h"
+#include "../support/statement_log.h"
 #include "db_test_tables.h"
 
 namespace {
@@ -195,29 +196,12 @@ TEST_F(RowidSets, SmallestTermDrivesAloneElseLargestDrivesOverTheOthersSets)
         << "the dates' index drives, the code is the set: " << large->sql.toStdString();
 }
 
-// Every statement text the view runs.
-class StatementTexts {
-public:
-    explicit StatementTexts(sqlite3* handle) : handle_(handle)
-    {
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementTexts::trace, this);
-    }
-    ~StatementTexts() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
-    bool any(const char* part) const
-    {
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const QString& t) { return t.contains(QLatin1String(part)); });
-    }
-    QStringList texts;
-
-private:
-    static int trace(unsigned, void* context, void*, void* text)
-    {
-        static_cast<StatementTexts*>(context)->texts << QString::fromUtf8(static_cast<const char*>(text));
-        return 0;
-    }
-    sqlite3* handle_;
-};
+// Whether a statement of the log holds the text.
+bool anyHolds(const kvtest::StatementLog& log, const char* part)
+{
+    return std::any_of(log.statements.begin(), log.statements.end(),
+                       [&](const QString& s) { return s.contains(QLatin1String(part)); });
+}
 
 TEST_F(RowidSets, ViewCountsAndFirstRowsMatchTheirRows)
 {
@@ -254,13 +238,14 @@ TEST_F(RowidSets, ViewCountsAndFirstRowsMatchTheirRows)
             view.setFilterCaseInsensitive(c.caseInsensitive);
             view.setFilter(c.filter);
             view.setFiltered(true);
-            StatementTexts statements(temp.database().handle());
+            kvtest::StatementLog statements(temp.database().handle());
             view.open();
             const int count = view.recordCount();
             const QStringList rows = walk(view, "AUTO_HRKNO");
             EXPECT_EQ(count, rows.size());
             if (c.rowidSets) {
-                EXPECT_TRUE(statements.any("rowid IN (SELECT rowid FROM")) << "the count reads its terms' indexes";
+                EXPECT_TRUE(anyHolds(statements, "rowid IN (SELECT rowid FROM"))
+                    << "the count reads its terms' indexes";
             }
             view.first();
             EXPECT_EQ(view.eof() ? QString() : view.fieldByName("AUTO_HRKNO").asString(), rows.value(0));

@@ -8,6 +8,7 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "../support/statement_log.h"
 #include "db/transaction.h"
 #include "documents/buffer_engine.h"
 #include "invoice_fixture.h"
@@ -80,30 +81,19 @@ Dump dumpTables(sqlite3* db)
     return dump;
 }
 
-// The INSERT, UPDATE and DELETE statements run on each table while it lives.
-class WriteLog {
-public:
-    explicit WriteLog(sqlite3* db) : db_(db) { sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &WriteLog::trace, this); }
-    ~WriteLog() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    WriteLog(const WriteLog&) = delete;
-    WriteLog& operator=(const WriteLog&) = delete;
-    int on(const QString& table) const { return writes_.count(table) ? writes_.at(table) : 0; }
-
-private:
-    static int trace(unsigned, void* self, void*, void* text)
-    {
-        static const QRegularExpression write(
-            QStringLiteral(
-                R"re(^\s*(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"?(\w+))re"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QString sql = QString::fromUtf8(static_cast<const char*>(text));
-        if (const auto match = write.match(sql); match.hasMatch())
-            ++static_cast<WriteLog*>(self)->writes_[match.captured(1).toLower()];
-        return 0;
-    }
-    sqlite3* db_;
-    std::map<QString, int> writes_;
-};
+// The INSERT, UPDATE and DELETE statements of a log that write the table.
+int writesOn(const kvtest::StatementLog& log, const QString& table)
+{
+    static const QRegularExpression write(
+        QStringLiteral(
+            R"re(^\s*(?:INSERT(?:\s+OR\s+\w+)?\s+INTO|REPLACE\s+INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"?(\w+))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    int writes = 0;
+    for (const QString& sql : log.statements)
+        if (const auto match = write.match(sql); match.hasMatch() && match.captured(1).toLower() == table)
+            ++writes;
+    return writes;
+}
 
 class SaveBack : public InvoiceTest {
 protected:
@@ -137,10 +127,10 @@ protected:
         EXPECT_TRUE(editor.editCurrent());
         edit();
         {
-            WriteLog log(handle());
+            kvtest::StatementLog log(handle());
             EXPECT_TRUE(editor.save());
-            outcome.lineWrites = log.on("f_hrkt");
-            outcome.movementWrites = log.on("s_hrkt");
+            outcome.lineWrites = writesOn(log, "f_hrkt");
+            outcome.movementWrites = writesOn(log, "s_hrkt");
         }
         outcome.tables = dumpTables(handle());
         undone.rollback();

@@ -12,6 +12,7 @@
 
 #include "../support/qt_print.h"
 #include "../support/scripted_messages_scope.h"
+#include "../support/statement_log.h"
 #include "bound_controls_fixture.h"
 #include "db/errors.h"
 #include "db/filter.h"
@@ -378,34 +379,15 @@ TEST(DbGridLazy, AMillionRowViewOpensAtOnceAndReadsOnlyWhatIsShown)
     EXPECT_LT(counter.rows, 3000) << "only rows near the shown ones are read";
 }
 
-// Keeps the text of every statement SQLite runs on a connection.
-class StatementLog {
-public:
-    explicit StatementLog(sqlite3* handle) : handle_(handle)
-    {
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementLog::trace, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
-    // The statements that count rows without a bound on how many (a whole view's count).
-    QStringList wholeCounts() const
-    {
-        QStringList out;
-        for (const QString& s : statements)
-            if (s.contains(QLatin1String("COUNT("), Qt::CaseInsensitive) && !s.contains(QLatin1String("LIMIT")))
-                out << s.left(120);
-        return out;
-    }
-    QStringList statements;
-
-private:
-    static int trace(unsigned, void* self, void* statement, void*)
-    {
-        static_cast<StatementLog*>(self)->statements
-            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        return 0;
-    }
-    sqlite3* handle_;
-};
+// The statements of a log that count rows without a bound on how many (a whole view's count).
+QStringList wholeCounts(const kvtest::StatementLog& log)
+{
+    QStringList out;
+    for (const QString& s : log.statements)
+        if (s.contains(QLatin1String("COUNT("), Qt::CaseInsensitive) && !s.contains(QLatin1String("LIMIT")))
+            out << s.left(120);
+    return out;
+}
 
 // A grid over a view narrowed by a record check shows its first rows without counting the view:
 // the count follows once the event loop runs after the paint. Both for a check the program runs
@@ -447,7 +429,7 @@ TEST(DbGridLazy, TheFirstPaintUnderARecordCheckRunsNoCount)
             cards.setOnFilterRecord(perRow, {QStringLiteral("ADI")});
         cards.setFiltered(true);
         calls = 0;
-        StatementLog log(database.handle());
+        kvtest::StatementLog log(database.handle());
         cards.open();
         db::DataSource source(&cards);
         ui::Screen screen;
@@ -459,7 +441,7 @@ TEST(DbGridLazy, TheFirstPaintUnderARecordCheckRunsNoCount)
         screen.show();
         grid->viewport()->repaint();
         EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("Işık 10"));
-        EXPECT_EQ(log.wholeCounts(), QStringList()) << "the first paint waits for no count";
+        EXPECT_EQ(wholeCounts(log), QStringList()) << "the first paint waits for no count";
         EXPECT_LT(grid->model()->rowCount(), kRows / 2);
         EXPECT_LT(calls, 2000) << "the check ran on the first rows only";
         if (sqlSearch) {
