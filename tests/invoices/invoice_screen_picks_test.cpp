@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -42,17 +44,33 @@ namespace {
 
 using platform::appState;
 
-// Runs `act` on the next modal screen of type T once it is the active modal one.
-template <class T> void onModal(std::function<void(T&)> act, int tries = 300)
+// Runs `act` on the next modal screen of type T once it is the active modal one. The modal screen
+// active when this is called (a finder that offers the next finder as it closes) is not the next
+// one, however long it stays. Waits up to half a minute of a loaded machine; then the test fails
+// and the modal screen left is closed, so that a lost screen ends the test instead of hanging it.
+template <class T> void lookForModal(std::function<void(T&)> act, QPointer<QWidget> before, QElapsedTimer waited)
 {
-    QTimer::singleShot(5, [act = std::move(act), tries]() mutable {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+    QTimer::singleShot(5, [act = std::move(act), before, waited]() mutable {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (w && w->isVisible() && w != before) {
             act(*w);
             return;
         }
-        if (tries > 0)
-            onModal<T>(std::move(act), tries - 1);
+        if (waited.elapsed() > 30000) {
+            ADD_FAILURE() << "no new modal screen of the awaited kind";
+            if (QWidget* left = QApplication::activeModalWidget())
+                left->close();
+            return;
+        }
+        lookForModal<T>(std::move(act), before, waited);
     });
+}
+
+template <class T> void onModal(std::function<void(T&)> act)
+{
+    QElapsedTimer waited;
+    waited.start();
+    lookForModal<T>(std::move(act), QApplication::activeModalWidget(), waited);
 }
 
 class InvoicePicks : public InvoiceTest {
