@@ -157,10 +157,9 @@ Field* DataSet::findField(QLatin1String name) const
     return field;
 }
 
-Field* DataSet::findField(const char* name) const
+// The way of a name not remembered by its address (or remembered for another text).
+Field* DataSet::findFieldByText(const char* name) const
 {
-    if (Field* field = rememberedField(name, name))
-        return field;
     // A name in ASCII is the same text read as Latin-1; any other is read as UTF-8.
     const char* end = name;
     bool ascii = true;
@@ -190,10 +189,8 @@ Field& DataSet::fieldByName(QLatin1String name) const
     throw FieldNotFoundError(name_, name);
 }
 
-Field& DataSet::fieldByName(const char* name) const
+void DataSet::failFieldNotFound(const char* name) const
 {
-    if (Field* field = findField(name))
-        return *field;
     throw FieldNotFoundError(name_, QString::fromUtf8(name));
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QHash>
 #include <cstdint>
+#include <cstring>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -151,13 +152,17 @@ protected:
 
     std::vector<std::unique_ptr<Field>> fields_;
     // The field index last found for a name as the caller wrote it: by the text's address
-    // (text_slots.h), else by the text.
-    mutable detail::TextSlots<int> fieldsByText_;
+    // (text_slots.h), else by the text. Room enough that the fifty or so names the rules of one
+    // post use (a stock movement's) seldom push each other out of their pairs.
+    mutable detail::TextSlots<int, 128> fieldsByText_;
     mutable QHash<QString, int> fieldIndexByName_;
     // The field names as written (field_name_index.h): the check of what the address slots found,
     // and the look by the exact name before the fields are scanned without regard to case.
     mutable detail::FieldNameIndex fieldsByExactName_;
     template <class Text> Field* rememberedField(const void* address, Text name) const;
+    Field* rememberedField(const char* name, std::size_t size) const;
+    Field* findFieldByText(const char* name) const;
+    [[noreturn]] void failFieldNotFound(const char* name) const;
     template <class Text> int fieldIndexOf(Text name) const;
     void rememberField(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
@@ -177,6 +182,31 @@ private:
     bool heard_ = false;
     std::vector<DataSource*> sources_;
 };
+
+// A name in a rule is nearly always a literal: found by its address and checked against the field's
+// name where it is called, inlined, so that the literal's length is known there and the check is a
+// few loads instead of calls into db.
+inline Field* DataSet::rememberedField(const char* name, std::size_t size) const
+{
+    if (!fieldsByExactName_.follows(fieldsGeneration_)) [[unlikely]]
+        return nullptr;
+    const int* index = fieldsByText_.find(name, [&](int i) { return fieldsByExactName_.namesAscii(i, name, size); });
+    return index ? fields_[std::size_t(*index)].get() : nullptr;
+}
+
+inline Field* DataSet::findField(const char* name) const
+{
+    if (Field* field = rememberedField(name, std::strlen(name))) [[likely]]
+        return field;
+    return findFieldByText(name);
+}
+
+inline Field& DataSet::fieldByName(const char* name) const
+{
+    if (Field* field = findField(name)) [[likely]]
+        return *field;
+    failFieldNotFound(name);
+}
 
 // Every typed read of a field starts here (field.cpp): inlined into each, the copy out of line.
 inline const QVariant& Field::current(std::optional<QVariant>& copy) const

@@ -90,25 +90,6 @@ bool FieldNameIndex::names(int index, QLatin1String name) const
     return e.size == name.size() && std::memcmp(latin1_.data() + e.offset, name.data(), std::size_t(e.size)) == 0;
 }
 
-bool FieldNameIndex::names(int index, const char* name) const
-{
-    if (std::size_t(index) >= entries_.size())
-        return false;
-    const Entry& e = entries_[std::size_t(index)];
-    if (e.size < 0)
-        return false;
-    const char* own = latin1_.data() + e.offset;
-    if (!e.ascii) {
-        // A Latin-1 letter is not the byte that stands for it in the caller's UTF-8.
-        for (std::int32_t i = 0; i < e.size; ++i)
-            if (static_cast<unsigned char>(name[i]) >= 0x80 || name[i] != own[i])
-                return false;
-        return name[e.size] == '\0';
-    }
-    // strncmp stops at the end of a shorter text; the name's own end must follow the match.
-    return std::strncmp(own, name, std::size_t(e.size)) == 0 && name[e.size] == '\0';
-}
-
 bool FieldNameIndex::names(int index, const QString& name) const
 {
     if (std::size_t(index) >= entries_.size())

@@ -10,6 +10,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class FieldNameIndex {
 public:
     // Made again from the fields when `generation` is not the one it was made for.
     void follow(const std::vector<std::unique_ptr<Field>>& fields, std::uint64_t generation);
+    // Whether it was made for `generation`.
+    bool follows(std::uint64_t generation) const { return generation == generation_; }
 
     // The index of the field named exactly so, else -1.
     int find(QLatin1String name) const;
@@ -31,8 +34,16 @@ public:
 
     // Whether the field at `index` is named exactly so (false for an index out of the list).
     bool names(int index, QLatin1String name) const;
-    bool names(int index, const char* name) const; // a NUL-terminated text in ASCII
     bool names(int index, const QString& name) const;
+    // Whether the field at `index` has a name in ASCII that is exactly the `size` bytes at `name`:
+    // inline, so that for a literal the size is a constant and the comparison a few loads.
+    bool namesAscii(int index, const char* name, std::size_t size) const
+    {
+        if (std::size_t(index) >= entries_.size())
+            return false;
+        const Entry& e = entries_[std::size_t(index)];
+        return e.ascii && std::size_t(e.size) == size && std::memcmp(latin1_.data() + e.offset, name, size) == 0;
+    }
 
 private:
     struct Entry {

@@ -310,6 +310,7 @@ private:
 
     // master link (master.cpp)
     void masterChanged(DataEvent event, Field* field, bool controlsDisabled);
+    bool isLinkField(const Field& field) const;
     void syncLink();
     void ensureLinked();
     bool computeLink(bool& active, QVariantList& values) const;

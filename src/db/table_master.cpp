@@ -1,5 +1,8 @@
 // db::Table: the master link of a detail view.
 #include "db/data_source.h"
+
+#include <algorithm>
+
 #include "db/errors.h"
 #include "db/table.h"
 
@@ -120,6 +123,19 @@ bool Table::linkUnchanged() const
     return true;
 }
 
+// Whether a field of the master is one the link reads: the fields found for the link's names while
+// the master's field list is the one they were found in, else by name.
+bool Table::isLinkField(const Field& field) const
+{
+    if (masterFieldsFoundIn_ == field.dataSet().fieldsGeneration())
+        return std::find(masterFieldsFound_.begin(), masterFieldsFound_.end(), &field) != masterFieldsFound_.end();
+    // Names of another length never match (case folding keeps the length of these names).
+    const QString& changed = field.name();
+    return std::any_of(masterFieldNames_.begin(), masterFieldNames_.end(), [&](const QString& name) {
+        return name.size() == changed.size() && name.compare(changed, Qt::CaseInsensitive) == 0;
+    });
+}
+
 void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
 {
     if (!isActive())
@@ -127,12 +143,7 @@ void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
     if (event == DataEvent::FieldChanged) {
         if (!field)
             return;
-        // Names of another length never match (case folding keeps the length of these names).
-        const QString& changed = field->name();
-        bool linked = false;
-        for (const QString& name : masterFieldNames_)
-            linked = linked || (name.size() == changed.size() && name.compare(changed, Qt::CaseInsensitive) == 0);
-        if (!linked)
+        if (!isLinkField(*field))
             return;
     }
     if (controlsDisabled) {
