@@ -72,9 +72,17 @@ int changedRows(const Database& database, detail::Statement& statement)
 
 int runStatement(const Database& database, const QString& sql, const QVariantList& binds)
 {
-    detail::Statement statement = prepareWrite(database, sql);
-    statement.bindAll(binds);
-    return changedRows(database, statement);
+    int changed = 0;
+    {
+        detail::Statement statement = prepareWrite(database, sql);
+        statement.bindAll(binds);
+        changed = changedRows(database, statement);
+    }
+    // Its table is not known here: every view and kept read takes it as a write of everything, as
+    // a query's write.
+    if (changed > 0)
+        database.connection()->everythingWritten();
+    return changed;
 }
 
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,

@@ -45,8 +45,8 @@ void walkRows(const Database& database, const QString& sql, const QVariantList& 
               const std::function<void(const RowReader&)>& row);
 
 // Runs one statement that writes (an UPDATE by key of the rules, say) with bound values, as walkRows
-// runs a read, and returns the number of rows it changed. Views of the written table learn of it
-// through Table::rowWritten.
+// runs a read, and returns the number of rows it changed. One that changed rows counts as a write
+// of every table for the views and for kept reads (db::ReadStamp), as a query's write does.
 int runStatement(const Database& database, const QString& sql, const QVariantList& binds);
 
 // One row of a view's table updated beside the view: `sql` is an UPDATE whose marks take the

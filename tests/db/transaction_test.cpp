@@ -1,12 +1,15 @@
 // Transactions: a failure leaves nothing behind and every view on a valid record; savepoints nest.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
 #include "db/errors.h"
 #include "db/file_layer.h"
 #include "db/query.h"
+#include "db/read_stamp.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db_test_tables.h"
@@ -343,6 +346,64 @@ TEST_F(Transactions, ANestedPostsFailureRollsTheOuterPostBackWhole)
         stok.afterPost = nullptr;
         hrkt.afterPost = nullptr;
     }
+}
+
+// A stamp taken inside a transaction stays current until the table is written by any way of the
+// store, a rollback changes rows, or the transaction ends; writes of other tables leave it alone.
+TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
+{
+    const db::Database& database = temp.database();
+    EXPECT_FALSE(db::ReadStamp::of(database, "stok").isCurrent(database, "stok")) << "outside a transaction";
+
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a view's post",
+         [&] {
+             addRow(stok, {{"KODU", "V"}});
+         },
+         true},
+        {"a query", [&] { db::Query(database, "UPDATE stok SET ADI = 'q'").exec(); }, true},
+        {"a statement", [&] { db::runStatement(database, "UPDATE stok SET ADI = ? WHERE KODU = 'A'", {"s"}); }, true},
+        {"a statement that changes nothing", [&] { db::runStatement(database, "DELETE FROM stok WHERE 0", {}); },
+         false},
+        {"another table's post",
+         [&] {
+             addRow(hrkt, {{"MIKTAR", 1}});
+         },
+         false},
+        {"a rolled back savepoint that wrote",
+         [&] {
+             db::Transaction inner(database, db::Transaction::Kind::Own);
+             addRow(hrkt, {{"MIKTAR", 2}});
+             inner.rollback();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction transaction(database);
+        const db::ReadStamp stamp = db::ReadStamp::of(database, "stok");
+        EXPECT_TRUE(stamp.isCurrent(database, "STOK"));
+        c.write();
+        EXPECT_EQ(stamp.isCurrent(database, "stok"), !c.moves);
+        transaction.commit();
+    }
+
+    // One write of its own is all a reader may have seen since (afterOneWrite); a second is not.
+    db::Transaction transaction(database);
+    const db::ReadStamp before = db::ReadStamp::of(database, "stok");
+    addRow(stok, {{"KODU", "W"}});
+    EXPECT_TRUE(before.afterOneWrite().isCurrent(database, "stok"));
+    addRow(stok, {{"KODU", "X"}});
+    EXPECT_FALSE(before.afterOneWrite().isCurrent(database, "stok"));
+    const db::ReadStamp last = db::ReadStamp::of(database, "stok");
+    transaction.commit();
+    db::Transaction next(database);
+    EXPECT_FALSE(last.isCurrent(database, "stok")) << "rows read in one transaction are not known in the next";
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+// db::ReadStamp: what a reader kept of a table inside a transaction (rows it read, or wrote itself)
+// is still what the table holds while the stamp it took then is current. The stamp moves with every
+// write of the table through the store (a view's post or delete, a query, a statement, a write
+// beside a view), and a rollback or the start of a transaction moves every table's. Inside a
+// transaction no other connection can write, so nothing else changes the rows.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace db {
+
+class Database;
+
+namespace detail {
+class Connection;
+}
+
+class ReadStamp {
+public:
+    ReadStamp() = default; // current nowhere
+
+    // The table's stamp now; one that is current nowhere outside a transaction.
+    static ReadStamp of(const Database& database, const QString& table);
+    bool isCurrent(const Database& database, const QString& table) const;
+    // The stamp after exactly one more write of the table: a reader that then wrote the table once
+    // itself still knows what it holds when this is current (no other write came between).
+    ReadStamp afterOneWrite() const;
+
+private:
+    std::weak_ptr<detail::Connection> connection_;
+    quint64 version_ = 0;
+    bool valid_ = false;
+};
+
+} // namespace db
