@@ -10,6 +10,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/query.h"
+#include "db/read_stamp.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
@@ -114,6 +115,30 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
         rows.push_back(std::move(r));
     });
     return rows;
+}
+
+// The card's rows as the last move by a change left them, for the next move of the same card and
+// variant in the same transaction: a run of posts of one card (an invoice of one stock, an import,
+// a production run) reads them once. They are kept only when that move's write of its balance row
+// was the only write of the balance rows since they were read, and used only while nothing has
+// written them since (db::ReadStamp).
+struct KeptCardRows {
+    db::ReadStamp stamp;
+    double stockNo = 0;
+    Variant variant;
+    std::vector<CardRow> rows;
+};
+
+KeptCardRows& keptCardRows()
+{
+    thread_local KeptCardRows kept;
+    return kept;
+}
+
+const QString& balanceTable()
+{
+    static const QString name = QStringLiteral("sh_bky");
+    return name;
 }
 
 // The variant's rows among the card's, as balanceRows reads them.
@@ -270,12 +295,20 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     if (!change)
         transaction.emplace(card.database(), db::Transaction::Kind::Joined);
 
-    // A move reads the card's rows once: the variant's row among them, and the others for the card
-    // totals. The row written is the only one that changes, so the totals are the rows as read with
-    // its new sums (a row the write removes held only zeros).
+    // A move reads the card's rows once (or takes them as the last move of the card left them): the
+    // variant's row among them, and the others for the card totals. The row written is the only one
+    // that changes, so the totals are the rows as read with its new sums (a row the write removes
+    // held only zeros).
+    const db::Database& database = card.database();
+    KeptCardRows& kept = keptCardRows();
     std::vector<CardRow> all;
-    if (change)
-        all = cardRows(card.database(), stockNo, variant);
+    if (change) {
+        if (kept.stockNo == stockNo && kept.variant == variant && kept.stamp.isCurrent(database, balanceTable()))
+            all = std::move(kept.rows);
+        else
+            all = cardRows(database, stockNo, variant);
+    }
+    kept.stamp = {}; // until this move keeps the rows again
     const BalanceRows rows = change ? variantRows(all) : balanceRows(card.database(), stockNo, variant);
     const bool movedOne = change && rows.keys.size() == 1;
     const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(card.database(), stockNo, variant);
@@ -287,21 +320,35 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     const auto written = beside
         ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) { return r.key == rows.keys.front(); })
         : all.end();
-    if (written == all.end()
-        || !writeBalanceRowBeside(
-            data, {written->key, stockNo, variant, sums, written->carried, written->carried2, written->amountsZero}))
+    const db::ReadStamp beforeWrite = db::ReadStamp::of(database, balanceTable());
+    const bool writtenBeside =
+        written != all.end()
+        && writeBalanceRowBeside(
+            data, {written->key, stockNo, variant, sums, written->carried, written->carried2, written->amountsZero});
+    if (!writtenBeside)
         writeBalanceRow(data, rows.keys, variant, sums);
+    // The rows as they now stand, kept when the write beside was the only one since they were read.
+    const auto keep = [&] {
+        const db::ReadStamp afterWrite = beforeWrite.afterOneWrite();
+        if (!writtenBeside || !afterWrite.isCurrent(database, balanceTable()))
+            return;
+        written->sums = sums;
+        kept = {afterWrite, stockNo, variant, std::move(all)};
+    };
 
     if (isSet(sadece_fire_depolari)) {
         if (transaction)
             transaction->commit();
+        keep();
         return;
     }
     // Otherwise the rows are read again after the write, all as stored (no row has the key 0).
-    const CardTotals t = movedOne ? cardTotals(all, rows.keys.front(), sums)
-                                  : cardTotals(cardRows(card.database(), stockNo, variant), 0, {});
-    if (beside && writeCardTotalsBeside(data, stockNo, t))
+    const CardTotals t =
+        movedOne ? cardTotals(all, rows.keys.front(), sums) : cardTotals(cardRows(database, stockNo, variant), 0, {});
+    if (beside && writeCardTotalsBeside(data, stockNo, t)) {
+        keep();
         return;
+    }
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
@@ -318,6 +365,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     card.post();
     if (transaction)
         transaction->commit();
+    keep();
 }
 
 } // namespace

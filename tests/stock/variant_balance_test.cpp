@@ -3,11 +3,13 @@
 // copies of card texts.
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/transaction.h"
 #include "platform/app_state.h"
 #include "stock/balance_check.h"
@@ -16,6 +18,7 @@
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
+#include "../support/statement_log.h"
 
 namespace kvtest {
 namespace {
@@ -458,6 +461,73 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
     EXPECT_GT(movedRows.size(), 4u);
 }
 
+// Posts of one card inside one transaction read its balance rows once; every other write of the
+// rows between two posts is seen by the second, so the card totals stay the sum of the rows and
+// each post moves its own variant's row.
+TEST_F(VariantBalances, PostsInOneTransactionReadTheCardsRowsOnceAndSeeEveryOtherWrite)
+{
+    const double card = makeCard("Pim");
+    const double other = makeCard("Perno");
+    const Variant main{"Ana"}, side{"Şube"};
+    post(card, {.miktar = 10, .variant = main});
+    post(card, {.miktar = 20, .variant = side});
+    const QVariantList sideRow{card, QStringLiteral("Şube")};
+    const QString bumpSide =
+        QStringLiteral("UPDATE sh_bky SET TOPGIREN = TOPGIREN + 5 WHERE STOKNO = ? AND DEPONO = ?");
+
+    {
+        kvtest::StatementLog log(database().handle());
+        db::Transaction transaction(database());
+        for (int i = 0; i < 5; ++i)
+            post(card, {.miktar = 1, .variant = main});
+        transaction.commit();
+        EXPECT_EQ(log.statements.filter(QStringLiteral("FROM sh_bky WHERE STOKNO = ?")).size(), 1)
+            << log.statements.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(balance(card, main, "TOPGIREN"), 15);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 35);
+
+    struct Case {
+        const char* name;
+        std::function<void()> between; // run between two posts of `main`
+        double sideIn;                 // the side row's TOPGIREN afterwards
+    };
+    const Case cases[] = {
+        {"a query",
+         [&] {
+             db::Query q(database(), bumpSide);
+             q.addBindValue(card);
+             q.addBindValue(QStringLiteral("Şube"));
+             q.exec();
+         },
+         25},
+        {"a statement", [&] { db::runStatement(database(), bumpSide, sideRow); }, 25},
+        {"a post of another variant", [&] { post(card, {.miktar = 5, .variant = side}); }, 25},
+        {"a post of another card", [&] { post(other, {.miktar = 5, .variant = main}); }, 20},
+        {"a rolled back post of the same variant",
+         [&] {
+             db::Transaction inner(database(), db::Transaction::Kind::Own);
+             post(card, {.miktar = 100, .variant = main});
+             inner.rollback();
+         },
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::runStatement(database(), QStringLiteral("UPDATE sh_bky SET TOPGIREN = 20 WHERE STOKNO = ? AND DEPONO = ?"),
+                         sideRow);
+        const double mainBefore = balance(card, main, "TOPGIREN");
+        db::Transaction transaction(database());
+        post(card, {.miktar = 1, .variant = main});
+        c.between();
+        post(card, {.miktar = 1, .variant = main});
+        transaction.commit();
+        EXPECT_EQ(balance(card, main, "TOPGIREN"), mainBefore + 2);
+        EXPECT_EQ(balance(card, side, "TOPGIREN"), c.sideIn);
+        EXPECT_EQ(cardValue(card, "HRKT_GIREN"), scalar("SELECT TOTAL(TOPGIREN) FROM sh_bky WHERE STOKNO = ?", {card}));
+    }
+}
+
 // A move writes the balance row and the card beside their views where their post rules have no more
 // to do: the views show the stored values at once, and the change moment and the card's warnings
 // come as from the card's post. A card its post rules still work on (a blank price) is posted
@@ -529,9 +599,9 @@ TEST_F(VariantBalances, AMoveMendsTheCardAsItsOwnPostDoes)
         updateCard(card, QString::fromLatin1(c.assignments), c.values);
         post(card, {.out = true, .miktar = 2, .variant = depot});
         EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 3.0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(c.mended)),
-                         {card}),
-                  1.0);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(c.mended)), {card}),
+            1.0);
     }
     EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
 }
