@@ -19,12 +19,11 @@ ReadStamp ReadStamp::of(const Database& database, const QString& table)
 
 bool ReadStamp::isCurrent(const Database& database, const QString& table) const
 {
-    if (!valid_)
-        return false;
-    const ReadStamp now = of(database, table);
-    // A connection that is gone cannot be the one open now, even at the same address.
-    return now.valid_ && now.version_ == version_ && !connection_.expired()
-        && connection_.lock() == now.connection_.lock();
+    // A connection that is gone cannot be the one open now, even at the same address: its weak
+    // pointer is empty.
+    const std::shared_ptr<detail::Connection>& connection = database.connection();
+    return valid_ && connection && connection->transactionDepth() > 0 && connection_.lock() == connection
+        && connection->dataVersion(detail::tableKey(table)) == version_;
 }
 
 ReadStamp ReadStamp::afterOneWrite() const

@@ -309,9 +309,9 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
             all = cardRows(database, stockNo, variant);
     }
     kept.stamp = {}; // until this move keeps the rows again
-    const BalanceRows rows = change ? variantRows(all) : balanceRows(card.database(), stockNo, variant);
+    const BalanceRows rows = change ? variantRows(all) : balanceRows(database, stockNo, variant);
     const bool movedOne = change && rows.keys.size() == 1;
-    const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(card.database(), stockNo, variant);
+    const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(database, stockNo, variant);
     // A move writes beside the views where the post rules of the row and the card need nothing
     // more (balance_moves.h): not while the card form shows the card (its record-changed check and
     // notices), the card is in edit, or the average purchase price follows every post.
