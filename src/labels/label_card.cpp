@@ -269,4 +269,29 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
     return written;
 }
 
+namespace {
+
+bool isEan13(const QString& number)
+{
+    if (number.size() != 13)
+        return false;
+    int sum = 0;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const QChar c = number.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        sum += (c.unicode() - u'0') * (i % 2 == 0 ? 1 : 3);
+    }
+    const QChar last = number.at(12);
+    return last >= QLatin1Char('0') && last <= QLatin1Char('9') && (10 - sum % 10) % 10 == last.unicode() - u'0';
+}
+
+} // namespace
+
+QString proposedSymbology(const QString& number, const QString& current)
+{
+    const bool untouched = current.isEmpty() || current == QLatin1String("Code 128");
+    return untouched && isEan13(number) ? QStringLiteral("EAN 13") : current;
+}
+
 } // namespace labels

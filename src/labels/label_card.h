@@ -95,4 +95,9 @@ int importEndRow(const platform::SpreadsheetTable& sheet, const LabelImport& req
 int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
                     const std::function<void(int)>& progress = {}, LabelImportNotes* notes = nullptr);
 
+// The symbology a typed number suggests: a number of 13 digits whose last digit is its EAN-13 check
+// digit is an EAN 13 number, so while the symbology is still the new row's "Code 128" (or empty)
+// "EAN 13" is proposed; anything else keeps `current`.
+QString proposedSymbology(const QString& number, const QString& current);
+
 } // namespace labels

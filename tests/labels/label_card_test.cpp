@@ -151,6 +151,50 @@ TEST_F(LabelCardTest, AnInvalidNumberBlinksTheWarningUntilTheRecordIsValid)
     EXPECT_TRUE(card.warning()->isHidden());
 }
 
+TEST(LabelSymbologyTest, AThirteenDigitNumberWithItsCheckDigitProposesEan13)
+{
+    const struct {
+        const char* number;
+        const char* current;
+        const char* proposed;
+    } cases[] = {
+        {"5901234123457", "Code 128", "EAN 13"},  // valid check digit
+        {"8690000000001", "", "EAN 13"},          // check digit 1, no symbology yet
+        {"4006381333931", "Code 128", "EAN 13"},
+        {"5901234123458", "Code 128", "Code 128"}, // wrong check digit
+        {"590123412345", "Code 128", "Code 128"},  // twelve digits
+        {"59012341234570", "Code 128", "Code 128"},
+        {"59012341234A7", "Code 128", "Code 128"},
+        {"5901234123457", "Code 39", "Code 39"},   // a symbology the user chose stays
+        {"5901234123457", "EAN 13", "EAN 13"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(labels::proposedSymbology(QLatin1String(c.number), QLatin1String(c.current)),
+                  QLatin1String(c.proposed))
+            << c.number << " / " << c.current;
+}
+
+TEST_F(LabelCardTest, ANewRowTypedWithAnEan13NumberTakesEan13AndAnOldRowKeepsItsSymbology)
+{
+    const qint64 old = addRow(QStringLiteral("111"));
+    appState().setValue(labels::gosterilecek_barkod_no, old);
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    card.numberEdit()->selectAll();
+    QTest::keyClicks(card.numberEdit(), QStringLiteral("5901234123457"));
+    EXPECT_EQ(card.symbologyBox()->currentText(), QStringLiteral("Code 128")) << "an existing row is the user's";
+    card.cancelRecord();
+
+    card.newRecord();
+    EXPECT_EQ(card.symbologyBox()->currentText(), QStringLiteral("Code 128"));
+    QTest::keyClicks(card.numberEdit(), QStringLiteral("5901234123457"));
+    EXPECT_EQ(card.symbologyBox()->currentText(), QStringLiteral("EAN 13"));
+    card.saveRecord();
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QStringLiteral("5901234123457"));
+    EXPECT_EQ(text(list(), QStringLiteral("Formati")), QStringLiteral("EAN 13"));
+    EXPECT_FALSE(card.warningTimer().isActive());
+}
+
 TEST_F(LabelCardTest, SearchesMatchTheWholeTextExactly)
 {
     addRow(QStringLiteral("99999"));

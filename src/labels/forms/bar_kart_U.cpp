@@ -251,6 +251,12 @@ QWidget* Tbar_kart_F::buildRecordSide()
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
         pagePreview_->clearLabels();
         writeField(QStringLiteral("Numarasi"), t);
+        // A new row's symbology follows a typed EAN-13 number until the user picks one.
+        if (list_.state() == db::DataSetState::Insert) {
+            const QString proposed = proposedSymbology(t, symbology_->currentText());
+            if (proposed != symbology_->currentText())
+                symbology_->setCurrentText(proposed);
+        }
     });
     symbology_ = new QComboBox(head);
     symbology_->setObjectName(QStringLiteral("RxDBComboBox_Formati"));
