@@ -30,8 +30,33 @@ const CodeField kCodeFields[] = {
     {"TOPTANCISI", "s_tptnc", "s_toptanci", "Bu Stok Toptancısı, Toptancı Kayıtlarınızda Mevcut Değil!"},
 };
 
-// A name typed on the card that its code table lacks is added on request (exact comparison).
-void offerCodeName(core::TData& data, const CodeField& code, const db::Field& field)
+// Small letters as a Turkish reader folds them: "I" is the capital of "ı" and "İ" of "i".
+QString turkishFolded(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('I'), QChar(0x0131));
+    t.replace(QChar(0x0130), QLatin1Char('i'));
+    return t.toLower();
+}
+
+// The code table's own spelling of a name that differs only in letter case ("ürün" for "Ürün");
+// empty when the table has no such name.
+QString storedSpelling(const db::Database& database, const CodeField& code, const QString& name)
+{
+    db::Query names(database, QStringLiteral("SELECT ADI FROM %1").arg(QLatin1String(code.table)));
+    names.open();
+    const QString wanted = turkishFolded(name);
+    for (; !names.eof(); names.next()) {
+        const QString stored = names.fieldByName(QStringLiteral("ADI")).asString();
+        if (turkishFolded(stored) == wanted)
+            return stored;
+    }
+    return {};
+}
+
+// A name typed on the card that its code table lacks is added on request. A name the table holds
+// in other letter case is no new name: the card takes the table's spelling and nothing is asked.
+void offerCodeName(core::TData& data, const CodeField& code, db::Field& field)
 {
     const QString name = field.asString();
     if (name.isEmpty())
@@ -42,6 +67,11 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
     found.open();
     if (!found.isEmpty())
         return;
+    const QString stored = storedSpelling(database, code, name);
+    if (!stored.isEmpty()) {
+        field.setAsString(stored);
+        return;
+    }
     // Asked once per name in a run of many posts: a "no" holds for the rest of the run.
     core::RunAnswers* answers = core::RunAnswers::current();
     const QString table = QLatin1String(code.table);

@@ -43,6 +43,44 @@ TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
     c.post();
 }
 
+// A code name typed in other letter case is the table's name (Turkish I/İ folding): nothing is asked
+// and the card takes the table's spelling; a truly new name is still offered.
+TEST_F(CardRules, ACodeNameInOtherLetterCaseIsTheTablesName)
+{
+    db::Query(database(), "INSERT INTO s_tur (ADI) VALUES ('Ürün'), ('Islak İş'), ('Yarı Mamul')").exec();
+    const double card = makeCard("Vida");
+    standOn(card);
+    db::Table& c = data().stok();
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"ürün", "Ürün"},
+        {"ÜRÜN", "Ürün"},
+        {"ıslak iş", "Islak İş"},
+        {"ISLAK İŞ", "Islak İş"},
+        {"YARI MAMUL", "Yarı Mamul"},
+        {"Ürün", "Ürün"},
+    };
+    for (const auto& k : cases) {
+        c.edit();
+        c.fieldByName("TURU").setAsString(QString::fromUtf8(k.typed));
+        EXPECT_EQ(c.fieldByName("TURU").asString(), QString::fromUtf8(k.kept)) << k.typed;
+        c.post();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_tur"), 3);
+
+    // "islak iş" (dotted small i) is another word than "Islak İş" for a Turkish reader: offered.
+    c.edit();
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru",
+                                          .text = "Bu Stok Türü, Stok Tür Kayıtlarınızda Mevcut Değil!\rŞimdi "
+                                                  "Eklemek İster Misiniz?"});
+    c.fieldByName("TURU").setAsString(QStringLiteral("islak iş"));
+    EXPECT_EQ(c.fieldByName("TURU").asString(), QStringLiteral("islak iş"));
+    c.cancel();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_tur"), 3);
+}
+
 // The change moment (DATE1, TIME1) only moves forward: a post stamps the day and the second of the
 // moment over an older stamp (also one of the same day) and leaves a later stamp as it is.
 TEST_F(CardRules, RatesOutsideZeroToHundredAreRefusedAndTheFieldKeepsItsValue)
