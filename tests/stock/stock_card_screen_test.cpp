@@ -482,6 +482,15 @@ TEST_F(StockCardScreen, EnterInANewBarcodeBoxAddsTheBarcode)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_NUMARASI = '869000444' AND NUMBER1 > 0"), 1);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 2);
+
+    // "Alt" names the general barcode in words and shows a variant barcode's row number.
+    QAbstractItemModel* model = form.barcodeGrid()->model();
+    QStringList alt;
+    for (int row = 0; row < model->rowCount(); ++row)
+        alt << model->index(row, 2).data().toString();
+    const QString variantNo = stringValue("SELECT NUMBER1 FROM s_barkod WHERE BARKOD_NUMARASI = '869000444'");
+    EXPECT_EQ(alt, QStringList({QStringLiteral("Genel"), QString::number(variantNo.toDouble())}));
+    EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
     form.reject();
 }
 

@@ -36,6 +36,22 @@ QString lines(const QString& text)
     return QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// "Alt": the variant row a barcode stands for, or "Genel" for the stock's general barcode (stored
+// as -1). The link is written by the two commands, never typed, so the column is read-only.
+ui::GridColumn generalOrVariantColumn()
+{
+    ui::GridColumn column{QStringLiteral("NUMBER1"), QStringLiteral("Alt"), 50};
+    column.alignment = Qt::AlignRight;
+    column.readOnly = true;
+    column.keyField = QStringLiteral("NUMBER1");
+    column.value = [](const QVariant& number) -> QVariant {
+        if (!number.isNull() && number.toDouble() < 0)
+            return QStringLiteral("Genel");
+        return number;
+    };
+    return column;
+}
+
 } // namespace
 
 Ts_barkod_F::Ts_barkod_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
@@ -68,7 +84,7 @@ void Ts_barkod_F::build()
     barcodes_->setDataSource(&data_.source(QStringLiteral("s_barkod_S")));
     barcodes_->setColumns({{QStringLiteral("BARKOD_NUMARASI"), QStringLiteral(" BARKOD NUMARASI"), 170},
                            {QStringLiteral("ALPHA3"), QStringLiteral(" AÇIKLAMA"), 170},
-                           {QStringLiteral("NUMBER1"), QStringLiteral("Alt"), 50}});
+                           generalOrVariantColumn()});
     barcodes_->setEditable(true);
     barcodes_->setMultiSelect(true);
     listLayout->addWidget(barcodes_, 1);
