@@ -65,6 +65,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setEditText(text);
+        // An editor that opens selects its value, as the view does for a plain line edit: the key
+        // that opened it, and what follows, replace the value instead of being added to it.
+        if (!combo->hasFocus() && combo->lineEdit())
+            combo->lineEdit()->selectAll();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(text);
     }

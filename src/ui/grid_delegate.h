@@ -1,7 +1,8 @@
 #pragma once
 
 // Cell editors of DbGrid: a line edit limited to a text field's size, a drop-down of the column's
-// pick list (typing allowed), a line edit with a "..." button for an ellipsis column. Opening an
+// pick list (typing allowed; the key that opens it replaces the value, as in a line edit), a line
+// edit with a "..." button for an ellipsis column. Opening an
 // editor moves the dataset's cursor to the row and puts it into edit; when that is refused no
 // editor opens.
 

@@ -154,6 +154,43 @@ TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)
     EXPECT_EQ(data.openCards()->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
 }
 
+// A key typed on a cell replaces its value, in a plain cell and in a cell with a pick list alike,
+// and a double click opens the editor with the whole value selected.
+TEST_F(DbGridTest, TypingOnACellReplacesItsValue)
+{
+    grid->setEditable(true);
+    grid->setColumns({
+        {.field = "KODU"},
+        {.field = "ADI", .pickList = {QStringLiteral("Siyah"), QStringLiteral("Yeşil")}},
+        {.field = "FIYAT"},
+    });
+    data.cards->first();
+    uitest::showActive(screen);
+    grid->setFocus();
+    const struct {
+        int column;
+        const char* typed;
+        const char* field;
+        const char* stored;
+    } cases[] = {
+        {1, "Yeşil", "ADI", "Yeşil"},  // pick-list cell over "Elma"
+        {1, "Kara", "ADI", "Kara"},    // a text outside the list, over "Yeşil"
+        {0, "X9", "KODU", "X9"},       // plain text cell
+        {2, "25", "FIYAT", "25"},      // number cell
+    };
+    for (const auto& c : cases) {
+        grid->setCurrentIndex(grid->model()->index(0, c.column));
+        const QString typed = QString::fromUtf8(c.typed);
+        QTest::keyClick(grid, typed.at(0).toLatin1() ? typed.at(0).toLatin1() : 'Y');
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << c.typed;
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(1);
+        EXPECT_EQ(data.cards->fieldByName(c.field).asString(), QString::fromUtf8(c.stored)) << c.typed;
+    }
+}
+
 // A number typed into a cell is read the Turkish way; a refused one (too large, or refused by what
 // its change sets off once stored) leaves the field and the cell as they were, and is told with the
 // column's title.
