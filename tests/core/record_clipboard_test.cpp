@@ -1,12 +1,15 @@
 // The record clipboard (text forms, paste rules, exact round trips), the copy of the four tables,
 // and the record-changed dialog's buttons.
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
+#include "../support/screen_test_support.h"
 #include "../support/scripted_messages_scope.h"
 #include "../support/scripted_record_change_scope.h"
 #include "../support/temp_database.h"
@@ -222,6 +225,70 @@ TEST(RecordChangedDialog, ButtonsAndTexts)
     closed.show();
     closed.reject();
     EXPECT_EQ(closed.answer(), core::RecordChangeAnswer::Closed);
+}
+
+// The choices answer the keyboard and a click anywhere on their panels; Enter alone keeps the
+// user's work.
+TEST(RecordChangedDialog, ChoicesAnswerEnterArrowsAltLettersAndClicksOnTheirPanels)
+{
+    const core::RecordChangeTexts texts{"STOK", "Eski Ad", "Yeni Ad", " - Adet", " - Kg"};
+    using Answer = core::RecordChangeAnswer;
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        Answer answer;
+    } cases[] = {
+        {"Enter", {{Qt::Key_Return, Qt::NoModifier}}, Answer::Edited},
+        {"keypad Enter", {{Qt::Key_Enter, Qt::KeypadModifier}}, Answer::Edited},
+        {"Down, Enter", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, Answer::Cancel},
+        {"Down, Down, Enter",
+         {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+         Answer::AddNew},
+        {"Down, Up, Enter",
+         {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+         Answer::Edited},
+        {"Alt+Y", {{Qt::Key_Y, Qt::AltModifier}}, Answer::Cancel},
+        {"Alt+E", {{Qt::Key_E, Qt::AltModifier}}, Answer::AddNew},
+        {"Alt+M", {{Qt::Key_M, Qt::AltModifier}}, Answer::Edited},
+        {"Esc", {{Qt::Key_Escape, Qt::NoModifier}}, Answer::Closed},
+    };
+    for (const auto& c : cases) {
+        Tkayit_degisti_F dialog(texts, [] { return true; });
+        kvtest::showActive(dialog);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.SpeedButton1) << c.what;
+        for (const Step& step : c.steps) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+            QTest::keyClick(target, Qt::Key(step.key), step.modifiers);
+        }
+        QTest::qWait(250); // an Alt letter presses its button as a click that shows
+        EXPECT_FALSE(dialog.isVisible()) << c.what;
+        EXPECT_EQ(dialog.answer(), c.answer) << c.what;
+    }
+
+    // A click on a panel's text, or on the free room of the panel, presses its button.
+    const std::pair<const char*, Answer> clicks[] = {
+        {"iptal_ilkhali1", Answer::Cancel},
+        {"ekledim_sonhali2", Answer::AddNew},
+        {"duzenledim_ilkhali2", Answer::Edited},
+    };
+    for (const auto& [name, answer] : clicks) {
+        Tkayit_degisti_F dialog(texts, [] { return true; });
+        kvtest::showActive(dialog);
+        auto* text = dialog.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(text, nullptr) << name;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_FALSE(dialog.isVisible()) << name;
+        EXPECT_EQ(dialog.answer(), answer) << name;
+    }
+    Tkayit_degisti_F dialog(texts, [] { return true; });
+    kvtest::showActive(dialog);
+    QWidget* frame = dialog.SpeedButton3->parentWidget();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 3, frame->height() - 3));
+    EXPECT_EQ(dialog.answer(), Answer::Cancel);
 }
 
 } // namespace

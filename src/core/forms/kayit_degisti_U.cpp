@@ -4,7 +4,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -24,22 +26,51 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     return l;
 }
 
-struct Panel {
-    QFrame* frame;
-    QGridLayout* grid;
+// A choice's panel: a click anywhere on it (its texts included) is a click on its button.
+class ChoiceFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    QToolButton* choice = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (choice && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            choice->click();
+    }
 };
 
+struct Panel {
+    ChoiceFrame* frame;
+    QGridLayout* grid;
+    QLabel* title;
+};
+
+// `caption` carries its Alt letter ("&"): the title is the button's label, so Alt with the letter
+// presses the button.
 Panel panel(QWidget* parent, const QString& caption)
 {
-    auto* frame = new QFrame(parent);
+    auto* frame = new ChoiceFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
+    frame->setCursor(Qt::PointingHandCursor);
     auto* grid = new QGridLayout(frame);
     auto* title = new QLabel(caption, frame);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     grid->addWidget(title, 0, 1, 1, 2);
-    return {frame, grid};
+    return {frame, grid, title};
+}
+
+void attach(Panel& p, QToolButton* choice)
+{
+    p.frame->choice = choice;
+    p.title->setBuddy(choice);
+    choice->setFocusPolicy(Qt::StrongFocus);
+    choice->setAutoRaise(false);
+    p.grid->addWidget(choice, 0, 0, 3, 1);
 }
 
 QToolButton* button(QWidget* parent, const QString& name, QStyle::StandardPixmap picture, const QString& text = {})
@@ -86,31 +117,73 @@ Tkayit_degisti_F::Tkayit_degisti_F(const core::RecordChangeTexts& texts, std::fu
     header->setTextFormat(Qt::PlainText);
     layout->addWidget(header);
 
-    Panel edited = panel(this, QStringLiteral("Mevcut Kaydı Düzenledim.."));
+    Panel edited = panel(this, QStringLiteral("&Mevcut Kaydı Düzenledim.."));
     SpeedButton1 = button(edited.frame, QStringLiteral("SpeedButton1"), QStyle::SP_DialogApplyButton);
-    edited.grid->addWidget(SpeedButton1, 0, 0, 3, 1);
+    attach(edited, SpeedButton1);
     lines(edited, QStringLiteral("duzenledim"), texts, true);
     layout->addWidget(edited.frame);
 
-    Panel cancel = panel(this, QStringLiteral("Yaptığım Değişiklik İptal Edilsin.."));
+    Panel cancel = panel(this, QStringLiteral("&Yaptığım Değişiklik İptal Edilsin.."));
     SpeedButton3 = button(cancel.frame, QStringLiteral("SpeedButton3"), QStyle::SP_DialogCancelButton);
-    cancel.grid->addWidget(SpeedButton3, 0, 0, 3, 1);
+    attach(cancel, SpeedButton3);
     lines(cancel, QStringLiteral("iptal"), texts, false);
     layout->addWidget(cancel.frame);
 
-    Panel add = panel(this, QStringLiteral("Yeni Bir Kayıt Daha Eklemek İstedim.."));
+    Panel add = panel(this, QStringLiteral("Yeni Bir Kayıt Daha &Eklemek İstedim.."));
     SpeedButton2 = button(add.frame, QStringLiteral("SpeedButton2"), QStyle::SP_FileIcon, QStringLiteral("+"));
-    add.grid->addWidget(SpeedButton2, 0, 0, 3, 1);
+    attach(add, SpeedButton2);
     lines(add, QStringLiteral("ekledim"), texts, true);
     layout->addWidget(add.frame);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &Tkayit_degisti_F::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tkayit_degisti_F::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &Tkayit_degisti_F::SpeedButton3Click);
+    // The choice that keeps the user's work has the focus: Enter goes on with the save.
+    setTabOrder(SpeedButton1, SpeedButton3);
+    setTabOrder(SpeedButton3, SpeedButton2);
+    SpeedButton1->setFocus();
 
     adjustSize();
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+QList<QToolButton*> Tkayit_degisti_F::choices() const
+{
+    return {SpeedButton1, SpeedButton3, SpeedButton2}; // as the panels stand, top to bottom
+}
+
+void Tkayit_degisti_F::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!choices().contains(focusWidget()))
+        SpeedButton1->setFocus();
+}
+
+// Enter presses the choice that has the focus (the first one when none has); the arrows move
+// between the choices.
+void Tkayit_degisti_F::keyPressEvent(QKeyEvent* event)
+{
+    const QList<QToolButton*> all = choices();
+    const qsizetype at = all.indexOf(qobject_cast<QToolButton*>(focusWidget()));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        all.at(at < 0 ? 0 : at)->click();
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        all.at(at < 0 ? 0 : (at + 1) % all.size())->setFocus(Qt::TabFocusReason);
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        all.at(at <= 0 ? all.size() - 1 : at - 1)->setFocus(Qt::BacktabFocusReason);
+        return;
+    default: break;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tkayit_degisti_F::SpeedButton1Click()

@@ -4,7 +4,9 @@
 // and a picture button: "Mevcut Kaydı Düzenledim.." (SpeedButton1, the save goes on),
 // "Yaptığım Değişiklik İptal Edilsin.." (SpeedButton3) and "Yeni Bir Kayıt Daha Eklemek
 // İstedim.." (SpeedButton2, copies the record first; a failed copy keeps the dialog open).
-// Closing it any other way answers Closed.
+// Closing it any other way answers Closed. A click anywhere on a panel presses its button; Alt with
+// a title's marked letter does too; the arrows move between the three and Enter presses the one
+// with the focus, at first "Mevcut Kaydı Düzenledim..", which keeps the user's work.
 
 #include <QDialog>
 #include <functional>
@@ -28,7 +30,12 @@ public:
 
     static QString headerText();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    QList<QToolButton*> choices() const;
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
