@@ -330,10 +330,12 @@ public:
             return;
         FlagGuard guard(taksit_tutari_hesaplaniyor);
         editOnRulesBehalf(plan);
+        // Kept as money, as the instalments are; the generation still spreads the exact total.
         plan.fieldByName("TAKSIT_TUTARI")
-            .setAsFloat(instalmentAmount(plan.fieldByName("TAKSITLENECEK_TUTAR").asFloat(),
-                                         plan.fieldByName("TAKSIT_PESINAT").asFloat(),
-                                         plan.fieldByName("TAKSIT_ADEDI").asFloat(), digitOf(plan)));
+            .setAsFloat(roundMoney(instalmentAmount(plan.fieldByName("TAKSITLENECEK_TUTAR").asFloat(),
+                                                    plan.fieldByName("TAKSIT_PESINAT").asFloat(),
+                                                    plan.fieldByName("TAKSIT_ADEDI").asFloat(), digitOf(plan)),
+                                   moneyDecimalsOf(data_)));
     }
 
     void editOnRulesBehalf(db::Table& plan)
@@ -632,6 +634,10 @@ public:
                 row.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(0);
             keepAsMoney(row, "TAKSITLENEN_TUTAR");
             keepAsMoney(row, "ODENEN_TUTAR");
+            // A payment of nothing pays no instalment and would write an account movement of 0.
+            if (row.fieldByName("TAKSITLENEN_TUTAR").asFloat() == 0)
+                accounts::refuse(QStringLiteral("Uyarı"),
+                                 QStringLiteral("Taksit Ödeme Hareketinin Ödenen Tutarını Girmediniz!"));
             if (row.fieldByName("ODEME_ISL_SAAT").isNull())
                 row.fieldByName("ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
         } else {

@@ -204,9 +204,14 @@ private:
                                        ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             throw Stop{};
-        amount_ = plan_.fieldByName("TAKSIT_TUTARI").asFloat();
         const std::optional<int> digit = wholeOrEmpty(plan_.fieldByName("KUSURAT_HASSASIYETI"));
         decimals_ = moneyDecimalsOf(data_);
+        // The plan keeps its amount as money; when it is the plan's own division, the series is
+        // made from the exact division so that the instalments come to the total.
+        amount_ = plan_.fieldByName("TAKSIT_TUTARI").asFloat();
+        const double exact = instalmentAmount(total, downPayment(), count, digit);
+        if (roundMoney(exact, decimals_) == amount_)
+            amount_ = exact;
         remainder_ = roundMoney(roundingRemainder(total, downPayment(), count_, amount_, digit), decimals_);
         remainderAt_ = wholeOrEmpty(plan_.fieldByName("KUSURATIN_EKLENECEGI_TKST"));
         if (digit && remainder_ != 0) {

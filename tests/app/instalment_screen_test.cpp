@@ -192,10 +192,28 @@ TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalan
         // A payment of 250 typed into the payments grid.
         kvtest::press(screen, Qt::Key_Right, Qt::AltModifier);
         ASSERT_TRUE(screen.paymentsShown());
+        // F7 on a new payment left at 0 is refused: nothing is posted.
         kvtest::press(screen, Qt::Key_F5);
         ASSERT_EQ(core::Data().t_odeme().state(), db::DataSetState::Insert);
-        typeCell(screen.paymentsGrid(), 1, QStringLiteral("250"));
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Uyarı", .text = "Taksit Ödeme Hareketinin Ödenen Tutarını Girmediniz!"});
+        kvtest::press(screen, Qt::Key_F7);
+        EXPECT_EQ(core::Data().t_odeme().state(), db::DataSetState::Insert);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND KPB_TUTAR = 0", {account}), 0);
+        kvtest::press(screen, Qt::Key_F8);
+
+        // F5 opens the new payment on its amount: what is typed at once is the amount.
+        kvtest::press(screen, Qt::Key_F5);
+        ASSERT_EQ(core::Data().t_odeme().state(), db::DataSetState::Insert);
+        ASSERT_EQ(QApplication::focusWidget(), screen.paymentsGrid());
+        EXPECT_EQ(screen.paymentsGrid()->currentIndex().column(), 1);
+        QTest::keyClick(screen.paymentsGrid(), '2');
+        ASSERT_NE(QApplication::focusWidget(), screen.paymentsGrid());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(1); // the editor commits through a queued call
         EXPECT_DOUBLE_EQ(core::Data().t_odeme().fieldByName("TAKSITLENEN_TUTAR").asFloat(), 250);
+        EXPECT_EQ(core::Data().t_odeme().fieldByName("ISL_TUR").asString(), QStringLiteral("Nakit"));
         kvtest::showActive(screen);
         kvtest::press(screen, Qt::Key_F7);
         EXPECT_FALSE(core::Data().t_odeme().isEditing());

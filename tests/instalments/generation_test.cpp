@@ -58,23 +58,26 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
         int count;
         std::optional<int> digit, remainderAt;
         std::vector<double> rows; // the down-payment row first
+        double planAmount;        // the plan's own amount, as money like its rows
     };
     const std::vector<Case> cases = {
-        {"down payment", 1000, 100, 3, 0, 3, {100, 300, 300, 300}},
-        {"remainder on the first", 1000, 0, 3, 0, 1, {334, 333, 333}},
-        {"remainder on the last", 1000, 0, 3, 0, 3, {333, 333, 334}},
+        {"down payment", 1000, 100, 3, 0, 3, {100, 300, 300, 300}, 300},
+        {"remainder on the first", 1000, 0, 3, 0, 1, {334, 333, 333}, 333},
+        {"remainder on the last", 1000, 0, 3, 0, 3, {333, 333, 334}, 333},
         // Without a rounding digit the amounts are still money: the cents left over go to the last.
-        {"no rounding digit", 1000, 0, 3, std::nullopt, std::nullopt, {333.33, 333.33, 333.34}},
-        {"hundredths", 100, 0, 3, -2, 2, {33.33, 33.34, 33.33}},
+        {"no rounding digit", 1000, 0, 3, std::nullopt, std::nullopt, {333.33, 333.33, 333.34}, 333.33},
+        {"hundredths", 100, 0, 3, -2, 2, {33.33, 33.34, 33.33}, 33.33},
         {"10.000 / 12",
          10000,
          0,
          12,
          std::nullopt,
          std::nullopt,
-         {833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.37}},
-        {"100 / 3 after a down payment", 150, 50, 3, std::nullopt, std::nullopt, {50, 33.33, 33.33, 33.34}},
-        {"0,01 x 7", 0.07, 0, 7, std::nullopt, std::nullopt, {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}},
+         {833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.33, 833.37},
+         833.33},
+        {"100 / 3 after a down payment", 150, 50, 3, std::nullopt, std::nullopt, {50, 33.33, 33.33, 33.34}, 33.33},
+        {"0,01 x 7", 0.07, 0, 7, std::nullopt, std::nullopt, {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01}, 0.01},
+        {"two thirds", 200, 0, 3, std::nullopt, std::nullopt, {66.67, 66.67, 66.66}, 66.67},
     };
     const double account = addAccount("Ali", "Kaya");
     for (const Case& c : cases) {
@@ -93,6 +96,11 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
         EXPECT_NEAR(scalar("SELECT TOPLAM_TAKSITLENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), c.total,
                     1e-9)
             << c.name;
+        EXPECT_EQ(scalar("SELECT TAKSIT_TUTARI FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), c.planAmount)
+            << c.name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0", {planNo}),
+                  double(c.count + (c.down > 0 ? 1 : 0)))
+            << c.name << ": the count is kept";
     }
 }
 

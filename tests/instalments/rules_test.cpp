@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <optional>
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_recompute.h"
@@ -231,6 +232,39 @@ TEST_F(Rules, PaymentsAreMatchedFirstInFirstOutAndOnlyChangedRowsMarked)
     addPayment(400, QDate(2024, 3, 1));
     check({{100, "Ödendi", 0, true}, {120, "Ödendi", 0, true}, {100, "Ödendi", 0, true}});
     EXPECT_NEAR(scalar("SELECT TOPLAM_BAKIYE FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), -80, 1e-9);
+    expectConsistent(planNo, account);
+}
+
+// A payment that pays nothing is refused before anything is written: no movement of 0 on the
+// account, the plan's totals as they were.
+TEST_F(Rules, APaymentOfNothingIsRefusedAndNothingIsPosted)
+{
+    const double account = addAccount("Ali", "Kaya");
+    const double planNo = newPlan({.carino = account, .total = 300, .count = 3, .digit = 0, .remainderAt = 1});
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    const int movements = count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {account});
+    const struct {
+        const char* what;
+        std::optional<double> amount;
+    } cases[] = {{"empty", std::nullopt}, {"zero", 0.0}, {"below a kuruş", 0.004}, {"minus zero", -0.0}};
+    for (const auto& c : cases) {
+        payments().append();
+        payments().fieldByName("TAKSIT_TARIHI").setAsDate(QDate(2024, 3, 1));
+        payments().fieldByName("ISL_TUR").setAsString("Nakit");
+        if (c.amount)
+            payments().fieldByName("TAKSITLENEN_TUTAR").setAsFloat(*c.amount);
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Uyarı", .text = "Taksit Ödeme Hareketinin Ödenen Tutarını Girmediniz!"});
+        EXPECT_THROW(payments().post(), db::Abort) << c.what;
+        payments().cancel();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1", {planNo}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {account}), movements);
+    EXPECT_NEAR(scalar("SELECT TOPLAM_BAKIYE FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 300, 1e-9);
+
+    // A small real payment still goes.
+    addPayment(0.01, QDate(2024, 3, 1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {account}), movements + 1);
     expectConsistent(planNo, account);
 }
 

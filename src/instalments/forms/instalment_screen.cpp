@@ -31,6 +31,7 @@
 #include "stock/card_form_rules.h"
 #include "ui/command_button.h"
 #include "ui/db_combo_box.h"
+#include "ui/dataset_model.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
@@ -1131,6 +1132,15 @@ void InstalmentScreen::newRow()
     rows.append();
     ui::DbGrid* grid = paymentsShown() ? paymentsGrid_ : rowsGrid_;
     grid->setFocus();
+    // The new row opens where it is typed first: a payment (dated today by its rules) on its
+    // amount, an instalment on its date.
+    const QString first = paymentsShown() ? QStringLiteral("TAKSITLENEN_TUTAR") : QStringLiteral("TAKSIT_TARIHI");
+    const auto& columns = grid->columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].field == first) {
+            grid->setCurrentIndex(grid->model()->index(grid->dataModel()->currentRow(), int(c)));
+            break;
+        }
 }
 
 void InstalmentScreen::postRow()
