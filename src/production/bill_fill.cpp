@@ -95,6 +95,8 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
         }
     }
     const std::vector<BillRow> bill = billOf(data);
+    // A bill row that names no depot takes its part from the production's own depot.
+    const QVariant ownDepot = h.fieldByName("DEPONO").value();
     for (const BillRow& row : bill) {
         const double quantity = row.quantity * produced;
         if (!stogu_uretime_ekle(data, row.stokno, quantity)) {
@@ -111,7 +113,7 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
             r.fieldByName("BIRIM2").setValue(row.secondUnit);
             r.fieldByName("RENK").setValue(row.colour);
             r.fieldByName("RENKKODU").setValue(row.colourCode);
-            r.fieldByName("DEPONO").setValue(row.depot);
+            r.fieldByName("DEPONO").setValue(row.depot.toString().isEmpty() ? ownDepot : row.depot);
             r.fieldByName("BEDENNO").setValue(row.size);
             r.fieldByName("PARTINO").setValue(row.batch);
         });

@@ -382,6 +382,10 @@ public:
             if (row.fieldByName("DVZ_FIYATI").asFloat() > 0)
                 row.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
         }
+        // A part row that names no depot is taken from the production's own depot, so its stock
+        // movement never opens a depot-less variant of the part beside the depot's stock.
+        if (row.fieldByName("DEPONO").asString().isEmpty() && !h.fieldByName("DEPONO").asString().isEmpty())
+            row.fieldByName("DEPONO").setAsString(h.fieldByName("DEPONO").asString());
         row.fieldByName("CARINO").setValue(h.fieldByName("UR_STOKAUTONO").value());
         row.fieldByName("CARI_ADI").setAsString(h.fieldByName("UR_STOKCINSI").asString().left(25));
         row.fieldByName("CARI_GRUBU").setAsString(h.fieldByName("UR_GRUBU").asString().left(20));

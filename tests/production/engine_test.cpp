@@ -133,6 +133,43 @@ TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
     EXPECT_EQ(disagreements(), 0);
 }
 
+// A part row that names no depot is taken from the production's own depot: its saved row and its
+// stock movement carry that depot and no depot-less variant of the part appears. A production
+// without a depot (a company that keeps none) leaves its parts depot-less as before.
+TEST_F(ProductionEngine, APartWithoutADepotIsTakenFromTheProductionsDepot)
+{
+    const struct {
+        const char* what;
+        const char* productionDepot;
+        const char* partDepot;
+        const char* takenFrom;
+    } cases[] = {
+        {"part without depot", "Merkez", "", "Merkez"},
+        {"part with its own depot", "Merkez", "Depo2", "Depo2"},
+        {"no depots at all", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        Production p = table();
+        p.depot = QString::fromUtf8(c.productionDepot);
+        p.parts = {{screws, 7.5, 1, 18, 0, stock::Variant{QString::fromUtf8(c.partDepot)}}};
+        const double urno = saveProduction(p);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND COALESCE(DEPONO, '') = ?",
+                        {urno, QString::fromUtf8(c.takenFrom)}),
+                  1)
+            << c.what;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt m JOIN u_hrkt r ON m.FAT_HAREKETIYSE_AUTO_FHNO = r.AUTO_UHNO "
+                        "WHERE r.URNO = ? AND m.ISLENDIGI_YER = 'Ü' AND COALESCE(m.DEPONO, '') = ?",
+                        {urno, QString::fromUtf8(c.takenFrom)}),
+                  1)
+            << c.what;
+        if (*c.productionDepot)
+            EXPECT_EQ(count("SELECT COUNT(*) FROM sh_bky WHERE STOKNO = ? AND COALESCE(DEPONO, '') = ''", {screws}), 0)
+                << c.what;
+        deleteProduction(urno);
+    }
+    EXPECT_EQ(disagreements(), 0);
+}
+
 TEST_F(ProductionEngine, TheCardPriceFollowsTheCardsVatAndTheOption)
 {
     const double excluding = addCard({.name = "Sehpa", .pricesIncludeVat = false, .aKdv = 18});

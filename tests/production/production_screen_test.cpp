@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QMap>
 #include <QTest>
 #include <QDir>
 #include <QFile>
@@ -591,6 +592,40 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
     boxes->expectMessage(ui::Answer::Yes, {.text = replaceQuestion});
     screen.button("oxButton_uretim")->click();
     EXPECT_EQ(rows.recordCount(), 0);
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// A bill row that names no depot gives a part row on the production's own depot; a row that names
+// one keeps it.
+TEST_F(ProductionScreen, TheBillFillPutsADepotlessPartOnTheProductionsDepot)
+{
+    db::Query(database(), "INSERT INTO c_grup (ALPHA3) VALUES ('Merkez')").exec();
+    for (const char* depot : {"", "Depo2"}) {
+        db::Query bill(database(),
+                       "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, DEPONO) "
+                       "VALUES (?, ?, 0.75, ?)");
+        bill.addBindValue(product);
+        bill.addBindValue(*depot ? top : legs);
+        bill.addBindValue(*depot ? QVariant(QString::fromUtf8(depot)) : QVariant());
+        bill.exec();
+    }
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    cards = {product};
+    press(screen, Qt::Key_F9);
+    h.fieldByName("DEPONO").setAsString(QStringLiteral("Merkez"));
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(10);
+    screen.button("oxButton_uretim")->click();
+    ASSERT_EQ(rows.recordCount(), 2);
+    QMap<double, QString> depots;
+    for (rows.first(); !rows.eof(); rows.next())
+        depots.insert(rows.fieldByName("STOKNO").asFloat(), rows.fieldByName("DEPONO").asString());
+    EXPECT_EQ(depots.value(legs), QStringLiteral("Merkez"));
+    EXPECT_EQ(depots.value(top), QStringLiteral("Depo2"));
     press(screen, Qt::Key_F3);
     screen.close();
 }
