@@ -38,6 +38,33 @@ void DbComboBox::setItems(const QStringList& items)
     loadValue();
 }
 
+void DbComboBox::setChoices(const std::vector<Choice>& choices)
+{
+    loading_ = true;
+    clear();
+    for (const Choice& c : choices)
+        addItem(c.shown, c.stored);
+    loading_ = false;
+    loadValue();
+}
+
+int DbComboBox::indexOfStored(const QString& value) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const QVariant stored = itemData(i);
+        if (stored.isValid() && stored.toString() == value)
+            return i;
+    }
+    const int i = findText(value, Qt::MatchExactly);
+    return i >= 0 && itemData(i).isValid() && itemData(i).toString() != value ? -1 : i;
+}
+
+QString DbComboBox::storedOf(const QString& shown) const
+{
+    const int i = findText(shown, Qt::MatchExactly);
+    return i >= 0 && itemData(i).isValid() ? itemData(i).toString() : shown;
+}
+
 void DbComboBox::setItemsFrom(db::DataSet& codes, const QString& fieldName)
 {
     QStringList items;
@@ -58,14 +85,15 @@ void DbComboBox::loadValue()
     const QString value = f ? f->asString() : QString();
     if (lineEdit())
         lineEdit()->setMaxLength(f && f->isTextual() && f->size() > 0 ? f->size() : 32767);
+    const int i = value.isEmpty() ? -1 : indexOfStored(value);
     if (isEditable()) {
-        const int i = value.isEmpty() ? -1 : findText(value, Qt::MatchExactly);
         if (currentIndex() != i)
             setCurrentIndex(i);
-        if (currentText() != value)
-            setEditText(value);
+        const QString shown = i >= 0 ? itemText(i) : value;
+        if (currentText() != shown)
+            setEditText(shown);
     } else {
-        setCurrentIndex(value.isEmpty() ? -1 : findText(value, Qt::MatchExactly));
+        setCurrentIndex(i);
     }
     const bool locked = readOnly_ || !link_.canModify();
     if (lineEdit())
@@ -101,7 +129,7 @@ void DbComboBox::keyPressEvent(QKeyEvent* event)
 
 std::function<void(db::Field&)> DbComboBox::assignment()
 {
-    return [text = currentText()](db::Field& f) { f.setAsString(text); };
+    return [text = storedOf(currentText())](db::Field& f) { f.setAsString(text); };
 }
 
 } // namespace ui

@@ -66,6 +66,48 @@ TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)
     data.cards->cancel();
 }
 
+// Items with words of their own: the field stores the code, the box shows the word; a stored
+// text outside the list shows as it is, and an editable box stores typed text as typed.
+TEST_F(DbChoiceTest, ComboShowsItsWordsAndStoresTheirCodes)
+{
+    auto* rate = add<ui::DbComboBox>("BIRIMI");
+    rate->setEditable(false);
+    rate->setChoices({{QString(), QString()},
+                      {QStringLiteral("Döviz Satış Kurunu Kullan"), QStringLiteral("SATIS")},
+                      {QStringLiteral("Döviz Alış  Kurunu Kullan"), QStringLiteral("ALIS")}});
+    show();
+    const struct {
+        const char* stored;
+        const char* shown;
+    } loads[] = {{"ALIS", "Döviz Alış  Kurunu Kullan"}, {"", ""}, {"SATIS", "Döviz Satış Kurunu Kullan"}};
+    for (const auto& c : loads) {
+        data.cards->edit();
+        field("BIRIMI").setAsString(QString::fromUtf8(c.stored));
+        data.cards->post();
+        EXPECT_EQ(rate->currentText(), QString::fromUtf8(c.shown)) << c.stored;
+    }
+
+    rate->setFocus();
+    QTest::keyClick(rate, Qt::Key_Down);
+    EXPECT_EQ(rate->currentText(), QStringLiteral("Döviz Alış  Kurunu Kullan"));
+    other->setFocus();
+    EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("ALIS"));
+    data.cards->post();
+
+    auto* paper = add<ui::DbComboBox>("ADI");
+    paper->setChoices({{QStringLiteral("Özel"), QStringLiteral("Custom")}, {QStringLiteral("A4"), QStringLiteral("A4")}});
+    data.cards->edit();
+    field("ADI").setAsString(QStringLiteral("Custom"));
+    data.cards->post();
+    EXPECT_EQ(paper->currentText(), QStringLiteral("Özel"));
+    paper->setFocus();
+    paper->lineEdit()->selectAll();
+    QTest::keyClicks(paper, QStringLiteral("Zarf 9"));
+    other->setFocus();
+    EXPECT_EQ(field("ADI").asString(), QStringLiteral("Zarf 9")) << "typed text outside the list is kept";
+    data.cards->cancel();
+}
+
 TEST_F(DbChoiceTest, OpeningTheListWithoutChoosingChangesNothing)
 {
     auto* unit = add<ui::DbComboBox>("BIRIMI");

@@ -260,8 +260,12 @@ void Ti_ayar_F::build()
     smallRow->addWidget(smallSymbol);
     smallRow->addWidget(smallSymbolHint_);
     currency->addRow(QStringLiteral("Küçük Simgesi :"), smallRow);
-    ui::DbComboBox* rate = combo("FATURADA_DOVIZ_KURU", {QString(), QStringLiteral("SATIS"), QStringLiteral("ALIS")});
+    ui::DbComboBox* rate = combo("FATURADA_DOVIZ_KURU", {});
     rate->setEditable(false);
+    // Stored as "SATIS" / "ALIS"; empty shows both rates on the invoices' rate screens.
+    rate->setChoices({{QString(), QString()},
+                      {QStringLiteral("Döviz Satış Kurunu Kullan"), QStringLiteral("SATIS")},
+                      {QStringLiteral("Döviz Alış  Kurunu Kullan"), QStringLiteral("ALIS")}});
     currency->addRow(QStringLiteral("Faturada Döviz Kuru :"), rate);
     currency->addRow(QStringLiteral("KPB Küsürat Hassasiyeti :"), combo("NUMBER12", numbers(0, 4)));
     currency->addRow(QStringLiteral("Döviz Birimi Küsürat Hassasiyeti :"), combo("NUMBER13", numbers(0, 4)));
