@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <iostream>
 #include <QRegularExpression>
 #include <QPointer>
@@ -170,6 +172,34 @@ TEST_F(BackupScreens, SettingsFormPanelAndFolderPicker)
     form.close();
     EXPECT_FALSE(program.data().g_ayar().isEditing());
     EXPECT_FALSE(setting("TUMUNUYEDEKLE").asBoolean());
+}
+
+// The folder tree opens on the folder it starts in, in view and focused, whatever its depth; not on
+// the top of the disk.
+TEST_F(BackupScreens, TheFolderPickerOpensOnItsFolderInView)
+{
+    const QString deep = QDir(backupFolder).filePath(QStringLiteral("a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    for (const QString& start : {deep, backupFolder}) {
+        Tdir_bul_F picker(program.data());
+        picker.resize(460, 300);
+        picker.startIn(start);
+        kvtest::showActive(picker);
+        auto* tree = child<QTreeView>(picker, "DirectoryListBox1");
+        ASSERT_NE(tree, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        const auto inView = [&] {
+            const QRect shown = tree->visualRect(tree->currentIndex());
+            return shown.isValid() && tree->viewport()->rect().contains(shown.center());
+        };
+        while (!inView() && waited.elapsed() < 3000)
+            QTest::qWait(20);
+        EXPECT_TRUE(inView()) << start.toStdString();
+        EXPECT_EQ(QDir(picker.currentFolder()), QDir(start));
+        EXPECT_EQ(QApplication::focusWidget(), tree);
+        picker.reject();
+    }
 }
 
 // The automatic window runs the backup once shown, offers the external disk when it is set up,

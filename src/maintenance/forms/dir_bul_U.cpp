@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,16 @@ void Tdir_bul_F::showEvent(QShowEvent* event)
     confirmed_ = false;
     chosen_.clear();
     ui::Screen::showEvent(event);
+    // The tree holds every folder from the top of the disk: once the window has its size, the
+    // folder it starts in is brought to the middle of the view and focused, so the picker opens on
+    // it and not on "/".
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex current = tree_->currentIndex();
+        if (!current.isValid())
+            return;
+        tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        tree_->setFocus();
+    });
 }
 
 void Tdir_bul_F::accept()
