@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTime>
+#include <QComboBox>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
@@ -26,6 +28,7 @@
 #include "../support/sql_values.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "ui/pending_value.h"
 #include "designs/design_kinds.h"
 #include "designs/design_objects.h"
 #include "designs/design_state.h"
@@ -642,7 +645,7 @@ TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout
 TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
 {
     const QString pick =
-        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
+        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Özel\" seçeneğini seçiniz.");
     const QString unknown = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. ") + pick;
     const struct {
         bool layoutFile;
@@ -667,6 +670,68 @@ TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
     EXPECT_EQ(designs::outputBinNames().size(), 14u);
 }
 
+// The paper and bin lists speak Turkish; the design keeps the names the engines know.
+TEST(DesignPaper, PapersAndBinsAreShownInTurkishWords)
+{
+    const struct {
+        QString (*word)(const QString&);
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {designs::paperWord, "Custom", "Özel"},
+        {designs::paperWord, "Executive", "Yönetici (Executive)"},
+        {designs::paperWord, "Legal", "Resmi (Legal)"},
+        {designs::paperWord, "Letter", "Mektup (Letter)"},
+        {designs::paperWord, "Default", "Varsayılan"},
+        {designs::paperWord, "A4", "A4"},
+        {designs::binWord, "Auto", "Otomatik"},
+        {designs::binWord, "Manual", "Elle Besleme"},
+        {designs::binWord, "Tepsi 3", "Tepsi 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.word(QLatin1String(c.name)), QString::fromUtf8(c.shown)) << c.name;
+    // No English word is left in the lists, and no two names share a word.
+    using Word = QString (*)(const QString&);
+    for (const auto& [list, word] : {std::pair<std::span<const char* const>, Word>{designs::runtimePaperNames(),
+                                                                                   designs::paperWord},
+                                     std::pair<std::span<const char* const>, Word>{designs::outputBinNames(),
+                                                                                   designs::binWord}}) {
+        QSet<QString> words;
+        for (const char* name : list) {
+            const QString shown = word(QLatin1String(name));
+            EXPECT_FALSE(words.contains(shown)) << name;
+            words.insert(shown);
+            for (const char* english : {"Custom", "Auto", "Default", "Manual", "Upper", "Lower"})
+                EXPECT_NE(shown, QLatin1String(english)) << name;
+        }
+    }
+}
+
+TEST_F(DocumentDesignerTest, ThePrinterDialogStoresTheNameOfTheWordChosen)
+{
+    open(designs::kInvoice);
+    designs::Tfd_yazici_F dialog(data(), designer.get());
+    dialog.show();
+    if (dialog.engineBox()->isChecked())
+        dialog.engineBox()->click();
+    auto* bin = dialog.findChild<QComboBox*>(QStringLiteral("DBComboBox_cikis_birimi"));
+    ASSERT_NE(bin, nullptr);
+    for (QComboBox* list : {static_cast<QComboBox*>(dialog.runtimePapers()), bin}) {
+        list->setFocus();
+        list->showPopup();
+        const int item = list->findText(list == bin ? QStringLiteral("Elle Besleme") : QStringLiteral("Mektup (Letter)"));
+        ASSERT_GE(item, 0);
+        list->setCurrentIndex(item);
+        emit list->activated(item);
+        list->hidePopup();
+    }
+    ASSERT_TRUE(ui::commitPendingValues());
+    EXPECT_EQ(designs().fieldByName("ALPHA7").asString(), QStringLiteral("Letter"));
+    EXPECT_EQ(designs().fieldByName("ALPHA9").asString(), QStringLiteral("Manual"));
+    designs().cancel();
+    dialog.hide();
+}
+
 TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToCloseOnAnUnknownPaper)
 {
     open(designs::kInvoice);
@@ -687,7 +752,7 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToClos
 
     boxes->expectMessage(ui::Answer::Ok,
                          {.text = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. "
-                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" "
+                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Özel\" "
                                                  "seçeneğini seçiniz.")});
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible()) << "closing is refused";
@@ -714,7 +779,8 @@ TEST_F(DocumentDesignerTest,
     const struct {
         const char* paper;
         bool custom;
-    } cases[] = {{"Custom", true}, {"custom", false}, {"A4", false}};
+        const char* shown;
+    } cases[] = {{"Custom", true, "Özel"}, {"custom", false, "custom"}, {"A4", false, "A4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paper);
         {
@@ -727,6 +793,7 @@ TEST_F(DocumentDesignerTest,
         designs::Tfd_yazici_F dialog(data(), designer.get());
         dialog.show();
         EXPECT_EQ(dialog.customSize()->isVisibleTo(&dialog), c.custom);
+        EXPECT_EQ(dialog.runtimePapers()->currentText(), QString::fromUtf8(c.shown)) << "the list's own word";
         EXPECT_TRUE(dialog.runtimeSwitches()->isVisibleTo(&dialog));
         dialog.reject(); // nothing changed: no question
         EXPECT_FALSE(dialog.isVisible());

@@ -496,6 +496,37 @@ TEST_F(LabelCardTest, KaydetKeepsADraggedPlaceAndTheChosenPaper)
     again.reject();
 }
 
+// The paper and bin lists show Turkish words; the design keeps the names the printer knows.
+TEST_F(LabelCardTest, PaperAndBinListsShowTurkishWordsAndStoreTheNames)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    labels::Tbar_kart_F card(program.data());
+    card.show();
+    QApplication::processEvents();
+    auto* paper = card.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
+    auto* bin = card.findChild<QComboBox*>(QStringLiteral("Kagit_Cikis_Birimi"));
+    auto* save = card.findChild<QPushButton*>(QStringLiteral("Button_dizayn_kaydet"));
+    ASSERT_TRUE(paper && bin && save);
+    EXPECT_EQ(bin->currentText(), QStringLiteral("Otomatik")) << "the new design's \"Auto\"";
+    for (QComboBox* list : {paper, bin})
+        for (int i = 0; i < list->count(); ++i)
+            for (const char* english : {"Custom", "Auto", "Executive", "Legal", "Letter"})
+                EXPECT_NE(list->itemText(i), QLatin1String(english));
+    const int custom = paper->findText(QStringLiteral("Özel"));
+    const int manual = bin->findText(QStringLiteral("Elle Besleme"));
+    ASSERT_GE(custom, 0);
+    ASSERT_GE(manual, 0);
+    paper->setCurrentIndex(custom);
+    emit paper->activated(custom);
+    bin->setCurrentIndex(manual);
+    emit bin->activated(manual);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_FALSE(designs().isEditing());
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("Kagit_Boyutu")).asString(), QStringLiteral("Custom"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("Kagit_Cikis_Birimi")).asString(), QStringLiteral("Manual"));
+    card.reject();
+}
+
 TEST_F(LabelCardTest, ClosingKeepsWhatWasTypedAndPrintOffersTheDesignsSheet)
 {
     labels::Tbar_kart_F card(program.data());

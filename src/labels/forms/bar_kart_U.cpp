@@ -136,13 +136,22 @@ struct Tbar_kart_F::DesignBox {
     QLineEdit* edit = nullptr;
     QCheckBox* tick = nullptr;
 
-    QString text() const { return combo ? combo->currentText() : edit ? edit->text() : QString(); }
+    // A list item may show a word of its own for the stored name (its data): "Özel" for "Custom".
+    QString text() const
+    {
+        if (!combo)
+            return edit ? edit->text() : QString();
+        const int i = combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return i >= 0 && combo->itemData(i).isValid() ? combo->itemData(i).toString() : combo->currentText();
+    }
     void setText(const QString& t)
     {
-        if (combo)
-            combo->setCurrentText(t);
-        else if (edit)
+        if (combo) {
+            const int i = combo->findData(t);
+            combo->setCurrentText(i >= 0 ? combo->itemText(i) : t);
+        } else if (edit) {
             edit->setText(t);
+        }
     }
 };
 
@@ -385,7 +394,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     v->addLayout(chooserRow);
 
     auto addBox = [this](QFormLayout* form, const QString& caption, const QString& field, const QStringList& choices,
-                         bool number) {
+                         bool number, QString (*word)(const QString&) = nullptr) {
         auto box = std::make_unique<DesignBox>();
         box->field = field;
         box->number = number;
@@ -393,7 +402,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
         if (!choices.isEmpty() || !number) {
             box->combo = new QComboBox;
             box->combo->setEditable(true);
-            box->combo->addItems(choices);
+            for (const QString& choice : choices)
+                box->combo->addItem(word ? word(choice) : choice, word ? QVariant(choice) : QVariant());
             box->combo->setObjectName(field);
             connect(box->combo, &QComboBox::activated, this, [this](int) { designEdited(); });
             connect(box->combo->lineEdit(), &QLineEdit::editingFinished, this, [this] { designEdited(); });
@@ -430,7 +440,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
     pages_->setObjectName(QStringLiteral("PageControl_dizayn"));
     auto* pagePage = new QWidget;
     auto* pageForm = new QFormLayout(pagePage);
-    addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false);
+    addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false,
+           designs::paperWord);
     designBoxes_.back()->combo->setToolTip(paperGuidance().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     auto* paperInfo = button(QStringLiteral("Bilgi.."), QStringLiteral("SpeedButton1"), pagePage);
     connect(paperInfo, &QPushButton::clicked, this,
@@ -441,7 +452,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
             QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"),
             QStringLiteral("Last"), QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Middle"),
             QStringLiteral("SmallFormat"), QStringLiteral("Tractor"), QStringLiteral("Upper")},
-           false);
+           false, designs::binWord);
     addBox(pageForm, QStringLiteral("Kağıt Yönü :"), QStringLiteral("KAGIT_YONU"),
            {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
     addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
@@ -1096,8 +1107,8 @@ void Tbar_kart_F::deleteDesign()
 QString Tbar_kart_F::paperGuidance()
 {
     return QStringLiteral(
-        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
-        "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
+        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Özel\" seçiniz..\r"
+        "Mevcut Kağıda Baskı İçin: \"Varsayılan\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
         "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
 }
 
