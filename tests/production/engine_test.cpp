@@ -144,8 +144,8 @@ TEST_F(ProductionEngine, APartWithoutADepotIsTakenFromTheProductionsDepot)
         const char* partDepot;
         const char* takenFrom;
     } cases[] = {
-        {"part without depot", "Merkez", "", "Merkez"},
-        {"part with its own depot", "Merkez", "Depo2", "Depo2"},
+        {"part without depot", "Depo1", "", "Depo1"},
+        {"part with its own depot", "Depo1", "Depo2", "Depo2"},
         {"no depots at all", "", "", ""},
     };
     for (const auto& c : cases) {

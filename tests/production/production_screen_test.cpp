@@ -600,7 +600,6 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
 // one keeps it.
 TEST_F(ProductionScreen, TheBillFillPutsADepotlessPartOnTheProductionsDepot)
 {
-    db::Query(database(), "INSERT INTO c_grup (ALPHA3) VALUES ('Merkez')").exec();
     for (const char* depot : {"", "Depo2"}) {
         db::Query bill(database(),
                        "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, DEPONO) "
@@ -617,14 +616,14 @@ TEST_F(ProductionScreen, TheBillFillPutsADepotlessPartOnTheProductionsDepot)
     db::Table& rows = data().uh_tmp();
     cards = {product};
     press(screen, Qt::Key_F9);
-    h.fieldByName("DEPONO").setAsString(QStringLiteral("Merkez"));
+    h.fieldByName("DEPONO").setAsString(QStringLiteral("Depo1"));
     h.fieldByName("UR_STOKMIKTARI").setAsFloat(10);
     screen.button("oxButton_uretim")->click();
     ASSERT_EQ(rows.recordCount(), 2);
     QMap<double, QString> depots;
     for (rows.first(); !rows.eof(); rows.next())
         depots.insert(rows.fieldByName("STOKNO").asFloat(), rows.fieldByName("DEPONO").asString());
-    EXPECT_EQ(depots.value(legs), QStringLiteral("Merkez"));
+    EXPECT_EQ(depots.value(legs), QStringLiteral("Depo1"));
     EXPECT_EQ(depots.value(top), QStringLiteral("Depo2"));
     press(screen, Qt::Key_F3);
     screen.close();

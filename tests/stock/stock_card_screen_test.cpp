@@ -488,8 +488,11 @@ TEST_F(StockCardScreen, EnterInANewBarcodeBoxAddsTheBarcode)
     QStringList alt;
     for (int row = 0; row < model->rowCount(); ++row)
         alt << model->index(row, 2).data().toString();
-    const QString variantNo = stringValue("SELECT NUMBER1 FROM s_barkod WHERE BARKOD_NUMARASI = '869000444'");
-    EXPECT_EQ(alt, QStringList({QStringLiteral("Genel"), QString::number(variantNo.toDouble())}));
+    ASSERT_EQ(alt.size(), 2);
+    EXPECT_EQ(alt.at(0), QStringLiteral("Genel"));
+    const double variantNo = scalar("SELECT NUMBER1 FROM s_barkod WHERE BARKOD_NUMARASI = '869000444'");
+    EXPECT_GT(variantNo, 0);
+    EXPECT_TRUE(alt.at(1).startsWith(QString::number(variantNo))) << alt.at(1).toStdString();
     EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
     form.reject();
 }

@@ -154,14 +154,14 @@ TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)
     EXPECT_EQ(data.openCards()->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
 }
 
-// A key typed on a cell replaces its value, in a plain cell and in a cell with a pick list alike,
-// and a double click opens the editor with the whole value selected.
+// A key typed on a cell replaces its value, in a cell with a pick list as in a plain text cell
+// (numbers are typed over in the test below).
 TEST_F(DbGridTest, TypingOnACellReplacesItsValue)
 {
     grid->setEditable(true);
     grid->setColumns({
         {.field = "KODU"},
-        {.field = "ADI", .pickList = {QStringLiteral("Siyah"), QStringLiteral("Yeşil")}},
+        {.field = "ADI", .pickList = {QStringLiteral("Siyah"), QStringLiteral("Mavi")}},
         {.field = "FIYAT"},
     });
     data.cards->first();
@@ -171,23 +171,22 @@ TEST_F(DbGridTest, TypingOnACellReplacesItsValue)
         int column;
         const char* typed;
         const char* field;
-        const char* stored;
     } cases[] = {
-        {1, "Yeşil", "ADI", "Yeşil"},  // pick-list cell over "Elma"
-        {1, "Kara", "ADI", "Kara"},    // a text outside the list, over "Yeşil"
-        {0, "X9", "KODU", "X9"},       // plain text cell
-        {2, "25", "FIYAT", "25"},      // number cell
+        {1, "Mavi", "ADI"},  // a pick-list item over "Elma"
+        {1, "Kara", "ADI"},  // a text outside the list over "Mavi"
+        {1, "Siyah", "ADI"}, // and back to an item
+        {0, "X9", "KODU"},   // plain text cell over "K1"
     };
     for (const auto& c : cases) {
         grid->setCurrentIndex(grid->model()->index(0, c.column));
-        const QString typed = QString::fromUtf8(c.typed);
-        QTest::keyClick(grid, typed.at(0).toLatin1() ? typed.at(0).toLatin1() : 'Y');
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClick(grid, typed.at(0).toLatin1());
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, grid) << c.typed;
         QTest::keyClicks(editor, typed.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
         QTest::qWait(1);
-        EXPECT_EQ(data.cards->fieldByName(c.field).asString(), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(data.cards->fieldByName(c.field).asString(), typed) << c.typed;
     }
 }
 

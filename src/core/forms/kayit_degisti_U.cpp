@@ -139,6 +139,8 @@ Tkayit_degisti_F::Tkayit_degisti_F(const core::RecordChangeTexts& texts, std::fu
     connect(SpeedButton2, &QToolButton::clicked, this, &Tkayit_degisti_F::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &Tkayit_degisti_F::SpeedButton3Click);
     // The choice that keeps the user's work has the focus: Enter goes on with the save.
+    for (QToolButton* choice : {SpeedButton1, SpeedButton3, SpeedButton2})
+        choice->installEventFilter(this);
     setTabOrder(SpeedButton1, SpeedButton3);
     setTabOrder(SpeedButton3, SpeedButton2);
     SpeedButton1->setFocus();
@@ -161,8 +163,8 @@ void Tkayit_degisti_F::showEvent(QShowEvent* event)
 }
 
 // Enter presses the choice that has the focus (the first one when none has); the arrows move
-// between the choices.
-void Tkayit_degisti_F::keyPressEvent(QKeyEvent* event)
+// between the choices, down and right to the next, up and left to the one before.
+bool Tkayit_degisti_F::choiceKey(QKeyEvent* event)
 {
     const QList<QToolButton*> all = choices();
     const qsizetype at = all.indexOf(qobject_cast<QToolButton*>(focusWidget()));
@@ -170,20 +172,33 @@ void Tkayit_degisti_F::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() & ~Qt::KeypadModifier)
-            break;
+            return false;
         all.at(at < 0 ? 0 : at)->click();
-        return;
+        return true;
     case Qt::Key_Down:
     case Qt::Key_Right:
         all.at(at < 0 ? 0 : (at + 1) % all.size())->setFocus(Qt::TabFocusReason);
-        return;
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Left:
         all.at(at <= 0 ? all.size() - 1 : at - 1)->setFocus(Qt::BacktabFocusReason);
-        return;
-    default: break;
+        return true;
+    default: return false;
     }
-    QDialog::keyPressEvent(event);
+}
+
+void Tkayit_degisti_F::keyPressEvent(QKeyEvent* event)
+{
+    if (!choiceKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+// The buttons would move the focus by their own arrow rule: the dialog's comes first.
+bool Tkayit_degisti_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && choices().contains(qobject_cast<QToolButton*>(watched)))
+        return choiceKey(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tkayit_degisti_F::SpeedButton1Click()

@@ -33,8 +33,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool choiceKey(QKeyEvent* event);
     QList<QToolButton*> choices() const;
     void SpeedButton1Click();
     void SpeedButton2Click();
