@@ -96,8 +96,8 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
         EXPECT_NEAR(scalar("SELECT TOPLAM_TAKSITLENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), c.total,
                     1e-9)
             << c.name;
-        EXPECT_EQ(scalar("SELECT TAKSIT_TUTARI FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), c.planAmount)
-            << c.name;
+        EXPECT_NEAR(scalar("SELECT TAKSIT_TUTARI FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), c.planAmount, 1e-9)
+            << c.name << ": the plan's amount is money like its rows";
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0", {planNo}),
                   double(c.count + (c.down > 0 ? 1 : 0)))
             << c.name << ": the count is kept";

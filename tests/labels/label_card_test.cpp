@@ -159,7 +159,8 @@ TEST(LabelSymbologyTest, AThirteenDigitNumberWithItsCheckDigitProposesEan13)
         const char* proposed;
     } cases[] = {
         {"5901234123457", "Code 128", "EAN 13"},  // valid check digit
-        {"8690000000001", "", "EAN 13"},          // check digit 1, no symbology yet
+        {"8690000000005", "", "EAN 13"},          // no symbology yet
+        {"8690000000001", "Code 128", "Code 128"}, // 5 would be its check digit
         {"4006381333931", "Code 128", "EAN 13"},
         {"5901234123458", "Code 128", "Code 128"}, // wrong check digit
         {"590123412345", "Code 128", "Code 128"},  // twelve digits
