@@ -6,8 +6,8 @@
 // own files and one folder per backed-up company. Every database is copied consistently and
 // checked before the backup counts. The copy is made under a staging name and takes its own only
 // when whole (staged_folder.h); when any file fails, the staged copy goes, the user is told which
-// files (and, on a full disk, what to free), and the date of
-// the last backup (g_ayar.SONYEDEKTARIHI) stays as it was, so the automatic backup stays due.
+// files (and, on a full disk, what to free), and the date of the last backup
+// (g_ayar.SONYEDEKTARIHI) stays as it was, so the automatic backup stays due.
 
 #include <QDate>
 #include <QString>
