@@ -18,8 +18,8 @@ int openWithoutWriting(const QString& file, sqlite3** handle)
     // Every byte but the unreserved ones and the separators escaped, so no '?', '#' or '%' of the
     // path is read as part of the URI ("file:///C:/..." for a path with a drive).
     const QByteArray path = QUrl::toPercentEncoding(absolute, "/:");
-    const QByteArray uri = QByteArrayLiteral("file://") + (path.startsWith('/') ? path : '/' + path)
-        + QByteArrayLiteral("?immutable=1");
+    const QByteArray uri =
+        QByteArrayLiteral("file://") + (path.startsWith('/') ? path : '/' + path) + QByteArrayLiteral("?immutable=1");
     return sqlite3_open_v2(uri.constData(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
@@ -29,8 +29,7 @@ ReadOnlyFile::ReadOnlyFile(const QString& file)
         problem_ = QStringLiteral("the file is missing");
         return;
     }
-    if (openWithoutWriting(file, &handle_) != SQLITE_OK
-        || !turkish::registerOnHandle(handle_)) {
+    if (openWithoutWriting(file, &handle_) != SQLITE_OK || !turkish::registerOnHandle(handle_)) {
         problem_ = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QStringLiteral("out of memory");
         return;
     }

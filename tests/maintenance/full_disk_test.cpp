@@ -23,7 +23,8 @@ constexpr qint64 kMiB = 1024 * 1024;
 maintenance::DriveMeter diskWithFree(qint64 freeBytes)
 {
     return [freeBytes](const QString&) {
-        return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/veri"), 100LL << 30, freeBytes});
+        return std::optional<maintenance::DriveSpace>(
+            maintenance::DriveSpace{QStringLiteral("/veri"), 100LL << 30, freeBytes});
     };
 }
 
@@ -56,9 +57,9 @@ TEST(FullDisk, AStartsFailureIsAFullDiskByItsReasonOrByTheDrive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.reason) + (c.full ? " full" : " not full"));
-        const std::optional<QString> text = maintenance::fullDiskStartText(
-            QStringLiteral("/veri/program/DATA"), QStringLiteral("/veri/program/backups"), QString::fromUtf8(c.reason),
-            c.meter);
+        const std::optional<QString> text = maintenance::fullDiskStartText(QStringLiteral("/veri/program/DATA"),
+                                                                           QStringLiteral("/veri/program/backups"),
+                                                                           QString::fromUtf8(c.reason), c.meter);
         ASSERT_EQ(text.has_value(), c.full);
         if (!text)
             continue;
@@ -84,7 +85,8 @@ TEST(FullDisk, TheHelpFormExplainsAFullDiskStart)
         form.setError(QStringLiteral("SQLite: disk I/O error (in: PRAGMA journal_mode=WAL)"),
                       QStringLiteral("db::Error"));
         const QString shown = form.findChild<QLabel*>(QStringLiteral("Label_hata_msg_eng"))->text();
-        EXPECT_EQ(shown.startsWith(QStringLiteral("Programın Çalıştığı Diskte Yer Kalmadı!")), free == kMiB) << shown.toStdString();
+        EXPECT_EQ(shown.startsWith(QStringLiteral("Programın Çalıştığı Diskte Yer Kalmadı!")), free == kMiB)
+            << shown.toStdString();
     }
 }
 
@@ -109,7 +111,8 @@ TEST(FullDisk, AFailedBackupOnAFullDiskSaysWhatToFree)
         EXPECT_EQ(text.contains(QStringLiteral("Bu Yedek İçin Gereken: 201 MB")), c.full);
         EXPECT_EQ(text.contains(QStringLiteral("Boş Yer: 150 MB")), c.full);
         EXPECT_EQ(text.contains(QStringLiteral("eski yedek klasörlerinin bazılarını")), c.full);
-        EXPECT_EQ(text.contains(QStringLiteral("disk I/O error")), !c.full) << "the engine's words only on a roomy disk";
+        EXPECT_EQ(text.contains(QStringLiteral("disk I/O error")), !c.full)
+            << "the engine's words only on a roomy disk";
     }
 }
 
@@ -133,11 +136,13 @@ TEST(FullDisk, TheBackupOnRequestOnAFullDiskTellsItAndStoresNoDate)
     hooks.today = [] { return QDate(2025, 3, 15); };
     // Room for the disk test (not above 95 % used), none for the backup.
     hooks.meter = [](const QString&) {
-        return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 400 * kMiB, 20 * kMiB});
+        return std::optional<maintenance::DriveSpace>(
+            maintenance::DriveSpace{QStringLiteral("/"), 400 * kMiB, 20 * kMiB});
     };
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
-    EXPECT_THROW(maintenance::BackupEngine(program.data(), hooks).isyeri_yedekle(program.dataRoot(), backups), db::Abort);
+    EXPECT_THROW(maintenance::BackupEngine(program.data(), hooks).isyeri_yedekle(program.dataRoot(), backups),
+                 db::Abort);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_TRUE(boxes->shown()[0].message.text.contains(QStringLiteral("Yedeklemenin Yapıldığı Diskte Yer Kalmadı.")));
     EXPECT_TRUE(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << "nothing of it stays";

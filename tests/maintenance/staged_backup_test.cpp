@@ -75,7 +75,8 @@ void runSql(const QString& file, const char* sql)
 maintenance::DriveMeter roomyDisk()
 {
     return [](const QString&) {
-        return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+        return std::optional<maintenance::DriveSpace>(
+            maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
     };
 }
 
@@ -295,19 +296,22 @@ TEST(StagedFolder, WhatAnInterruptedBackupLeftIsPutRight)
         {"an old backup moved aside before the new one took its name comes back",
          {QStringLiteral("20250315.degistiriliyor/FIRMA1/tablolar.sqlite"),
           QStringLiteral("20250315.yedekleniyor/FIRMA1/tablolar.sqlite")},
-         {QStringLiteral("20250315/"), QStringLiteral("20250315/FIRMA1/"), QStringLiteral("20250315/FIRMA1/tablolar.sqlite")}},
+         {QStringLiteral("20250315/"), QStringLiteral("20250315/FIRMA1/"),
+          QStringLiteral("20250315/FIRMA1/tablolar.sqlite")}},
         {"an old backup moved aside after the new one took its name gives it only what it lacks",
-         {QStringLiteral("20250315/FIRMA1/tablolar.sqlite"), QStringLiteral("20250315.degistiriliyor/FIRMA1/tablolar.sqlite"),
-          QStringLiteral("20250315.degistiriliyor/eski.txt"), QStringLiteral("20250315.degistiriliyor/GIDEN/tablolar.sqlite")},
-         {QStringLiteral("20250315/"), QStringLiteral("20250315/FIRMA1/"), QStringLiteral("20250315/FIRMA1/tablolar.sqlite"),
-          QStringLiteral("20250315/GIDEN/"), QStringLiteral("20250315/GIDEN/tablolar.sqlite"),
-          QStringLiteral("20250315/eski.txt")}},
+         {QStringLiteral("20250315/FIRMA1/tablolar.sqlite"),
+          QStringLiteral("20250315.degistiriliyor/FIRMA1/tablolar.sqlite"),
+          QStringLiteral("20250315.degistiriliyor/eski.txt"),
+          QStringLiteral("20250315.degistiriliyor/GIDEN/tablolar.sqlite")},
+         {QStringLiteral("20250315/"), QStringLiteral("20250315/FIRMA1/"),
+          QStringLiteral("20250315/FIRMA1/tablolar.sqlite"), QStringLiteral("20250315/GIDEN/"),
+          QStringLiteral("20250315/GIDEN/tablolar.sqlite"), QStringLiteral("20250315/eski.txt")}},
         {"other folders and files are left alone",
          {QStringLiteral("20250314/FIRMA1/tablolar.sqlite"), QStringLiteral("notlar.eski/a.txt"),
           QStringLiteral("yedekleniyor/"), QStringLiteral("x.yedekleniyor")},
-         {QStringLiteral("20250314/"), QStringLiteral("20250314/FIRMA1/"), QStringLiteral("20250314/FIRMA1/tablolar.sqlite"),
-          QStringLiteral("notlar.eski/"), QStringLiteral("notlar.eski/a.txt"), QStringLiteral("x.yedekleniyor"),
-          QStringLiteral("yedekleniyor/")}},
+         {QStringLiteral("20250314/"), QStringLiteral("20250314/FIRMA1/"),
+          QStringLiteral("20250314/FIRMA1/tablolar.sqlite"), QStringLiteral("notlar.eski/"),
+          QStringLiteral("notlar.eski/a.txt"), QStringLiteral("x.yedekleniyor"), QStringLiteral("yedekleniyor/")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,7 +328,8 @@ TEST(StagedFolder, WhatAnInterruptedBackupLeftIsPutRight)
         }
         maintenance::settleBackupFolder(tmp.path());
         QStringList after;
-        QDirIterator it(tmp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(tmp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             after << folder.relativeFilePath(path) + (QFileInfo(path).isDir() ? QStringLiteral("/") : QString());
@@ -376,7 +381,7 @@ TEST_F(StagedBackups, ARestoreRefusesABackupMissingAListedCompanyOrUnfinished)
     struct Refusal {
         const char* what;
         std::function<void(const QString& backup)> spoil;
-        const char* says; // a piece of the refusal; nullptr: taken
+        const char* says;           // a piece of the refusal; nullptr: taken
         const char* name = nullptr; // the backup's folder name, when not its own
     };
     const Refusal cases[] = {
@@ -410,10 +415,9 @@ TEST_F(StagedBackups, ARestoreRefusesABackupMissingAListedCompanyOrUnfinished)
              QFile::copy(databaseIn(b), company);
          },
          "SUBE Klasöründeki Veri Tabanı Bir İşyeri Veri Tabanı Değil"},
-        {"a whole backup under a staging name",
-         [](const QString&) { },
-         "Yedeklenmesi Yarım Kalmış", "20250316.yedekleniyor"},
-        {"a whole backup moved aside for its successor", [](const QString&) { }, "Yedeklenmesi Yarım Kalmış",
+        {"a whole backup under a staging name", [](const QString&) {}, "Yedeklenmesi Yarım Kalmış",
+         "20250316.yedekleniyor"},
+        {"a whole backup moved aside for its successor", [](const QString&) {}, "Yedeklenmesi Yarım Kalmış",
          "20250316.degistiriliyor"},
         {"in WAL mode, the listed company's database cut short",
          [&](const QString& b) {
@@ -423,7 +427,7 @@ TEST_F(StagedBackups, ARestoreRefusesABackupMissingAListedCompanyOrUnfinished)
          },
          "SUBE İşyeri Klasöründeki Veri Tabanı Okunamıyor ya da Bozuk"},
         {"in WAL mode, whole", [&](const QString& b) { toWal(b); }, nullptr},
-        {"whole", [](const QString&) { }, nullptr},
+        {"whole", [](const QString&) {}, nullptr},
     };
     int n = 0;
     for (const Refusal& c : cases) {

@@ -50,9 +50,9 @@ public:
 
 // The outcome of the copy steps of one backup.
 struct BackupRun {
-    QString backupFolder; // the folder holding the dated backups
-    QString name;         // the backup's folder name in it (the day name or a typed one)
-    QString dayFolder;    // where the backup went: its staging folder until it is whole, then its own
+    QString backupFolder;   // the folder holding the dated backups
+    QString name;           // the backup's folder name in it (the day name or a typed one)
+    QString dayFolder;      // where the backup went: its staging folder until it is whole, then its own
     qint64 bytesNeeded = 0; // what the copy takes
     int filesCopied = 0;
     QList<FileFailure> failures;
@@ -64,7 +64,7 @@ struct AutomaticPlan {
     QString dataRoot;
     QString backupFolder;
     QString dayName;
-    QString dayFolder; // the staging folder the copy goes into
+    QString dayFolder;          // the staging folder the copy goes into
     QStringList codes;          // the companies' folders, in table order
     bool activeMissing = false; // active-only backup without the active company's folder
 };

@@ -60,9 +60,9 @@ QString backupFailureText(const BackupRun& run, const DriveMeter& meter)
         lines << QStringLiteral("Yedekleme Tamamlanamadı! Yedeklemenin Yapıldığı Diskte Yer Kalmadı.") << QString()
               << room << QString()
               << QStringLiteral("Diskte yer açmak için yedekler klasöründeki (")
-                    + QDir::toNativeSeparators(run.backupFolder)
-                    + QStringLiteral(") eski yedek klasörlerinin bazılarını (Önerilen Yedek Seyreltme Yöntemine "
-                                     "göre) ya da diskteki gereksiz dosyaları silip yedeklemeyi tekrarlayınız.")
+                + QDir::toNativeSeparators(run.backupFolder)
+                + QStringLiteral(") eski yedek klasörlerinin bazılarını (Önerilen Yedek Seyreltme Yöntemine "
+                                 "göre) ya da diskteki gereksiz dosyaları silip yedeklemeyi tekrarlayınız.")
               << QString() << QStringLiteral("Yedeklenemeyen Dosyalar:");
         for (const FileFailure& failure : run.failures)
             lines << failure.file;
@@ -84,8 +84,8 @@ std::optional<QString> fullDiskStartText(const QString& dataRoot, const QString&
     if (!backupFolder.isEmpty())
         lines.last() += QStringLiteral(" ya da yedekler klasöründeki (") + QDir::toNativeSeparators(backupFolder)
             + QStringLiteral(") eski yedeklerin bazılarını");
-    lines.last() += QStringLiteral(" silip (en az %1 MB boş yer) programı yeniden açınız.")
-                        .arg(wholeMiB(kNextToNoRoomBytes));
+    lines.last() +=
+        QStringLiteral(" silip (en az %1 MB boş yer) programı yeniden açınız.").arg(wholeMiB(kNextToNoRoomBytes));
     return lines.join(QLatin1Char('\r'));
 }
 
