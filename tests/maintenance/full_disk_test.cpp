@@ -127,8 +127,9 @@ TEST(FullDisk, TheBackupOnRequestOnAFullDiskTellsItAndStoresNoDate)
     settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).setAsString(backups);
     settings.fieldByName(QStringLiteral("TUMUNUYEDEKLE")).setAsBoolean(true);
     settings.post();
+    program.addCompany(QStringLiteral("BOZUK"), QStringLiteral("Bozuk"), false);
     {
-        QFile broken(QDir(program.companyFolder()).filePath(QStringLiteral("tablolar.sqlite")));
+        QFile broken(QDir(program.companyFolder(QStringLiteral("BOZUK"))).filePath(QStringLiteral("tablolar.sqlite")));
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
         broken.write(QByteArray(8192, 'z'));
     }

@@ -115,7 +115,7 @@ protected:
         db::Query fill(program.companyDatabase(QStringLiteral("SUBE")),
                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                       "INSERT INTO c_hrkt (CARIKODU, KPB_TUTAR, ACIKLAMA) "
-                                      "SELECT 'C-' || i, i, printf('%.300c', 'x') FROM n")
+                                      "SELECT 'C-' || i, i, printf('%.200c', 'x') FROM n")
                            .arg(rows));
         fill.exec();
     }
