@@ -41,9 +41,8 @@ int main(int argc, char* argv[])
     ui::setProgramCaption(core::program_adi);
 
     const QString folder = programFolder();
-    const bool testFolder = !qEnvironmentVariableIsEmpty("KALVEROS_PROGRAM_FOLDER");
-    platform::SingleInstance instance(core::kApplicationName, testFolder ? folder : QString());
-    if (core::refuseSecondInstance(instance))
+    const std::unique_ptr<platform::SingleInstance> instance = core::programInstanceLock(folder);
+    if (core::refuseSecondInstance(*instance))
         return core::kSecondInstanceExitCode;
 
     // The program's title is in the main form's caption and every screen takes that caption; Qt's

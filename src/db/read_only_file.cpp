@@ -4,10 +4,24 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "db/turkish.h"
 
 namespace db {
+
+int openWithoutWriting(const QString& file, sqlite3** handle)
+{
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    if (QFileInfo(absolute + QStringLiteral("-wal")).size() > 0)
+        return sqlite3_open_v2(QFile::encodeName(absolute).constData(), handle, SQLITE_OPEN_READONLY, nullptr);
+    // Every byte but the unreserved ones and the separators escaped, so no '?', '#' or '%' of the
+    // path is read as part of the URI ("file:///C:/..." for a path with a drive).
+    const QByteArray path = QUrl::toPercentEncoding(absolute, "/:");
+    const QByteArray uri =
+        QByteArrayLiteral("file://") + (path.startsWith('/') ? path : '/' + path) + QByteArrayLiteral("?immutable=1");
+    return sqlite3_open_v2(uri.constData(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
 
 ReadOnlyFile::ReadOnlyFile(const QString& file)
 {
@@ -15,8 +29,7 @@ ReadOnlyFile::ReadOnlyFile(const QString& file)
         problem_ = QStringLiteral("the file is missing");
         return;
     }
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || !turkish::registerOnHandle(handle_)) {
+    if (openWithoutWriting(file, &handle_) != SQLITE_OK || !turkish::registerOnHandle(handle_)) {
         problem_ = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QStringLiteral("out of memory");
         return;
     }

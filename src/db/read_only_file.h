@@ -1,9 +1,9 @@
 #pragma once
 
 // A database file looked into without the program's shared connection: opened read-only through a
-// connection of its own, which is closed when the object goes. Nothing is written into the file,
-// so a file that is not (or not yet) the program's own (a backup to be restored, say) can be
-// checked before anything is decided about it.
+// connection of its own, which is closed when the object goes. Nothing is written into the file or
+// beside it, so a file that is not (or not yet) the program's own (a backup to be restored, say)
+// can be checked before anything is decided about it.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,13 @@
 struct sqlite3;
 
 namespace db {
+
+// Opens `file` read-only so that the engine makes no file beside it: a file without its write-ahead
+// log beside it is opened as unchanging (SQLite's "immutable" URI: no lock, no log, no shared
+// memory file even for a file in WAL mode); a file with its log beside it is opened read-only as
+// it is, since the log holds part of its data (the log's files are there already). The
+// connection is the caller's to close (also after a failure). SQLite's result code.
+int openWithoutWriting(const QString& file, sqlite3** handle);
 
 class ReadOnlyFile {
 public:

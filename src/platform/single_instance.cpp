@@ -8,6 +8,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -26,19 +34,43 @@ QString defaultLockFolder()
     return QDir::tempPath();
 }
 
+#ifdef Q_OS_UNIX
+// The lock file opened for the kernel's lock: for writing when it may be, else for reading (a
+// lock file another user made; the lock needs no write access), made when missing. -1 when
+// neither opens.
+int openLockFile(const QByteArray& path)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        (void)::fchmod(fd, 0644); // readable by every user, whatever the umask: another user's
+                                  // program must find the lock (it holds no data)
+    if (fd < 0 && errno == EACCES) {
+        do {
+            fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        } while (fd < 0 && errno == EINTR);
+    }
+    return fd;
+}
+#endif
+
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, const QString& lockFolder)
+SingleInstance::SingleInstance(const QString& name, const QString& lockFolder, bool hidden)
 {
     const QString folder = lockFolder.isEmpty() ? defaultLockFolder() : lockFolder;
-    path_ = QDir(folder).filePath(name + QStringLiteral(".lock"));
-    lock_ = std::make_unique<QLockFile>(path_);
-    lock_->setStaleLockTime(0); // stale only when its process is gone, never by age
+    path_ = QDir(folder).filePath((hidden ? QStringLiteral(".") : QString()) + name + QStringLiteral(".lock"));
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (held_)
+#ifdef Q_OS_UNIX
+    if (descriptor_ >= 0)
+        ::close(descriptor_); // the lock goes with the descriptor
+#endif
+    if (lock_ && held_)
         lock_->unlock();
 }
 
@@ -46,6 +78,35 @@ bool SingleInstance::acquire()
 {
     if (held_)
         return true;
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(path_);
+    int fd = openLockFile(path);
+    if (fd < 0 && errno == EACCES && QFile::remove(path_))
+        fd = openLockFile(path); // a file no one of us can open is no lock of ours
+    if (fd < 0)
+        return false;
+    int rc = 0;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd);
+        return false;
+    }
+    descriptor_ = fd;
+    held_ = true;
+    return true;
+#else
+    return acquireWithQtLockFile();
+#endif
+}
+
+bool SingleInstance::acquireWithQtLockFile()
+{
+    if (!lock_) {
+        lock_ = std::make_unique<QLockFile>(path_);
+        lock_->setStaleLockTime(0); // stale only when its process is gone, never by age
+    }
     held_ = lock_->tryLock(0);
     if (held_ || lock_->error() != QLockFile::LockFailedError)
         return held_;

@@ -11,8 +11,8 @@
 #include "db/database.h"
 
 // The real program started on an empty program folder (KALVEROS_PROGRAM_FOLDER, a test-only
-// setting): it takes the single-instance lock in that folder and makes the data root from the
-// template beside it. The second-instance refusal itself is tested on the guard (main_form_test):
+// setting): it takes the single-instance lock in that folder (the hidden ".QX1.lock" beside the data
+// root) and makes the data root from the template beside it. The second-instance refusal itself is tested on the guard (main_form_test):
 // a refused second process waits on its message box, which a test cannot answer across processes.
 TEST(ProgramBinary, StartsOnAnEmptyProgramFolderHoldingTheLock)
 {
@@ -31,7 +31,7 @@ TEST(ProgramBinary, StartsOnAnEmptyProgramFolderHoldingTheLock)
     process.start(binary, {});
     ASSERT_TRUE(process.waitForStarted(10000));
 
-    const QString lock = folder.filePath(QStringLiteral("QX1.lock"));
+    const QString lock = folder.filePath(QStringLiteral(".QX1.lock"));
     const QString rootDatabase = folder.filePath(QStringLiteral("DATA/tablolar.sqlite"));
     QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired() && !(QFileInfo::exists(lock) && QFileInfo::exists(rootDatabase))

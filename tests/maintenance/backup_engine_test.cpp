@@ -319,12 +319,15 @@ TEST_F(Backups, CompaniesWithoutTheirFolder)
          .text = QStringLiteral("Aktif İşyerine Ait Klasör Bulunamadı!,Yedekleme İşlemi İptal Edildi."),
          .icon = ui::Icon::Warning});
     EXPECT_THROW(backUp(), db::Abort);
-    EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("tablolar.sqlite"))));
+    // A backup without the company it was for is no backup: the shared tables copied first go too.
+    EXPECT_FALSE(QFileInfo::exists(dayFolder()));
+    EXPECT_TRUE(QDir(backupFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(lastBackup(), QDate(2025, 3, 1));
 }
 
-// A company database that cannot be copied: the others are backed up, the message names the file,
-// and the date stays, so the automatic backup stays due; an earlier good copy is not replaced.
+// A company database that cannot be copied: the message names the file, the backup is not made
+// (its staged copy goes) and the date stays, so the automatic backup stays due; an earlier good
+// copy is not replaced.
 TEST_F(Backups, AFailingCopyNamesItsFileAndLeavesTheDateAlone)
 {
     program.addCompany(QStringLiteral("BOZUK"), QStringLiteral("Bozuk"), false);
@@ -358,7 +361,8 @@ TEST_F(Backups, AFailingCopyNamesItsFileAndLeavesTheDateAlone)
     EXPECT_FALSE(
         maintenance::integrityProblem(QDir(dayFolder()).filePath(QStringLiteral("BOZUK/tablolar.sqlite"))).has_value())
         << "the earlier copy stays whole";
-    EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("FIRMA1/tablolar.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("FIRMA1"))))
+        << "nothing of the failed backup stays; the earlier one is as it was";
 }
 
 // The automatic run: today's folder is written over without a question when the setting says so,

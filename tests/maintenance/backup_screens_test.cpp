@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
@@ -102,6 +104,20 @@ QStringList accountCodes(const QString& file)
     }
     sqlite3_close(db);
     return codes;
+}
+
+// 20,000 stock cards of some 250 bytes each in one transaction.
+void addBulkStock(const db::Database& company)
+{
+    db::Transaction bulk(company);
+    db::Query stock(company, QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, FOTO_YOLU) VALUES (?, ?, ?)"));
+    for (int i = 0; i < 20000; ++i) {
+        stock.addBindValue(QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')));
+        stock.addBindValue(QStringLiteral("Çeşitli Ürün %1").arg(i));
+        stock.addBindValue(QString(200, QLatin1Char('x')));
+        stock.exec();
+    }
+    bulk.commit();
 }
 
 template <typename T> T* child(QWidget& parent, const char* name)
@@ -399,18 +415,7 @@ QStringList tableContents(const QString& file, const std::function<bool(const QS
 TEST_F(BackupScreens, TheAutomaticBackupMadeWhileTheUserSavesRestoresToAnIdenticalCompany)
 {
     db::Database company = program.companyDatabase();
-    {
-        // Some bulk, so that the copy takes a while.
-        db::Transaction bulk(company);
-        db::Query stock(company, QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, FOTO_YOLU) VALUES (?, ?, ?)"));
-        for (int i = 0; i < 20000; ++i) {
-            stock.addBindValue(QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')));
-            stock.addBindValue(QStringLiteral("Çeşitli Ürün %1").arg(i));
-            stock.addBindValue(QString(200, QLatin1Char('x')));
-            stock.exec();
-        }
-        bulk.commit();
-    }
+    addBulkStock(company); // some bulk, so that the copy takes a while
     // One save of the user: an account and its movement, in one transaction.
     int saved = 0;
     const auto save = [&] {
@@ -582,4 +587,40 @@ TEST_F(BackupScreens, TheHelpFormsRestoreButtonRestoresFromAPickedBackupWithoutT
         }
     }
     platform::appState().setFlag(core::programdan_cikis_onaylandi, false);
+}
+
+// Esc queued before the automatic backup's copy starts (pressed while the window comes up): the
+// window stays until its run is done, the screen's thread never waits for the copy, the backup is
+// made and its date stored, and the window goes away by itself.
+TEST_F(BackupScreens, EscBeforeTheAutomaticCopyStartsNeitherFreezesNorLosesTheBackup)
+{
+    addBulkStock(program.companyDatabase());
+    kvtest::ScriptedMessagesScope boxes;
+    auto* window = new Toto_ydk_F(program.data(), hooks);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Toto_ydk_F> alive(window);
+    window->show();
+    // The key comes before the run's start, which waits in the queue behind it.
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    qint64 longestStep = 0;
+    bool copied = false;
+    QElapsedTimer total;
+    total.start();
+    while (alive && total.elapsed() < 60000) {
+        QElapsedTimer step;
+        step.start();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        longestStep = std::max(longestStep, step.elapsed());
+        if (alive && window->copying())
+            copied = true;
+        QThread::msleep(5);
+    }
+    ASSERT_FALSE(alive) << "the window closes itself once its run is done";
+    EXPECT_TRUE(copied);
+    EXPECT_LT(longestStep, 1000) << "the screen's thread never waits for the copy";
+    EXPECT_EQ(setting("SONYEDEKTARIHI").asDate(), kToday);
+    EXPECT_FALSE(core::restoredFolderRefusal(QDir(backupFolder).filePath(QStringLiteral("20250315"))).has_value());
+    EXPECT_TRUE(boxes->shown().empty());
 }

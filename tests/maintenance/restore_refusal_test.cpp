@@ -1,11 +1,10 @@
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "../support/folder_files.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
 #include "db/table.h"
@@ -26,41 +25,7 @@ QString databaseIn(const QString& folder)
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file under a folder with a digest of its bytes.
-QStringList contents(const QString& folder)
-{
-    QStringList lines;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        lines << QDir(folder).relativeFilePath(path) + QLatin1Char(' ')
-                + QString::fromLatin1(QCryptographicHash::hash(readBytes(path), QCryptographicHash::Sha1).toHex());
-    }
-    lines.sort();
-    return lines;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir())
-            copyTree(entry.filePath(), target);
-        else
-            ASSERT_TRUE(QFile::copy(entry.filePath(), target));
-    }
+    ASSERT_TRUE(kvtest::writeFileBytes(path, bytes));
 }
 
 struct Damage {
@@ -96,7 +61,7 @@ TEST(RestoreRefusal, ABackupTheProgramCouldNotStartOnIsRefusedAndNothingChanges)
     ASSERT_TRUE(QFileInfo::exists(databaseIn(QDir(whole).filePath(QStringLiteral("SUBE")))));
 
     const auto truncateHalf = [](const QString& file) {
-        const QByteArray bytes = readBytes(file);
+        const QByteArray bytes = kvtest::readFileBytes(file);
         writeBytes(file, bytes.left(bytes.size() / 2));
     };
     const Damage cases[] = {
@@ -148,9 +113,9 @@ TEST(RestoreRefusal, ABackupTheProgramCouldNotStartOnIsRefusedAndNothingChanges)
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
         const QString backup = QDir(backups).filePath(QStringLiteral("bozuk%1").arg(++n));
-        copyTree(whole, backup);
+        ASSERT_TRUE(kvtest::copyFolderTree(whole, backup));
         c.spoil(backup);
-        const QStringList backupBefore = contents(backup);
+        const QStringList backupBefore = kvtest::folderContents(backup);
         const QStringList programBefore =
             QDir(program.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         // (Names only: the live databases are never opened by another handle of this process.)
@@ -164,7 +129,7 @@ TEST(RestoreRefusal, ABackupTheProgramCouldNotStartOnIsRefusedAndNothingChanges)
         EXPECT_TRUE(why.endsWith(QStringLiteral("Verileriniz Değiştirilmedi."))) << why.toStdString();
         EXPECT_EQ(QDir(program.programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   programBefore);
-        EXPECT_EQ(contents(backup), backupBefore) << "the backup is only read";
+        EXPECT_EQ(kvtest::folderContents(backup), backupBefore) << "the backup is only read";
         EXPECT_EQ(QDir(program.dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
     }
 

@@ -282,6 +282,7 @@ QStringList Program::emptyHooks() const
         {"databaseErrorForm", bool(s.databaseErrorForm)},
         {"applicationError", bool(s.applicationError)},
         {"automaticBackup", bool(s.automaticBackup)},
+        {"settleBackupFolders", bool(s.settleBackupFolders)},
         {"dailyRatePrompt", bool(s.dailyRatePrompt)},
         {"login", bool(s.login)},
         {"lockMenus", bool(s.lockMenus)},

@@ -21,6 +21,11 @@ bool isPlainFolderName(const QString& name)
     return true;
 }
 
+bool isUnfinishedBackupName(const QString& name)
+{
+    return name.endsWith(QLatin1String(kUnfinishedBackupSuffix)) || name.endsWith(QLatin1String(kReplacedBackupSuffix));
+}
+
 namespace {
 
 const QString kUnchanged = QStringLiteral(" Verileriniz Değiştirilmedi.");
@@ -33,10 +38,25 @@ QString databaseOf(const QString& folder)
     return QDir(folder).filePath(QLatin1String(db::Database::kFileName));
 }
 
+// A database copy left under way beside (or in place of) the folder's database: the backup did
+// not finish.
+bool copyUnderWay(const QString& folder)
+{
+    return QFileInfo::exists(databaseOf(folder) + QLatin1String(kUnfinishedBackupSuffix));
+}
+
+QString unfinishedText(const QString& shown)
+{
+    return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
+        + QStringLiteral(" Klasörünün Yedeklenmesi Yarım Kalmış; Bu Yedek Eksik.") + kUnchanged;
+}
+
 // Why a company folder of the restored data cannot be started on; nullopt when it can.
 std::optional<QString> companyRefusal(const QString& folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
+    if (copyUnderWay(folder))
+        return unfinishedText(shown);
     const QFileInfo file(databaseOf(folder));
     if (QFileInfo(folder).isSymLink() || !file.isFile() || file.isSymLink())
         return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
@@ -63,6 +83,8 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
     if (folder.isSymLink())
         return QStringLiteral("Geri Yüklenecek ") + shown
             + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı.") + kUnchanged;
+    if (isUnfinishedBackupName(folder.fileName()) || (folder.isDir() && copyUnderWay(restoredPath)))
+        return unfinishedText(shown);
     const QFileInfo file(databaseOf(restoredPath));
     bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
     std::optional<db::ReadOnlyFile> root;
@@ -76,9 +98,14 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
         return QStringLiteral("Geri Yüklenecek ") + shown
             + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı.") + kUnchanged;
 
-    // The company the restored data start on must be there, and every company folder the restore
-    // brings must hold a company database that opens whole.
+    // The company the restored data start on must be there, so must every company the backup's own
+    // company list names (a company missing from it would be left behind in the data moved aside),
+    // and every company folder the restore brings must hold a company database that opens whole.
     const QString active = root->firstColumn("SELECT KODU FROM aktif WHERE AKTIFISYERINO > 0").value(0).trimmed();
+    QStringList listed;
+    for (const QString& code : root->firstColumn("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO"))
+        if (!code.trimmed().isEmpty() && !listed.contains(code.trimmed()))
+            listed << code.trimmed();
     root.reset();
     const QDir dir(restoredPath);
     if (!active.isEmpty()) {
@@ -88,8 +115,19 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
         if (const std::optional<QString> why = companyRefusal(dir.filePath(active)))
             return why;
     }
+    for (const QString& code : listed) {
+        if (code == active)
+            continue;
+        const QFileInfo folder(dir.filePath(code));
+        if (!isPlainFolderName(code) || !folder.isDir() || folder.isSymLink())
+            return QStringLiteral("Geri Yüklenecek Yedekte ") + code
+                + QStringLiteral(" İşyerinin Klasörü Bulunamadı; Yedek Eksik ya da Yarım Kalmış.") + kUnchanged;
+        if (const std::optional<QString> why = companyRefusal(folder.filePath()))
+            return why;
+    }
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
-        if (name == active || !QFileInfo::exists(databaseOf(dir.filePath(name))))
+        if (name == active || listed.contains(name)
+            || (!QFileInfo::exists(databaseOf(dir.filePath(name))) && !copyUnderWay(dir.filePath(name))))
             continue;
         if (const std::optional<QString> why = companyRefusal(dir.filePath(name)))
             return why;

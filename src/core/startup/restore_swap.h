@@ -25,11 +25,20 @@ inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
 // failed swap can be retried after the cause is mended.
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName);
 
+// A backup that is being written (or was, when its program died) goes by its name with this
+// suffix; the one it replaces is moved aside under its name with the second. Neither is a backup.
+// A database copy under way has the first suffix after the database's file name.
+inline constexpr const char* kUnfinishedBackupSuffix = ".yedekleniyor";
+inline constexpr const char* kReplacedBackupSuffix = ".degistiriliyor";
+bool isUnfinishedBackupName(const QString& name);
+
 // Why the restored folder cannot become the data root, in the user's words; nullopt when it can.
-// Refused: a symbolic link; no data root that opens whole (its database with the root tables,
-// passing the engine's quick check); an active company whose folder is missing; any company folder
-// whose database is missing, damaged or not a company database. Every database is opened
-// read-only by a connection of the check's own, so the folder checked is never written to.
+// Refused: a symbolic link; a backup that never finished (its folder under a staging name, or a
+// database copy of it left under way); no data root that opens whole (its database with the root
+// tables, passing the engine's quick check); a company of the backup's own company list (or its
+// active company) whose folder is missing; any company folder whose database is missing, damaged
+// or not a company database. Every database is opened read-only by a connection of the check's
+// own that makes no file (db::ReadOnlyFile), so the folder checked is never written to.
 std::optional<QString> restoredFolderRefusal(const QString& restoredPath);
 
 // A plain folder name: not empty, not "." or "..", no path separators, no control characters.

@@ -386,6 +386,10 @@ void Startup::activationSteps()
 {
     TData& data = Data();
     settingsRow();
+    if (!backupFoldersSettled_ && services_.settleBackupFolders) {
+        backupFoldersSettled_ = true;
+        services_.settleBackupFolders();
+    }
     automaticBackup();
     const bool loginAtStart = data.g_ayar().fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
     if (!loginAtStart && services_.dailyRatePrompt)

@@ -109,6 +109,7 @@ private:
     bool started_ = false;
     bool activating_ = false;
     bool backupOfferedThisRun_ = false;
+    bool backupFoldersSettled_ = false;
     bool backupWindowJustClosed_ = false; // the next activation is the one its closing causes
     std::function<QDate()> today_;
 };

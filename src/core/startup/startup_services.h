@@ -33,6 +33,9 @@ struct StartupServices {
     std::function<void(const std::exception& error)> applicationError;
     // The automatic backup form (Toto_ydk_F), opened when a backup is due.
     std::function<void()> automaticBackup;
+    // Puts right, once a run before the automatic backup's due test, what an interrupted backup
+    // left in the backup folders of the settings row (a backup that never finished is removed).
+    std::function<void()> settleBackupFolders;
     // The daily exchange-rate prompt (gunluk_doviz_kur_girisi_kontrolu).
     std::function<void()> dailyRatePrompt;
     // The login (OturumAc1Click) and the menu lock by login state (menu_kilit).

@@ -12,6 +12,8 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "maintenance/backup/backup_names.h"
+#include "maintenance/backup/full_disk.h"
+#include "maintenance/backup/staged_folder.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
@@ -107,32 +109,36 @@ void BackupEngine::diskTest(const QString& dataRoot) const
                          hooks_.openThinningAdvice);
 }
 
-QString BackupEngine::dayFolder(const QString& targetFolder, bool askWhenPresent)
+std::optional<QString> BackupEngine::dayName(const QString& targetFolder, bool askWhenPresent)
 {
+    // What an interrupted backup left is put right first: it is never asked about, never offered.
+    settleBackupFolder(targetFolder);
     const QDir target(targetFolder);
     QString name = dayFolderName(today());
     if (target.exists(name) && askWhenPresent) {
         if (!askAgain(QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?"))) {
             if (!askAgain(QStringLiteral("Farklı Bir İsimde Yedeklemek İster Misiniz?"))) {
                 cancelled();
-                return {};
+                return std::nullopt;
             }
             for (;;) {
                 const std::optional<QString> typed = ui::messages().input(
                     {.title = QString(), .prompt = QStringLiteral("Klasör Adını Giriniz "), .initial = QString()});
                 if (!typed || typed->isEmpty()) {
                     cancelled();
-                    return {};
+                    return std::nullopt;
                 }
-                // A typed name is a folder right inside the backup folder, nothing else.
-                const bool refused = typedFolderNameRefusal(*typed).has_value();
+                // A typed name is a folder right inside the backup folder, nothing else, and never
+                // one of the names an unfinished backup goes by.
+                const bool refused = typedFolderNameRefusal(*typed).has_value() || core::isUnfinishedBackupName(*typed);
                 if (!refused && QFileInfo::exists(target.filePath(*typed))) {
                     if (askAgain(QStringLiteral("Belirttiğiniz İsim de Mevcut! Tekrar Denemek İster Misiniz?")))
                         continue;
                     cancelled();
-                    return {};
+                    return std::nullopt;
                 }
-                if (!refused && target.mkdir(*typed)) {
+                // Made once to learn that the name can be a folder; the backup takes it when whole.
+                if (!refused && target.mkdir(*typed) && target.rmdir(*typed)) {
                     name = *typed;
                     break;
                 }
@@ -140,16 +146,24 @@ QString BackupEngine::dayFolder(const QString& targetFolder, bool askWhenPresent
                         "Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?")))
                     continue;
                 cancelled();
-                return {};
+                return std::nullopt;
             }
         }
     }
-    const QString path = target.filePath(name);
-    if (!QFileInfo(path).isDir() && !target.mkdir(name)) {
+    return name;
+}
+
+bool BackupEngine::beginRun(const QString& targetFolder, const QString& name, BackupRun& run)
+{
+    run.backupFolder = targetFolder;
+    run.name = name;
+    const std::optional<QString> staged = beginStaged(targetFolder, name);
+    if (!staged) {
         ui::messages().warning(QStringLiteral("Uyarı"), kCannotCreate);
-        return {};
+        return false;
     }
-    return path;
+    run.dayFolder = *staged;
+    return true;
 }
 
 BackupEngine::Companies BackupEngine::companiesToCopy(const QString& sourceFolder) const
@@ -192,6 +206,7 @@ bool BackupEngine::copyCompanies(const QString& root, const Companies& companies
     qint64 total = bytesToCopy(root);
     for (const QString& code : companies.codes)
         total += bytesToCopy(QDir(root).filePath(code));
+    run.bytesNeeded = total;
     // KiB, so that the progress's whole numbers hold any size.
     progress.setMaximum(int(std::max<qint64>(total / 1024, 1)));
     progress.setPosition(0);
@@ -218,16 +233,21 @@ bool BackupEngine::copyCompanies(const QString& root, const Companies& companies
     return true;
 }
 
-// Stores the date when every file was copied; otherwise tells which files failed and keeps the
-// date, so that the backup stays due. True when the backup counts.
-bool BackupEngine::finish(const BackupRun& run)
+// A backup whose every file was copied takes its real name and the date is stored; otherwise the
+// staged copy goes, the user is told which files failed (and, when the disk is full, what to free)
+// and the date stays as it was, so that the backup stays due. True when the backup counts.
+bool BackupEngine::finish(BackupRun& run)
 {
+    if (run.failures.isEmpty()) {
+        if (const std::optional<QString> why = publishStaged(run.backupFolder, run.name))
+            run.failures.append({QDir::toNativeSeparators(run.dayFolder), *why});
+        else
+            run.dayFolder = QDir(run.backupFolder).filePath(run.name);
+    } else {
+        discardStaged(run.backupFolder, run.name);
+    }
     if (!run.failures.isEmpty()) {
-        QStringList lines{QStringLiteral("Yedekleme Tamamlanamadı! Aşağıdaki Dosyalar Yedeklenemedi:"), QString()};
-        for (const FileFailure& failure : run.failures)
-            lines << failure.file + QStringLiteral("  (") + failure.reason + QLatin1Char(')');
-        lines << QString() << QStringLiteral("Son Yedekleme Tarihi Değiştirilmedi.");
-        ui::messages().warning(QStringLiteral("Uyarı"), lines.join(QLatin1Char('\r')));
+        ui::messages().warning(QStringLiteral("Uyarı"), backupFailureText(run, hooks_.meter));
         return false;
     }
     db::Table& settings = data_.g_ayar();
@@ -251,12 +271,24 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
                                QStringLiteral("İşlem Başarısız! Verinin Yapıştırılacağı Yerdeki Klasör Bulunamadı"));
         db::abort();
     }
-    BackupRun run;
-    run.dayFolder = dayFolder(targetFolder, true);
-    if (run.dayFolder.isEmpty())
+    const std::optional<QString> name = dayName(targetFolder, true);
+    if (!name)
         db::abort();
-
     const Companies companies = companiesToCopy(sourceFolder);
+    BackupRun run;
+    if (!beginRun(targetFolder, *name, run))
+        db::abort();
+    // The staged copy goes with any way out but its finish (an error on its way to the user).
+    struct Discard {
+        const BackupRun& run;
+        bool finished = false;
+        ~Discard()
+        {
+            if (!finished)
+                discardStaged(run.backupFolder, run.name);
+        }
+    } discard{run};
+
     // Gone before any message.
     std::optional<ui::ProgressRun> progressRun;
     progressRun.emplace(QStringLiteral("Data"), 1);
@@ -266,6 +298,7 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
         db::abort();
     }
     progressRun.reset();
+    discard.finished = true;
     if (!finish(run))
         db::abort();
     ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Yedekleme İşlemi Yapıldı."));
@@ -304,10 +337,18 @@ std::optional<AutomaticPlan> BackupEngine::planAutomatic(AutomaticBackupView& vi
                                    QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı"));
             return std::nullopt;
         }
-        plan.dayFolder = dayFolder(backupFolder, settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").asBoolean());
-        if (plan.dayFolder.isEmpty())
+        const std::optional<QString> name =
+            dayName(backupFolder, settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").asBoolean());
+        if (!name)
             return std::nullopt;
+        // Read before the staging folder is made, so that nothing can fail between the two.
         const Companies companies = companiesToCopy(plan.dataRoot);
+        BackupRun staged;
+        if (!beginRun(backupFolder, *name, staged))
+            return std::nullopt;
+        plan.backupFolder = backupFolder;
+        plan.dayName = *name;
+        plan.dayFolder = staged.dayFolder;
         plan.codes = companies.codes;
         plan.activeMissing = companies.activeMissing;
         startTimer.handedOn = true;
@@ -323,6 +364,8 @@ std::optional<AutomaticPlan> BackupEngine::planAutomatic(AutomaticBackupView& vi
 BackupRun BackupEngine::copyAutomatic(const AutomaticPlan& plan, ui::Progress& progress)
 {
     BackupRun run;
+    run.backupFolder = plan.backupFolder;
+    run.name = plan.dayName;
     run.dayFolder = plan.dayFolder;
     Companies companies;
     companies.codes = plan.codes;
@@ -340,7 +383,7 @@ BackupRun BackupEngine::copyAutomatic(const AutomaticPlan& plan, ui::Progress& p
     return run;
 }
 
-void BackupEngine::finishAutomatic(const AutomaticPlan& plan, const BackupRun& run, AutomaticBackupView& view)
+void BackupEngine::finishAutomatic(const AutomaticPlan& plan, BackupRun& run, AutomaticBackupView& view)
 {
     struct StartTimer {
         AutomaticBackupView& view;
@@ -348,13 +391,16 @@ void BackupEngine::finishAutomatic(const AutomaticPlan& plan, const BackupRun& r
     } startTimer{view};
     try {
         if (plan.activeMissing) {
+            discardStaged(plan.backupFolder, plan.dayName);
             ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
             return;
         }
         view.repaintNow();
         finish(run);
     } catch (const db::Abort&) {
+        discardStaged(plan.backupFolder, plan.dayName);
     } catch (const std::exception& error) {
+        discardStaged(plan.backupFolder, plan.dayName);
         ui::messages().warning(QStringLiteral("Uyarı"),
                                kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
     }
@@ -368,7 +414,7 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
         return stopped;
     }
     GaugeProgress gauge(view);
-    const BackupRun run = copyAutomatic(*plan, gauge);
+    BackupRun run = copyAutomatic(*plan, gauge);
     finishAutomatic(*plan, run, view);
     return run;
 }

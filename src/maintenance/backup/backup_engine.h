@@ -4,8 +4,10 @@
 // settings screen's buttons and the external disk) and the automatic backup (otomatik_yedekle, run
 // inside the automatic backup window). A day folder under the backup folder gets the data root's
 // own files and one folder per backed-up company. Every database is copied consistently and
-// checked before the backup counts; when any file fails, the user is told which, and the date of
-// the last backup (g_ayar.SONYEDEKTARIHI) stays as it was, so the automatic backup stays due.
+// checked before the backup counts. The copy is made under a staging name and takes its own only
+// when whole (staged_folder.h); when any file fails, the staged copy goes, the user is told which
+// files (and, on a full disk, what to free), and the date of the last backup
+// (g_ayar.SONYEDEKTARIHI) stays as it was, so the automatic backup stays due.
 
 #include <QDate>
 #include <QString>
@@ -48,7 +50,10 @@ public:
 
 // The outcome of the copy steps of one backup.
 struct BackupRun {
-    QString dayFolder; // where the backup went
+    QString backupFolder;   // the folder holding the dated backups
+    QString name;           // the backup's folder name in it (the day name or a typed one)
+    QString dayFolder;      // where the backup went: its staging folder until it is whole, then its own
+    qint64 bytesNeeded = 0; // what the copy takes
     int filesCopied = 0;
     QList<FileFailure> failures;
     QStringList companies; // codes backed up, in order
@@ -57,7 +62,9 @@ struct BackupRun {
 // What the automatic backup copies, settled on the screen's thread before the copy.
 struct AutomaticPlan {
     QString dataRoot;
-    QString dayFolder;
+    QString backupFolder;
+    QString dayName;
+    QString dayFolder;          // the staging folder the copy goes into
     QStringList codes;          // the companies' folders, in table order
     bool activeMissing = false; // active-only backup without the active company's folder
 };
@@ -80,19 +87,23 @@ public:
     // - copyAutomatic (any thread): only files and the engine's own connections, each database
     //   through the engine's backup in small steps with a pause between them, so the program's own
     //   saves go on meanwhile; it shows nothing;
-    // - finishAutomatic (screen's thread): the date of the last backup or the failed files' message,
-    //   then the closing timer.
+    // - finishAutomatic (screen's thread): the staged copy takes its name and the date of the last
+    //   backup is stored, or the staged copy goes and the failed files' message is shown; then the
+    //   closing timer.
     std::optional<AutomaticPlan> planAutomatic(AutomaticBackupView& view);
     static BackupRun copyAutomatic(const AutomaticPlan& plan, ui::Progress& progress);
-    void finishAutomatic(const AutomaticPlan& plan, const BackupRun& run, AutomaticBackupView& view);
+    void finishAutomatic(const AutomaticPlan& plan, BackupRun& run, AutomaticBackupView& view);
 
 private:
     struct Companies;
 
     QDate today() const;
-    // The day folder in the target, made when missing; empty after a refusal or failure (its
-    // message shown). `askWhenPresent`: ask before writing over today's folder.
-    QString dayFolder(const QString& targetFolder, bool askWhenPresent);
+    // The name of the backup's folder in the target (what an interrupted backup left there put
+    // right first); nullopt after a refusal (its message shown). `askWhenPresent`: ask before
+    // writing over today's folder.
+    std::optional<QString> dayName(const QString& targetFolder, bool askWhenPresent);
+    // The run's staging folder made; false when it cannot be (its message shown).
+    static bool beginRun(const QString& targetFolder, const QString& name, BackupRun& run);
     Companies companiesToCopy(const QString& sourceFolder) const;
     static void copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress,
                            const DatabaseCopyOptions& options);
@@ -101,7 +112,7 @@ private:
     // False when the active company's folder is missing (only the data root's files went).
     static bool copyCompanies(const QString& root, const Companies& companies, BackupRun& run, ui::Progress& progress,
                               const DatabaseCopyOptions& options = {});
-    bool finish(const BackupRun& run);
+    bool finish(BackupRun& run);
     void diskTest(const QString& dataRoot) const;
 
     core::TData& data_;

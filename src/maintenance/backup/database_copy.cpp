@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "db/read_only_file.h"
 #include "db/turkish.h"
 
 namespace maintenance {
@@ -71,8 +72,10 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
     // read transaction opened here holds one committed state of the file for the whole copy,
     // while writers (in the log) go on.
     Handle source;
-    if (sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source.db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
+    const int opened = options.source == CopySource::LeftUntouched
+        ? db::openWithoutWriting(sourceFile, &source.db)
+        : sqlite3_open_v2(QFile::encodeName(sourceFile).constData(), &source.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK)
         return source.error();
     sqlite3_busy_timeout(source.db, 10000);
     if (!run(source.db, "BEGIN") || !run(source.db, "SELECT count(*) FROM sqlite_schema"))

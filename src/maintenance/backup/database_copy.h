@@ -20,7 +20,13 @@ using PageProgress = std::function<void(qint64 done, qint64 total)>;
 // not at all.
 enum class CopyCheck { Full, Quick, None };
 
+// How the copy reads its source: the program's own live file (read and write access, a snapshot
+// while writers go on), or a file that must be left exactly as it is (a backup being restored:
+// opened so that the engine makes no file beside it, db::openWithoutWriting).
+enum class CopySource { Live, LeftUntouched };
+
 struct DatabaseCopyOptions {
+    CopySource source = CopySource::Live;
     int pagesPerStep = 2048; // progress is reported after every step
     // The quick check: the full one looks every index entry up in its table through the Turkish
     // collations and takes some 25 times as long as the copy of a large company.

@@ -38,7 +38,10 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
     if (!program.mkdir(plan.restoredName))
         return QStringLiteral("Geri Yükleme Klasörü Oluşturulamadı: ") + QDir::toNativeSeparators(restored);
 
-    QList<FileFailure> failures = copyFolderFiles(backupFolder, restored).failures;
+    // The backup is only read: its databases are opened so that the engine makes no file beside them.
+    DatabaseCopyOptions leftUntouched;
+    leftUntouched.source = CopySource::LeftUntouched;
+    QList<FileFailure> failures = copyFolderFiles(backupFolder, restored, {}, leftUntouched).failures;
     const QDir backup(backupFolder);
     for (const QString& name : backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         // Company folders only: a plain name holding a database.
@@ -50,7 +53,7 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
             failures.append({QDir::toNativeSeparators(backup.filePath(name)), QStringLiteral("klasör oluşturulamadı")});
             continue;
         }
-        failures += copyFolderFiles(backup.filePath(name), target).failures;
+        failures += copyFolderFiles(backup.filePath(name), target, {}, leftUntouched).failures;
     }
     if (!failures.isEmpty()) {
         QDir(restored).removeRecursively();

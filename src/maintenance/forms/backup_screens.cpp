@@ -6,7 +6,9 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "db/table.h"
 #include "maintenance/backup/backup_engine.h"
+#include "maintenance/backup/staged_folder.h"
 #include "maintenance/forms/oto_ydk_U.h"
 #include "maintenance/forms/sistem_U.h"
 #include "maintenance/forms/y_ayar_U.h"
@@ -45,6 +47,15 @@ void installBackupScreens(Tmenu_F& menu)
     // The automatic backup runs beside the user: its window comes once the main form is idle (the
     // events waiting now handled first), stays beside the main form without holding it, and goes
     // away by itself. One run at a time.
+    // A backup that never finished (the program died while it copied) is no backup: its staging
+    // folder goes at the next start, before today's folder is looked at.
+    menu.startup().services().settleBackupFolders = [] {
+        db::Table& settings = core::Data().g_ayar();
+        if (!settings.isActive() || settings.isEmpty())
+            return;
+        settleBackupFolder(settings.fieldByName("YEDEKLENECEKDIZIN").asString());
+        settleBackupFolder(settings.fieldByName("ALPHA20").asString());
+    };
     auto running = std::make_shared<QPointer<Toto_ydk_F>>();
     menu.startup().services().automaticBackup = [form, running] {
         if (*running)

@@ -14,6 +14,7 @@
 
 #include "core/forms/Menu_U.h"
 #include "maintenance/advice/exception_advice.h"
+#include "maintenance/backup/full_disk.h"
 #include "maintenance/help/database_help.h"
 #include "maintenance/help/outside_launcher.h"
 #include "core/helpers/maker_contact.h"
@@ -197,7 +198,11 @@ void Thata_cozumu_F::setError(const QString& message, const QString& className)
 
 void Thata_cozumu_F::setErrorText(const QString& text)
 {
-    const QString explanation = maintenance::openingErrorExplanation(text);
+    // A full disk first: any opening error on a disk with next to no room is that, and its cure
+    // is room, not a repair or a restore.
+    const std::optional<QString> full = maintenance::fullDiskStartText(
+        environment_.dataRoot, maintenance::readBackupFolder(environment_.dataRoot).value_or(QString()), text);
+    const QString explanation = full ? *full : maintenance::openingErrorExplanation(text);
     errorLabel_->setText(ui::messageText(explanation.isEmpty() ? text : explanation + QStringLiteral("\r\r") + text));
 }
 

@@ -211,16 +211,25 @@ void Toto_ydk_F::endRun()
     ui::runReported([this] { askExternalDisk(); });
 }
 
+bool Toto_ydk_F::closable() const
+{
+    // From its showing to the end of its run (the plan, the copy, the external disk question) the
+    // window stays: closed before the copy started (an Esc queued before the run), the run went on
+    // behind a hidden window, told nothing, and the window's end waited for the copy on the
+    // screen's thread. It closes itself once the run is done.
+    return !started_ || done_;
+}
+
 void Toto_ydk_F::done(int result)
 {
-    if (copyThread_)
-        return; // the window closes itself once the copy has ended
+    if (!closable())
+        return;
     ui::Screen::done(result);
 }
 
 void Toto_ydk_F::closeEvent(QCloseEvent* event)
 {
-    if (copyThread_) {
+    if (!closable()) {
         event->ignore();
         return;
     }

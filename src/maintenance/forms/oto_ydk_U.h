@@ -3,7 +3,8 @@
 // Toto_ydk_F: the automatic backup window. Once shown it runs the automatic backup and shows its
 // progress, then offers the external disk backup when that is set up; its 500 ms timer, started by
 // the backup at its end, closes the window at the first tick after the run is done. No title-bar
-// buttons; Esc closes, except while the copy runs.
+// buttons; Esc closes, except while the run (its copy, its questions) goes on: the window closes
+// itself when the run is done.
 //
 // The copy itself runs on a thread of its own (BackupEngine::copyAutomatic), so the window may be
 // shown beside the main form (not modal) and the user goes on working and saving meanwhile; its
@@ -66,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool closable() const;
     void copied(const maintenance::AutomaticPlan& plan);
     void endRun();
     void askExternalDisk();

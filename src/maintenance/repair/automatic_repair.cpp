@@ -15,6 +15,8 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/transaction.h"
+#include "maintenance/backup/full_disk.h"
+#include "maintenance/help/database_help.h"
 #include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/schema_change.h"
 #include "maintenance/upgrade/upgrade_plan.h"
@@ -169,6 +171,13 @@ void repairBalances(core::TData& data, RepairResult& result)
 
 void showFailure(const QString& detail)
 {
+    // A full disk is said as such, with what to free, not in the engine's words.
+    const QString dataRoot = core::programFolders().data_klasoru;
+    if (const std::optional<QString> full =
+            fullDiskStartText(dataRoot, readBackupFolder(dataRoot).value_or(QString()), detail)) {
+        ui::messages().warning(QStringLiteral("Hata"), *full);
+        return;
+    }
     QString text = kRepairFailedText;
     if (!detail.isEmpty())
         text += QStringLiteral("\r\r") + detail;

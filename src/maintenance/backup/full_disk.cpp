@@ -1,0 +1,92 @@
+#include "maintenance/backup/full_disk.h"
+
+#include <QDir>
+
+#include "maintenance/backup/backup_engine.h"
+
+namespace maintenance {
+
+bool reasonSaysDiskFull(const QString& reason)
+{
+    const QString r = reason.toLower();
+    return r.contains(QLatin1String("disk is full")) || r.contains(QLatin1String("no space left"))
+        || r.contains(QLatin1String("disk full")) || r.contains(QLatin1String("enospc"));
+}
+
+std::optional<FullDrive> fullDrive(const QString& folder, const QStringList& reasons, qint64 neededBytes,
+                                   const DriveMeter& meter)
+{
+    const std::optional<DriveSpace> space = meter ? meter(folder) : measureDrive(folder);
+    const bool said = std::any_of(reasons.begin(), reasons.end(), reasonSaysDiskFull);
+    if (space && space->freeBytes < std::max(neededBytes, kNextToNoRoomBytes))
+        return FullDrive{space->drive, space->freeBytes};
+    if (said)
+        return space ? FullDrive{space->drive, space->freeBytes} : FullDrive{folder, -1};
+    return std::nullopt;
+}
+
+qint64 wholeMiB(qint64 bytes)
+{
+    return (std::max<qint64>(bytes, 0) + 1024 * 1024 - 1) / (1024 * 1024);
+}
+
+namespace {
+
+QString roomLine(const FullDrive& drive)
+{
+    QString line = QStringLiteral("Disk: ") + QDir::toNativeSeparators(drive.drive);
+    if (drive.freeBytes >= 0)
+        line += QStringLiteral("   Boş Yer: %1 MB").arg(drive.freeBytes / (1024 * 1024));
+    return line;
+}
+
+} // namespace
+
+QString backupFailureText(const BackupRun& run, const DriveMeter& meter)
+{
+    QStringList reasons;
+    for (const FileFailure& failure : run.failures)
+        reasons << failure.reason;
+    const std::optional<FullDrive> full = fullDrive(run.backupFolder, reasons, run.bytesNeeded, meter);
+    QStringList lines;
+    if (!full) {
+        lines << QStringLiteral("Yedekleme Tamamlanamadı! Aşağıdaki Dosyalar Yedeklenemedi:") << QString();
+        for (const FileFailure& failure : run.failures)
+            lines << failure.file + QStringLiteral("  (") + failure.reason + QLatin1Char(')');
+    } else {
+        QString room = roomLine(*full);
+        if (run.bytesNeeded > 0)
+            room += QStringLiteral("   Bu Yedek İçin Gereken: %1 MB").arg(wholeMiB(run.bytesNeeded));
+        lines << QStringLiteral("Yedekleme Tamamlanamadı! Yedeklemenin Yapıldığı Diskte Yer Kalmadı.") << QString()
+              << room << QString()
+              << QStringLiteral("Diskte yer açmak için yedekler klasöründeki (")
+                + QDir::toNativeSeparators(run.backupFolder)
+                + QStringLiteral(") eski yedek klasörlerinin bazılarını (Önerilen Yedek Seyreltme Yöntemine "
+                                 "göre) ya da diskteki gereksiz dosyaları silip yedeklemeyi tekrarlayınız.")
+              << QString() << QStringLiteral("Yedeklenemeyen Dosyalar:");
+        for (const FileFailure& failure : run.failures)
+            lines << failure.file;
+    }
+    lines << QString() << QStringLiteral("Yarım Kalan Yedek Silindi; Son Yedekleme Tarihi Değiştirilmedi.");
+    return lines.join(QLatin1Char('\r'));
+}
+
+std::optional<QString> fullDiskStartText(const QString& dataRoot, const QString& backupFolder, const QString& reason,
+                                         const DriveMeter& meter)
+{
+    const std::optional<FullDrive> full = fullDrive(dataRoot, {reason}, 0, meter);
+    if (!full)
+        return std::nullopt;
+    QStringList lines{QStringLiteral("Programın Çalıştığı Diskte Yer Kalmadı! Verileriniz Açılamıyor."), QString(),
+                      roomLine(*full), QString(),
+                      QStringLiteral("Verileriniz değiştirilmedi. Programı kapatıp diskte yer açınız: diskteki "
+                                     "gereksiz dosyaları")};
+    if (!backupFolder.isEmpty())
+        lines.last() += QStringLiteral(" ya da yedekler klasöründeki (") + QDir::toNativeSeparators(backupFolder)
+            + QStringLiteral(") eski yedeklerin bazılarını");
+    lines.last() +=
+        QStringLiteral(" silip (en az %1 MB boş yer) programı yeniden açınız.").arg(wholeMiB(kNextToNoRoomBytes));
+    return lines.join(QLatin1Char('\r'));
+}
+
+} // namespace maintenance

@@ -1,0 +1,47 @@
+#pragma once
+
+// A full disk told in the user's words. The engine's own reasons for a write that found no room
+// vary ("database or disk is full", a "disk I/O error" when its log cannot grow, the system's
+// "No space left on device"), so the drive is measured as well: a drive with less room than the
+// work needs (or next to none) is full, whatever the reason said.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "maintenance/backup/disk_fullness.h"
+
+namespace maintenance {
+
+struct BackupRun;
+
+// Room below this is next to none: a database cannot even open its log.
+inline constexpr qint64 kNextToNoRoomBytes = 32LL * 1024 * 1024;
+
+// True when a reason names a full disk in the engine's or the system's words.
+bool reasonSaysDiskFull(const QString& reason);
+
+// The drive holding `folder` when the disk is full for work of `neededBytes` (0: unknown, next to
+// no room then counts): a reason naming a full disk, or the drive measured with less room than
+// that. nullopt when the disk is not full (or cannot be measured and no reason says so).
+// `meter` empty: the program's meter (measureDrive).
+struct FullDrive {
+    QString drive;         // as the file system names it; the folder itself when unmeasured
+    qint64 freeBytes = -1; // -1: not measured
+};
+std::optional<FullDrive> fullDrive(const QString& folder, const QStringList& reasons, qint64 neededBytes,
+                                   const DriveMeter& meter = {});
+
+// Whole MiB, rounded up, for the texts.
+qint64 wholeMiB(qint64 bytes);
+
+// The message of a backup that failed: which files and why; when the backup's disk is full, that
+// it is full, how much room the backup needs and what to free instead of the engine's reasons.
+QString backupFailureText(const BackupRun& run, const DriveMeter& meter = {});
+
+// The message of a start that could not open or repair the data because the data root's disk is
+// full; nullopt when the failure is something else.
+std::optional<QString> fullDiskStartText(const QString& dataRoot, const QString& backupFolder, const QString& reason,
+                                         const DriveMeter& meter = {});
+
+} // namespace maintenance
