@@ -479,9 +479,9 @@ protected:
                                        int& done, int& total)
     {
         transfer::MergeOptions options;
-        options.runReading = [&](const std::function<void()>& read) {
-            return progress.runReading([&] {
-                read();
+        options.runReading = [&](const transfer::ReadingWork& read) {
+            return progress.runReading([&](const std::function<bool()>& stopAsked) {
+                read(stopAsked);
                 whileReading();
             });
         };
@@ -606,6 +606,67 @@ TEST_F(MergeWindow, IptalWhileTheFileIsReadOrHalfWayThroughTheWritesLeavesTheCom
         EXPECT_EQ(rows("SELECT COUNT(*) FROM cari WHERE CARIKODU LIKE 'ŞB-%'"), 0);
         EXPECT_FALSE(data().cari().isEditing());
     }
+}
+
+TEST_F(MergeWindow, IptalStopsTheReadingOfALargeFileWithinAFewKilobytes)
+{
+    // About 6 MB of names full of "&", read from a slow disk (each slice waits a little), so that
+    // the user presses "İptal" while the file is still being read.
+    QByteArray file = "<son_gon>";
+    for (int i = 1; i <= 40000; ++i)
+        file += "<row_cari><carikodu>&amp;B-" + QByteArray::number(i)
+            + "</carikodu><adi>Şahin &amp; Oğulları &lt;Tic&gt; &amp; Ortakları &amp; Ltd &amp; Şti</adi>"
+              "<aciklama>&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;</aciklama></row_cari>";
+    file += "</son_gon>";
+    writeReceived(file);
+    const int slices = int(file.size() / (64 * 1024));
+    ASSERT_GT(slices, 50);
+    const QString before = snapshot();
+
+    transfer::MergeProgress progress(&owner);
+    std::atomic<int> asked{0}, askedOnceStopped{0};
+    std::atomic<bool> pressed{false};
+    int total = 0;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QProgressDialog* window = progress.window();
+        if (pressed || !window || !window->isVisible() || asked < 3)
+            return;
+        QAbstractButton* cancel = cancelButton(window);
+        ASSERT_NE(cancel, nullptr);
+        pressed = true;
+        cancel->click();
+    });
+    user.start();
+    transfer::MergeOptions options;
+    options.runReading = [&](const transfer::ReadingWork& read) {
+        return progress.runReading([&](const std::function<bool()>& stopAsked) {
+            read([&] {
+                ++asked;
+                const bool stop = stopAsked();
+                if (stop)
+                    ++askedOnceStopped;
+                else
+                    QThread::msleep(3);
+                return stop;
+            });
+        });
+    };
+    options.step = [&](int, int t) {
+        total = t;
+        return true;
+    };
+    const platform::FlagGuard shown = screenShown();
+    const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+    user.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.error, QStringLiteral("Alım iptal edildi; dosyadan hiçbir kayıt yazılmadı."));
+    EXPECT_EQ(askedOnceStopped.load(), 1) << "the reading ends at the first slice after İptal";
+    EXPECT_LT(asked.load(), slices) << "the file was not read to its end";
+    EXPECT_EQ(total, 0) << "nothing checked";
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
 }
 
 } // namespace
