@@ -125,13 +125,13 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
     {
         // A code cut to its field would find (or link to) another record: such an invoice is
         // refused whole before anything is looked up or written.
-        const QString where = QStringLiteral("row_fatura");
-        core::requireCodeFits(fatura.fieldByName("FAT_KODU"), code, where);
-        core::requireCodeFits(data.cari().fieldByName("CARIKODU"), plain(invoice.header, "carikodu"), where);
+        core::requireCodeFits(fatura.fieldByName("FAT_KODU"), code, QStringLiteral("row_fatura / fat_kodu"));
+        core::requireCodeFits(data.cari().fieldByName("CARIKODU"), plain(invoice.header, "carikodu"),
+                              QStringLiteral("row_fatura / carikodu"));
         if (withLines)
             for (const ElementTexts& element : invoice.lines)
                 core::requireCodeFits(data.stok().fieldByName("STOKKODU"), plain(element, "s_kodu"),
-                                      where + QLatin1Char(' ') + code);
+                                      QStringLiteral("row_f_hrkt%1 / s_kodu").arg(code));
         db::Query exists(fatura.database(), QStringLiteral("SELECT 1 FROM fatura WHERE FAT_KODU = ? LIMIT 1"));
         exists.addBindValue(fatura.fieldByName("FAT_KODU").normalized(code));
         exists.open();

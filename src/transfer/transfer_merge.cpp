@@ -126,7 +126,7 @@ void requireFits(db::Table& view, const char* field, const pugi::xml_node& recor
 {
     try {
         core::requireCodeFits(view.fieldByName(QString::fromLatin1(field)), codeOf(record, element),
-                              str(record.name()));
+                              str(record.name()) + QStringLiteral(" / ") + str(element));
     } catch (const core::FieldTextError& e) {
         throw MergeError(QString::fromUtf8(e.what()));
     }

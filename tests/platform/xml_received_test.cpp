@@ -111,7 +111,7 @@ TEST(ReceivedXml, BytesTheDeclaredEncodingDoesNotDefineAreRefused)
     }
     // What the pages do define is read: the euro sign in windows-1254, the letters above 0x9F in both.
     EXPECT_EQ(nameIn("<?xml version=\"1.0\" encoding=\"windows-1254\"?><a><ad>5 \x80 \xD0\xFE</ad></a>"),
-              QStringLiteral("5 € ĞŞ"));
+              QStringLiteral("5 € Ğş"));
     EXPECT_EQ(nameIn("<?xml version=\"1.0\" encoding=\"iso-8859-9\"?><a><ad>\xA0\xD0\xFE\xFF</ad></a>"),
               QStringLiteral("\u00A0Ğşÿ"));
 }

@@ -102,7 +102,7 @@ void requireCodeFits(const db::Field& field, const QString& code, const QString&
     const QString fieldText = label.isEmpty() || label.compare(name, Qt::CaseInsensitive) == 0
         ? name
         : QStringLiteral("%1 (%2)").arg(name, label);
-    throw FieldTextError(QStringLiteral("%1 / %2: \"%3\" kodu %4 karakter; %2 alanı en çok %5 karakter alır. "
+    throw FieldTextError(QStringLiteral("%1: \"%3\" kodu %4 karakter; %2 alanı en çok %5 karakter alır. "
                                         "Kısaltılırsa başka bir kaydın koduyla karışacağından kayıt alınmadı.")
                              .arg(where, fieldText, code, QString::number(stored.size()),
                                   QString::number(field.size()))
