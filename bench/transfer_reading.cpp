@@ -5,7 +5,7 @@
 // when the reading is linear), the peak resident size during the reading ("peak_MB": the kernel's
 // high-water mark is reset before each reading) and that peak over the size of the file
 // ("peak_per_file_MB").
-//   bench_transfer_reading --benchmark_filter='/90$'
+//   bench_transfer_reading --benchmark_filter='/90/'
 
 #include <benchmark/benchmark.h>
 
