@@ -333,8 +333,12 @@ TEST_F(TransferMerge, ACodeLongerThanItsFieldRefusesTheFileAndOneAsWideAsItFinds
     // Local records whose codes fill their fields.
     const QString account = QStringLiteral("120.01 Şahin & Oğl.").leftJustified(accountWidth, QLatin1Char('0'));
     const QString card = QStringLiteral("ÇAY-SİYAH-1000G").leftJustified(cardWidth, QLatin1Char('0'));
-    addAccount(account);
-    addCard(card);
+    addAccount(QStringLiteral("Şahin Oğulları"));
+    addCard(QStringLiteral("Çay"));
+    exec("UPDATE cari SET CARIKODU = ?", {account});
+    exec("UPDATE stok SET STOKKODU = ?", {card});
+    data().cari().refresh();
+    data().stok().refresh();
     ASSERT_EQ(text("SELECT CARIKODU FROM cari"), account);
     ASSERT_EQ(text("SELECT STOKKODU FROM stok"), card);
     const QString before = snapshot();
@@ -392,7 +396,8 @@ TEST_F(TransferMerge, ACodeLongerThanItsFieldRefusesTheFileAndOneAsWideAsItFinds
                   + "</carikodu><adi>Yeni Ad</adi></row_cari><row_stok><stokkodu>" + escaped(card)
                   + "</stokkodu><cinsi>Yeni Cins</cinsi></row_stok><row_c_hrkt><carikodu>" + escaped(account)
                   + "</carikodu><hrkt_kodu>" + escaped(QString(movementWidth, QLatin1Char('H')))
-                  + "</hrkt_kodu><isl_trh>03.03.2026</isl_trh><tutar_tur>True</tutar_tur><kpb_tutar>5</kpb_tutar>"
+                  + "</hrkt_kodu><isl_trh>03.03.2026</isl_trh><tutar_tur>True</tutar_tur><islem>True</islem>"
+                    "<hesap>False</hesap><kpb_tutar>5</kpb_tutar>"
                     "</row_c_hrkt></son_gon>");
     for (int receipt = 1; receipt <= 2; ++receipt) {
         const transfer::MergeResult r = merge();
