@@ -123,7 +123,15 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
     fatura.setFilter(QString());
     const QString code = plain(invoice.header, "fat_kodu");
     {
-        // Compared as it would be stored (cut to the field), so a long code finds its invoice again.
+        // A code cut to its field would find (or link to) another record: such an invoice is
+        // refused whole before anything is looked up or written.
+        core::requireCodeFits(fatura.fieldByName("FAT_KODU"), code, QStringLiteral("row_fatura / fat_kodu"));
+        core::requireCodeFits(data.cari().fieldByName("CARIKODU"), plain(invoice.header, "carikodu"),
+                              QStringLiteral("row_fatura / carikodu"));
+        if (withLines)
+            for (const ElementTexts& element : invoice.lines)
+                core::requireCodeFits(data.stok().fieldByName("STOKKODU"), plain(element, "s_kodu"),
+                                      QStringLiteral("row_f_hrkt%1 / s_kodu").arg(code));
         db::Query exists(fatura.database(), QStringLiteral("SELECT 1 FROM fatura WHERE FAT_KODU = ? LIMIT 1"));
         exists.addBindValue(fatura.fieldByName("FAT_KODU").normalized(code));
         exists.open();

@@ -42,7 +42,9 @@ enum class AutomaticOutcome {
     Failed, // a rule refused (it said why) or the save did not end
 };
 
-// Makes one sales invoice of the element: nothing when an invoice with its fat_kodu exists;
+// Makes one sales invoice of the element: refused (core::FieldTextError, nothing made) when its
+// fat_kodu, carikodu or a line's s_kodu is longer than its field; nothing when an invoice with its
+// fat_kodu exists;
 // otherwise a new invoice in the buffers with the account of carikodu (name, title, group,
 // address, tax office and number copied from the local account of that code), fat_tar, fat_saat
 // and fat_kodu, and (withLines) one line per line element — its fields read from the element as

@@ -47,7 +47,7 @@ struct ExchangeEnvironment {
     // Runs the received file's reading (files and memory only) and returns when it has ended;
     // false when the user stopped the receipt meanwhile (MergeOptions::runReading). Empty: read
     // on the caller's thread.
-    std::function<bool(const std::function<void()>& read)> mergeReading;
+    std::function<bool(const ReadingWork& read)> mergeReading;
 };
 
 struct SendRequest {

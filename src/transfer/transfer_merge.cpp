@@ -120,8 +120,19 @@ void requireCode(const pugi::xml_node& record, const char* name)
         throw MergeError(QStringLiteral("%1 kaydında %2 boş.").arg(str(record.name()), str(name)));
 }
 
-// A code as the view would store it (cut to its field), so that a code longer than the field finds
-// the row an earlier receipt of it wrote.
+// A code that the view's field would cut to its width would stand for another record: the file is
+// refused (the merge is whole or nothing) naming the record, the code and the field's width.
+void requireFits(db::Table& view, const char* field, const pugi::xml_node& record, const char* element)
+{
+    try {
+        core::requireCodeFits(view.fieldByName(QString::fromLatin1(field)), codeOf(record, element),
+                              str(record.name()) + QStringLiteral(" / ") + str(element));
+    } catch (const core::FieldTextError& e) {
+        throw MergeError(QString::fromUtf8(e.what()));
+    }
+}
+
+// A code as the view stores it (codes longer than their field never get here: requireFits).
 QVariant storedCode(db::Table& view, const QString& field, const QString& code)
 {
     return view.fieldByName(field).normalized(code);
@@ -159,19 +170,18 @@ public:
     {
     }
 
-    // Reads and checks the file; throws MergeError.
-    pugi::xml_node load(const QString& path, qint64 maxBytes)
+    // Reads and checks the file; throws MergeError, or xml::ReceivedXmlStopped when `stop` asked.
+    pugi::xml_node load(const QString& path, qint64 maxBytes, const std::function<bool()>& stop)
     {
         const QString shown = QFileInfo(path).fileName();
         const qint64 size = QFileInfo(path).size();
         if (maxBytes > 0 && size > maxBytes)
             throw MergeError(QStringLiteral("%1 %2 MB; en çok %3 MB olan bir transfer dosyası alınır.")
                                  .arg(shown, megabytes(size), megabytes(maxBytes)));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!QFile::exists(path))
             throw MergeError(QStringLiteral("%1 okunamadı.").arg(shown));
         try {
-            xml::loadReceived(document_, file.readAll(), shown);
+            xml::loadReceivedFile(document_, path, shown, stop);
         } catch (const xml::ReceivedXmlError& e) {
             throw MergeError(e.message() + reachedText());
         }
@@ -214,6 +224,7 @@ public:
             checkTogether(root, QStringLiteral("row_cari"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_cari"))) {
                 requireCode(r, "carikodu");
+                requireFits(data_.cari(), "CARIKODU", r, "carikodu");
                 checkValues(data_.cari(), kNone, r);
                 step();
             }
@@ -222,6 +233,7 @@ public:
             checkTogether(root, QStringLiteral("row_stok"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_stok"))) {
                 requireCode(r, "stokkodu");
+                requireFits(data_.stok(), "STOKKODU", r, "stokkodu");
                 step();
             }
         }
@@ -231,6 +243,8 @@ public:
                 step();
                 if (hasOrigin(r))
                     continue;
+                requireFits(data_.cari(), "CARIKODU", r, "carikodu");
+                requireFits(data_.c_hrkt(), "HRKT_KODU", r, "hrkt_kodu");
                 checkValues(data_.c_hrkt(), kAccountMovementLinks, r);
             }
         }
@@ -240,6 +254,8 @@ public:
                 step();
                 if (hasOrigin(r))
                     continue;
+                requireFits(data_.stok(), "STOKKODU", r, "stokkodu");
+                requireFits(data_.s_hrkt(), "HRKT_KODU", r, "hrkt_kodu");
                 checkValues(data_.s_hrkt(), kStockMovementLinks, r);
             }
         }
@@ -247,13 +263,18 @@ public:
             checkTogether(root, QStringLiteral("row_fatura"));
             for (const pugi::xml_node& r : recordsOf(root, QStringLiteral("row_fatura"))) {
                 requireCode(r, "fat_kodu");
+                requireFits(data_.fatura(), "FAT_KODU", r, "fat_kodu");
+                requireFits(data_.cari(), "CARIKODU", r, "carikodu");
+                const QString lines = QStringLiteral("row_f_hrkt") + codeOf(r, "fat_kodu");
+                if (kinds_.faturaHareketi)
+                    for (const pugi::xml_node& line : recordsOf(r, lines))
+                        requireFits(data_.stok(), "STOKKODU", line, "s_kodu");
                 if (!branchInvoices)
                     continue;
                 step();
                 checkValues(data_.fatura(), kNone, r);
                 if (!kinds_.faturaHareketi)
                     continue;
-                const QString lines = QStringLiteral("row_f_hrkt") + codeOf(r, "fat_kodu");
                 checkTogether(r, lines);
                 for (const pugi::xml_node& line : recordsOf(r, lines))
                     checkValues(data_.f_hrkt(), kLineLinks, line);
@@ -520,9 +541,12 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
         // of its own; its failure comes back here.
         const QString path = QDir(programFolder).filePath(str(kReceivedFileName));
         std::exception_ptr failure;
-        const auto read = [&] {
+        bool stopped = false;
+        const ReadingWork read = [&](const std::function<bool()>& stopAsked) {
             try {
-                root = merge.load(path, options.maxFileBytes);
+                root = merge.load(path, options.maxFileBytes, stopAsked);
+            } catch (const xml::ReceivedXmlStopped&) {
+                stopped = true;
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -531,8 +555,8 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
         if (options.runReading)
             goOn = options.runReading(read);
         else
-            read();
-        if (!goOn)
+            read({});
+        if (!goOn || stopped)
             throw MergeCancelled{};
         if (failure)
             std::rethrow_exception(failure);

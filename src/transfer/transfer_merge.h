@@ -11,8 +11,9 @@
 // account, card and invoice with its code, every value readable as its field's type (stock cards
 // are checked as they merge: a stock card that fails is skipped and the merge goes on). Then the
 // kinds merge in the order accounts, stock cards, account movements, stock movements, invoices,
-// each when its box is ticked, records matched by their codes as the field stores them (cut to its
-// size; exact, case counts), all in one transaction: a failure or a cancel leaves the company as it
+// each when its box is ticked, records matched by their codes (exact, case counts; a code longer
+// than its field refuses the file, since cut it would stand for another record), all in one
+// transaction: a failure or a cancel leaves the company as it
 // was. A movement without a code (entered by hand while automatic codes are off) is matched by its
 // date, time, direction, amounts, document number and note among the movements without a code,
 // so that the same file received twice writes nothing twice.
@@ -51,6 +52,10 @@ struct MergeResult {
 // The default largest transfer file received, in megabytes.
 inline constexpr int kDefaultMaxFileMegabytes = 100;
 
+// The reading of a received file; `stopAsked` answers true once the user wants it stopped (it may
+// be called from the reading's thread).
+using ReadingWork = std::function<void(const std::function<bool()>& stopAsked)>;
+
 struct MergeOptions {
     // A larger file is refused before it is read; 0 takes any size.
     qint64 maxFileBytes = qint64(kDefaultMaxFileMegabytes) * 1024 * 1024;
@@ -60,9 +65,10 @@ struct MergeOptions {
     std::function<bool(int done, int total)> step;
     // Runs `read` (the file's reading, decoding and parsing, which touch only the file and memory)
     // and returns when it has ended; false when the user stopped the receipt meanwhile (nothing is
-    // merged then). The screen runs it on a thread of its own and keeps its windows answering.
-    // Empty: read on the caller's thread.
-    std::function<bool(const std::function<void()>& read)> runReading;
+    // merged then). `read` is given what tells it that the user asked to stop: it asks every few
+    // tens of kilobytes (from its own thread) and then ends at once. The screen runs it on a thread
+    // of its own and keeps its windows answering. Empty: read on the caller's thread.
+    std::function<bool(const ReadingWork& read)> runReading;
 };
 
 // Makes the sales invoices of a shop file, starting at its first row_fatura element (the sales

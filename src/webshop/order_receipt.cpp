@@ -118,6 +118,11 @@ QList<qint64> invoicedOrderStatuses(ShopConnection& shop, const QString& setting
             throw ShopError(QStringLiteral("Faturalanacak sipariş durumları okunamadı: \"%1\"").arg(setting));
         return *own;
     }
+    return stockTakingOrderStatuses(shop);
+}
+
+QList<qint64> stockTakingOrderStatuses(ShopConnection& shop)
+{
     QList<qint64> statuses;
     QSqlQuery q = shop.run(QStringLiteral("SELECT value FROM oc_setting WHERE store_id = 0 AND `key` IN (?, ?) "
                                           "ORDER BY setting_id"),

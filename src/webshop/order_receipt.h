@@ -53,10 +53,13 @@ struct ReceiveOptions {
 // numbers separated by commas. 0, an order OpenCart has not confirmed yet, is left out.
 std::optional<QList<qint64>> parseOrderStatuses(const QString& text);
 
-// The statuses whose orders become invoices: the setting's; when it is empty, the statuses the
-// shop counts as processing or complete (oc_setting config_processing_status and
-// config_complete_status, at which OpenCart itself takes the stock), or OpenCart's own defaults
+// The statuses the shop counts as processing or complete (oc_setting config_processing_status and
+// config_complete_status), at which OpenCart itself takes the stock down; OpenCart's own defaults
 // when the shop has none.
+QList<qint64> stockTakingOrderStatuses(ShopConnection& shop);
+
+// The statuses whose orders become invoices: the setting's; when it is empty,
+// stockTakingOrderStatuses.
 QList<qint64> invoicedOrderStatuses(ShopConnection& shop, const QString& setting);
 
 // Whether oc_order and oc_customer have their link columns.

@@ -11,6 +11,7 @@
 #include "db/row_walk.h"
 #include "db/turkish.h"
 #include "webshop/shop_connection.h"
+#include "webshop/unreceived_sales.h"
 
 namespace webshop {
 
@@ -161,6 +162,7 @@ private:
     qint64 nextOptionValueId_ = 1;
     qint64 nextProductOptionId_ = 1;
     SizeValues sizes_;
+    UnreceivedSales unreceived_; // sold by the shop, not yet received by the program
 };
 
 SendResult Pass::run()
@@ -254,6 +256,7 @@ bool Pass::stockStep()
     }
     readShopProducts();
     sizes_ = readSizeValues(shop_, optionId_);
+    unreceived_ = readUnreceivedSales(shop_);
     updatePass();
     addPass();
     if (options_.descriptions)
@@ -387,7 +390,9 @@ void Pass::updateProduct(const ShopProduct& product)
     const ProgramRow& row = *first;
     const qint64 p = product.productId;
     const QString picture = options_.pictures ? picturePath(row) : QString();
-    const qint64 quantity = shopQuantity(colourQuantity(rows, product.key));
+    // The shop keeps what it sold since: the program's quantity less the orders it has not
+    // received (their stock is still counted here but already gone from the shop).
+    const qint64 quantity = shopQuantity(colourQuantity(rows, product.key)) - unreceived_.ofProduct(p);
     const double price = shopPrice(row.price);
     bool changed = false;
 
@@ -433,7 +438,7 @@ void Pass::updateProduct(const ShopProduct& product)
         if (!sizes_.find(size.size))
             continue;
         const qint64 v = *sizes_.find(size.size);
-        const qint64 q = shopQuantity(size.quantity);
+        const qint64 q = shopQuantity(size.quantity) - unreceived_.ofSize(p, v);
         const int s = kSubtract;
         QSqlQuery existing = shop_.run(QStringLiteral("SELECT quantity, subtract FROM oc_product_option_value WHERE "
                                                       "product_id = ? AND option_value_id = ? ORDER BY "

@@ -27,8 +27,8 @@ const char* const kShopFile =
     "<row_f_hrktWEB-1><s_kodu>Şeker</s_kodu><miktar>1</miktar></row_f_hrktWEB-1></row_fatura>"
     "<row_fatura><fat_kodu>FT-ESKİ</fat_kodu><carikodu>Ayşe Yılmaz</carikodu>"
     "<row_f_hrktFT-ESKİ><s_kodu>Çay</s_kodu><miktar>50</miktar></row_f_hrktFT-ESKİ></row_fatura>"
-    // A shop's order code longer than FAT_KODU: stored cut, and found again as stored.
-    "<row_fatura><fat_kodu>WEB-2-SIPARIS-000000000000123456</fat_kodu><carikodu>YOK</carikodu><fat_tar>06.03.2026</"
+    // A shop's order code as wide as FAT_KODU.
+    "<row_fatura><fat_kodu>WEB-2-SIPARIS-000012</fat_kodu><carikodu>YOK</carikodu><fat_tar>06.03.2026</"
     "fat_tar>"
     "<fat_saat>11:00:00</fat_saat></row_fatura>"
     "</son_gon>";
@@ -108,6 +108,56 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
         EXPECT_EQ(screen.automaticMade(), 0);
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura"), 3);
+}
+
+// Two web orders whose codes run past FAT_KODU's width and differ only there: cut, the second
+// would find the first's invoice and be dropped as made. Each is refused with a text naming its
+// code, the field and the width; the order whose code fits is made.
+TEST_F(ShopInvoices, OrdersWhoseCodesRunPastTheFieldAreRefusedAndTheOneThatFitsIsMade)
+{
+    noAutomaticNewInvoice(data());
+    addAccount("Ayşe Yılmaz");
+    addCard(Card{"Çay", 118});
+    const int width = data().fatura().fieldByName("FAT_KODU").size();
+    ASSERT_GT(width, 0);
+    const QString base = QStringLiteral("WEB-SİPARİŞ-").leftJustified(width, QLatin1Char('0'));
+    const QString first = base + QStringLiteral("0001"), second = base + QStringLiteral("0002");
+    const auto order = [](const QString& code) {
+        return "<row_fatura><fat_kodu>" + code.toUtf8() + "</fat_kodu><carikodu>Ayşe Yılmaz</carikodu>"
+            + "<fat_tar>05.03.2026</fat_tar><row_f_hrkt" + code.toUtf8() + "><s_kodu>Çay</s_kodu><miktar>1</miktar>"
+            + "</row_f_hrkt" + code.toUtf8() + "></row_fatura>";
+    };
+    pugi::xml_document file;
+    ASSERT_TRUE(file.load_string(("<son_gon>" + order(first) + order(second) + order(base) + "</son_gon>").constData()));
+    const platform::FlagGuard shown = screenShown();
+    invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
+    queue.invoices = transfer::shopInvoicesOf(file.document_element().child("row_fatura"));
+    queue.withLines = true;
+    ASSERT_EQ(queue.invoices.size(), 3u);
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata")});
+    int made = -1;
+    {
+        const platform::FlagGuard automatic(invoices::otomatik_fatura_modu);
+        invoices::TF_sts_F screen(data());
+        QTimer::singleShot(30000, &screen, [&screen] { screen.close(); }); // never hangs the suite
+        screen.exec();
+        made = screen.automaticMade();
+    }
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString said = boxes->shown()[i].message.text;
+        const QString code = i == 0 ? first : second;
+        EXPECT_TRUE(said.contains(QStringLiteral("\"%1\"").arg(code))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("fat_kodu"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("en çok %1 karakter").arg(width))) << said.toStdString();
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_EQ(text("SELECT FAT_KODU FROM fatura"), base);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt"), 1);
+    expectBalancesMatchMovements();
 }
 
 } // namespace

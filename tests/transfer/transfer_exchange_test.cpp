@@ -195,10 +195,10 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
     setBranchFolders("www/B", servers.web("www/A/"));
     // The downloaded file is read by the screen's reader (a thread of its own in the program).
     QThread* readerThread = nullptr;
-    env.mergeReading = [&](const std::function<void()>& read) {
+    env.mergeReading = [&](const transfer::ReadingWork& read) {
         QThread* reader = QThread::create([&] {
             readerThread = QThread::currentThread();
-            read();
+            read([] { return false; });
         });
         reader->start();
         reader->wait();

@@ -316,33 +316,97 @@ TEST_F(TransferMerge, MovementsWithoutCodeAreReceivedOnceHoweverOftenTheFileCome
     expectBalancesMatchMovements();
 }
 
-TEST_F(TransferMerge, CodesLongerThanTheirFieldFindWhatTheFirstReceiptStored)
+// A code from outside longer than its field would be cut to the width and then stand for the
+// record that holds the cut code, which the merge would overwrite without a word: such a file is
+// refused whole, the text naming the code, the field and its width. A code as wide as its field
+// still finds its record, as before.
+TEST_F(TransferMerge, ACodeLongerThanItsFieldRefusesTheFileAndOneAsWideAsItFindsItsRecord)
 {
-    addAccount("Yerel");
-    const QString longCard = QStringLiteral("KOD-").repeated(12);    // 48 characters
-    const QString longInvoice = QStringLiteral("FAT-").repeated(10); // 40 characters
-    const QByteArray file = "<son_gon><row_stok><stokkodu>" + longCard.toUtf8()
-        + "</stokkodu><cinsi>Uzun</cinsi></row_stok>"
-          "<row_fatura><fat_kodu>"
-        + longInvoice.toUtf8()
-        + "</fat_kodu><carikodu>Yerel</carikodu><fat_tar>05.03.2026</fat_tar>"
-          "<fat_saat>10:00:00</fat_saat></row_fatura>"
-        + "</son_gon>";
-    writeReceived(file);
-    // What a receipt must not add to: the cards, the invoices, their movements and the balance.
-    const auto counts = [&] {
-        return text("SELECT (SELECT COUNT(*) FROM stok) || '|' || (SELECT COUNT(*) FROM fatura) || '|' || "
-                    "(SELECT COUNT(*) FROM c_hrkt) || '|' || (SELECT TOTAL(TOPLAM_BAKIYE) FROM bakiye)");
+    const int accountWidth = data().cari().fieldByName("CARIKODU").size();
+    const int cardWidth = data().stok().fieldByName("STOKKODU").size();
+    const int movementWidth = data().c_hrkt().fieldByName("HRKT_KODU").size();
+    const int invoiceWidth = data().fatura().fieldByName("FAT_KODU").size();
+    ASSERT_GT(accountWidth, 0);
+    ASSERT_GT(cardWidth, 0);
+    ASSERT_GT(movementWidth, 0);
+    ASSERT_GT(invoiceWidth, 0);
+    // Local records whose codes fill their fields.
+    const QString account = QStringLiteral("120.01 Şahin & Oğl.").leftJustified(accountWidth, QLatin1Char('0'));
+    const QString card = QStringLiteral("ÇAY-SİYAH-1000G").leftJustified(cardWidth, QLatin1Char('0'));
+    addAccount(QStringLiteral("Şahin Oğulları"));
+    addCard(QStringLiteral("Çay"));
+    exec("UPDATE cari SET CARIKODU = ?", {account});
+    exec("UPDATE stok SET STOKKODU = ?", {card});
+    data().cari().refresh();
+    data().stok().refresh();
+    ASSERT_EQ(text("SELECT CARIKODU FROM cari"), account);
+    ASSERT_EQ(text("SELECT STOKKODU FROM stok"), card);
+    const QString before = snapshot();
+    const QString names = text("SELECT ADI FROM cari") + QLatin1Char('|') + text("SELECT CINSI FROM stok");
+
+    const auto escaped = [](const QString& code) { return code.toHtmlEscaped().toUtf8(); };
+    const QString longAccount = account + QLatin1Char('2'); // differs in the character past the width
+    const QString longCard = card + QLatin1Char('2');
+    const QString longMovement = QString(movementWidth + 1, QLatin1Char('H'));
+    const QString longInvoice = QString(invoiceWidth, QLatin1Char('F')) + QStringLiteral("0002");
+    struct Case {
+        const char* name;
+        QByteArray records;
+        QString code;
+        const char* element;
+        int width;
     };
-    const transfer::MergeResult first = merge();
-    ASSERT_TRUE(first.ok) << first.error.toStdString();
-    const QString once = counts();
-    EXPECT_TRUE(once.startsWith(QStringLiteral("1|1|"))) << once.toStdString();
-    EXPECT_EQ(text("SELECT STOKKODU FROM stok"), longCard.left(20));
-    for (int again = 0; again < 2; ++again) {
+    const Case cases[] = {
+        {"two accounts", "<row_cari><carikodu>" + escaped(longAccount) + "</carikodu><adi>Başka</adi></row_cari>",
+         longAccount, "carikodu", accountWidth},
+        {"two cards", "<row_stok><stokkodu>" + escaped(longCard) + "</stokkodu><cinsi>Başka</cinsi></row_stok>",
+         longCard, "stokkodu", cardWidth},
+        {"an account movement's own code",
+         "<row_c_hrkt><carikodu>" + escaped(account) + "</carikodu><hrkt_kodu>" + escaped(longMovement)
+             + "</hrkt_kodu><kpb_tutar>5</kpb_tutar></row_c_hrkt>",
+         longMovement, "hrkt_kodu", movementWidth},
+        {"a stock movement's card",
+         "<row_s_hrkt><stokkodu>" + escaped(longCard) + "</stokkodu><hrkt_kodu>S1</hrkt_kodu></row_s_hrkt>", longCard,
+         "stokkodu", cardWidth},
+        {"two invoices",
+         "<row_fatura><fat_kodu>" + escaped(longInvoice) + "</fat_kodu><carikodu>" + escaped(account)
+             + "</carikodu></row_fatura>",
+         longInvoice, "fat_kodu", invoiceWidth},
+        {"an invoice line's card",
+         "<row_fatura><fat_kodu>F1</fat_kodu><carikodu>" + escaped(account)
+             + "</carikodu><row_f_hrktF1><s_kodu>" + escaped(longCard) + "</s_kodu></row_f_hrktF1></row_fatura>",
+         longCard, "s_kodu", cardWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A good record before the long code: the whole file is refused, that one too.
+        writeReceived("<son_gon><row_cari><carikodu>YENİ</carikodu></row_cari>" + c.records + "</son_gon>");
+        const transfer::MergeResult r = merge();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("\"%1\"").arg(c.code))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.element))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("%1 karakter; ").arg(c.code.size()))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("en çok %1 karakter").arg(c.width))) << r.error.toStdString();
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+        EXPECT_EQ(text("SELECT ADI FROM cari") + QLatin1Char('|') + text("SELECT CINSI FROM stok"), names);
+    }
+
+    // Codes as wide as their fields find their records and write them, as before.
+    writeReceived("<son_gon><row_cari><carikodu>" + escaped(account)
+                  + "</carikodu><adi>Yeni Ad</adi></row_cari><row_stok><stokkodu>" + escaped(card)
+                  + "</stokkodu><cinsi>Yeni Cins</cinsi></row_stok><row_c_hrkt><carikodu>" + escaped(account)
+                  + "</carikodu><hrkt_kodu>" + escaped(QString(movementWidth, QLatin1Char('H')))
+                  + "</hrkt_kodu><isl_trh>03.03.2026</isl_trh><tutar_tur>True</tutar_tur><islem>True</islem>"
+                    "<hesap>False</hesap><kpb_tutar>5</kpb_tutar>"
+                    "</row_c_hrkt></son_gon>");
+    for (int receipt = 1; receipt <= 2; ++receipt) {
         const transfer::MergeResult r = merge();
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_EQ(counts().toStdString(), once.toStdString()) << "receipt " << again + 2;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM cari"), 1) << receipt;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM stok"), 1) << receipt;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM c_hrkt"), 1) << receipt;
+        EXPECT_EQ(text("SELECT ADI FROM cari"), QStringLiteral("Yeni Ad"));
+        EXPECT_EQ(text("SELECT CINSI FROM stok"), QStringLiteral("Yeni Cins"));
     }
     expectBalancesMatchMovements();
 }
@@ -479,9 +543,9 @@ protected:
                                        int& done, int& total)
     {
         transfer::MergeOptions options;
-        options.runReading = [&](const std::function<void()>& read) {
-            return progress.runReading([&] {
-                read();
+        options.runReading = [&](const transfer::ReadingWork& read) {
+            return progress.runReading([&](const std::function<bool()>& stopAsked) {
+                read(stopAsked);
                 whileReading();
             });
         };
@@ -606,6 +670,67 @@ TEST_F(MergeWindow, IptalWhileTheFileIsReadOrHalfWayThroughTheWritesLeavesTheCom
         EXPECT_EQ(rows("SELECT COUNT(*) FROM cari WHERE CARIKODU LIKE 'ŞB-%'"), 0);
         EXPECT_FALSE(data().cari().isEditing());
     }
+}
+
+TEST_F(MergeWindow, IptalStopsTheReadingOfALargeFileWithinAFewKilobytes)
+{
+    // About 6 MB of names full of "&", read from a slow disk (each slice waits a little), so that
+    // the user presses "İptal" while the file is still being read.
+    QByteArray file = "<son_gon>";
+    for (int i = 1; i <= 40000; ++i)
+        file += "<row_cari><carikodu>&amp;B-" + QByteArray::number(i)
+            + "</carikodu><adi>Şahin &amp; Oğulları &lt;Tic&gt; &amp; Ortakları &amp; Ltd &amp; Şti</adi>"
+              "<aciklama>&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;</aciklama></row_cari>";
+    file += "</son_gon>";
+    writeReceived(file);
+    const int slices = int(file.size() / (64 * 1024));
+    ASSERT_GT(slices, 50);
+    const QString before = snapshot();
+
+    transfer::MergeProgress progress(&owner);
+    std::atomic<int> asked{0}, askedOnceStopped{0};
+    std::atomic<bool> pressed{false};
+    int total = 0;
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QProgressDialog* window = progress.window();
+        if (pressed || !window || !window->isVisible() || asked < 3)
+            return;
+        QAbstractButton* cancel = cancelButton(window);
+        ASSERT_NE(cancel, nullptr);
+        pressed = true;
+        cancel->click();
+    });
+    user.start();
+    transfer::MergeOptions options;
+    options.runReading = [&](const transfer::ReadingWork& read) {
+        return progress.runReading([&](const std::function<bool()>& stopAsked) {
+            read([&] {
+                ++asked;
+                const bool stop = stopAsked();
+                if (stop)
+                    ++askedOnceStopped;
+                else
+                    QThread::msleep(3);
+                return stop;
+            });
+        });
+    };
+    options.step = [&](int, int t) {
+        total = t;
+        return true;
+    };
+    const platform::FlagGuard shown = screenShown();
+    const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
+    user.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.error, QStringLiteral("Alım iptal edildi; dosyadan hiçbir kayıt yazılmadı."));
+    EXPECT_EQ(askedOnceStopped.load(), 1) << "the reading ends at the first slice after İptal";
+    EXPECT_LT(asked.load(), slices) << "the file was not read to its end";
+    EXPECT_EQ(total, 0) << "nothing checked";
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
 }
 
 } // namespace

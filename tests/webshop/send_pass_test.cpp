@@ -133,6 +133,46 @@ protected:
                 << c.product << ' ' << c.size << ' ' << c.wanted;
     }
 
+    // An order placed in the shop as OpenCart places it: the order, its product line and the chosen
+    // size; at a status that takes the stock (the shop's processing and complete statuses, 2 and 5
+    // here) OpenCart's order history then takes the line's quantity off the product and off the
+    // size, where their subtract is on. A guest's order has customer 0.
+    void placeShopOrder(qint64 orderId, qint64 customerId, qint64 status, const QString& model, const QString& size,
+                        int quantity)
+    {
+        const qint64 product =
+            shop->scalar(QStringLiteral("SELECT product_id FROM oc_product WHERE model = ?"), {model}).toLongLong();
+        shop->execute(QStringLiteral("INSERT INTO oc_order (order_id, customer_id, order_status_id, total, "
+                                     "currency_code, date_added, date_modified) VALUES (?, ?, ?, 0, 'TRY', NOW(), NOW())"),
+                      {orderId, customerId, status});
+        shop->execute(QStringLiteral("INSERT INTO oc_order_product (order_product_id, order_id, product_id, name, model, "
+                                     "quantity, price, total, tax, reward) VALUES (?, ?, ?, ?, ?, ?, 1, 1, 0, 0)"),
+                      {orderId, orderId, product, model, model, quantity});
+        QVariant sizeRow;
+        if (!size.isEmpty()) {
+            QSqlQuery q = shop->run(
+                QStringLiteral("SELECT pov.product_option_value_id, pov.product_option_id FROM oc_product_option_value pov "
+                               "JOIN oc_option_value_description d ON d.option_value_id = pov.option_value_id AND "
+                               "d.language_id = 1 WHERE pov.product_id = ? AND d.name = ?"),
+                {product, size});
+            ASSERT_TRUE(q.next()) << model.toStdString() << ' ' << size.toStdString();
+            sizeRow = q.value(0);
+            shop->execute(QStringLiteral("INSERT INTO oc_order_option (order_id, order_product_id, product_option_id, "
+                                         "product_option_value_id, name, value, type) VALUES (?, ?, ?, ?, 'Beden', ?, "
+                                         "'select')"),
+                          {orderId, orderId, q.value(1), sizeRow, size});
+        }
+        if (status == 2 || status == 5) {
+            shop->execute(QStringLiteral("UPDATE oc_product SET quantity = (quantity - ?) WHERE product_id = ? AND "
+                                         "subtract = '1'"),
+                          {quantity, product});
+            if (sizeRow.isValid())
+                shop->execute(QStringLiteral("UPDATE oc_product_option_value SET quantity = (quantity - ?) WHERE "
+                                             "product_option_value_id = ? AND subtract = '1'"),
+                              {quantity, sizeRow});
+        }
+    }
+
     // Every row of the tables the pass writes, for comparing a shop before and after.
     QString snapshot()
     {
@@ -421,6 +461,60 @@ TEST_F(SendPassTest, TheTablesAreOpenAgainWhenThePassFailsHalfWay)
     EXPECT_THROW(webshop::runSendPass(company, *shop, everything()), webshop::ShopError);
     EXPECT_TRUE(program.data().stok().isActive());
     EXPECT_TRUE(program.data().cari().isActive());
+}
+
+TEST_F(SendPassTest, TheShopKeepsWhatItSoldUntilTheProgramReceivesTheOrder)
+{
+    webshop::addOrderLinkColumns(*shop);
+    standardCompany();
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::Done);
+    const QString quantities = QStringLiteral("SELECT model, quantity FROM oc_product ORDER BY model");
+    const QString sizes = QStringLiteral(
+        "SELECT p.model, d.name, o.quantity FROM oc_product_option_value o JOIN oc_product p USING (product_id) JOIN "
+        "oc_option_value_description d USING (option_value_id) ORDER BY p.model, d.name");
+    ASSERT_EQ(rows(quantities), QStringLiteral("gmk-1vkırmızı|2\ngmk-1vmavi|3\npntv|6"));
+
+    // Between two sends: a customer's confirmed order (Mavi S), a guest's completed order (PNT),
+    // an order the shop has not confirmed (status 0) and a cancelled one (7), at which OpenCart
+    // takes no stock.
+    placeShopOrder(1, 1, 2, QStringLiteral("gmk-1vmavi"), QStringLiteral("S"), 1);
+    placeShopOrder(2, 0, 5, QStringLiteral("pntv"), QString(), 2);
+    placeShopOrder(3, 1, 0, QStringLiteral("gmk-1vmavi"), QStringLiteral("S"), 1);
+    placeShopOrder(4, 0, 7, QStringLiteral("gmk-1vkırmızı"), QStringLiteral("L"), 1);
+    const QString sold = snapshot();
+    ASSERT_EQ(rows(quantities), QStringLiteral("gmk-1vkırmızı|2\ngmk-1vmavi|2\npntv|4"));
+
+    // The send leaves the shop as its own orders left it: nothing sold is offered again.
+    const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
+    EXPECT_EQ(r.productsUpdated, 0);
+    EXPECT_EQ(snapshot(), sold);
+    EXPECT_EQ(rows(sizes), QStringLiteral("gmk-1vkırmızı|L|2\ngmk-1vmavi|M|0\ngmk-1vmavi|S|2"));
+    expectCarts({
+        {"gmk-1vmavi", "S", 2, true},
+        {"gmk-1vmavi", "S", 3, false},
+        {"gmk-1vkırmızı", "L", 2, true},
+    });
+
+    // The program receives the customer's order (its invoice takes the stock down and links it)
+    // and buys 5 more PNT: the shop follows the program, still less the guest's order, which the
+    // receipt never reads.
+    shop->execute(QStringLiteral("UPDATE oc_order SET VK_FATURANO = '7' WHERE order_id = 1"));
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 2 WHERE RENK = 'Mavi' AND BEDENNO = 'S'"));
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 10.6 WHERE RENK IS NULL"));
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 1);
+    EXPECT_EQ(rows(quantities), QStringLiteral("gmk-1vkırmızı|2\ngmk-1vmavi|2\npntv|9"));
+    EXPECT_EQ(rows(sizes), QStringLiteral("gmk-1vkırmızı|L|2\ngmk-1vmavi|M|0\ngmk-1vmavi|S|2"));
+
+    // The shop confirms the waiting order now (OpenCart takes its stock): the next send keeps it.
+    shop->execute(QStringLiteral("UPDATE oc_order SET order_status_id = 2 WHERE order_id = 3"));
+    shop->execute(QStringLiteral("UPDATE oc_product SET quantity = quantity - 1 WHERE model = 'gmk-1vmavi'"));
+    shop->execute(QStringLiteral("UPDATE oc_product_option_value o JOIN oc_option_value_description d USING "
+                                 "(option_value_id) JOIN oc_product p USING (product_id) SET o.quantity = o.quantity "
+                                 "- 1 WHERE p.model = 'gmk-1vmavi' AND d.name = 'S'"));
+    const QString confirmed = snapshot();
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
+    EXPECT_EQ(snapshot(), confirmed);
+    expectCarts({{"gmk-1vmavi", "S", 1, true}, {"gmk-1vmavi", "S", 2, false}});
 }
 
 TEST(WebShopTexts, KeysPicturesAndReports)

@@ -89,4 +89,24 @@ void setFieldFromText(db::Field& field, const std::optional<QString>& text, cons
         field.setValue(r.value);
 }
 
+void requireCodeFits(const db::Field& field, const QString& code, const QString& where)
+{
+    if (field.type() != db::FieldType::Alpha || field.size() <= 0)
+        return;
+    QString stored = code;
+    db::format::removeStrippedCharacters(stored);
+    if (stored.size() <= field.size())
+        return;
+    const QString label = field.displayLabel().trimmed();
+    const QString name = field.name().toLower();
+    const QString fieldText = label.isEmpty() || label.compare(name, Qt::CaseInsensitive) == 0
+        ? name
+        : QStringLiteral("%1 (%2)").arg(name, label);
+    throw FieldTextError(QStringLiteral("%1: \"%3\" kodu %4 karakter; %2 alanı en çok %5 karakter alır. "
+                                        "Kısaltılırsa başka bir kaydın koduyla karışacağından kayıt alınmadı.")
+                             .arg(where, fieldText, code, QString::number(stored.size()),
+                                  QString::number(field.size()))
+                             .toStdString());
+}
+
 } // namespace core

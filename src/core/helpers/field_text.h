@@ -32,4 +32,11 @@ FieldTextReading readFieldText(const db::Field& field, const std::optional<QStri
 // Assigns it.
 void setFieldFromText(db::Field& field, const std::optional<QString>& text, const QString& where);
 
+// A code from outside by which a record is found (an account's, a card's, a movement's or an
+// invoice's code): one longer than its text field would be cut to the field's width when stored
+// or compared, and then stand for whichever record holds the cut code. Such a code is refused:
+// throws FieldTextError naming `where` (the record and element it came from), the code, the field
+// and its width. A code that fits, and a field of no fixed width, pass.
+void requireCodeFits(const db::Field& field, const QString& code, const QString& where);
+
 } // namespace core

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace transfer {
@@ -41,24 +42,27 @@ void MergeProgress::open(int maximum)
     window_->setAutoReset(false);
 }
 
-bool MergeProgress::runReading(const std::function<void()>& read)
+bool MergeProgress::runReading(const ReadingWork& read)
 {
     open(0); // no maximum: the bar shows that work goes on
     window_->setLabelText(kReading);
     window_->setMaximum(0);
     window_->show();
+    // "İptal" is pressed on this thread and asked about from the reading's.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const QMetaObject::Connection pressed =
+        QObject::connect(window_.data(), &QProgressDialog::canceled, [stop] { *stop = true; });
     QEventLoop loop;
-    const std::unique_ptr<QThread> thread(QThread::create(read));
+    const std::unique_ptr<QThread> thread(QThread::create([&read, stop] { read([stop] { return stop->load(); }); }));
     thread->setObjectName(QStringLiteral("transfer-dosyasi-okuma"));
     // Queued: the loop quits once it runs, even when the reading ended before it started.
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();
-    // The user's input reaches only the progress window (the screen below it is modal to it);
-    // "İptal" is remembered and answered when the reading has ended (a parse cannot be stopped
-    // half-way, and its memory goes with it).
+    // The user's input reaches only the progress window (the screen below it is modal to it).
     loop.exec();
     thread->wait();
-    const bool cancelled = window_ && window_->wasCanceled();
+    QObject::disconnect(pressed);
+    const bool cancelled = *stop || (window_ && window_->wasCanceled());
     if (window_)
         window_->setLabelText(kMerging);
     shown_.invalidate();

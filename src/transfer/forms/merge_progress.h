@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "transfer/transfer_merge.h"
+
 class QProgressDialog;
 class QWidget;
 
@@ -24,8 +26,9 @@ public:
     MergeProgress& operator=(const MergeProgress&) = delete;
 
     // MergeOptions::runReading: runs `read` on a thread of its own and handles the program's
-    // events until it ends; false when "İptal" was pressed meanwhile.
-    bool runReading(const std::function<void()>& read);
+    // events until it ends; "İptal" tells the reading to stop, which it does within a few tens of
+    // kilobytes. False when "İptal" was pressed meanwhile.
+    bool runReading(const ReadingWork& read);
     // MergeOptions::step: false once "İptal" was pressed.
     bool step(int done, int total);
     // Closes the window (also done when the object goes).

@@ -225,10 +225,10 @@ transfer::ExchangeEnvironment Twebtransfer_F::exchange()
         e.online = env_.online;
     e.limits = env_.limits;
     e.stage = [this](transfer::Stage s) { atStage(s); };
-    e.mergeReading = [this](const std::function<void()>& read) {
+    e.mergeReading = [this](const transfer::ReadingWork& read) {
         if (merge_)
             return merge_->runReading(read);
-        read();
+        read({});
         return true;
     };
     e.mergeStep = [this](int done, int total) { return !merge_ || merge_->step(done, total); };
