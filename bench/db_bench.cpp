@@ -32,6 +32,15 @@
 //                 first rows are painted; plain SQL: the first 40 rows by LIMIT
 //   GridCount     the same until the grid shows every row (the view counted after the first
 //                 paint); plain SQL: the first 40 rows and COUNT(*)
+//   GridEnd       the grid of GridFirstRows, its first rows painted, then Ctrl+End pressed, timed
+//                 until it stands on the last row with the view counted (the longest turn of the
+//                 event loop meanwhile as a counter); plain SQL: the count and the last 40 rows
+//   TypedSearchFirstPaint  a grid (DbGrid shown offscreen, 1024x700) over the movements in date
+//                 order, shown unfiltered; then a text typed into its search ("ürün 12", the code and
+//                 the name folded as the finders fold them: about 1 row in 100 holds it), timed until
+//                 the grid has painted its first rows through the event loop; plain SQL: the first 40
+//                 matching rows in date order by LIMIT, the text folded by TR_FOLD inside SQL. The
+//                 longest turn of the event loop while the grid then counts on is given as a counter
 //   ColdGrid      from a cold disk (the folder closed and opened again, so the page cache is new,
 //                 and the file dropped from the operating system's cache by posix_fadvise): a view
 //                 in date order opened, counted and its first 40 rows of three fields read; plain
@@ -45,6 +54,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
@@ -65,6 +75,7 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db/turkish.h"
+#include "db/typed_search.h"
 #include "ui/db_grid.h"
 
 #include "bench_fixture.h"
@@ -917,6 +928,152 @@ void GridCount_Sql(benchmark::State& state)
     }
 }
 
+void GridEnd_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    ui::DbGrid grid;
+    grid.setColumns({{QStringLiteral("STOKKODU"), QStringLiteral("Kodu")},
+                     {QStringLiteral("MIKTAR"), QStringLiteral("Miktar")},
+                     {QStringLiteral("DEPONO"), QStringLiteral("Depo")}});
+    grid.resize(1024, 700);
+    grid.show();
+    QApplication::processEvents();
+    int rows = 0;
+    double longestTurnMs = 0;
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        db::DataSource source(&view);
+        openChecked(view);
+        grid.setDataSource(&source);
+        grid.repaint();
+        grid.setFocus();
+        const auto start = std::chrono::steady_clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &press);
+        for (;;) {
+            const auto turn = std::chrono::steady_clock::now();
+            QApplication::processEvents();
+            longestTurnMs = std::max(longestTurnMs,
+                                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - turn)
+                                         .count());
+            if (view.isCountKnown() && grid.currentIndex().row() == grid.dataModel()->rowCount() - 1)
+                break;
+        }
+        grid.viewport()->repaint();
+        const auto end = std::chrono::steady_clock::now();
+        rows = grid.dataModel()->rowCount();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        grid.setDataSource(nullptr);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+    state.counters["longest_turn_ms"] = longestTurnMs;
+}
+
+void GridEnd_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid DESC LIMIT 40").c_str());
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    for (auto _ : state) {
+        double sum = count.countOf();
+        sum += rows.readAll();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The typed search of TypedSearchFirstPaint, over the code and the name.
+const QString kTypedSearch = QStringLiteral("ürün 12");
+
+db::Filter typedSearchCheck()
+{
+    db::TextSearch search;
+    search.fields = {QStringLiteral("STOKKODU"), QStringLiteral("STOKCINSI")};
+    search.separator = QStringLiteral(" ");
+    search.readings = {db::TextSearch::SmallI::Dotless, db::TextSearch::SmallI::Dotted};
+    search.anyOf = db::typedSearchTexts(kTypedSearch);
+    return db::Filter::textSearch(search);
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void TypedSearchFirstPaint_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    ui::DbGrid grid;
+    grid.setColumns({{QStringLiteral("ISL_TRH"), QStringLiteral("Tarih")},
+                     {QStringLiteral("STOKKODU"), QStringLiteral("Kodu")},
+                     {QStringLiteral("STOKCINSI"), QStringLiteral("Cinsi")},
+                     {QStringLiteral("MIKTAR"), QStringLiteral("Miktar")}});
+    grid.resize(1024, 700);
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    view.setIndexName(QStringLiteral("i_isl_trh"));
+    view.open();
+    db::DataSource source(&view);
+    grid.setDataSource(&source);
+    grid.show();
+    const db::Filter search = typedSearchCheck();
+    const auto settle = [&view] {
+        for (int turns = 0; turns < 100000 && !view.isCountKnown(); ++turns)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    settle();
+    int rows = 0;
+    double longestTurnMs = 0;
+    for (auto _ : state) {
+        const int paintsBefore = counter.paints;
+        const auto start = std::chrono::steady_clock::now();
+        view.setRecordCheck(search);
+        view.setFiltered(true);
+        while (counter.paints == paintsBefore)
+            QApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        rows = grid.dataModel()->rowCount();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.PauseTiming();
+        // The count that follows, turn by turn: the program answers between the turns.
+        while (!view.isCountKnown()) {
+            const auto turn = std::chrono::steady_clock::now();
+            QApplication::processEvents();
+            longestTurnMs = std::max(
+                longestTurnMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - turn).count());
+        }
+        view.setFiltered(false);
+        view.setOnFilterRecord({});
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["longest_turn_ms"] = longestTurnMs;
+    grid.setDataSource(nullptr);
+}
+
+void TypedSearchFirstPaint_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Stmt rows(f.raw, "SELECT rowid, * FROM s_hrkt WHERE instr(TR_FOLD(COALESCE(STOKKODU,'') || ' ' || "
+                     "COALESCE(STOKCINSI,'')), ?1) > 0 ORDER BY ISL_TRH, rowid LIMIT 40");
+    const QByteArray folded = db::typedSearchTexts(kTypedSearch).front().toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(rows.s, 1, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+        benchmark::DoNotOptimize(rows.readAll());
+    }
+}
+
 // The folder closed and opened again (a new page cache), then its file dropped from the operating
 // system's cache: the next reads come from the disk. Opening twice leaves the first open's
 // analysis and optimisation (if any) behind.
@@ -1040,6 +1197,10 @@ BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridCount_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridEnd_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GridEnd_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypedSearchFirstPaint_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(TypedSearchFirstPaint_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ColdGrid)->Unit(benchmark::kMillisecond)->Iterations(kColdIterations)->UseManualTime();
 BENCHMARK_PAIR(ColdJump)->Unit(benchmark::kMillisecond)->Iterations(kColdIterations)->UseManualTime();
 

@@ -6,15 +6,18 @@
 // so it holds the process start, Qt's start, the composition, the start-up and the first paint.
 //
 //   StartToIdle_Layer  the program (Arg 0: the company's file in the operating system's cache;
-//                      Arg 1: dropped from it first, a cold disk)
+//                      Arg 1: dropped from it first, a cold disk; Arg 2: in the cache, the company
+//                      left marked in use, as after a killed process, so the start checks every
+//                      balance against the movements)
 //   StartToIdle_Sql    a bare Qt main window shown and the same tables read by plain SQL, each
 //                      statement prepared and its first rows stepped, as the views read their
-//                      first block (the least a start that shows the tables can do)
+//                      first block (the least a start that shows the tables can do); with Arg 2
+//                      also one scan of every movement summed per stock (a lean check)
 //
 // Counters: rss_mb (resident memory when idle), hwm_mb (its peak until then).
 //
 // The child modes are this program started with "--child-program <program folder>" or
-// "--child-plain <program folder>"; they print "idle <rss kB> <peak kB>" and end (the program
+// "--child-plain <program folder> [--scan]"; they print "idle <rss kB> <peak kB>" and end (the program
 // closes the company cleanly, so every start finds it left cleanly).
 
 #include <QApplication>
@@ -28,7 +31,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <array>
 #include <cstdio>
+#include <unordered_map>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -119,7 +124,7 @@ int childProgram(int argc, char** argv, const QString& folder)
 }
 
 // The least a start that shows the tables does: a main window and the first rows of every table.
-int childPlain(int argc, char** argv, const QString& folder)
+int childPlain(int argc, char** argv, const QString& folder, bool scan)
 {
     QApplication application(argc, argv);
     QMainWindow window;
@@ -149,6 +154,24 @@ int childPlain(int argc, char** argv, const QString& folder)
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
+    }
+    if (scan) {
+        // The movements read once, their quantities and amounts summed per stock.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QDir(folders.companyFolder(kCompany)).filePath(QStringLiteral("tablolar.sqlite")).toUtf8().constData(),
+                        &db, SQLITE_OPEN_READWRITE, nullptr);
+        std::unordered_map<sqlite3_int64, std::array<double, 2>> sums;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT STOKNO, MIKTAR, KPB_TUTARI FROM s_hrkt WHERE STOKNO IS NOT NULL", -1,
+                           &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::array<double, 2>& sum = sums[sqlite3_column_int64(statement, 0)];
+            sum[0] += sqlite3_column_double(statement, 1);
+            sum[1] += sqlite3_column_double(statement, 2);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        rows += (long long)sums.size();
     }
     benchmark::DoNotOptimize(rows);
     reportWhenIdle([&window] { return window.isVisible(); });
@@ -202,8 +225,17 @@ struct Company {
     }
 
     // The child started, timed until it reports; false when it did not.
-    std::optional<double> timedStart(const char* mode, bool cold, long& rss, long& peak)
+    std::optional<double> timedStart(const char* mode, bool cold, long& rss, long& peak, bool unclean = false)
     {
+        if (unclean) {
+            // The in-use mark a killed program leaves (the file header's user_version); the
+            // program's start then checks the balances, the plain side scans the movements.
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(QDir(folders.companyFolder(kCompany)).filePath(QStringLiteral("tablolar.sqlite")).toUtf8().constData(),
+                            &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
         if (cold)
             for (const QString& databaseFolder : {folders.data_klasoru, folders.companyFolder(kCompany)})
                 dropFromCache(QDir(databaseFolder).filePath(QStringLiteral("tablolar.sqlite")));
@@ -211,7 +243,10 @@ struct Company {
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), dir.path()});
+        QStringList arguments{QString::fromLatin1(mode), dir.path()};
+        if (unclean && QByteArray(mode) == "--child-plain")
+            arguments << QStringLiteral("--scan");
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         QByteArray line;
         while (!line.contains('\n') && child.waitForReadyRead(60000))
             line += child.readAllStandardOutput();
@@ -256,7 +291,7 @@ void startToIdle(benchmark::State& state, const char* mode)
     long rss = 0;
     long peak = 0;
     for (auto _ : state) {
-        const std::optional<double> seconds = c.timedStart(mode, state.range(0) != 0, rss, peak);
+        const std::optional<double> seconds = c.timedStart(mode, state.range(0) == 1, rss, peak, state.range(0) == 2);
         if (!seconds) {
             state.SkipWithError("the child did not report an idle main form");
             return;
@@ -277,7 +312,7 @@ void StartToIdle_Sql(benchmark::State& state)
     startToIdle(state, "--child-plain");
 }
 
-BENCHMARK_PAIR(StartToIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK_PAIR(StartToIdle)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 
@@ -285,7 +320,7 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--child-program")
         return childProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && QByteArray(argv[1]) == "--child-plain")
-        return childPlain(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--child-plain")
+        return childPlain(argc, argv, QString::fromLocal8Bit(argv[2]), argc == 4 && QByteArray(argv[3]) == "--scan");
     return runBenchmarksOn<QApplication>(argc, argv, company);
 }

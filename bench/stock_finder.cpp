@@ -3,8 +3,9 @@
 //           baseline: the barcode row by BARKOD_NUMARASI and the card row by its key.
 //   Seek:   typing in the finder (the nearest card in the name order); baseline: the first card at
 //           or after the text by CINSI.
-//   Filter: the finder's filter over all cards with a search text, counted; baseline: every card's
-//           five texts read and matched by the same folding rule.
+//   Filter: the finder's filter over all cards with a search text, its first card and its count;
+//           baseline: the same in plain SQL, each card's five texts joined and folded once by
+//           TR_FOLD and searched by instr.
 //   FinderFirstPaint: the finder's grid (DbGrid offscreen, 1024x700) over the cards in name order,
 //           its text search applied, until the first rows are painted; baseline: the first 40
 //           matching cards in name order by LIMIT, the same text folded by TR_FOLD inside SQL.
@@ -119,12 +120,39 @@ void Seek_Sql(benchmark::State& state)
     }
 }
 
+// The finder's text search of the filter, the first paint and the jump: cards named "Işık …1…".
+const QString kFinderSearch = QStringLiteral("ışık 1");
+
+// The plain condition of the search: a card's five texts joined, with a small i read both ways
+// where the text holds one (as the finder reads it), folded once by TR_FOLD and searched by instr
+// for the one reading of the typed text (the search text here holds no small i).
+const QString kPlainSearch =
+    QStringLiteral("instr(TR_FOLD(CASE WHEN instr(%1, 'i') > 0 THEN replace(%1, 'i', 'I') || ' æ# ' || %1 ELSE %1 END), "
+                   "?) > 0")
+        .arg(QStringLiteral("(COALESCE(STOKKODU,'') || ' æ# ' || COALESCE(CINSI,'') || ' æ# ' || "
+                            "COALESCE(TURU,'') || ' æ# ' || COALESCE(BIRIMI,'') || ' æ# ' || COALESCE(GRUBU,''))"));
+
+// Plain SQL of the cards the search lists (and `where` lets through), in name order.
+QString plainSearchSql(const QString& tail, const QString& where = QStringLiteral("1"))
+{
+    return QStringLiteral("SELECT rowid, * FROM stok WHERE (%1) AND %2 ORDER BY CINSI COLLATE TR_NOCASE, rowid ")
+               .arg(where, kPlainSearch)
+        + tail;
+}
+
+// The typed text's one reading.
+void bindSearch(db::Query& q)
+{
+    const QStringList texts = stock::finderSearchTexts(kFinderSearch);
+    q.addBindValue(texts.front());
+}
+
 void Filter_Layer(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     db::Table& cards = c.data().stok_2();
     for (auto _ : state) {
-        stock::applyFinderFilter(cards, {QStringLiteral("ışık 1"), true});
+        stock::applyFinderFilter(cards, {kFinderSearch, true});
         cards.first();
         benchmark::DoNotOptimize(cards.recordCount());
         stock::clearCardFilter(cards);
@@ -134,44 +162,26 @@ void Filter_Layer(benchmark::State& state)
 void Filter_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
-    db::Query q(c.database(),
-                QStringLiteral("SELECT STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok "
-                               "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR_NOCASE"));
-    const QString search = QStringLiteral("ışık 1");
-    for (auto _ : state) {
-        q.close();
-        q.open();
-        int count = 0;
-        for (q.first(); !q.eof(); q.next())
-            count += stock::finderMatches(stock::finderCardText(q.field(0).asString(), q.field(1).asString(),
-                                                                q.field(2).asString(), q.field(3).asString(),
-                                                                q.field(4).asString()),
-                                          search);
-        benchmark::DoNotOptimize(count);
+    if (stock::finderSearchTexts(kFinderSearch).size() != 1) {
+        state.SkipWithError("the plain condition holds one reading of the typed text");
+        return;
     }
-}
-
-// The finder's text search of the first paint and the jump: cards named "Işık …1…".
-const QString kFinderSearch = QStringLiteral("ışık 1");
-
-// Plain SQL of the cards the search lists, in name order: each card's five texts joined and
-// folded by TR_FOLD, searched for both forms of the typed i.
-QString plainSearchSql(const QString& tail)
-{
-    return QStringLiteral("SELECT rowid, * FROM stok WHERE instr(TR_FOLD(COALESCE(STOKKODU,'') || ' æ# ' || "
-                          "COALESCE(CINSI,'') || ' æ# ' || COALESCE(TURU,'') || ' æ# ' || COALESCE(BIRIMI,'') || "
-                          "' æ# ' || COALESCE(GRUBU,'')), ?) > 0 OR instr(TR_FOLD(COALESCE(STOKKODU,'') || ' æ# ' || "
-                          "COALESCE(CINSI,'') || ' æ# ' || COALESCE(TURU,'') || ' æ# ' || COALESCE(BIRIMI,'') || "
-                          "' æ# ' || COALESCE(GRUBU,'')), ?) > 0 ORDER BY CINSI COLLATE TR_NOCASE, rowid ")
-        + tail;
-}
-
-// The two forms of the typed text (the same twice for a text without a small i).
-void bindSearch(db::Query& q)
-{
-    const QStringList texts = stock::finderSearchTexts(kFinderSearch);
-    q.addBindValue(texts.front());
-    q.addBindValue(texts.back());
+    const QString stocked = QStringLiteral("KALAN_MIKTAR <> 0");
+    db::Query first(c.database(), plainSearchSql(QStringLiteral("LIMIT 1"), stocked));
+    db::Query count(c.database(),
+                    QStringLiteral("SELECT COUNT(*) FROM stok WHERE %1 AND %2").arg(stocked, kPlainSearch));
+    for (auto _ : state) {
+        first.close();
+        first.clearBindings();
+        bindSearch(first);
+        first.open();
+        count.close();
+        count.clearBindings();
+        bindSearch(count);
+        count.open();
+        benchmark::DoNotOptimize(first.field(0).value());
+        benchmark::DoNotOptimize(count.field(0).asInteger());
+    }
 }
 
 void FinderFirstPaint_Layer(benchmark::State& state)

@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/schema_sql.h"
@@ -56,6 +60,15 @@ QString Database::filePath() const
 sqlite3* Database::handle() const
 {
     return checked().handle();
+}
+
+void Database::releaseCachedPages() const
+{
+    sqlite3_db_release_memory(checked().handle());
+#ifdef __GLIBC__
+    // The pages were taken one by one from the heap, whose freed memory glibc keeps unless asked.
+    malloc_trim(0);
+#endif
 }
 
 QString Database::tableNameOf(const QString& fileOrTableName)

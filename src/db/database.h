@@ -78,6 +78,11 @@ public:
     bool inUseMark() const;
     void setInUseMark(bool set);
 
+    // Gives back the memory of the pages the connection's cache holds but no statement uses (a
+    // long walk's peak, e.g. a check of every movement) and the heap's free memory to the system.
+    // The pages are read again as they are needed; the cache's size is unchanged.
+    void releaseCachedPages() const;
+
     sqlite3* handle() const;
     const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
     explicit Database(std::shared_ptr<detail::Connection> connection);

@@ -25,17 +25,17 @@ QString booleanWord(const QVariant& value)
     return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
 }
 
-// The rows counted before the first paint (a screenful or two), and how many more at a time as the
-// grid is scrolled to its last row before the view is counted.
-constexpr int kFirstRows = 256;
-constexpr int kMoreRows = 1024;
-// A count in steps: the first step's rows, the bounds of a step, and the time one step aims at (the
-// step doubles while quicker than the lower bound and halves when slower than the upper one).
-constexpr int kFirstSlice = 4096;
-constexpr int kMinSlice = 1024;
+// The rows counted before the first paint (a grid block: more than a screenful). Under a search that
+// few rows pass SQLite reads a hundred rows or more for each one counted: the first paint waits for
+// no more than it shows.
+constexpr int kFirstRows = 64;
+// A count in steps: each turn of the event loop counts on for about kTurnMs. A turn starts with the
+// slice the last one ended with (the first with kFirstSlice rows, as what a row costs is not known
+// before it is counted) and sizes each next slice by the pace of the one before, within the bounds.
+constexpr int kFirstSlice = 64;
+constexpr int kMinSlice = 16;
 constexpr int kMaxSlice = 1 << 20;
-constexpr qint64 kQuickStepMs = 15;
-constexpr qint64 kSlowStepMs = 40;
+constexpr qint64 kTurnNs = 20'000'000;
 
 // Views whose count may run a record check or a filter over every row: counted in steps.
 bool countedInSteps(const db::Table* table)
@@ -50,35 +50,18 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), count
     countTimer_->setSingleShot(true);
     countTimer_->setInterval(0);
     // The count after the first paint. A filtered view (a record check may run on every row) is
-    // counted in steps, one per turn of the event loop, each aiming at kQuickStepMs to kSlowStepMs:
-    // every step shows the rows counted so far (the scroll range grows with them) and the view
-    // keeps the place where it stopped, which later steps, jumps and row numbers start from. Other
-    // views are counted in one statement.
-    connect(countTimer_, &QTimer::timeout, this, [this, slice = kFirstSlice]() mutable {
+    // counted in steps, one turn of the event loop at a time (countOn): every turn shows the rows
+    // counted so far (the scroll range grows with them) and the view keeps the place where it
+    // stopped, which later steps, jumps and row numbers start from. Other views are counted in one
+    // statement.
+    connect(countTimer_, &QTimer::timeout, this, [this] {
         if (!counting_ || !isActive())
             return;
         if (!countedInSteps(table())) {
             countAll();
             return;
         }
-        const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
-        const int wanted =
-            shown > std::numeric_limits<int>::max() - slice ? std::numeric_limits<int>::max() : shown + slice;
-        QElapsedTimer clock;
-        clock.start();
-        int stored = shown;
-        try {
-            stored = std::max(shown, dataSet()->countUpTo(wanted));
-        } catch (const std::exception&) {
-            showRows(shown, false); // a failing count stops; the rows shown stay
-            return;
-        }
-        const qint64 took = clock.elapsed();
-        if (took < kQuickStepMs)
-            slice = std::min(kMaxSlice, slice * 2);
-        else if (took > kSlowStepMs)
-            slice = std::max(kMinSlice, slice / 2);
-        showRows(stored, stored >= wanted);
+        countOn();
     });
 }
 
@@ -249,6 +232,7 @@ void DataSetModel::refreshRows()
             counting = false;
         }
     }
+    slice_ = kFirstSlice;
     showRows(stored, counting);
     if (rows_ > 0 && !columns_.empty())
         emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
@@ -302,14 +286,40 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || !counting_ || !isActive())
         return;
+    countOn();
+}
+
+void DataSetModel::countOn()
+{
     const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
-    const int wanted = shown + kMoreRows;
     int stored = shown;
-    try {
-        stored = std::max(shown, dataSet()->countUpTo(wanted));
-    } catch (const std::exception&) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int wanted =
+            stored > std::numeric_limits<int>::max() - slice_ ? std::numeric_limits<int>::max() : stored + slice_;
+        const qint64 before = clock.nsecsElapsed();
+        try {
+            stored = std::max(stored, dataSet()->countUpTo(wanted));
+        } catch (const std::exception&) {
+            showRows(stored, false); // a failing count stops; the rows shown stay
+            return;
+        }
+        if (stored < wanted) {
+            showRows(stored, false);
+            return;
+        }
+        // The next slice: as many rows as the rest of the turn holds at this slice's pace (a whole
+        // turn's worth once the turn is over, for the next one).
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 took = std::max<qint64>(1, now - before);
+        const qint64 left = kTurnNs - now;
+        const double pace = double(slice_) / double(took);
+        slice_ = int(std::clamp(pace * double(left > 0 ? left : kTurnNs), double(kMinSlice), double(kMaxSlice)));
+        if (left <= 0)
+            break;
     }
-    showRows(stored, stored >= wanted);
+    showRows(stored, true);
 }
 
 void DataSetModel::sourceEvent()

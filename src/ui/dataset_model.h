@@ -85,6 +85,8 @@ private:
     void scrolled();
     void refreshRows();
     void showRows(int stored, bool counting);
+    // Counts on from the rows shown for about one turn of the event loop and shows what it found.
+    void countOn();
     void takeDefaultColumns();
     int recNoOfRow(int row) const;
     bool inserting() const;
@@ -99,6 +101,7 @@ private:
     int lastRow_ = 0;       // the cursor's last row outside insert state
     bool counting_ = false; // rows_ holds the rows counted so far; the count is due
     QTimer* countTimer_ = nullptr;
+    int slice_ = 0; // the rows the next slice of a count in steps counts
 };
 
 } // namespace ui

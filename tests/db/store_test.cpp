@@ -221,4 +221,45 @@ TEST(Store, ThePageCacheFollowsTheFileBetween16And64Megabytes)
     EXPECT_EQ(cacheKib(), 64 * 1024) << "60 MB: the most";
 }
 
+// After a walk over a whole table the pages it left in the cache are given back, and the cache's
+// size stays: the next reads fill it again as they need.
+TEST(Store, ReleasedCachedPagesLeaveTheCacheEmptyAndItsSizeAsItWas)
+{
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+    database.execute(QStringLiteral("CREATE TABLE hareket (ACIKLAMA TEXT)"));
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                    "INSERT INTO hareket SELECT printf('%0200d', i) FROM n"));
+    const auto cacheBytes = [&] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    const auto sumOfLengths = [&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database.handle(), "SELECT SUM(length(ACIKLAMA)) FROM hareket", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const sqlite3_int64 sum = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return sum;
+    };
+    const auto cacheKib = [&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database.handle(), "PRAGMA cache_size", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const int value = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return -value;
+    };
+    ASSERT_EQ(sumOfLengths(), 200 * 20000);
+    const int afterWalk = cacheBytes();
+    ASSERT_GT(afterWalk, 4 * 1024 * 1024) << "the walk left its pages in the cache";
+    const int size = cacheKib();
+    database.releaseCachedPages();
+    EXPECT_LT(cacheBytes(), afterWalk / 10);
+    EXPECT_EQ(cacheKib(), size);
+    EXPECT_EQ(sumOfLengths(), 200 * 20000) << "the rows are read again";
+}
+
 } // namespace

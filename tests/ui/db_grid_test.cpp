@@ -490,4 +490,54 @@ TEST(DbGridLazy, TheFirstPaintUnderARecordCheckRunsNoCount)
     }
 }
 
+// Under a check that few rows pass SQLite reads a hundred rows for each one it lists: the first
+// paint reads about a grid block of passing rows, and the count follows in steps after it.
+TEST(DbGridLazy, ACheckFewRowsPassPaintsItsFirstBlockBeforeCounting)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+    db::TableDef def;
+    def.fileName = QStringLiteral("hareket.DB");
+    def.columns = {{QStringLiteral("AUTO_HAREKETNO"), db::FieldType::AutoInc, 0},
+                   {QStringLiteral("ACIKLAMA"), db::FieldType::Alpha, 20}};
+    def.primaryKey = {QStringLiteral("AUTO_HAREKETNO")};
+    database.createTable(def);
+    constexpr int kRows = 100000;
+    constexpr int kOneIn = 100;
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO hareket (ACIKLAMA) SELECT 'satır ' || i FROM n")
+                         .arg(kRows));
+    int calls = 0;
+    db::Table moves(database, QStringLiteral("hareket.DB"), QStringLiteral("hareket"));
+    moves.setOnFilterRecord(
+        [&calls](db::Table& t) {
+            ++calls;
+            return t.fieldByName("AUTO_HAREKETNO").asInteger() % kOneIn == 0;
+        },
+        {QStringLiteral("AUTO_HAREKETNO")});
+    moves.setFiltered(true);
+    moves.open();
+    db::DataSource source(&moves);
+    ui::Screen screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* grid = new ui::DbGrid;
+    layout->addWidget(grid);
+    screen.resize(600, 400);
+    screen.show();
+    calls = 0;
+    grid->setDataSource(&source);
+    grid->viewport()->repaint();
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("satır 100"));
+    // A grid block of 64 passing rows is about 6,400 rows read; counting 256 first read 25,600.
+    EXPECT_LT(calls, 16000) << "the first paint reads no more than its first rows need";
+    EXPECT_FALSE(moves.isCountKnown());
+
+    for (int waited = 0; grid->model()->rowCount() < kRows / kOneIn && waited < 20000; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(grid->model()->rowCount(), kRows / kOneIn) << "the steps grow to the whole view";
+    EXPECT_TRUE(moves.isCountKnown());
+    grid->setDataSource(nullptr);
+}
+
 } // namespace

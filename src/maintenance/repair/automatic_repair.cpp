@@ -275,12 +275,16 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
             repairBalances(data, result);
             companyBalancesChecked(opened);
         } catch (const db::Abort&) {
+            opened.releaseCachedPages();
             throw;
         } catch (const std::exception& e) {
             result.outcome = RepairOutcome::Failed;
             result.error = QString::fromUtf8(e.what());
             showFailure(result.error);
         }
+        // The check read every movement: the pages it left in the cache are not what the screens
+        // read next, and would keep the program at several times its usual memory while it idles.
+        opened.releaseCachedPages();
     }
 
     db::Table& settings = data.i_ayar();
