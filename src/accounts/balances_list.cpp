@@ -80,12 +80,15 @@ bool BalancesListCheck::accepts(qint64 accountNo) const
     return true;
 }
 
-std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& check, const QString& ownSymbol)
+namespace {
+
+// Runs `each` on every balance row of the accounts `cari` lists by its filter that `check` accepts,
+// in the rows' order: account number, currency symbol, balance, word.
+void forEachListedBalance(db::Table& cari, const BalancesListCheck& check,
+                          const std::function<void(qint64, const QString&, double, const QString&)>& each)
 {
-    std::vector<CashGroup> totals{{ownSymbol, QString(), 0, 0}};
-    QHash<QString, std::size_t> at{{ownSymbol, 0}};
     if (!cari.isActive())
-        return totals;
+        return;
     const db::SqlCondition where = cari.filterCondition();
     db::Query q(cari.database(),
                 QStringLiteral("SELECT b.CARINO, b.PARASIMGE, b.TOPLAM_BAKIYE, b.TOPLAM_BAKIYETUR FROM bakiye b "
@@ -95,20 +98,52 @@ std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& c
         q.addBindValue(v);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        if (check.active() && !check.accepts(q.field(0).value().toLongLong()))
+        const qint64 account = q.field(0).value().toLongLong();
+        if (check.active() && !check.accepts(account))
             continue;
-        const QString word = q.field(3).asString();
-        if (word != QStringLiteral("BORÇ") && word != QStringLiteral("ALACAK"))
-            continue;
-        const QString symbol = q.field(1).asString();
+        each(account, q.field(1).asString(), q.field(2).asFloat(), q.field(3).asString());
+    }
+}
+
+} // namespace
+
+std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& check, const QString& ownSymbol)
+{
+    std::vector<CashGroup> totals{{ownSymbol, QString(), 0, 0}};
+    QHash<QString, std::size_t> at{{ownSymbol, 0}};
+    forEachListedBalance(cari, check, [&](qint64, const QString& symbol, double amount, const QString& word) {
+        // Every currency of a listed balance row gets its totals row, also one whose rows are all
+        // "SIFIR" (they add nothing).
         auto it = at.find(symbol);
         if (it == at.end()) {
             it = at.insert(symbol, totals.size());
             totals.push_back({symbol, QString(), 0, 0});
         }
-        (word == QStringLiteral("BORÇ") ? totals[*it].debit : totals[*it].credit) += q.field(2).asFloat();
-    }
+        if (word == QStringLiteral("BORÇ"))
+            totals[*it].debit += amount;
+        else if (word == QStringLiteral("ALACAK"))
+            totals[*it].credit += amount;
+    });
     return totals;
+}
+
+ListedBalances listedBalances(db::Table& cari, const BalancesListCheck& check)
+{
+    ListedBalances balances;
+    forEachListedBalance(cari, check, [&](qint64 account, const QString& symbol, double amount, const QString& word) {
+        balances[account].insert(symbol, {amount, word});
+    });
+    return balances;
+}
+
+double ListedBalance::debit() const
+{
+    return word == QStringLiteral("BORÇ") ? amount : 0.0;
+}
+
+double ListedBalance::credit() const
+{
+    return word == QStringLiteral("ALACAK") ? amount : 0.0;
 }
 
 std::vector<SmallBalance> findSmallBalances(const std::vector<qint64>& accounts, const SmallBalanceReset& reset)

@@ -5,6 +5,7 @@
 // reset (one offsetting movement per small balance).
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -50,6 +51,20 @@ private:
 // Totals per currency of the listed accounts' balances (debit balances, credit balances), the own
 // currency first: the accounts `cari` lists by its filter that `check` accepts.
 std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& check, const QString& ownSymbol);
+
+// One balance row of a listed account: its balance (never negative) and word ("BORÇ", "ALACAK",
+// "SIFIR"); debit() and credit() give the balance on its side and 0 on the other.
+struct ListedBalance {
+    double amount = 0;
+    QString word;
+
+    double debit() const;
+    double credit() const;
+};
+// The balance rows of the listed accounts (as balanceTotals reads them), by account number and
+// currency symbol.
+using ListedBalances = QHash<qint64, QHash<QString, ListedBalance>>;
+ListedBalances listedBalances(db::Table& cari, const BalancesListCheck& check);
 
 // The small-balance reset: balances up to `limit` (and not "SIFIR") of the chosen sides.
 struct SmallBalanceReset {

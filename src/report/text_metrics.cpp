@@ -46,10 +46,19 @@ QStringList wrap(const FontSpec& font, const QString& text, double width)
 {
     const QFont qfont = makeFont(font);
     const double widthPx = width * kMeasureDpi / kMmPerInch;
+    const QFontMetricsF measure(qfont, &device());
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {
         if (paragraph.isEmpty()) {
             lines << QString();
+            continue;
+        }
+        // Most texts of a list fit their width: one line without laying the text out.
+        if (measure.horizontalAdvance(paragraph) <= widthPx) {
+            QString line = paragraph;
+            while (line.endsWith(u' '))
+                line.chop(1);
+            lines << line;
             continue;
         }
         QTextLayout layout(paragraph, qfont, &device());

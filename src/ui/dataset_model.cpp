@@ -150,6 +150,12 @@ void DataSetModel::setColumnTitle(int column, const QString& title)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void DataSetModel::setColumnVisible(int column, bool visible)
+{
+    if (column >= 0 && column < int(columns_.size()))
+        columns_[std::size_t(column)].visible = visible;
+}
+
 void DataSetModel::setColumnReadOnly(int column, bool readOnly)
 {
     if (column < 0 || column >= int(columns_.size()) || columns_[std::size_t(column)].readOnly == readOnly)

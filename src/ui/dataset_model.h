@@ -43,6 +43,8 @@ public:
     const std::vector<GridColumn>& columns() const { return columns_; }
     bool hasDefinedColumns() const { return defined_; }
     void setColumnTitle(int column, const QString& title);
+    // Only the column's flag: the grid hides or shows its section itself.
+    void setColumnVisible(int column, bool visible);
     void setColumnReadOnly(int column, bool readOnly);
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool isReadOnly() const { return readOnly_; }

@@ -55,6 +55,9 @@ void DbGrid::applyColumnGeometry()
 
 void DbGrid::setColumnVisible(int column, bool visible)
 {
+    // The column's own flag follows, so that what reads the columns (the exports and prints of the
+    // list) leaves out what the user does not see.
+    model_->setColumnVisible(column, visible);
     setColumnHidden(column, !visible);
 }
 

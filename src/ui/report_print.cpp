@@ -64,9 +64,13 @@ void addListBands(report::Report& r, const PrintFrame& frame, const std::vector<
     report::DataBand& detail = r.detail();
     detail.height = frame.detailHeightMm;
     detail.source = &rows;
+    // A value wider than its column goes on over more lines of its own (the row grows) rather than
+    // running into the next column or being cut.
     for (const PrintColumn& c : columns)
-        detail.addField({c.leftMm, 0.3, c.widthMm, frame.detailHeightMm - 0.3}, c.field, font(frame.detailPoints),
-                        c.alignment);
+        detail
+            .addField({c.leftMm, 0.3, c.widthMm, frame.detailHeightMm - 0.3}, c.field, font(frame.detailPoints),
+                      c.alignment)
+            .overflow = report::Overflow::WrapAndGrow;
 
     report::Band& footer = r.pageFooter();
     footer.height = 6;
@@ -79,20 +83,43 @@ void addListBands(report::Report& r, const PrintFrame& frame, const std::vector<
         QStringLiteral("QRLabel_prgadi");
 }
 
-void addSummaryRows(report::Report& r, const std::vector<PrintColumn>& columns, const std::vector<QStringList>& rows)
+void addSummaryBlocks(report::Report& r, const std::vector<SummaryBlock>& blocks)
 {
-    if (rows.empty())
+    std::size_t lines = 0;
+    for (const SummaryBlock& b : blocks)
+        if (!b.rows.empty())
+            lines += (b.heading.isEmpty() ? 1 : 2) + b.rows.size();
+    if (lines == 0)
         return;
     report::Band& summary = r.summary();
-    summary.height = report::px(double(rows.size()) * 30 + 30);
+    summary.height = report::px(double(lines) * 30 + 10);
     const double width = r.page.paperSizeMm().width() - r.page.marginsMm.left - r.page.marginsMm.right;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const double top = report::px(double(k + 1) * 30);
-        for (std::size_t c = 0; c < columns.size() && c < std::size_t(rows[k].size()); ++c)
-            summary.addText({columns[c].leftMm, top, columns[c].widthMm, report::px(20)}, rows[k].at(qsizetype(c)),
-                            font(8, true), columns[c].alignment);
+    std::size_t line = 0;
+    auto top = [&line] { return report::px(double(line) * 30 + 6); };
+    for (const SummaryBlock& b : blocks) {
+        if (b.rows.empty())
+            continue;
+        if (!b.heading.isEmpty()) {
+            summary.addText({0, top(), width, report::px(20)}, b.heading, font(9, true));
+            ++line;
+        }
+        for (const PrintColumn& c : b.columns)
+            summary.addText({c.leftMm, top(), c.widthMm, report::px(20)}, c.caption.trimmed(), font(8, true),
+                            c.alignment);
+        ++line;
+        for (const QStringList& row : b.rows) {
+            for (std::size_t c = 0; c < b.columns.size() && c < std::size_t(row.size()); ++c)
+                summary.addText({b.columns[c].leftMm, top(), b.columns[c].widthMm, report::px(20)},
+                                row.at(qsizetype(c)), font(8, true), b.columns[c].alignment);
+            ++line;
+        }
     }
     summary.addLine({0, summary.height - report::px(2), width, 0.5});
+}
+
+void addSummaryRows(report::Report& r, const std::vector<PrintColumn>& columns, const std::vector<QStringList>& rows)
+{
+    addSummaryBlocks(r, {{QString(), columns, rows}});
 }
 
 std::vector<QStringList> summaryTexts(db::Table& totals, const std::vector<PrintColumn>& columns)

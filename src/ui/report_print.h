@@ -4,8 +4,10 @@
 //   title band     the report's title, the company line, "Tarih :" with the date and "Saat :" with
 //                  the time
 //   column header  the columns' captions with a line under them
-//   detail         one row per listed record (the view as filtered and sorted)
-//   summary        optional: one row per subtotal row, at k × 30 design pixels
+//   detail         one row per listed record (the view as filtered and sorted); a value wider than
+//                  its column is wrapped onto more lines and the row grows, never overlapping
+//   summary        optional: per block of totals its heading line (when it has one), the columns'
+//                  captions, then one row per subtotal row, each line 30 design pixels under the last
 //   page footer    the page number with "Sayfa", only when the report has more than one page, and
 //                  the program label at the right
 // Margins (mm) come from the program settings. The report is built fresh for every print.
@@ -60,8 +62,22 @@ QString programPrintLabel(const QString& programName);
 void addListBands(report::Report& report, const PrintFrame& frame, const std::vector<PrintColumn>& columns,
                   report::RowSource& rows);
 
-// The summary block: one row of texts per subtotal row, placed at k × 30 design pixels, each text
-// under its column (Times New Roman 8 bold).
+// One block of the summary: a heading line of its own (none when empty, e.g. "# LİSTE #"), its
+// columns with their captions, and one row of texts per total row.
+struct SummaryBlock {
+    QString heading;
+    std::vector<PrintColumn> columns;
+    std::vector<QStringList> rows;
+};
+
+// The summary band: the blocks one under the other, every line 30 design pixels under the last: the
+// heading, the captions of the columns (so that every figure stands under its name), then the rows,
+// each text under its column (Times New Roman 8 bold). Blocks without rows are left out; nothing
+// when none has rows.
+void addSummaryBlocks(report::Report& report, const std::vector<SummaryBlock>& blocks);
+
+// The summary of one block without a heading: the captions at the top, then one row of texts per
+// subtotal row at k × 30 design pixels (k from 1).
 void addSummaryRows(report::Report& report, const std::vector<PrintColumn>& columns,
                     const std::vector<QStringList>& rows);
 

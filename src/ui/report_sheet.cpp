@@ -70,14 +70,29 @@ QString momentFormat(const db::Field& field)
     return platform::excel::dateFormatCode(shown);
 }
 
-// The format of a field's cell: dates and times as the field shows them; numbers in the export's
+// Amounts and quantities go to the sheet as numbers; whole-number fields (record numbers, counters)
+// are keys, not figures, and go as their text.
+bool isAmount(const db::Field& field)
+{
+    const db::FieldType t = field.type();
+    return t == db::FieldType::Number || t == db::FieldType::Money || t == db::FieldType::Bcd;
+}
+
+// The word of a Boolean: its own display words when it has them, else "Evet" / "Hayır".
+QString booleanWord(const db::Field& field)
+{
+    if (!field.displayValues().isEmpty())
+        return field.displayText();
+    return field.asBoolean() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+}
+
+// The format of a field's cell: dates and times as the field shows them; amounts in the export's
 // amount format, or as the field shows them when the export sets none; the rest as text.
 QString cellFormat(const db::Field& field, const ListSheetOptions& options)
 {
     if (isMoment(field))
         return momentFormat(field);
-    const bool number = field.type() != db::FieldType::Logical && field.isNumeric();
-    if (!number || options.allText)
+    if (!isAmount(field) || options.allText)
         return platform::kTextFormat;
     if (!options.numberFormat.isEmpty() && options.numberFormat != platform::kTextFormat)
         return options.numberFormat;
@@ -136,7 +151,7 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
     if (field.isNull())
         return;
     if (field.type() == db::FieldType::Logical) {
-        sheet.setText(row, column, field.displayText());
+        sheet.setText(row, column, booleanWord(field));
     } else if (isMoment(field)) {
         // A date the spreadsheet cannot hold (before 1900) stays its text.
         const std::optional<double> serial = field.type() == db::FieldType::Time
@@ -151,7 +166,7 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
         } else {
             sheet.setText(row, column, field.displayText());
         }
-    } else if (field.isNumeric()) {
+    } else if (isAmount(field)) {
         sheet.setNumber(row, column, field.asFloat());
         // A cell without a format of its own shows the number as the field does.
         if (!field.displayFormat().isEmpty() && sheet.style(row, column).numberFormat.isEmpty())

@@ -4,8 +4,9 @@
 //   A1:G2 merged, the title (bold, 14 pt, the export blue); K2:N2 merged, the decimal note (8 pt);
 //   row 3 the column titles (bold, blue, thin border, the light turquoise fill in rows 1 to 3 of each
 //   column, height 28.571428571428573 pt, aligned as the column); data from row 4, one row per listed
-//   record in the view's order: a Boolean as its display text ("@"), a number as its value with the
-//   amount format (without one, the field's display format), a date or time as a date value with
+//   record in the view's order: a Boolean as its display words ("Evet" / "Hayır" when it has none,
+//   "@"), an amount (a float field) as its value with the amount format (without one, the field's
+//   display format), a whole-number field (record numbers) as its text ("@"), a date or time as a date value with
 //   the field's display format, any other field as its text ("@"); then, when given, one blank row, the subtotal
 //   titles (bold, light yellow fill, border) and one bold row per subtotal row; columns of A1:Z100
 //   fitted. A list longer than the sheet is refused with a clear message before anything is read.
@@ -60,8 +61,8 @@ void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field
 // goes back to the row it stood on. Nothing for a closed or empty view.
 void forEachListedRow(db::Table& rows, const std::function<void()>& each);
 
-// A field's value into a cell as the exports write it: a Boolean as its display text, a number as
-// a number (shown as the field shows it when the cell has no format of its own), a date, time or
+// A field's value into a cell as the exports write it: a Boolean as its display words ("Evet" /
+// "Hayır" when it has none), a whole-number field as its text, an amount (a float field) as a number (shown as the field shows it when the cell has no format of its own), a date, time or
 // date-time as a spreadsheet date under the field's display format (one before 1900, which a date
 // cell cannot hold, as its text), anything else as its text; a blank field leaves the cell empty.
 void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field& field);

@@ -2,6 +2,9 @@
 // the letter-case tool over exactly the listed accounts (with the names the movements carry), the
 // menu entry and the print.
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/external_tool.h"
 #include "accounts/account_name_case.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_lst_U.h"
@@ -20,6 +24,7 @@
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
 #include "db/table.h"
+#include "report/output.h"
 
 namespace kvtest {
 namespace {
@@ -157,6 +162,53 @@ TEST_F(AccountList, TheMenuEntryOpensTheListAndItPrints)
     EXPECT_FALSE(platform::appState().flag(accounts::rc_lst_F_acik));
     Tyc_lst_F layout(data());
     EXPECT_EQ(layout.report().documentName, QStringLiteral("CARİ LİSTESİ"));
+}
+
+// The printed list read back with the words' boxes: headings and values each keep to their column
+// (no two words overlap), and a value wider than its column is printed whole over more lines.
+TEST_F(AccountList, ThePrintedListKeepsEveryTextInItsColumnAndWhole)
+{
+    add(QStringLiteral("Anadolu Uluslararası Taşımacılık ve Ticaret Anonim Şirketi"), QStringLiteral("Şükrüye"),
+        QStringLiteral("Çağlayangil-Öztürkoğlu"), QStringLiteral("Normal"), false);
+    cari().edit();
+    cari().fieldByName(QStringLiteral("GRUBU")).setAsString(QStringLiteral("Müşteri-Tedarikçi"));
+    cari().fieldByName(QStringLiteral("CARIKODU")).setAsString(QStringLiteral("ANKARA-000123"));
+    cari().fieldByName(QStringLiteral("MESLEGI")).setAsString(QStringLiteral("Gümrük Müşavirliği"));
+    cari().post();
+    auto s = open();
+    const QString pdf = layouts.filePath(QStringLiteral("cariler.pdf"));
+    {
+        Tyc_lst_F layout(data());
+        report::exportPdf(layout.report(), pdf);
+    }
+    QString error;
+    const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(pdf, &error);
+    ASSERT_FALSE(words.empty()) << error.toStdString();
+    EXPECT_EQ(testsupport::overlappingWords(words), QStringList());
+    // A text is whole when it is one word, or its first part followed by the lines under it that
+    // start at the same left edge.
+    const auto printedWhole = [&words](const QString& text) {
+        for (const testsupport::PdfWord& first : words) {
+            if (!text.startsWith(first.text))
+                continue;
+            QString rest = text.mid(first.text.size());
+            std::vector<const testsupport::PdfWord*> below;
+            for (const testsupport::PdfWord& w : words)
+                if (w.page == first.page && std::abs(w.left - first.left) < 1.5 && w.top > first.top)
+                    below.push_back(&w);
+            std::sort(below.begin(), below.end(), [](auto* a, auto* b) { return a->top < b->top; });
+            for (const testsupport::PdfWord* w : below)
+                if (!rest.isEmpty() && rest.startsWith(w->text))
+                    rest = rest.mid(w->text.size());
+            if (rest.isEmpty())
+                return true;
+        }
+        return false;
+    };
+    for (const char* whole : {"CariKodu", "TicariÜnvanı", "Grubu", "Soyadı", "Mesleği", "Müşteri-Tedarikçi",
+                              "ANKARA-000123", "Çağlayangil-Öztürkoğlu", "Gümrük", "Müşavirliği"})
+        EXPECT_TRUE(printedWhole(QString::fromUtf8(whole))) << whole;
+    s->close();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // filters, the totals per currency and the small-balance reset behind the administrator check.
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,15 +15,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/external_tool.h"
+#include "../support/recording_opener.h"
 #include "accounts/account_flags.h"
 #include "accounts/balances_list.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_bky_U.h"
+#include "accounts/forms/yc_bky_U.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
 #include "db/table.h"
+#include "report/output.h"
+#include "ui/db_grid.h"
 
 namespace kvtest {
 namespace {
@@ -177,6 +185,188 @@ TEST_F(BalancesList, TotalsAddDebitAndCreditBalancesPerCurrency)
     EXPECT_DOUBLE_EQ(totals.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(), 30);
     EXPECT_DOUBLE_EQ(totals.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(), 120);
     EXPECT_EQ(totals.fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("BORÇ"));
+}
+
+// An account owing 1.150,50 TL and 10 USD and owed 5 EUR, and one whose only balance (GBP) came back
+// to zero: the print lists every balance row of an account under it, and the totals per currency
+// (the all-"SIFIR" currency too) under their captions; the sheet has a debit and a credit column
+// per currency with each balance on its side, and the totals two rows under the list.
+TEST_F(BalancesList, PrintAndSheetGiveEveryBalanceRowOfAnAccountInItsCurrency)
+{
+    addCurrency(QStringLiteral("GBP"), QStringLiteral("Sterlin"));
+    const auto foreign = [](double amount, bool debit, const char* symbol) {
+        return Movement{.amount = amount,
+                        .debit = debit,
+                        .symbol = QLatin1String(symbol),
+                        .inOwn = false,
+                        .countsInForeign = true,
+                        .buying = 30,
+                        .selling = 30};
+    };
+    account(QStringLiteral("Çok Dövizli Ticaret"),
+            {{.amount = 1150.5, .debit = true}, foreign(10, true, "USD"), foreign(5, false, "EUR")});
+    account(QStringLiteral("Kapanmış Sterlin"), {foreign(3, true, "GBP"), foreign(3, false, "GBP")});
+    auto s = open();
+    ASSERT_EQ(s->view().recordCount(), 2);
+
+    struct Balance {
+        const char* account;
+        const char* symbol;
+        double debit, credit;
+        const char* amount; // as printed
+        const char* word;
+    };
+    const Balance balances[] = {
+        {"Çok Dövizli Ticaret", "TL", 1150.5, 0, "1.150,50", "BORÇ"},
+        {"Çok Dövizli Ticaret", "USD", 10, 0, "10,00", "BORÇ"},
+        {"Çok Dövizli Ticaret", "EUR", 0, 5, "5,00", "ALACAK"},
+        {"Kapanmış Sterlin", "GBP", 0, 0, "0,00", "SIFIR"},
+    };
+    struct Total {
+        const char* symbol;
+        double debit, credit, balance;
+        const char* word;
+    };
+    const Total totals[] = {
+        {"TL", 1150.5, 0, 1150.5, "BORÇ"},
+        {"USD", 10, 0, 10, "BORÇ"},
+        {"EUR", 0, 5, 5, "ALACAK"},
+        {"GBP", 0, 0, 0, "SIFIR"},
+    };
+
+    // The print: each balance row on a line of its own under its account, the totals under their
+    // captions.
+    const QString pdf = layouts.filePath(QStringLiteral("bakiyeler.pdf"));
+    {
+        Tyc_bky_F print(data());
+        report::exportPdf(print.report(), pdf);
+    }
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    const auto lineWith = [&](const QStringList& words, qsizetype from = 0) -> qsizetype {
+        for (qsizetype i = from; i < lines.size(); ++i)
+            if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return lines[i].contains(w); }))
+                return i;
+        return -1;
+    };
+    const qsizetype heads = lineWith({QStringLiteral("C.KODU"), QStringLiteral("BAKİYE DURUMU")});
+    EXPECT_GE(heads, 0) << out.toStdString();
+    const qsizetype captions =
+        lineWith({QStringLiteral("Borç Bakiyeleri Toplamı"), QStringLiteral("Alacak Bakiyeleri Toplamı"),
+                  QStringLiteral("BAKİYELER GENEL TOPLAMI")});
+    ASSERT_GE(captions, 0) << out.toStdString();
+    for (const Balance& b : balances) {
+        SCOPED_TRACE(b.symbol);
+        const qsizetype owner = lineWith({QString::fromUtf8(b.account)});
+        const qsizetype row =
+            lineWith({QLatin1String(b.symbol), QString::fromUtf8(b.amount), QString::fromUtf8(b.word)}, owner + 1);
+        EXPECT_GT(owner, heads);
+        EXPECT_GT(row, owner) << out.toStdString();
+        EXPECT_LT(row, captions);
+    }
+    for (const Total& t : totals) {
+        SCOPED_TRACE(t.symbol);
+        EXPECT_GT(lineWith({QLatin1String(t.symbol), QString::fromUtf8(t.word)}, captions + 1), captions)
+            << out.toStdString();
+    }
+
+    // The sheet.
+    kvtest::RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString path = layouts.filePath(QStringLiteral("bakiyeler.xlsx"));
+    boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    s->exportList();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({
+  "title": ws["A1"].value,
+  "header": [ws.cell(3, c).value for c in range(1, 14)],
+  "rows": [[ws.cell(r, c).value for c in range(1, 14)] for r in (4, 5)],
+  "blank": [ws.cell(r, 1).value for r in (6, 7)],
+  "captions": [ws.cell(8, c).value for c in range(1, 6)],
+  "totals": [[ws.cell(r, c).value for c in range(1, 6)] for r in range(9, 14)],
+}))
+)"),
+                                                             {path});
+    ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o[QStringLiteral("title")].toString(), QStringLiteral("BAKİYELER LİSTESİ"));
+    const QJsonArray header = o[QStringLiteral("header")].toArray();
+    QStringList headings;
+    for (const QJsonValue& v : header)
+        headings << v.toString();
+    EXPECT_EQ(
+        headings,
+        (QStringList{QStringLiteral(" Cari Kodu"), QStringLiteral(" Adı"), QStringLiteral(" Soyadı"),
+                     QStringLiteral(" Ticari Ünvanı"), QStringLiteral(" Grubu"), QStringLiteral("BORCU (TL)"),
+                     QStringLiteral("ALACAGI (TL)"), QStringLiteral("BORCU (USD)"), QStringLiteral("ALACAGI (USD)"),
+                     QStringLiteral("BORCU (EUR)"), QStringLiteral("ALACAGI (EUR)"), QStringLiteral("BORCU (GBP)"),
+                     QStringLiteral("ALACAGI (GBP)")}));
+    QHash<QString, QJsonArray> rowOf;
+    for (const QJsonValue& row : o[QStringLiteral("rows")].toArray())
+        rowOf.insert(row.toArray().at(3).toString(), row.toArray());
+    for (const Balance& b : balances) {
+        SCOPED_TRACE(b.symbol);
+        const QJsonArray row = rowOf.value(QString::fromUtf8(b.account));
+        ASSERT_EQ(row.size(), 13);
+        const qsizetype debitColumn = headings.indexOf(QStringLiteral("BORCU (%1)").arg(QLatin1String(b.symbol)));
+        ASSERT_GE(debitColumn, 5);
+        EXPECT_TRUE(row.at(debitColumn).isDouble());
+        EXPECT_DOUBLE_EQ(row.at(debitColumn).toDouble(), b.debit);
+        EXPECT_TRUE(row.at(debitColumn + 1).isDouble());
+        EXPECT_DOUBLE_EQ(row.at(debitColumn + 1).toDouble(), b.credit);
+    }
+    // A currency the account has no balance row in stays empty.
+    EXPECT_TRUE(rowOf.value(QStringLiteral("Kapanmış Sterlin")).at(7).isNull());
+    EXPECT_EQ(o[QStringLiteral("blank")].toArray(), QJsonArray({QJsonValue(), QJsonValue()}));
+    EXPECT_EQ(o[QStringLiteral("captions")].toArray(),
+              QJsonArray({QStringLiteral(" Hesap"), QStringLiteral("Borç Bakiyeleri Toplamı"),
+                          QStringLiteral("Alacak Bakiyeleri Toplamı"), QStringLiteral("Bakiyeler Genel Toplamı"),
+                          QStringLiteral("Bakiye Tür")}));
+    const QJsonArray totalRows = o[QStringLiteral("totals")].toArray();
+    for (std::size_t i = 0; i < std::size(totals); ++i) {
+        const Total& t = totals[i];
+        SCOPED_TRACE(t.symbol);
+        const QJsonArray row = totalRows.at(qsizetype(i)).toArray();
+        EXPECT_EQ(row.at(0).toString(), QLatin1String(t.symbol));
+        EXPECT_DOUBLE_EQ(row.at(1).toDouble(), t.debit);
+        EXPECT_DOUBLE_EQ(row.at(2).toDouble(), t.credit);
+        EXPECT_DOUBLE_EQ(row.at(3).toDouble(), t.balance);
+        EXPECT_EQ(row.at(4).toString(), QString::fromUtf8(t.word));
+    }
+    EXPECT_TRUE(totalRows.at(4).toArray().at(0).isNull()) << "one totals row per currency";
+}
+
+TEST_F(BalancesList, TheChosenCurrencyIsKeptBetweenOpenings)
+{
+    account(QStringLiteral("bir"), {{.amount = 10, .debit = true}});
+    {
+        auto s = open();
+        QComboBox* currency = s->combo(QStringLiteral("ComboBox_doviz"));
+        ASSERT_NE(currency, nullptr);
+        EXPECT_EQ(currency->currentText(), QString());
+        currency->setCurrentText(QStringLiteral("EUR"));
+        s->close();
+    }
+    for (const char* expected : {"EUR", ""}) {
+        SCOPED_TRACE(expected);
+        auto s = open();
+        QComboBox* currency = s->combo(QStringLiteral("ComboBox_doviz"));
+        EXPECT_EQ(currency->currentText(), QLatin1String(expected));
+        bool shown = false;
+        for (const ui::GridColumn& c : s->grid()->columns())
+            if (c.field == QStringLiteral("DVZ_BAKIYESI")) {
+                shown = c.visible;
+                EXPECT_EQ(c.title, *expected ? QStringLiteral("Bakiyesi (EUR)") : QStringLiteral("Döviz Bakiyesi"));
+            }
+        EXPECT_EQ(shown, *expected != 0);
+        currency->setCurrentIndex(0); // no currency: kept as well
+        s->close();
+    }
 }
 
 class SmallBalanceReset : public BalancesList {

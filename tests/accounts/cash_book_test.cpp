@@ -3,6 +3,7 @@
 // menu entries.
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/external_tool.h"
 #include "../support/xlsx_compare.h"
 #include "accounts/account_flags.h"
 #include "accounts/cash_book.h"
@@ -26,6 +28,7 @@
 #include "db/table.h"
 #include "report/band.h"
 #include "report/elements.h"
+#include "report/output.h"
 
 namespace kvtest {
 namespace {
@@ -418,6 +421,94 @@ TEST_F(CashBook, SpreadsheetBlocksAndThePrintsCarryOverBand)
             EXPECT_TRUE(texts.contains(QStringLiteral("Devreden Miktar")));
             EXPECT_TRUE(texts.contains(QStringLiteral("BORÇ"))) << texts.join(QLatin1Char('|')).toStdString();
         }
+    }
+}
+
+// The print read back from the PDF, in both column modes, over TL and USD cash: with debit and
+// credit apart each amount stands under "Kasa Borcu" or "Kasa Alacağı" (0,00 on the other side)
+// with the running balance ("Devir") instead of the side and due-date columns; the list total
+// ("# LİSTE #") gives debit before credit under its captions, the general total its own captions.
+TEST_F(CashBook, ThePrintShowsTheCashSidesAndTheTotalsUnderTheirCaptions)
+{
+    add({.time = {9, 0}, .accountDebit = false, .amount = 500});
+    add({.time = {10, 0}, .accountDebit = true, .amount = 200});
+    add({.time = {11, 0},
+         .accountDebit = false,
+         .amount = 40,
+         .symbol = QStringLiteral("USD"),
+         .own = 0,
+         .foreign = 40,
+         .foreignSymbol = QStringLiteral("USD")});
+    struct Case {
+        const char* what;
+        bool apart;
+        QStringList heads, notHeads;
+        QStringList rows; // patterns of the movement lines
+    };
+    const Case cases[] = {
+        {"amount and side",
+         false,
+         {QStringLiteral("Tutar"), QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi")},
+         {QStringLiteral("Kasa Borcu"), QStringLiteral("Kasa Alacağı"), QStringLiteral("Devir")},
+         {QStringLiteral(R"(500,00\s+TL\s+Borç)"), QStringLiteral(R"(200,00\s+TL\s+Alacak)"),
+          QStringLiteral(R"(40,00\s+USD\s+Borç)")}},
+        {"debit and credit apart",
+         true,
+         {QStringLiteral("Kasa Borcu"), QStringLiteral("Kasa Alacağı"), QStringLiteral("Devir")},
+         {QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi")},
+         {QStringLiteral(R"((^|\s)500,00\s+0,00\s+TL)"), QStringLiteral(R"((^|\s)0,00\s+200,00\s+TL)"),
+          QStringLiteral(R"((^|\s)40,00\s+0,00\s+USD)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Table& settings = data().i_ayar();
+        settings.edit();
+        settings.fieldByName(QStringLiteral("LOGICAL13")).setValue(c.apart);
+        settings.post();
+        auto s = open();
+        ASSERT_EQ(s->view().recordCount(), 3);
+        const QString pdf = layouts.filePath(QStringLiteral("kasa.pdf"));
+        {
+            Tyk_hrkt_F print(data(), QStringLiteral("KASA HAREKET RAPORU"), {}, {},
+                             c.apart ? Tyk_hrkt_F::CashColumns::DebitCreditApart
+                                     : Tyk_hrkt_F::CashColumns::AmountAndSide);
+            report::exportPdf(print.report(), pdf);
+        }
+        const testsupport::ToolResult text = testsupport::pdfText(pdf);
+        ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+        const QString out = QString::fromUtf8(text.out);
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        const qsizetype headLine = lines.indexOf(QRegularExpression(QStringLiteral(".*Adı-Soyadı.*")));
+        ASSERT_GE(headLine, 0) << out.toStdString();
+        for (const QString& head : c.heads)
+            EXPECT_TRUE(lines[headLine].contains(head)) << head.toStdString() << "\n" << out.toStdString();
+        for (const QString& head : c.notHeads)
+            EXPECT_FALSE(lines[headLine].contains(head)) << head.toStdString() << "\n" << out.toStdString();
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(out.contains(QRegularExpression(row))) << row.toStdString() << "\n" << out.toStdString();
+
+        // The totals: cash debit 500 / credit 200 in TL, debit 40 in USD.
+        const qsizetype list = lines.indexOf(QRegularExpression(QStringLiteral(R"(.*# LİSTE #.*)")));
+        ASSERT_GE(list, 0) << out.toStdString();
+        // The line under a heading (the layout keeps blank lines for the gaps).
+        const auto lineUnder = [&lines](qsizetype at) {
+            for (qsizetype i = at + 1; i < lines.size(); ++i)
+                if (!lines[i].trimmed().isEmpty())
+                    return lines[i];
+            return QString();
+        };
+        const QString captions = lineUnder(list);
+        EXPECT_LT(captions.indexOf(QStringLiteral("Borç Toplamı")), captions.indexOf(QStringLiteral("Alacak Toplamı")))
+            << captions.toStdString();
+        EXPECT_TRUE(captions.contains(QStringLiteral("Liste Bakiye Toplamı")));
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral(R"(Nakit\s+TL\s+500,00\s+200,00\s+300,00\s+BORÇ)"))))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral(R"(Nakit\s+USD\s+40,00\s+0,00\s+40,00\s+BORÇ)"))))
+            << out.toStdString();
+        const qsizetype general = lines.indexOf(QRegularExpression(QStringLiteral(R"(.*# GENEL TOPLAM #.*)")));
+        ASSERT_GT(general, list);
+        EXPECT_TRUE(lineUnder(general).contains(QStringLiteral("Bakiye Genel Toplamı"))) << out.toStdString();
+        s->close();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,7 +32,9 @@
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
 #include "core/rights/rights.h"
+#include "db/query.h"
 #include "db/table.h"
+#include "report/output.h"
 #include "report/layout_file.h"
 #include "report/text_metrics.h"
 #include "report/units.h"
@@ -380,6 +383,70 @@ TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
     out = QString::fromUtf8(testsupport::pdfText(path).out);
     EXPECT_TRUE(out.contains(QStringLiteral("Alacak"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("İşlem Tutarı")));
+}
+
+// Under an invoice movement the invoice's lines print in the account's currency: under a USD
+// account row the line's USD price and total with "USD", under an own-currency row the TL ones with
+// "TL"; a line's discount or surcharge (−10 %) prints, and the serial layout gives the second unit.
+// Read back from the PDF of both layouts.
+TEST_F(Statement, InvoiceLinesPrintInTheAccountsCurrencyWithTheirDiscountAndSecondUnit)
+{
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', ISL_TUR = 'Fatura', "
+                                     "FATURAYSA_AUTO_FATNO = ? WHERE AUTO_CHAREKETNO = ?"),
+                      {77, m[3]}); // 40 USD, the account held in USD
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', ISL_TUR = 'Fatura', "
+                                     "FATURAYSA_AUTO_FATNO = ? WHERE AUTO_CHAREKETNO = ?"),
+                      {78, m[5]}); // 10 TL
+    const auto line = [](int invoice, const char* code, double ownPrice, double foreignPrice, double ownTotal,
+                         double foreignTotal, double discount) {
+        accounts::execute(
+            QStringLiteral("INSERT INTO f_hrkt (FATNO, S_KODU, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, DVZ_SMG, "
+                           "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, HRKT_PARASIMGE, ISK_YUZDE, KDV_YUZDE, "
+                           "KDV_DHL_HRC, BIRIM2_MIKTARI, BIRIM2) VALUES (?, ?, 'Çay Bardağı', 2, 'Adet', ?, ?, "
+                           "?, ?, ?, ?, ?, ?, 20, 0, 4, 'Koli')"),
+            {invoice, QString::fromLatin1(code), ownPrice, foreignPrice,
+             foreignPrice > 0 ? QVariant(QStringLiteral("USD")) : QVariant(), ownTotal, foreignTotal,
+             foreignPrice > 0 ? foreignTotal : ownTotal,
+             foreignPrice > 0 ? QStringLiteral("USD") : QStringLiteral("TL"), discount});
+    };
+    line(77, "DVZ-1", 330, 11, 726, 22, -10);
+    line(78, "KPB-1", 4.25, 0, 8.5, 0, 15);
+    struct Case {
+        const char* what;
+        Tyc_hra_F::Engine engine;
+        QStringList rows; // patterns the PDF holds
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"serial layout",
+         Tyc_hra_F::Engine::BuiltIn,
+         {QStringLiteral(R"(DVZ-1.*11,00\s+USD.*22,00\s+USD\s+-10)"), QStringLiteral(R"(DVZ-1.*\s4\s+Koli)"),
+          QStringLiteral(R"(KPB-1.*4,25\s+TL.*8,50\s+TL\s+15)"), QStringLiteral(R"(Ür\.İsk%.*Kdv%\(Hrç\).*2\.Birimi)")},
+         {QStringLiteral("330,00"), QStringLiteral("726,00")}},
+        {"layout file",
+         Tyc_hra_F::Engine::LayoutFile,
+         {QStringLiteral(R"(11,00.*22,00\s+USD)"), QStringLiteral(R"(-10)"), QStringLiteral(R"(4,25.*8,50\s+TL)")},
+         {QStringLiteral("330,00"), QStringLiteral("726,00")}},
+    };
+    auto s = open();
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    platform::appState().setFlag(accounts::extre_fatura_detaysiz, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
+        {
+            Tyc_hra_F print(data(), c.engine);
+            ASSERT_TRUE(print.ready());
+            report::exportPdf(print.report(), pdf);
+        }
+        const testsupport::ToolResult text = testsupport::pdfText(pdf);
+        ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+        const QString out = QString::fromUtf8(text.out);
+        for (const QString& row : c.rows)
+            EXPECT_TRUE(out.contains(QRegularExpression(row))) << row.toStdString() << "\n" << out.toStdString();
+        for (const QString& text : c.absent)
+            EXPECT_FALSE(out.contains(text)) << text.toStdString();
+    }
 }
 
 TEST_F(Statement, WithoutItsLayoutTheStatementSaysSoAndPrintsNothing)

@@ -12,6 +12,9 @@
 #include "core/data/active_company.h"
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
+#include "core/helpers/report_settings.h"
+#include "core/settings/option_globals.h"
+#include "core/settings/option_loader.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/automatic_backup.h"
 #include "core/startup/globals.h"
@@ -82,10 +85,23 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
         EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
         ++settingsOpened;
     };
+    // The program options of the new company are loaded in this run (as a restart would load them),
+    // not only after the next start.
+    QStringList optionsLoadedFrom;
+    services.loadProgramOptions = [&] {
+        optionsLoadedFrom << core::Data2().prg_ayar().database().folder();
+        core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat();
+    };
+    platform::appState().setValue(core::excel_ondalik, 0);
+    platform::appState().setValue(core::excel_ondalik_ayraci, QString());
     core::Startup startup(services, view);
     startup.formCreate(program.programFolder());
 
     EXPECT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    ASSERT_FALSE(optionsLoadedFrom.isEmpty());
+    EXPECT_EQ(optionsLoadedFrom.front(), program.companyDatabase(QStringLiteral("FIRMA1")).folder());
+    const std::optional<QString> noteOfThisRun = core::reportSheetOptions(QStringLiteral("x")).decimalNote;
+    EXPECT_NE(noteOfThisRun, std::optional<QString>(ui::decimalNoteText(QString(), 0)));
 
     // The data root holds the root tables only, the company folder the company tables only.
     const QStringList rootTables = program.rootDatabase().tables();
@@ -130,6 +146,11 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
     program.data().s_birim().open();
     EXPECT_EQ(program.data().s_birim().recordCount(), 19);
     EXPECT_TRUE(program.data().i_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean());
+
+    // What the next start reads gives the same note.
+    core::Data2().prg_ayar().close();
+    core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat();
+    EXPECT_EQ(noteOfThisRun, core::reportSheetOptions(QStringLiteral("x")).decimalNote);
 }
 
 TEST(Startup, WithoutASavedFirstCompanyNoCompanyTableIsOpened)

@@ -1,5 +1,8 @@
 #include "external_tool.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -73,6 +76,57 @@ ToolResult pdfText(const QString& pdf)
     return runTool(
         QStringLiteral("pdftotext"),
         {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+}
+
+std::vector<PdfWord> pdfWords(const QString& pdf, QString* error)
+{
+    const ToolResult r =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    std::vector<PdfWord> words;
+    if (!r.ok()) {
+        if (error)
+            *error = r.describe(QStringLiteral("pdftotext"));
+        return words;
+    }
+    // <page ...> opens each page; <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page\b|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    const QString html = QString::fromUtf8(r.out);
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        words.push_back({page, text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+QStringList overlappingWords(const std::vector<PdfWord>& words)
+{
+    constexpr double hair = 0.3; // points: neighbouring glyph boxes may touch
+    QStringList pairs;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            if (a.page != b.page)
+                continue;
+            const double wide = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const double high = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (wide > hair && high > hair)
+                pairs << a.text + QStringLiteral(" | ") + b.text;
+        }
+    return pairs;
 }
 
 bool writeMarkerScript(const QString& script, const QString& marker)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +30,18 @@ ToolResult runPython(const QString& script, const QStringList& arguments = {}, i
 
 // The text of a PDF file as pdftotext lays it out (-layout, UTF-8) on its output.
 ToolResult pdfText(const QString& pdf);
+
+// The words of a PDF file with their boxes (points from the page's top left), as pdftotext -bbox
+// gives them; empty with `error` set when pdftotext failed.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<PdfWord> pdfWords(const QString& pdf, QString* error = nullptr);
+// The pairs of words of one page whose boxes overlap (by more than a hair), as "a | b" texts: text
+// that runs into a neighbour's column.
+QStringList overlappingWords(const std::vector<PdfWord>& words);
 
 // Writes an executable shell script at `script` that leaves the file `marker` behind if it ever
 // runs (for showing that a path is only read, never run); false when it could not be written.

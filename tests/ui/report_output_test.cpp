@@ -23,6 +23,7 @@
 #include "report/dataset_row_source.h"
 #include "report/output.h"
 #include "report/report.h"
+#include "ui/db_grid.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
 
@@ -126,17 +127,95 @@ print(json.dumps(out))
     EXPECT_TRUE(o[QStringLiteral("bold")].toBool());
     EXPECT_NEAR(o[QStringLiteral("height")].toDouble(), 28.571428571428573, 0.01);
     EXPECT_EQ(o[QStringLiteral("row4")].toArray(),
-              QJsonArray({QStringLiteral("K001"), QStringLiteral("Şeker İçecek 1"), 1.5, QStringLiteral("False"),
+              QJsonArray({QStringLiteral("K001"), QStringLiteral("Şeker İçecek 1"), 1.5, QStringLiteral("Hayır"),
                           QJsonValue()}));
     EXPECT_EQ(o[QStringLiteral("formats")].toArray(),
               QJsonArray({QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("#,##0.00"), QStringLiteral("@")}));
     EXPECT_EQ(o[QStringLiteral("row6")].toArray(),
-              QJsonArray({QStringLiteral("K003"), QStringLiteral("Şeker İçecek 3"), 4.5, QStringLiteral("False")}));
+              QJsonArray({QStringLiteral("K003"), QStringLiteral("Şeker İçecek 3"), 4.5, QStringLiteral("Hayır")}));
     EXPECT_EQ(o[QStringLiteral("blank")].toArray(), QJsonArray({QJsonValue(), QJsonValue()}));
     EXPECT_EQ(o[QStringLiteral("subhead")].toArray(), QJsonArray({QStringLiteral("Hesap"), QStringLiteral("Toplam")}));
     EXPECT_EQ(o[QStringLiteral("sub")].toArray(),
               QJsonArray({QJsonArray({QStringLiteral("TL"), 9.0}), QJsonArray({QStringLiteral("USD"), 0.0})}));
     EXPECT_TRUE(o[QStringLiteral("subbold")].toBool());
+}
+
+// What each kind of field becomes in the sheet, read back by openpyxl: a Boolean as its words
+// ("Evet" / "Hayır", or its own display words), a record number as text (never "1,00"), an amount as
+// a number; a column the grid hides (by the screen at run time or in the columns given) is left out.
+TEST(ReportOutput, EachFieldKindIsWrittenAsTheListShowsItAndHiddenColumnsStayOut)
+{
+    testsupport::TempDatabase store({listTable()});
+    db::Table rows(store.database(), QStringLiteral("liste"));
+    db::FieldDef flag = db::FieldDef::data(QStringLiteral("AKTIF"));
+    rows.setFieldDefs({db::FieldDef::data(QStringLiteral("NO")), db::FieldDef::data(QStringLiteral("KODU")),
+                       db::FieldDef::data(QStringLiteral("ADI")), db::FieldDef::data(QStringLiteral("TUTAR")), flag});
+    fill(rows, 2);
+    ui::DbGrid grid;
+    grid.setColumns({{QStringLiteral("NO"), QStringLiteral("S.No")},
+                     {QStringLiteral("KODU"), QStringLiteral("Kodu")},
+                     {QStringLiteral("ADI"), QStringLiteral("Adı")},
+                     {QStringLiteral("TUTAR"), QStringLiteral("Tutar")},
+                     {QStringLiteral("AKTIF"), QStringLiteral("Aktif")}});
+    grid.setColumnVisible(2, false); // the screen hides "Adı" (as a mode of a report does)
+    ASSERT_FALSE(grid.columns()[2].visible);
+
+    struct Case {
+        const char* what;
+        QString booleanWords; // the Boolean field's display words; empty: none
+        QJsonArray header, row4, row5, formats;
+    };
+    const Case cases[] = {
+        {"a Boolean without words of its own",
+         QString(),
+         {QStringLiteral("S.No"), QStringLiteral("Kodu"), QStringLiteral("Tutar"), QStringLiteral("Aktif"),
+          QJsonValue()},
+         {QStringLiteral("1"), QStringLiteral("K001"), 1.5, QStringLiteral("Hayır")},
+         {QStringLiteral("2"), QStringLiteral("K002"), 3.0, QStringLiteral("Evet")},
+         {QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("#,##0.00"), QStringLiteral("@")}},
+        {"a Boolean with its own words",
+         QStringLiteral("Satış;Alış"),
+         {QStringLiteral("S.No"), QStringLiteral("Kodu"), QStringLiteral("Tutar"), QStringLiteral("Aktif"),
+          QJsonValue()},
+         {QStringLiteral("1"), QStringLiteral("K001"), 1.5, QStringLiteral("Alış")},
+         {QStringLiteral("2"), QStringLiteral("K002"), 3.0, QStringLiteral("Satış")},
+         {QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("#,##0.00"), QStringLiteral("@")}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rows.close();
+        flag.displayValues = c.booleanWords;
+        rows.setFieldDefs({db::FieldDef::data(QStringLiteral("NO")), db::FieldDef::data(QStringLiteral("KODU")),
+                           db::FieldDef::data(QStringLiteral("ADI")), db::FieldDef::data(QStringLiteral("TUTAR")),
+                           flag});
+        rows.open();
+        ui::ListSheetOptions options;
+        options.title = QStringLiteral("KART LİSTESİ");
+        options.numberFormat = QStringLiteral("#,##0.00");
+        const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+        ui::writeListSheet(path, options, grid.columns(), rows);
+        const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps({
+  "header": [ws.cell(3, c).value for c in range(1, 6)],
+  "row4": [ws.cell(4, c).value for c in range(1, 5)],
+  "row5": [ws.cell(5, c).value for c in range(1, 5)],
+  "formats": [ws.cell(4, c).number_format for c in range(1, 5)],
+}))
+)"),
+                                                                 {path});
+        ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(o[QStringLiteral("header")].toArray(), c.header);
+        EXPECT_EQ(o[QStringLiteral("row4")].toArray(), c.row4);
+        EXPECT_EQ(o[QStringLiteral("row5")].toArray(), c.row5);
+        EXPECT_EQ(o[QStringLiteral("formats")].toArray(), c.formats);
+    }
+    // Shown again, the column comes back.
+    grid.setColumnVisible(2, true);
+    EXPECT_TRUE(grid.columns()[2].visible);
 }
 
 TEST(ReportOutput, TheStreamedSheetIsTheSheetWrittenWhole)
@@ -263,6 +342,85 @@ TEST(ReportOutput, ThePrintedListShowsSayfaOnlyOnSeveralPages)
             EXPECT_TRUE(out.contains(QStringLiteral("Sayfa 2")));
         }
     }
+}
+
+// The printed list read back from the PDF: every total row stands under the captions of its block
+// (and a block's heading above them), and a value wider than its column goes on over a second line
+// of its own instead of running into the next column.
+TEST(ReportOutput, PrintedTotalsStandUnderTheirCaptionsAndLongValuesKeepToTheirColumns)
+{
+    testsupport::TempDatabase store({listTable()});
+    db::Table rows(store.database(), QStringLiteral("liste"));
+    fill(rows, 2);
+    rows.first();
+    rows.edit();
+    rows.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Müşteri-Tedarikçi Ortak Grubu"));
+    rows.post();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    {
+        report::Report r;
+        report::DataSetRowSource source(rows);
+        ui::PrintFrame frame;
+        frame.title = QStringLiteral("KART LİSTESİ");
+        ui::addListBands(r, frame,
+                         {{QStringLiteral("Kodu"), QStringLiteral("KODU"), 0, 15},
+                          {QStringLiteral("Adı"), QStringLiteral("ADI"), 16, 20},
+                          {QStringLiteral("Tutar"), QStringLiteral("TUTAR"), 37, 20, report::Alignment::Right}},
+                         source);
+        ui::addSummaryBlocks(
+            r,
+            {{QStringLiteral("# LİSTE #"),
+              {{QStringLiteral("Hesap"), {}, 0, 15},
+               {QStringLiteral("Borç Toplamı"), {}, 20, 30, report::Alignment::Right},
+               {QStringLiteral("Alacak Toplamı"), {}, 55, 30, report::Alignment::Right}},
+              {{QStringLiteral("TL"), QStringLiteral("1.150,50"), QStringLiteral("0,00")},
+               {QStringLiteral("USD"), QStringLiteral("10,00"), QStringLiteral("5,00")}}},
+             {QStringLiteral("# BOŞ #"), {{QStringLiteral("Hiç"), {}, 0, 15}}, {}},
+             {QStringLiteral("# GENEL TOPLAM #"),
+              {{QStringLiteral("Hesap"), {}, 0, 15}, {QStringLiteral("Bakiye Genel Toplamı"), {}, 55, 40}},
+              {{QStringLiteral("EUR"), QStringLiteral("5,00")}}}});
+        report::exportPdf(r, pdf);
+    }
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    // In order: the heading, the captions, the rows; a block without rows is left out.
+    const QStringList order{QStringLiteral("# LİSTE #"),
+                            QStringLiteral("Borç Toplamı"),
+                            QStringLiteral("Alacak Toplamı"),
+                            QStringLiteral("1.150,50"),
+                            QStringLiteral("USD"),
+                            QStringLiteral("# GENEL TOPLAM #"),
+                            QStringLiteral("Bakiye Genel Toplamı"),
+                            QStringLiteral("EUR")};
+    qsizetype at = -1;
+    for (const QString& want : order) {
+        const qsizetype found = out.indexOf(want, at + 1);
+        EXPECT_GT(found, at) << want.toStdString() << "\n" << out.toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_FALSE(out.contains(QStringLiteral("# BOŞ #")));
+    QString error;
+    const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(pdf, &error);
+    ASSERT_FALSE(words.empty()) << error.toStdString();
+    EXPECT_EQ(testsupport::overlappingWords(words), QStringList());
+    // The long name is whole, over more than one line.
+    QStringList nameWords;
+    double firstTop = -1, lastTop = -1;
+    for (const testsupport::PdfWord& w : words)
+        if (QStringLiteral("Müşteri-Tedarikçi Ortak Grubu").contains(w.text) && w.text.size() > 3) {
+            nameWords << w.text;
+            lastTop = w.top;
+            if (firstTop < 0)
+                firstTop = w.top;
+        }
+    QStringList all;
+    for (const testsupport::PdfWord& w : words)
+        all << w.text;
+    EXPECT_EQ(nameWords.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("Müşteri-TedarikçiOrtakGrubu"))
+        << all.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(lastTop, firstTop);
 }
 
 TEST(ReportOutput, TheSummaryTextsAreTheSubtotalRowsInTheColumnsOrder)

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_refresh.h"
@@ -34,6 +36,7 @@
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 
@@ -42,6 +45,9 @@ namespace {
 using platform::appState;
 
 const QString kTitle = QStringLiteral("BAKİYELER LİSTESİ");
+const QString kChosenCurrencyKey = QStringLiteral("ComboBox_doviz");
+// The sheet's leading columns: the list's first ones as the user arranged them.
+constexpr std::size_t kSheetListColumns = 5;
 const QString kMovementSide = QStringLiteral("Son Cari Hareket  Tarihinin Üzerinden");
 const QString kDebitSide = QStringLiteral("Son BORÇlanma Tarihinin Üzerinden");
 const QString kCreditSide = QStringLiteral("Son ALACAKlanma Tarihinin Üzerinden");
@@ -103,9 +109,13 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
         currency_->clear();
         currency_->addItem(QString());
         currency_->addItems(core::currencySymbols(database));
-        currency_->setCurrentIndex(0);
+        // The currency chosen when the list was last open, while it is still a currency.
+        currency_->setCurrentIndex(
+            std::max(0, currency_->findText(layoutStore().value(kChosenCurrencyKey).toString())));
         chooseCurrency();
     });
+    addLayoutPart([](ui::LayoutStore&) {},
+                  [this](ui::LayoutStore& store) { store.setValue(kChosenCurrencyKey, currency_->currentText()); });
 
     // The balance rows of the listed accounts recomputed from their movements; the list then
     // sums and shows its buttons again.
@@ -139,6 +149,9 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
     }
     connect(currency_, &QComboBox::currentTextChanged, this, [this] {
         chooseCurrency();
+        ui::LayoutStore& store = layoutStore();
+        store.setValue(kChosenCurrencyKey, currency_->currentText());
+        store.sync();
         filtrele();
     });
 
@@ -524,11 +537,49 @@ void Trc_bky_F::confirmReset()
                                               "Raporundan bakabilirsiniz."));
 }
 
+std::vector<ui::GridColumn> Trc_bky_F::sheetColumns(std::shared_ptr<const accounts::ListedBalances> balances)
+{
+    std::vector<ui::GridColumn> columns;
+    for (const ui::GridColumn& c : grid()->columns())
+        if (c.visible && columns.size() < kSheetListColumns)
+            columns.push_back(c);
+    // A debit and a credit column per currency, the own one first, then the currency cards' in
+    // their order: an account's balance row fills the two of its currency, the other side 0.
+    QStringList symbols{accounts::ownCurrencySymbol()};
+    symbols << core::currencySymbols(data_);
+    symbols.removeDuplicates();
+    for (const QString& symbol : symbols) {
+        for (const bool debit : {true, false}) {
+            ui::GridColumn c;
+            c.title = (debit ? QStringLiteral("BORCU (") : QStringLiteral("ALACAGI (")) + symbol + QLatin1Char(')');
+            c.alignment = Qt::AlignRight;
+            c.keyField = QStringLiteral("AUTO_CARINO");
+            c.value = [balances, symbol, debit](const QVariant& account) -> QVariant {
+                const auto rows = balances->constFind(account.toLongLong());
+                if (rows == balances->constEnd())
+                    return {};
+                const auto row = rows->constFind(symbol);
+                if (row == rows->constEnd())
+                    return {};
+                return debit ? row->debit() : row->credit();
+            };
+            columns.push_back(std::move(c));
+        }
+    }
+    return columns;
+}
+
 void Trc_bky_F::exportList()
 {
-    ui::ListSheetOptions options;
-    options.title = kTitle;
-    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), view(), &data_.cb_tmp(), totalColumns());
+    const ui::ListSheetOptions options = core::reportSheetOptions(kTitle);
+    const auto balances = std::make_shared<const accounts::ListedBalances>(accounts::listedBalances(view(), check_));
+    // The totals per currency two rows under the list.
+    ui::ListSheetExtras extras;
+    extras.below = [this, &options](platform::Sheet& sheet) {
+        ui::writeTotalsBlock(sheet, ui::rowAfterList(options, view()) + 2, totalColumns(), data_.cb_tmp(), options,
+                             ui::subtotalCaptionFill());
+    };
+    ui::openListInSpreadsheet(kTitle, options, sheetColumns(balances), view(), nullptr, {}, extras);
 }
 
 void Trc_bky_F::printList()

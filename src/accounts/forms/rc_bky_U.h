@@ -10,7 +10,9 @@
 // The rules are accounts/balances_list.h.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "accounts/balances_list.h"
 #include "ui/report_screen.h"
@@ -54,6 +56,9 @@ public:
     void refreshListedBalances(); // "Görüntülenen Kayıtlarda Bakiyeleri Güncelle"
     void chooseCurrency();        // the chosen currency's columns
     void exportList();
+    // The spreadsheet's columns: the list's first five shown, then "BORCU (sym)" / "ALACAGI (sym)"
+    // per currency with the listed accounts' balances.
+    std::vector<ui::GridColumn> sheetColumns(std::shared_ptr<const accounts::ListedBalances> balances);
     void printList();
 
 private:

@@ -598,6 +598,8 @@ void Trk_hrk_F::exportList()
 
 void Trk_hrk_F::printList()
 {
-    Tyk_hrkt_F layout(data_, today_ ? kTodayTitle : kTitle, startDateText_, startTimeText_);
+    Tyk_hrkt_F layout(data_, today_ ? kTodayTitle : kTitle, startDateText_, startTimeText_,
+                      debitCreditApart() ? Tyk_hrkt_F::CashColumns::DebitCreditApart
+                                         : Tyk_hrkt_F::CashColumns::AmountAndSide);
     report::preview(layout.report(), this);
 }

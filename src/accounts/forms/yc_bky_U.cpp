@@ -5,24 +5,32 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "report/band.h"
 #include "ui/report_print.h"
 
 Tyc_bky_F::Tyc_bky_F(core::TData& data)
 {
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("BAKİYELER LİSTESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(data.cari());
-    ui::addListBands(
-        report_, frame,
-        {
-            {QStringLiteral("C.KODU"), QStringLiteral("CARIKODU"), 0, 22},
-            {QStringLiteral("ADI"), QStringLiteral("ADI"), 23, 25},
-            {QStringLiteral("SOYADI"), QStringLiteral("SOYADI"), 49, 25},
-            {QStringLiteral("TİCARİ ÜNVANI"), QStringLiteral("TICARIUNVANI"), 75, 45},
-            {QStringLiteral("CARİ GRUBU"), QStringLiteral("GRUBU"), 121, 22},
-            {QStringLiteral("BAKİYE DURUMU"), QStringLiteral("TL_BAKIYESI"), 144, 26, report::Alignment::Right},
-            {QString(), QStringLiteral("TL_BAKIYE_TURU"), 172, 18},
-        },
-        *rows_);
+    ui::addListBands(report_, frame,
+                     {
+                         {QStringLiteral("C.KODU"), QStringLiteral("CARIKODU"), 0, 22},
+                         {QStringLiteral("ADI"), QStringLiteral("ADI"), 23, 25},
+                         {QStringLiteral("SOYADI"), QStringLiteral("SOYADI"), 49, 25},
+                         {QStringLiteral("TİCARİ ÜNVANI"), QStringLiteral("TICARIUNVANI"), 75, 45},
+                         {QStringLiteral("CARİ GRUBU"), QStringLiteral("GRUBU"), 121, 22},
+                     },
+                     *rows_);
+    // Under "BAKİYE DURUMU" every balance row of the account: currency, balance and its word.
+    report_.columnHeader().addText({144, 0.5, 46, 5}, QStringLiteral("BAKİYE DURUMU"),
+                                   ui::printFont(frame.headerPoints, true));
+    rows_->addChild(QStringLiteral("bakiye"), data.bakiye());
+    report::DataBand& balances = report_.detail().addSubDetail(QStringLiteral("bakiye"), frame.detailHeightMm - 0.5);
+    const report::FontSpec font = ui::printFont(frame.detailPoints);
+    const double height = frame.detailHeightMm - 0.8;
+    balances.addField({144, 0.3, 9, height}, QStringLiteral("PARASIMGE"), font);
+    balances.addField({153, 0.3, 22, height}, QStringLiteral("TOPLAM_BAKIYE"), font, report::Alignment::Right);
+    balances.addField({177, 0.3, 13, height}, QStringLiteral("TOPLAM_BAKIYETUR"), font);
     const std::vector<ui::PrintColumn> summary{
         {QStringLiteral("Hesap"), {}, 0, 14},
         {QStringLiteral("Borç Bakiyeleri Toplamı"), {}, 16, 40, report::Alignment::Right},

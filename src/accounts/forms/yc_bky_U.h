@@ -1,8 +1,9 @@
 #pragma once
 
-// The print of the balances list, Tyc_bky_F ("BAKİYELER LİSTESİ"): the listed accounts with their
-// own-currency balance in the common layout of the report screens (A4 portrait), and the totals
-// per currency in the summary.
+// The print of the balances list, Tyc_bky_F ("BAKİYELER LİSTESİ"): the listed accounts in the
+// common layout of the report screens (A4 portrait), each followed by every balance row it has
+// (currency, balance, word) under "BAKİYE DURUMU", and the totals per currency under their captions
+// in the summary.
 
 #include <memory>
 

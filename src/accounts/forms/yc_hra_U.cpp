@@ -1,5 +1,8 @@
 #include "accounts/forms/yc_hra_U.h"
 
+#include <cmath>
+#include <vector>
+
 #include "accounts/report_flags.h"
 #include "accounts/statement_layout.h"
 #include "core/data/data_modules.h"
@@ -7,7 +10,6 @@
 #include "db/table.h"
 #include "db/turkish.h"
 #include "report/band.h"
-#include "report/units.h"
 #include "ui/messages.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
@@ -94,6 +96,47 @@ QString rowDescription(db::Table& movements)
     return info;
 }
 
+// The texts of an invoice line that follow the account's currency: under an account held in a
+// foreign currency (HESAP of the movement) the line's foreign price and total with its symbol,
+// else the own-currency ones with the own symbol; the discount (or surcharge) only when the line
+// has one.
+struct LineTexts {
+    report::Text* price = nullptr;
+    report::Text* total = nullptr;
+    std::vector<report::Text*> symbols;
+    report::Text* discount = nullptr;
+    QString ownTotalField;
+};
+
+void showLineInAccountCurrency(const LineTexts& texts, db::Table& movements, db::Table& lines, const QString& ownSymbol)
+{
+    const bool foreign = movements.fieldByName("HESAP").asBoolean();
+    if (texts.price)
+        texts.price->field = foreign ? QStringLiteral("DVZ_FIYATI") : QStringLiteral("KPB_FIYATI");
+    if (texts.total)
+        texts.total->field = foreign ? QStringLiteral("DVZ_STR_TOP") : texts.ownTotalField;
+    for (report::Text* symbol : texts.symbols) {
+        if (!symbol)
+            continue;
+        symbol->field = foreign ? QStringLiteral("DVZ_SMG") : QString();
+        symbol->text = foreign ? QString() : ownSymbol;
+    }
+    if (texts.discount)
+        texts.discount->visible = std::abs(lines.fieldByName("ISK_YUZDE").asFloat()) > 1e-9;
+}
+
+QString ownSymbolOf(core::TData& data)
+{
+    db::Table& settings = data.i_ayar();
+    return settings.isActive() && !settings.isEmpty() ? settings.fieldByName("KPBSIMGE").asString() : QString();
+}
+
+// The line fields the hooks above switch between, read with the layout's own.
+const QStringList kLineCurrencyFields{QStringLiteral("KPB_FIYATI"),   QStringLiteral("DVZ_FIYATI"),
+                                      QStringLiteral("KPB_STR_TOP"),  QStringLiteral("DVZ_STR_TOP"),
+                                      QStringLiteral("HRKT_STR_TOP"), QStringLiteral("DVZ_SMG"),
+                                      QStringLiteral("ISK_YUZDE"),    QStringLiteral("KDV_DHL_HRC")};
+
 bool printsInvoiceLines(db::Table& movements)
 {
     return movements.fieldByName("ISLENDIGI_YER").asString() == QStringLiteral("F")
@@ -140,7 +183,7 @@ void Tyc_hra_F::buildFromLayoutFile()
             lines.open();
             openedLines_ = true;
         }
-        rows_->addChild(QStringLiteral("f_hrkt4"), lines);
+        rows_->addChild(QStringLiteral("f_hrkt4"), lines).alsoRead(kLineCurrencyFields);
     }
 
     const auto [name, tradeTitle] = accountCaptions(data_);
@@ -187,23 +230,11 @@ void Tyc_hra_F::buildFromLayoutFile()
             auto* total = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_toplami")));
             auto* symbol = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_simge")));
             auto* discount = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_isk")));
-            const QString ownSymbol = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
-                ? data_.i_ayar().fieldByName("KPBSIMGE").asString()
-                : QString();
-            sub->beforePrint = [&movements, &lines, price, total, symbol, discount, ownSymbol](report::Band&) {
+            const LineTexts texts{price, total, {symbol}, discount, QStringLiteral("HRKT_STR_TOP")};
+            sub->beforePrint = [&movements, &lines, texts, ownSymbol = ownSymbolOf(data_)](report::Band&) {
                 if (!printsInvoiceLines(movements))
                     return false;
-                const bool foreign = movements.fieldByName("HESAP").asBoolean();
-                if (price)
-                    price->field = foreign ? QStringLiteral("DVZ_FIYATI") : QStringLiteral("KPB_FIYATI");
-                if (total)
-                    total->field = foreign ? QStringLiteral("DVZ_STR_TOP") : QStringLiteral("HRKT_STR_TOP");
-                if (symbol) {
-                    symbol->field = foreign ? QStringLiteral("DVZ_SMG") : QString();
-                    symbol->text = foreign ? QString() : ownSymbol;
-                }
-                if (discount)
-                    discount->visible = lines.fieldByName("ISK_YUZDE").asFloat() > 0;
+                showLineInAccountCurrency(texts, movements, lines, ownSymbol);
                 return true;
             };
         }
@@ -222,7 +253,8 @@ void Tyc_hra_F::buildBuiltIn()
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
     rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),
                      QStringLiteral("DOVIZLI_ISLEM"), QStringLiteral("DOVIZ_SIMGE"), QStringLiteral("DVZ_SATIS"),
-                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR")});
+                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
+                     QStringLiteral("HESAP")});
 
     std::vector<ui::PrintColumn> columns = {
         {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0, 17, A::Center},
@@ -323,30 +355,48 @@ void Tyc_hra_F::buildBuiltIn()
             lines.open();
             openedLines_ = true;
         }
-        rows_->addChild(QStringLiteral("f_hrkt4"), lines);
+        rows_->addChild(QStringLiteral("f_hrkt4"), lines).alsoRead(kLineCurrencyFields);
         report::DataBand& sub = detail.addSubDetail(QStringLiteral("f_hrkt4"), 4);
         const report::FontSpec small = ui::printFont(7);
-        sub.header().height = 4.5;
-        sub.header().addText({5, 0.3, 60, 4}, QStringLiteral("^ Yukarıdaki Faturanın Detayı :"),
-                             ui::printFont(7, true));
-        sub.header().addText({66, 0.3, 20, 4}, QStringLiteral("  Birim Fiyatı  "), ui::printFont(7, true), A::Right);
-        sub.header().addText({88, 0.3, 18, 4}, QStringLiteral("   Miktarı   "), ui::printFont(7, true), A::Right);
-        sub.header().addText({118, 0.3, 24, 4}, QStringLiteral("   Satır Toplamı   "), ui::printFont(7, true),
-                             A::Right);
-        sub.header().addText({150, 0.3, 12, 4}, QStringLiteral("Kdv%"), ui::printFont(7, true), A::Right);
-        sub.addField({5, 0.3, 18, 3.5}, QStringLiteral("S_KODU"), small);
-        sub.addField({24, 0.3, 40, 3.5}, QStringLiteral("CINSI"), small);
-        sub.addField({66, 0.3, 20, 3.5}, QStringLiteral("KPB_FIYATI"), small, A::Right);
-        sub.addField({88, 0.3, 18, 3.5}, QStringLiteral("MIKTAR"), small, A::Right);
-        sub.addField({107, 0.3, 10, 3.5}, QStringLiteral("BIRIM"), small);
-        sub.addField({118, 0.3, 24, 3.5}, QStringLiteral("KPB_STR_TOP"), small, A::Right);
-        sub.addField({150, 0.3, 12, 3.5}, QStringLiteral("KDV_YUZDE"), small, A::Right);
-        sub.addField({163, 0.3, 27, 3.5}, QStringLiteral("ACIKLAMA"), small);
+        const report::FontSpec head = ui::printFont(7, true);
+        report::Band& heads = sub.header();
+        heads.height = 4.5;
+        heads.addText({5, 0.3, 47, 4}, QStringLiteral("^ Yukarıdaki Faturanın Detayı :"), head);
+        heads.addText({53, 0.3, 17, 4}, QStringLiteral("Birim Fiyatı"), head, A::Right);
+        heads.addText({76, 0.3, 12, 4}, QStringLiteral("Miktarı"), head, A::Right);
+        heads.addText({96, 0.3, 18, 4}, QStringLiteral("Satır Toplamı"), head, A::Right);
+        heads.addText({120, 0.3, 8.5, 4}, QStringLiteral("Ür.İsk%"), head, A::Right);
+        report::Text& vatHead = heads.addText({129.5, 0.3, 13, 4}, QStringLiteral("Kdv%"), head, A::Right);
+        heads.addText({143, 0.3, 18, 4}, QStringLiteral("2.Birimi"), head, A::Center);
+        heads.addText({162, 0.3, 28, 4}, QStringLiteral("Açıklama"), head);
+        // The VAT head says whether the invoice's prices hold the VAT (read on its first line).
+        heads.beforePrint = [&lines, &vatHead](report::Band&) {
+            vatHead.text = lines.fieldByName("KDV_DHL_HRC").asBoolean() ? QStringLiteral("Kdv%(Dhl)")
+                                                                        : QStringLiteral("Kdv%(Hrç)");
+            return true;
+        };
+        sub.addField({5, 0.3, 16, 3.5}, QStringLiteral("S_KODU"), small);
+        sub.addField({22, 0.3, 30, 3.5}, QStringLiteral("CINSI"), small);
+        LineTexts texts;
+        texts.price = &sub.addField({53, 0.3, 17, 3.5}, QStringLiteral("KPB_FIYATI"), small, A::Right);
+        texts.symbols.push_back(&sub.addText({70.5, 0.3, 5, 3.5}, QString(), small));
+        sub.addField({76, 0.3, 12, 3.5}, QStringLiteral("MIKTAR"), small, A::Right);
+        sub.addField({88.5, 0.3, 7, 3.5}, QStringLiteral("BIRIM"), small);
+        texts.total = &sub.addField({96, 0.3, 18, 3.5}, QStringLiteral("KPB_STR_TOP"), small, A::Right);
+        texts.symbols.push_back(&sub.addText({114.5, 0.3, 5, 3.5}, QString(), small));
+        texts.discount = &sub.addField({120, 0.3, 8.5, 3.5}, QStringLiteral("ISK_YUZDE"), small, A::Right);
+        texts.ownTotalField = QStringLiteral("KPB_STR_TOP");
+        sub.addField({129.5, 0.3, 13, 3.5}, QStringLiteral("KDV_YUZDE"), small, A::Right);
+        sub.addField({143, 0.3, 11, 3.5}, QStringLiteral("BIRIM2_MIKTARI"), small, A::Right);
+        sub.addField({154.5, 0.3, 7, 3.5}, QStringLiteral("BIRIM2"), small);
+        sub.addField({162, 0.3, 28, 3.5}, QStringLiteral("ACIKLAMA"), small);
         sub.footer().height = 1;
         sub.footer().addLine({5, 0.3, 185, 0.3});
-        sub.beforePrint = [&movements](report::Band&) {
-            return movements.fieldByName("ISLENDIGI_YER").asString() == QStringLiteral("F")
-                && movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura");
+        sub.beforePrint = [&movements, &lines, texts, ownSymbol = ownSymbolOf(data)](report::Band&) {
+            if (!printsInvoiceLines(movements))
+                return false;
+            showLineInAccountCurrency(texts, movements, lines, ownSymbol);
+            return true;
         };
     }
 
@@ -356,10 +406,6 @@ void Tyc_hra_F::buildBuiltIn()
         {QStringLiteral("Bky.Türü"), {}, 64, 30, A::Center},
     };
     ui::addSummaryRows(report_, summary, balanceRows(data.ch_tmp()));
-    report::Band& band = report_.summary();
-    for (const ui::PrintColumn& c : summary)
-        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true),
-                     c.alignment);
 }
 
 Tyc_hra_F::~Tyc_hra_F()

@@ -4,7 +4,6 @@
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
 #include "report/band.h"
-#include "report/units.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
 
@@ -76,10 +75,6 @@ Tyc_hrkt_F::Tyc_hrkt_F(core::TData& data, bool oldMovements)
         {QStringLiteral("Bakiye Türü"), {}, 148, 30, A::Center},
     };
     ui::addSummaryRows(report_, summary, subtotalTexts(data.ch_tmp()));
-    report::Band& band = report_.summary();
-    for (const ui::PrintColumn& c : summary)
-        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true),
-                     c.alignment);
 }
 
 Tyc_hrkt_F::~Tyc_hrkt_F() = default;

@@ -27,7 +27,7 @@ std::vector<QStringList> totalLines(db::Table& t, bool withSums)
     for (int row = 1; row <= rows; ++row) {
         QStringList line{at(row, "ALPHA3").toString(), at(row, "HESAP").toString()};
         if (withSums)
-            line << amountText(at(row, "TOPLAMALACAK").toDouble()) << amountText(at(row, "TOPLAMBORC").toDouble());
+            line << amountText(at(row, "TOPLAMBORC").toDouble()) << amountText(at(row, "TOPLAMALACAK").toDouble());
         line << amountText(at(row, "TOPLAMBAKIYE").toDouble()) << at(row, "BAKIYETUR").toString();
         lines.push_back(line);
     }
@@ -45,29 +45,54 @@ QString Tyk_hrkt_F::carryOverHeading(const QString& startDate, const QString& st
     return startDate + QStringLiteral(" Tarihine ; Saat ") + startTime + QStringLiteral(" İtibarıyla DEVREDEN ;");
 }
 
-Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& startDate, const QString& startTime)
+Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& startDate, const QString& startTime,
+                       CashColumns cashColumns)
 {
     ui::PrintFrame frame = core::reportPrintFrame(data, title);
     rows_ = std::make_unique<report::DataSetRowSource>(data.c_hrkt_2());
-    ui::addListBands(report_, frame,
-                     {
-                         {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 40},
-                         {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 41, 14, report::Alignment::Center},
-                         {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 56, 18},
-                         {QStringLiteral("Tutar"), QStringLiteral("H_TUTAR"), 75, 22, report::Alignment::Right},
-                         {QStringLiteral(""), QStringLiteral("H_PARABIRIMI"), 98, 9},
-                         {QStringLiteral("T.Türü"), QStringLiteral("KASA_TUTAR_TUR"), 108, 14},
-                         {QStringLiteral("İ.Tarihi"), QStringLiteral("ISL_TRH"), 123, 18, report::Alignment::Center},
-                         {QStringLiteral("V.Tarihi"), QStringLiteral("VADE_TRH"), 142, 18, report::Alignment::Center},
-                         {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 161, 30},
-                     },
-                     *rows_);
-    const std::vector<ui::PrintColumn> summary{
+    // Debit and credit apart: the cash side's two amounts in columns of their own (the other side
+    // "0,00"), the running balance with its letter in place of the due date.
+    const std::vector<ui::PrintColumn> apart{
+        {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 34},
+        {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 35, 13, report::Alignment::Center},
+        {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 49, 16},
+        {QStringLiteral("Kasa Borcu"), QStringLiteral("Calc_borc_alani"), 66, 22, report::Alignment::Right},
+        {QStringLiteral("Kasa Alacağı"), QStringLiteral("Calc_alacak_alani"), 89, 23, report::Alignment::Right},
+        {QString(), QStringLiteral("H_PARABIRIMI"), 113, 8},
+        {QStringLiteral("İ.Tarihi"), QStringLiteral("ISL_TRH"), 122, 17, report::Alignment::Center},
+        {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 140, 26},
+        {QStringLiteral("Devir"), QStringLiteral("Calc_devir"), 167, 18, report::Alignment::Right},
+        {QString(), QStringLiteral("Calc_devir_tur"), 186, 4},
+    };
+    if (cashColumns == CashColumns::DebitCreditApart)
+        ui::addListBands(report_, frame, apart, *rows_);
+    else
+        ui::addListBands(
+            report_, frame,
+            {
+                {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 40},
+                {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 41, 14, report::Alignment::Center},
+                {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 56, 18},
+                {QStringLiteral("Tutar"), QStringLiteral("H_TUTAR"), 75, 22, report::Alignment::Right},
+                {QStringLiteral(""), QStringLiteral("H_PARABIRIMI"), 98, 9},
+                {QStringLiteral("T.Türü"), QStringLiteral("KASA_TUTAR_TUR"), 108, 14},
+                {QStringLiteral("İ.Tarihi"), QStringLiteral("ISL_TRH"), 123, 18, report::Alignment::Center},
+                {QStringLiteral("V.Tarihi"), QStringLiteral("VADE_TRH"), 142, 18, report::Alignment::Center},
+                {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 161, 30},
+            },
+            *rows_);
+    const std::vector<ui::PrintColumn> listColumns{
         {QStringLiteral("İşlem Türü"), {}, 0, 32},
         {QStringLiteral("Hesap"), {}, 33, 12},
-        {QStringLiteral("Alacak Toplamı"), {}, 47, 30, report::Alignment::Right},
-        {QStringLiteral("Borç Toplamı "), {}, 79, 30, report::Alignment::Right},
-        {QStringLiteral("Liste Bakiye Toplamı "), {}, 111, 30, report::Alignment::Right},
+        {QStringLiteral("Borç Toplamı"), {}, 47, 30, report::Alignment::Right},
+        {QStringLiteral("Alacak Toplamı"), {}, 79, 30, report::Alignment::Right},
+        {QStringLiteral("Liste Bakiye Toplamı"), {}, 111, 30, report::Alignment::Right},
+        {QStringLiteral("Türü"), {}, 143, 20},
+    };
+    const std::vector<ui::PrintColumn> generalColumns{
+        {QStringLiteral("İşlem Türü"), {}, 0, 32},
+        {QStringLiteral("Hesap"), {}, 33, 12},
+        {QStringLiteral("Bakiye Genel Toplamı"), {}, 111, 30, report::Alignment::Right},
         {QStringLiteral("Türü"), {}, 143, 20},
     };
     // The carry-over in a band of its own under the title: its heading, the column heads and one
@@ -101,14 +126,9 @@ Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& s
         }
         band.addLine({0, band.height - px(3), 190, 0.5});
     }
-    std::vector<QStringList> lines;
-    lines.push_back({QStringLiteral("# LİSTE #")});
-    for (const QStringList& l : totalLines(data.cb_tmp2(), true))
-        lines.push_back(l);
-    lines.push_back({QStringLiteral("# GENEL TOPLAM #")});
-    for (const QStringList& l : totalLines(data.ch_tmp(), false))
-        lines.push_back({l[0], l[1], QString(), QString(), l[2], l[3]});
-    ui::addSummaryRows(report_, summary, lines);
+    ui::addSummaryBlocks(report_,
+                         {{QStringLiteral("# LİSTE #"), listColumns, totalLines(data.cb_tmp2(), true)},
+                          {QStringLiteral("# GENEL TOPLAM #"), generalColumns, totalLines(data.ch_tmp(), false)}});
 }
 
 Tyk_hrkt_F::~Tyk_hrkt_F() = default;

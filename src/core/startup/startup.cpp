@@ -276,6 +276,14 @@ bool Startup::firstStart()
     data.g_ayar().open();
     Data2().prg_ayar().open();
     data.i_ayar().open();
+    // The program options of the new company hold from this run on, as after a restart (the
+    // spreadsheet exports' decimal note and number format among them). Loading closes the options
+    // table: it is opened again for the settings that follow.
+    if (services_.loadProgramOptions) {
+        services_.loadProgramOptions();
+        if (!Data2().prg_ayar().isActive())
+            Data2().prg_ayar().open();
+    }
     if (services_.companySettings) {
         platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
         services_.companySettings();

@@ -4,7 +4,6 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
-#include "report/units.h"
 #include "ui/report_print.h"
 
 Tyu_lst_F::Tyu_lst_F(core::TData& data, const QString& title, bool subtotals, bool ownCurrency)
@@ -39,12 +38,6 @@ Tyu_lst_F::Tyu_lst_F(core::TData& data, const QString& title, bool subtotals, bo
         columns.push_back({QStringLiteral("Alt Toplam %1 Karşılığı").arg(accounts::ownCurrencySymbol()),
                            QStringLiteral("ALIS_KPB_KARSILIGI"), 1.3, 45.5, A::Right});
     ui::addSummaryRows(report_, columns, ui::summaryTexts(data.ru_tmp(), columns));
-    // The captions over the columns.
-    report::Band& summary = report_.summary();
-    for (const ui::PrintColumn& c : columns)
-        if (!c.caption.isEmpty())
-            summary.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true),
-                            c.alignment);
 }
 
 Tyu_lst_F::~Tyu_lst_F() = default;

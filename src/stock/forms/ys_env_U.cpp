@@ -87,11 +87,12 @@ Tys_env_F::Tys_env_F(core::TData& data)
         {QStringLiteral("Maliyet Toplamı (Kdv Dahil)"), QStringLiteral("KPB_CIKANTUTARLARTOPLAMI"), 137, 50, A::Right},
     };
     const std::vector<QStringList> lines = ui::summaryTexts(data.sb_tmp(), columns);
-    ui::addSummaryRows(report_, columns, lines);
-    for (const ui::PrintColumn& c : columns)
-        summary.addText({c.leftMm, 0, c.widthMm, report::px(20)}, c.caption, font(8, true), c.alignment);
-    if (lines.empty())
+    ui::addSummaryRows(report_, columns, lines); // the captions with the rows
+    if (lines.empty()) {                         // the captions alone
+        for (const ui::PrintColumn& c : columns)
+            summary.addText({c.leftMm, 0, c.widthMm, report::px(20)}, c.caption, font(8, true), c.alignment);
         summary.height = report::px(30);
+    }
 }
 
 Tys_env_F::~Tys_env_F() = default;
