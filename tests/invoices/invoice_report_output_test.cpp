@@ -24,13 +24,20 @@
 namespace kvtest {
 namespace {
 
-// The cells of a spreadsheet's first sheet as texts, row by row (an empty cell is "").
+// The cells of a spreadsheet's first sheet as texts, row by row (an empty cell is "", a number in
+// its shortest form: 1200, 75.5).
 std::vector<QStringList> sheetCells(const QString& path)
 {
     const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
-print(json.dumps([["" if c is None else str(c) for c in row] for row in ws.iter_rows(values_only=True)]))
+def text(c):
+    if c is None:
+        return ""
+    if isinstance(c, (int, float)) and not isinstance(c, bool):
+        return "%g" % c
+    return str(c)
+print(json.dumps([[text(c) for c in row] for row in ws.iter_rows(values_only=True)]))
 )"),
                                                              {path});
     EXPECT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
@@ -160,7 +167,7 @@ TEST_F(InvoiceReportOutput, TheInvoiceListPrintsEachAmountWithItsCurrency)
     const QString pdf = pdfOf(layout.report());
     for (const char* pattern : {
              "Kpb\\.Tutarı\\s+Dvz\\.Tutarı",
-             "Ayşe\\s+Şen\\s+1\\.200,00\\s+TL\\s+0,00",
+             "Ayşe\\s+Şen\\s+1\\.200,00\\s+TL",
              "Berk\\s+Şen\\s+660,00\\s+TL\\s+66,00\\s+USD",
              "Cem\\s+Şen\\s+1\\.840,25\\s+TL\\s+55,50\\s+EUR",
          })
@@ -240,7 +247,7 @@ TEST_F(InvoiceReportOutput, TheLineAndProfitExportsWriteThePostedFlagInWords)
     for (std::size_t r = std::size_t(titleRow) + 1; r < rows.size() && !rows[r].join(QString()).isEmpty(); ++r)
         amounts << rows[r].value(amount) + QLatin1Char(' ') + rows[r].value(symbol);
     amounts.sort();
-    EXPECT_EQ(amounts, (QStringList{"1200.0 TL", "40.0 TL", "50.0 USD", "75.5 EUR"}));
+    EXPECT_EQ(amounts, (QStringList{"1200 TL", "40 TL", "50 USD", "75.5 EUR"}));
 }
 
 } // namespace

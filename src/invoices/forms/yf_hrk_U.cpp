@@ -48,20 +48,21 @@ Tyf_hrk_F::Tyf_hrk_F(core::TData& data, bool ownCurrency)
     rows_ = std::make_unique<LineRows>(data.f_hrkt3());
     ui::addListBands(report_, frame,
                      {
+                         // Each heading fits its column at 10 points bold.
                          {QStringLiteral("F.Tarihi"), QStringLiteral("FAT_TAR"), 0, 16, A::Center},
                          {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 17, 12, A::Center},
-                         {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 30, 10},
-                         {QStringLiteral("Cari Bilgisi"), kAccount, 41, 31},
-                         {QStringLiteral("Stok Bilgisi"), QStringLiteral("CINSI"), 73, 27},
-                         {QStringLiteral("Depo"), QStringLiteral("DEPONO"), 101, 9},
-                         {QStringLiteral("Renk"), QStringLiteral("RENK"), 111, 9},
-                         {QStringLiteral("Beden"), QStringLiteral("BEDENNO"), 121, 7},
-                         {QStringLiteral("Miktarı"), QStringLiteral("MIKTAR"), 129, 11, A::Right},
-                         {QString(), QStringLiteral("BIRIM"), 141, 7},
-                         {QStringLiteral("Birim-2"), QStringLiteral("BIRIM2_MIKTARI"), 149, 10, A::Right},
-                         {QString(), QStringLiteral("BIRIM2"), 160, 7},
+                         {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 30, 11.5},
+                         {QStringLiteral("Cari Bilgisi"), kAccount, 42, 27},
+                         {QStringLiteral("Stok Bilgisi"), QStringLiteral("CINSI"), 70, 23},
+                         {QStringLiteral("Depo"), QStringLiteral("DEPONO"), 94, 8.5},
+                         {QStringLiteral("Renk"), QStringLiteral("RENK"), 103, 8.5},
+                         {QStringLiteral("Beden"), QStringLiteral("BEDENNO"), 112, 10},
+                         {QStringLiteral("Miktarı"), QStringLiteral("MIKTAR"), 123, 12.5, A::Right},
+                         {QString(), QStringLiteral("BIRIM"), 136, 7},
+                         {QStringLiteral("Birim-2"), QStringLiteral("BIRIM2_MIKTARI"), 143.5, 12.5, A::Right},
+                         {QString(), QStringLiteral("BIRIM2"), 156.5, 7},
                          // The line's amount in the line's own currency, followed by its symbol.
-                         {QStringLiteral("İşlem Tutarı"), QStringLiteral("HRKT_STR_TOP"), 168, 15, A::Right},
+                         {QStringLiteral("İşlem Tutarı"), QStringLiteral("HRKT_STR_TOP"), 164, 19.5, A::Right},
                          {QString(), QStringLiteral("HRKT_PARASIMGE"), 184, 6},
                      },
                      *rows_);
