@@ -347,6 +347,8 @@ void Tmenu_F::runItem(const QString& name)
 
 bool Tmenu_F::companyTablesClosed()
 {
+    if (!core::dataModulesExist())
+        return false;
     core::TData& data = core::Data();
     db::Table& active = data.aktif();
     if (!active.isActive() || active.isEmpty() || active.fieldByName("KODU").asString().isEmpty())
