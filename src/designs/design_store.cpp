@@ -130,8 +130,11 @@ void installDesignRules(core::TData& data)
             t.fieldByName("NUMBER2").setAsFloat(0);
         }
         if (tag == kReceipt || tag == kVoucher) {
+            // A5 laid landscape: the paper fields say what the paper's name says.
             t.fieldByName("ALPHA7").setAsString(QStringLiteral("A5"));
             t.fieldByName("ALPHA8").setAsString(QStringLiteral("Yatay"));
+            t.fieldByName("KAGIT_BOYU").setAsFloat(148);
+            t.fieldByName("KAGIT_ENI").setAsFloat(210);
         } else if (tag == kInfoSheet || tag == kShelfLabel) {
             t.fieldByName("ALPHA7").setAsString(QStringLiteral("Custom"));
             t.fieldByName("ALPHA8").setAsString(QStringLiteral("Dikey"));

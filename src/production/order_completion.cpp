@@ -17,7 +17,8 @@ namespace {
 // The groups of one side (orders or deliveries) with the names of their account and card.
 QString groupSql(bool orders)
 {
-    // An empty subcontractor is in-house work like 0, an empty order number is "".
+    // An empty subcontractor is in-house work like 0, an empty order number is "". A delivery is a
+    // record in a state other than the order word: a record with no state is neither.
     return QStringLiteral(
                "SELECT g.F, g.S, g.E, g.Q, g.W, g.C, c.AUTO_CARINO IS NOT NULL, c.TICARIUNVANI, c.ADI, c.SOYADI, "
                "s.AUTO_STOKNO IS NOT NULL, s.CINSI, s.BIRIMI, s.KALAN_MIKTAR "
@@ -27,7 +28,7 @@ QString groupSql(bool orders)
                "GROUP BY 1, 2, 3) g "
                "LEFT JOIN cari c ON c.AUTO_CARINO = g.F LEFT JOIN stok s ON s.AUTO_STOKNO = g.S "
                "ORDER BY g.F, g.R")
-        .arg(orders ? QStringLiteral("HESAP = ?") : QStringLiteral("(HESAP IS NULL OR HESAP <> ?)"));
+        .arg(orders ? QStringLiteral("HESAP = ?") : QStringLiteral("HESAP <> ? AND HESAP <> ''"));
 }
 
 QString key(double subcontractor, double stock, const QString& orderNo)

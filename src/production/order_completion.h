@@ -2,7 +2,7 @@
 
 // The order completion of productions ordered in parts: per subcontractor, product and order
 // number, what was ordered (the records in the order word's state), what came back as finished
-// production (every other state) with its scrap, what is still outstanding and the received
+// production (every other state; a record with no state is neither) with its scrap, what is still outstanding and the received
 // percentage. Splits (UR_TURU false) count neither way.
 //
 // An order group is (FASONCU_AUTO_NO, UR_STOKAUTONO, UR_EVRAKNO), an empty subcontractor reading

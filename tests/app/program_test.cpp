@@ -239,6 +239,52 @@ TEST(Program, AStartWithoutTheTemplateStopsAtTheHelpFormAndRunsNoTableCommand)
     EXPECT_EQ(restore.title, QStringLiteral("BİLGİLERİN YEDEKTEN GERİ ALINMASI"));
 }
 
+// The repair from the menu closes every table first; when it stops there (the template folder is
+// gone) the company's tables stay closed, and a report screen opened now is refused at once with a
+// message instead of opening empty and failing on its close. The repair's own command, help and
+// about still run; once a repair reopens the tables, the screen opens again.
+TEST(Program, ARepairThatStoppedLeavesNoScreenOpeningOnClosedTables)
+{
+    kvtest::ProgramFolderFixture folder;
+    kvtest::settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    kvtest::automaticBackupEnded();
+
+    const QString kept = folder.templateFolder() + QStringLiteral(".kept");
+    ASSERT_TRUE(QDir().rename(folder.templateFolder(), kept));
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("UYARI")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("freedb isimli Klasör Bulunamadı!")});
+    menu.runItem(QStringLiteral("OtomatikHataDzelt1"));
+    ASSERT_FALSE(core::Data().i_ayar().isActive()) << "the stopped repair left the tables closed";
+
+    for (const char* item : {"aksitListesi1", "FaturaListesi1", "Stoklistesi1", "retimListesi1"}) {
+        SCOPED_TRACE(item);
+        bool ran = false;
+        menu.setCommand(QLatin1String(item), [&ran] { ran = true; });
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+        menu.runItem(QLatin1String(item));
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(boxes->shown().back().message.text.startsWith(QStringLiteral("Gereken tablo açık değil")));
+    }
+    Modal about;
+    closeNextModal(about);
+    menu.runItem(QStringLiteral("ProgramHakkinda1"));
+    EXPECT_EQ(about.type, QStringLiteral("Tabout_F"));
+
+    ASSERT_TRUE(QDir().rename(kept, folder.templateFolder()));
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("UYARI")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+    menu.runItem(QStringLiteral("OtomatikHataDzelt1"));
+    EXPECT_TRUE(core::Data().i_ayar().isActive());
+    bool ran = false;
+    menu.setCommand(QStringLiteral("aksitListesi1"), [&ran] { ran = true; });
+    menu.runItem(QStringLiteral("aksitListesi1"));
+    EXPECT_TRUE(ran);
+}
+
 // The program's install holds the Help folder with the user guide (HTML, and the PDF and .doc names
 // the menu's "Kullanım Klavuzu" entries open), and the menu's entry opens the installed file.
 TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)

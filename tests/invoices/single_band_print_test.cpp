@@ -108,11 +108,15 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         int objects;
         int bandHeight; // the new design's stored top band
         const char* setting;
+        const char* paper; // the new design's stored paper: name, orientation, width x height in mm
+        int paperWidth, paperHeight;
     } cases[] = {
-        {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 345, "i_ayar.NUMBER1"},
-        {designs::kVoucher, "Ttd_dzyn_F", "TEDİYE FİŞİ DİZAYNI", 23, 21, 367, "i_ayar.NUMBER6"},
-        {designs::kAddressLabel, "Tae_dzyn_F", "ADRES-ETİKET DİZAYNI", 34, 8, 190, "i_ayar.NUMBER14"},
-        {designs::kShelfLabel, "Turun_dzyn_F", "ÜRÜN RAF ETİKET DİZAYNI", 32, 4, 190, "dty_ayar.SHORT9"},
+        {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 345, "i_ayar.NUMBER1", "A5 Yatay", 210, 148},
+        {designs::kVoucher, "Ttd_dzyn_F", "TEDİYE FİŞİ DİZAYNI", 23, 21, 367, "i_ayar.NUMBER6", "A5 Yatay", 210, 148},
+        {designs::kAddressLabel, "Tae_dzyn_F", "ADRES-ETİKET DİZAYNI", 34, 8, 190, "i_ayar.NUMBER14", "A4 Dikey", 210,
+         297},
+        {designs::kShelfLabel, "Turun_dzyn_F", "ÜRÜN RAF ETİKET DİZAYNI", 32, 4, 190, "dty_ayar.SHORT9",
+         "Custom Dikey", 100, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -145,7 +149,22 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
             << "the only design of its kind is active";
         EXPECT_TRUE(d->activeLabel()->isVisibleTo(d.get()));
         EXPECT_FALSE(d->activateButton()->isVisibleTo(d.get()));
+        EXPECT_EQ(d->size(), QSize(900, 680)) << "a new design makes room for its default objects";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE AUTO_F_DZYNNO = ? AND ALPHA7 || ' ' || ALPHA8 = ? "
+                        "AND KAGIT_ENI = ? AND KAGIT_BOYU = ?",
+                        {design, QString::fromUtf8(c.paper), c.paperWidth, c.paperHeight}),
+                  1)
+            << c.paper;
         d->hide();
+    }
+    {
+        // A kind that has its design opens at the designer's own size.
+        designs::KindSelection selection(data().f_dzyn(), designs::kReceipt);
+        designs::Tt_dzyn_F again(data());
+        again.show();
+        QApplication::processEvents();
+        EXPECT_EQ(again.size(), QSize(900, 580));
+        again.hide();
     }
     // The voucher's description stands under the account's trade title, not over it.
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne a JOIN fd_nesne b ON a.F_DZYNNO = b.F_DZYNNO "

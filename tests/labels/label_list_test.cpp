@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "core/data/table_groups.h"
 #include "db/errors.h"
@@ -173,6 +177,71 @@ TEST_F(LabelListTest, SerialCreationWritesTheRunWithItsBatchLabel)
     tool.startEdit()->setText(QStringLiteral("1.000"));
     tool.countBox()->setValue(2);
     EXPECT_EQ(tool.lastText(), QStringLiteral("C01001"));
+}
+
+// Passing through the symbology box picks nothing; a name picked from the list applies. The inputs
+// of a run, symbology included, are shown again at the next opening.
+TEST_F(LabelListTest, SerialCreationAppliesOnlyAPickedSymbologyAndKeepsItsInputs)
+{
+    QTemporaryDir layouts;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
+    kvtest::ScriptedMessagesScope boxes;
+    const struct {
+        const char* pick; // nullptr: the box is only passed through with Tab
+        const char* written;
+    } cases[] = {{nullptr, "Code 128"}, {"EAN 128", "EAN 128"}, {"Code 39", "Code 39"}};
+    int run = 0;
+    QString shown = QStringLiteral("EAN 128"); // the box's first text, then the last run's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        labels::Tbc_toplu_ekle_F tool(program.data(), {});
+        tool.show();
+        QApplication::setActiveWindow(&tool);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+        EXPECT_EQ(tool.symbologyBox()->currentText(), shown);
+        if (run > 0) {
+            // The previous run's inputs.
+            EXPECT_EQ(tool.prefixEdit()->text(), QStringLiteral("K%1").arg(run - 1));
+            EXPECT_EQ(tool.startEdit()->text(), QStringLiteral("%1").arg(500 + run - 1));
+            EXPECT_EQ(tool.digitsBox()->value(), 4 + run - 1);
+            EXPECT_EQ(tool.suffixEdit()->text(), QStringLiteral("/%1").arg(run - 1));
+            EXPECT_EQ(tool.stepBox()->value(), 2 + run - 1);
+            EXPECT_EQ(tool.countBox()->value(), 2);
+        }
+        tool.prefixEdit()->setText(QStringLiteral("K%1").arg(run));
+        tool.startEdit()->setText(QStringLiteral("%1").arg(500 + run));
+        tool.digitsBox()->setValue(4 + run);
+        tool.suffixEdit()->setText(QStringLiteral("/%1").arg(run));
+        tool.stepBox()->setValue(2 + run);
+        tool.countBox()->setValue(2);
+        if (c.pick) {
+            const int index = tool.symbologyBox()->findText(QString::fromUtf8(c.pick));
+            ASSERT_GE(index, 0);
+            tool.symbologyBox()->setCurrentIndex(index);
+            emit tool.symbologyBox()->activated(index); // as a pick from the list does
+            shown = QString::fromUtf8(c.pick);
+        } else {
+            tool.symbologyBox()->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(tool.symbologyBox()->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_FALSE(tool.symbologyBox()->hasFocus());
+        }
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+        tool.create();
+        EXPECT_FALSE(tool.isVisible());
+        int written = 0;
+        for (list().first(); !list().eof(); list().next()) {
+            if (!list().fieldByName(QStringLiteral("Grubu")).asString().startsWith(QStringLiteral("K%1").arg(run)))
+                continue;
+            ++written;
+            EXPECT_EQ(list().fieldByName(QStringLiteral("Formati")).asString(), QString::fromUtf8(c.written));
+        }
+        EXPECT_EQ(written, 2);
+        ++run;
+    }
 }
 
 TEST_F(LabelListTest, CriteriaFilterTheList)

@@ -442,7 +442,8 @@ protected:
     //     delivered: 75 received in 2 parties, 3.5 scrap, 45 outstanding, 62.5 %.
     //   S2's order SP-1 of the table: 50 ordered, 50 delivered: 100 %, nothing outstanding.
     //   In-house SP-2 of the chair, 10.5 ordered; 2.25 (no subcontractor) and 1.25 (subcontractor 0)
-    //     delivered: one in-house delivery of 3.5 in 2 parties, 7 outstanding, 33.33 %.
+    //     delivered: one in-house delivery of 3.5 in 2 parties, 7 outstanding, 33.33 %; 7 and 9
+    //     with no state are no deliveries.
     //   SP-3 of the lamp ordered with 0: 0 %.
     //   SP-4 of the lamp by S1: 5 ordered, nothing yet: 0 received, 5 outstanding.
     // Splits count neither way; a delivery without an order is left out.
@@ -463,7 +464,13 @@ protected:
         addRecord({.stock = table, .orderNo = "SP-1", .quantity = 50, .subcontractor = s2});
         addRecord({.hesap = order, .stock = chair, .orderNo = "SP-2", .quantity = 10.5});
         addRecord({.stock = chair, .orderNo = "SP-2", .quantity = 2.25});
-        addRecord({.hesap = QString(), .stock = chair, .orderNo = "SP-2", .quantity = 1.25, .subcontractor = 0.0});
+        addRecord({.stock = chair, .orderNo = "SP-2", .quantity = 1.25, .subcontractor = 0.0});
+        // A record with no state is neither an order nor a delivery, whether empty or blank.
+        addRecord({.hesap = QString(), .stock = chair, .orderNo = "SP-2", .quantity = 7, .subcontractor = 0.0});
+        const double unset = addRecord({.hesap = QString(), .stock = chair, .orderNo = "SP-2", .quantity = 9});
+        db::Query blank(database(), "UPDATE uretim SET HESAP = NULL WHERE AUTO_URNO = ?");
+        blank.addBindValue(unset);
+        blank.exec();
         addRecord({.hesap = order, .stock = lamp, .orderNo = "SP-3", .quantity = 0});
         addRecord({.stock = lamp, .orderNo = "SP-3", .quantity = 4});
         addRecord({.hesap = order, .stock = lamp, .orderNo = "SP-4", .quantity = 5, .subcontractor = s1});

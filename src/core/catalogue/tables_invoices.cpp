@@ -400,6 +400,7 @@ void lineMeta(std::vector<ColumnMeta>& m, const char* t)
              shows("HESAP", "Dvz;Kpb"),
              shows("KDV_DHL_HRC", "Dahil;Hariç"),
              shows("FAT_TURU", "Satış;Alış"),
+             shows("MUHASEBELENDI", "Evet;Hayır"),
          });
 }
 

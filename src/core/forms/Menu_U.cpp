@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/data_modules.h"
 #include "core/forms/favourites_panel.h"
 #include "core/forms/info_panels.h"
 #include "core/forms/main_clock.h"
@@ -28,6 +29,7 @@
 #include "core/rights/rights_table.h"
 #include "core/users/see_rights.h"
 #include "db/errors.h"
+#include "db/table.h"
 #include "ui/alt_letters.h"
 #include "ui/file_picker.h"
 #include "ui/messages.h"
@@ -319,6 +321,15 @@ void Tmenu_F::runItem(const QString& name)
                                               "ve programı yeniden başlatınız."));
         return;
     }
+    if (companyTablesClosed() && !commandRunsWithoutTables(name) && !reopensCompanyTables(name)) {
+        // A repair or a company change that stopped half-way left the company's tables closed: a
+        // screen opened now would show nothing and fail only when it is closed.
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Gereken tablo açık değil: işyerinin tabloları kapalı olduğu için bu "
+                                              "işlem yapılamaz.\r\rHakkında > Yardım > \"Otomatik Hata Düzelt\" "
+                                              "yapınız ya da programı yeniden başlatınız."));
+        return;
+    }
     // A closed top menu does not stop quick buttons, routers or other screens: the right is
     // asked here, whichever way the item was reached.
     const QString right = core::seeRightOfItem(name);
@@ -332,6 +343,28 @@ void Tmenu_F::runItem(const QString& name)
     } catch (const std::exception& e) {
         startup_->reportError(e);
     }
+}
+
+bool Tmenu_F::companyTablesClosed()
+{
+    if (!core::dataModulesExist())
+        return false;
+    core::TData& data = core::Data();
+    db::Table& active = data.aktif();
+    if (!active.isActive() || active.isEmpty() || active.fieldByName("KODU").asString().isEmpty())
+        return false; // no company: nothing of a company to be open
+    return !data.i_ayar().isActive();
+}
+
+bool Tmenu_F::reopensCompanyTables(const QString& name)
+{
+    // The repair reopens every table at its end; the company screens open the chosen company's.
+    static const QStringList items = {
+        QStringLiteral("OtomatikHataDzelt1"),
+        QStringLiteral("CalisilanIsyeri1"),
+        QStringLiteral("IsyeriKaydi1"),
+    };
+    return items.contains(name);
 }
 
 bool Tmenu_F::commandRunsWithoutTables(const QString& name)

@@ -63,6 +63,10 @@ public:
     // The commands that need no table: the help files and pages, the repair tool, the restore guide
     // (it reads the backup folder from the data root's file itself), about, exit.
     static bool commandRunsWithoutTables(const QString& name);
+    // A company is chosen but its tables are closed (a repair that stopped before reopening them):
+    // every command but those that need no table and those that reopen the tables is refused.
+    static bool companyTablesClosed();
+    static bool reopensCompanyTables(const QString& name);
 
     // The lock and the rights open or close a top menu by its title ("Stok").
     void setTopMenuOpen(const QString& title, bool open);

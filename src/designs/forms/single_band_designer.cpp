@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kWidth = 900;
 constexpr int kHeight = 580;
+// A new design gives the window room below the band for the default objects.
+constexpr QSize kNewDesignSize(900, 680);
 constexpr int kAreaWidth = 860;
 // The band is shown at least this tall, so that it fills the design area.
 constexpr int kShownBandHeight = 400;
@@ -213,6 +215,7 @@ void SingleBandDesigner::showActive(bool active)
 
 void SingleBandDesigner::addDefaultObjects()
 {
+    setFixedSize(kNewDesignSize);
     editing_->clearObjects();
     addDefaultSingleBandObjects(data_, kind_.kind);
     shownDesign_ = numberOf(data_.f_dzyn());

@@ -48,18 +48,22 @@ Tyf_hrk_F::Tyf_hrk_F(core::TData& data, bool ownCurrency)
     rows_ = std::make_unique<LineRows>(data.f_hrkt3());
     ui::addListBands(report_, frame,
                      {
+                         // Each heading fits its column at 10 points bold.
                          {QStringLiteral("F.Tarihi"), QStringLiteral("FAT_TAR"), 0, 16, A::Center},
-                         {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 17, 13, A::Center},
-                         {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 31, 10},
-                         {QStringLiteral("Cari Bilgisi"), kAccount, 42, 36},
-                         {QStringLiteral("Stok Bilgisi"), QStringLiteral("CINSI"), 79, 30},
-                         {QStringLiteral("Depo"), QStringLiteral("DEPONO"), 110, 11},
-                         {QStringLiteral("Renk"), QStringLiteral("RENK"), 122, 10},
-                         {QStringLiteral("Beden"), QStringLiteral("BEDENNO"), 133, 8},
-                         {QStringLiteral("Miktarı"), QStringLiteral("MIKTAR"), 142, 12, A::Right},
-                         {QString(), QStringLiteral("BIRIM"), 155, 7},
-                         {QStringLiteral("Birim-2"), QStringLiteral("BIRIM2_MIKTARI"), 163, 10, A::Right},
-                         {QStringLiteral("İşlem Tutarı"), QStringLiteral("HRKT_STR_TOP"), 174, 16, A::Right},
+                         {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 17, 12, A::Center},
+                         {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 30, 11.5},
+                         {QStringLiteral("Cari Bilgisi"), kAccount, 42, 27},
+                         {QStringLiteral("Stok Bilgisi"), QStringLiteral("CINSI"), 70, 23},
+                         {QStringLiteral("Depo"), QStringLiteral("DEPONO"), 94, 8.5},
+                         {QStringLiteral("Renk"), QStringLiteral("RENK"), 103, 8.5},
+                         {QStringLiteral("Beden"), QStringLiteral("BEDENNO"), 112, 10},
+                         {QStringLiteral("Miktarı"), QStringLiteral("MIKTAR"), 123, 12.5, A::Right},
+                         {QString(), QStringLiteral("BIRIM"), 136, 7},
+                         {QStringLiteral("Birim-2"), QStringLiteral("BIRIM2_MIKTARI"), 143.5, 12.5, A::Right},
+                         {QString(), QStringLiteral("BIRIM2"), 156.5, 7},
+                         // The line's amount in the line's own currency, followed by its symbol.
+                         {QStringLiteral("İşlem Tutarı"), QStringLiteral("HRKT_STR_TOP"), 164, 19.5, A::Right},
+                         {QString(), QStringLiteral("HRKT_PARASIMGE"), 184, 6},
                      },
                      *rows_);
 

@@ -3,6 +3,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "invoices/company_settings.h"
 #include "invoices/forms/invoice_totals_print.h"
 #include "ui/report_print.h"
 
@@ -17,14 +18,17 @@ Tyf_lst_F::Tyf_lst_F(core::TData& data, bool ownCurrency)
                          {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 19, 14, A::Center},
                          {QStringLiteral("Cari Adı - Soyadı"), QStringLiteral("ADI"), 34, 28},
                          {QString(), QStringLiteral("SOYADI"), 62, 20},
-                         {QStringLiteral("Kpb.Tutarı"), QStringLiteral("KPB_GENTOP"), 83, 22, A::Right},
-                         {QStringLiteral("Dvz.Tutarı"), QStringLiteral("DVZ_GENTOP"), 106, 22, A::Right},
-                         {QString(), QStringLiteral("DVZ_SMG"), 129, 8},
+                         {QStringLiteral("Kpb.Tutarı"), QStringLiteral("KPB_GENTOP"), 83, 20, A::Right},
+                         {QStringLiteral("Dvz.Tutarı"), QStringLiteral("DVZ_GENTOP"), 110, 20, A::Right},
+                         {QString(), QStringLiteral("DVZ_SMG"), 130.5, 7.5},
                          {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 138, 12},
                          {QStringLiteral("F.Hesabı"), QStringLiteral("HESAP"), 151, 18},
                          {QStringLiteral("VadeTarihi"), QStringLiteral("VADE_TAR"), 170, 18, A::Center},
                      },
                      *rows_);
+    // Every own-currency amount is followed by the own-currency symbol, as the foreign one by its own.
+    report_.detail().addText({103.5, 0.3, 6, frame.detailHeightMm - 0.3}, invoices::ownSymbol(data),
+                             ui::printFont(frame.detailPoints));
 
     // The totals per currency.
     const std::vector<ui::PrintColumn> columns = invoices::invoiceTotalsPrintColumns(ownCurrency);

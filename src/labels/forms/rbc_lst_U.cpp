@@ -436,7 +436,7 @@ Tbc_toplu_ekle_F::Tbc_toplu_ekle_F(core::TData& data, const std::array<QString, 
     symbology_ = new QComboBox;
     symbology_->setEditable(true);
     symbology_->addItems(platform::barcode::symbologyNames());
-    symbology_->setCurrentText(QStringLiteral("EAN 128"));
+    showSymbology(QStringLiteral("EAN 128"));
     connect(symbology_, &QComboBox::activated, this, [this] { symbologyPicked_ = true; });
     copies_ = new QSpinBox;
     copies_->setRange(1, 10000);
@@ -490,7 +490,7 @@ Tbc_toplu_ekle_F::Tbc_toplu_ekle_F(core::TData& data, const std::array<QString, 
             suffix_->setText(store.value(QStringLiteral("sonek"), suffix_->text()).toString());
             step_->setValue(store.value(QStringLiteral("artis"), step_->value()).toInt());
             count_->setValue(store.value(QStringLiteral("adet"), count_->value()).toInt());
-            symbology_->setCurrentText(store.value(QStringLiteral("format"), symbology_->currentText()).toString());
+            showSymbology(store.value(QStringLiteral("format"), symbology_->currentText()).toString());
         },
         [this](ui::LayoutStore& store) {
             store.setValue(QStringLiteral("onek"), prefix_->text());
@@ -505,6 +505,25 @@ Tbc_toplu_ekle_F::Tbc_toplu_ekle_F(core::TData& data, const std::array<QString, 
 }
 
 Tbc_toplu_ekle_F::~Tbc_toplu_ekle_F() = default;
+
+void Tbc_toplu_ekle_F::showSymbology(const QString& name)
+{
+    // The name as the box's current item, not only as its text: an edit text that differs from the
+    // current item is taken as a pick when the focus leaves the box, and passing through the box
+    // picks nothing.
+    const int index = symbology_->findText(name);
+    if (index >= 0)
+        symbology_->setCurrentIndex(index);
+    else
+        symbology_->setEditText(name);
+}
+
+void Tbc_toplu_ekle_F::hideEvent(QHideEvent* event)
+{
+    // The inputs of this run are shown again at the next opening.
+    saveLayout();
+    ui::Screen::hideEvent(event);
+}
 
 QString Tbc_toplu_ekle_F::firstText() const
 {

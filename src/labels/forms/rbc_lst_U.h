@@ -117,8 +117,12 @@ public:
     // "SERİ BARKOD OLUŞTUR": asks, writes, tells; the dialog closes whatever the answer.
     void create();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     std::optional<SerialRun> serialRun(bool report);
+    void showSymbology(const QString& name);
 
     core::TData& data_;
     QLineEdit* prefix_ = nullptr;
