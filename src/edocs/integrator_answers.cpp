@@ -1,9 +1,11 @@
 #include "edocs/integrator_answers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "db/row_walk.h"
 #include "db/transaction.h"
+#include "edocs/integrator_service.h"
 #include "platform/xml_document.h"
 #include "ui/messages.h"
 
@@ -114,6 +116,44 @@ bool readableSendAnswer(const QByteArray& answer)
     } catch (const x::XmlError&) {
         return false;
     }
+}
+
+QString unknownSendReason(const Exchange& e)
+{
+    if (e.ok) {
+        if (readableSendAnswer(e.answer))
+            return QString();
+        return e.answer.trimmed().isEmpty()
+            ? QStringLiteral("Entegratörün yanıtı boş geldi.")
+            : QStringLiteral("Entegratörün yanıtı okunamadı (XML değil): ")
+                + QString::fromUtf8(e.answer.left(200)).simplified();
+    }
+    if (!e.requestSent || e.serviceFault)
+        return QString();
+    if (e.status == 0)
+        return e.error;
+    // A page that is not the service's (a gateway's time-out, a web server's error): what it says
+    // is shown briefly, its markup is not.
+    QString page = QString::fromUtf8(e.answer.left(2000));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    page = page.replace(tags, QStringLiteral(" ")).simplified().left(200);
+    return QStringLiteral("Entegratörden servisin kendi yanıtı olmayan bir cevap geldi (%1)%2")
+        .arg(e.error, page.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + page);
+}
+
+void recordFoundAtIntegrator(const db::Database& company, double fatno, const QString& status, const QDateTime& now)
+{
+    QString previous;
+    db::walkRows(company, QStringLiteral("SELECT MEMO1 FROM fatura WHERE AUTO_FATNO = ?"), {fatno},
+                 [&](const db::RowReader& row) { previous = row.text(0); });
+    db::Transaction transaction(company);
+    db::runStatement(company,
+                     QStringLiteral("UPDATE fatura SET E_SONUCU = ?, FAT_NO = CASE WHEN COALESCE(E_ID, '') <> '' "
+                                    "THEN E_ID ELSE FAT_NO END, MEMO1 = ? WHERE AUTO_FATNO = ?"),
+                     {QStringLiteral("BAŞARILI"),
+                      sendLogEntry(now, false, QStringLiteral("ENTEGRATÖRDE MEVCUT, durumu: ") + status, previous),
+                      fatno});
+    transaction.commit();
 }
 
 void recordUnknownResult(const db::Database& company, double fatno, const QString& why, const QDateTime& now)

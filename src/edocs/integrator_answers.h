@@ -16,6 +16,8 @@ class Database;
 
 namespace edocs {
 
+struct Exchange;
+
 // The send answer's result element and the identity of the created invoice.
 struct SendAnswer {
     bool hasBody = false;
@@ -53,6 +55,13 @@ inline constexpr const char* kUnknownSendResult = "BİLİNMİYOR";
 // cut-off text) leaves the send's result unknown.
 bool readableSendAnswer(const QByteArray& answer);
 
+// Why a send's result is unknown, or empty when the exchange settles it. Settled are a readable
+// answer of the service (recorded by recordSendAnswer), a SOAP fault (the service refused it) and a
+// failure before the whole request went out (nothing reached the service). Anything else after the
+// request went out — no answer, an empty or unreadable 2xx answer, a non-2xx answer without a SOAP
+// fault (a gateway's 504 page, a web server's HTML error) — may hide an invoice the integrator kept.
+QString unknownSendReason(const Exchange& exchange);
+
 // Records a live send whose result is unknown: E_SONUCU "BİLİNMİYOR" and a log entry with `why` in
 // front of MEMO1, in one transaction. A later live send asks the service first (readOutboxStatus).
 void recordUnknownResult(const db::Database& company, double fatno, const QString& why, const QDateTime& now);
@@ -70,6 +79,11 @@ struct OutboxStatus {
     QString message; // the service's Message of a refusal
 };
 OutboxStatus readOutboxStatus(const QByteArray& answer, const QString& uuid);
+
+// Records that the integrator has the invoice whose send result was unknown: E_SONUCU "BAŞARILI",
+// FAT_NO the e-document number the invoice went out under (E_ID), and a log entry with the
+// integrator's status in front of MEMO1, in one transaction.
+void recordFoundAtIntegrator(const db::Database& company, double fatno, const QString& status, const QDateTime& now);
 
 // The log entry put in front of MEMO1: "dd.MM.yyyy hh:mm:ss(TEST)\r<answer>\r<previous>".
 QString sendLogEntry(const QDateTime& now, bool testSend, const QString& answerText, const QString& previous);

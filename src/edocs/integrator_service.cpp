@@ -238,8 +238,11 @@ Exchange IntegratorService::post(const QString& address, const QString& operatio
         exchange.error = result.error;
         exchange.requestSent = result.requestSent;
     } else if (!result.ok()) {
+        // An answer came, so the request had gone out whole; only a SOAP fault is the service's own.
+        exchange.requestSent = true;
         exchange.error = QStringLiteral("HTTP %1").arg(result.status);
         const QString fault = soapFaultText(result.body);
+        exchange.serviceFault = !fault.isEmpty();
         if (!fault.isEmpty())
             exchange.error += QStringLiteral("\r") + QString(fault).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     }

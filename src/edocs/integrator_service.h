@@ -90,9 +90,11 @@ struct Exchange {
     QByteArray answer;  // as received
     QString answerPath; // the answer's file, empty when none was written
     QString error;      // transport error or HTTP status with the fault's text; empty when ok
-    // No (whole) answer came although the whole request had gone out: the service may have acted
-    // on it (a time limit while waiting, a cancel after sending).
+    // The whole request had gone out: no (whole) answer came (a time limit while waiting, a cancel
+    // after sending), or an answer came that was not 2xx. The service may have acted on it.
     bool requestSent = false;
+    // A non-2xx answer holding a SOAP fault: the service's own word that it did not take the request.
+    bool serviceFault = false;
 };
 
 class IntegratorService {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "documents/kurus_amounts.h"
 #include "edocs/ubl_texts.h"
 
 namespace edocs {
@@ -14,6 +15,9 @@ namespace {
 // Quantities, unit prices and factors go out with up to this many decimals: more than any price
 // the program keeps, few enough that a computed net price does not carry binary noise.
 constexpr int kKeptDecimals = 8;
+// A line's share of the footer discount as a factor of its base: enough decimals that the factor
+// gives the share to the kuruş on a line of any size.
+constexpr int kFooterFactorDecimals = 12;
 
 double keptValue(double value)
 {
@@ -53,7 +57,7 @@ QString isoCurrencyOf(const QString& symbol)
 
 qint64 toKurus(double amount)
 {
-    return std::llround(Tutar_Noktali(amount).toDouble() * 100.0);
+    return documents::toKurus(amount);
 }
 
 QString kurusText(qint64 kurus)
@@ -111,19 +115,28 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
     }
 
     const bool included = inv.text("KDV_DHL_HRC") == QLatin1String("Dahil");
-    // The footer discount as a share of each line's amount after its own discount: the invoice
-    // spreads it so (its VAT shrinks by the same factor), whichever base its percentage took.
-    double footerShare = 0;
-    if (inv.flag("FAT_ALTI_ISK")) {
-        const double afterLineDiscounts = inv.number("KPB_ARATOPLAM") - inv.number("KPB_URUNISK");
-        if (afterLineDiscounts != 0.0)
-            footerShare = inv.number("KPB_FATALTIISK") / afterLineDiscounts;
-    }
-    const QString footerFactor = plainNumber(footerShare, kKeptDecimals);
-    footerShare = footerFactor.toDouble();
+    // The lines to the kuruş, the same arithmetic that gave the invoice's totals: the document
+    // states what the account was charged.
+    std::vector<documents::KurusLineInput> inputs;
+    inputs.reserve(r.lines.size());
+    for (const Record& l : r.lines)
+        inputs.push_back({d.foreign ? l.number("DVZ_TUTARI") : l.number("KPB_TUTARI"), l.number("ISK_YUZDE"),
+                          l.number("KDV_YUZDE")});
+    const documents::KurusTotals kurus = documents::kurusTotals(
+        inputs, included,
+        {inv.flag("FAT_ALTI_ISK"), inv.number("FAT_ALTI_ISK_YUZDE"), inv.flag("LOGICAL1")});
 
+    // The footer discount's percentage is of the lines it is spread over, unless it was taken of
+    // the gross subtotal: then its share of what the line discounts leave.
+    const qint64 spreadOver = kurus.gross - kurus.lineDiscount;
+    const QString footerFactor = !inv.flag("LOGICAL1")
+        ? plainNumber(inv.number("FAT_ALTI_ISK_YUZDE") / 100.0, kKeptDecimals)
+        : spreadOver == 0 ? QString()
+                          : plainNumber(double(kurus.footerDiscount) / double(spreadOver), kKeptDecimals);
     std::map<QString, std::size_t> groupOfRate;
-    for (const Record& l : r.lines) {
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const Record& l = r.lines[i];
+        const documents::KurusLine& k = kurus.lines[i];
         LineAmounts a;
         a.rate = l.number("KDV_YUZDE");
         const double quantity = keptValue(l.number("MIKTAR"));
@@ -133,17 +146,21 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
         price = keptValue(price);
         a.quantityText = plainNumber(quantity, kKeptDecimals);
         a.priceText = plainNumber(price, kKeptDecimals);
-        a.base = toKurus(quantity * price);
-        const double discount = l.number("ISK_YUZDE") / 100.0;
-        a.lineDiscountFactor = plainNumber(discount, kKeptDecimals);
-        a.lineDiscount = toKurus(double(a.base) / 100.0 * a.lineDiscountFactor.toDouble());
-        a.footerBase = a.base - a.lineDiscount;
-        if (footerShare != 0.0) {
+        a.base = k.base;
+        a.lineDiscountFactor = plainNumber(l.number("ISK_YUZDE") / 100.0, kKeptDecimals);
+        a.lineDiscount = k.lineDiscount;
+        a.footerBase = k.footerBase;
+        if (k.footerDiscount != 0) {
+            // The footer discount's factor of the lines it is spread over; a line whose share the
+            // spreading gave a kuruş more or less states its own factor, so that base × factor
+            // is its share to the kuruş.
             a.footerFactor = footerFactor;
-            a.footerDiscount = toKurus(double(a.footerBase) / 100.0 * footerShare);
+            if (documents::toKurus(double(k.footerBase) / 100.0 * footerFactor.toDouble()) != k.footerDiscount)
+                a.footerFactor = plainNumber(double(k.footerDiscount) / double(k.footerBase), kFooterFactorDecimals);
+            a.footerDiscount = k.footerDiscount;
         }
-        a.amount = a.footerBase - a.footerDiscount;
-        a.vat = toKurus(double(a.amount) * a.rate / 10000.0);
+        a.amount = k.amount;
+        a.vat = k.vat;
 
         const QString key = plainNumber(a.rate);
         auto [it, added] = groupOfRate.emplace(key, d.taxes.size());
@@ -154,19 +171,26 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
         }
         TaxGroup& g = d.taxes[it->second];
         g.taxable += a.amount;
+        g.vat += a.vat;
         if (a.rate == 0.0 && g.exemptionCode.isEmpty() && !l.text("E_VERGI_KODU").isEmpty()) {
             g.exemptionCode = l.text("E_VERGI_KODU");
             g.exemptionReason = l.text("E_VERGI_ACIKLAMA");
         }
-        d.lineTotal += a.amount;
-        d.allowanceTotal += a.lineDiscount + a.footerDiscount;
+        // A negative discount is a surcharge: it goes out as a charge.
+        for (const qint64 off : {a.lineDiscount, a.footerDiscount}) {
+            if (off >= 0)
+                d.allowanceTotal += off;
+            else
+                d.chargeTotal -= off;
+        }
         d.lines.push_back(a);
     }
-    for (TaxGroup& g : d.taxes) {
-        g.vat = toKurus(double(g.taxable) * g.rate / 10000.0);
+    for (const TaxGroup& g : d.taxes)
         d.taxTotal += g.vat;
-    }
-    d.taxExclusive = d.lineTotal;
+    // GİB's way: the line total is the lines before their discounts, the discounts and charges
+    // stand beside it, and line total − allowances + charges = the amount without VAT.
+    d.lineTotal = kurus.gross;
+    d.taxExclusive = kurus.net;
     d.taxInclusive = d.taxExclusive + d.taxTotal;
     d.payable = d.taxInclusive;
 
@@ -185,7 +209,7 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
         d.withholding.typeCode = QString::fromLatin1(type.code);
         d.withholding.typeName = QString::fromUtf8(type.name);
         d.withholding.taxable = d.taxTotal;
-        d.withholding.amount = toKurus(double(d.taxTotal) * *percent / 10000.0);
+        d.withholding.amount = documents::withheldKurus(d.taxTotal, *percent);
         d.payable = d.taxInclusive - d.withholding.amount;
     }
     return d;

@@ -1,11 +1,15 @@
 #pragma once
 
 // The amounts an e-invoice carries, worked out from the stored invoice lines so that every figure
-// of the UBL-TR document adds up to the kuruş:
+// of the UBL-TR document adds up to the kuruş and agrees with the invoice's own totals (both come
+// from documents::kurusTotals):
 //   quantity × net unit price = the line's base (rounded to the kuruş);
 //   base − line discount − the line's share of the footer discount = the line amount;
-//   Σ line amounts = the document's line total = its amount without VAT;
-//   per VAT rate: taxable = Σ line amounts at that rate, VAT = taxable × rate (rounded);
+//   line VAT = line amount × rate (rounded);
+//   the document's line total = Σ bases (before any discount, as GİB's own sample states it);
+//   allowance total = Σ discounts, charge total = Σ surcharges;
+//   amount without VAT = line total − allowances + charges = Σ line amounts;
+//   per VAT rate: taxable = Σ line amounts at that rate, VAT = Σ its lines' VAT;
 //   VAT total = Σ rate VATs; amount with VAT = amount without VAT + VAT total;
 //   payable = amount with VAT − withheld VAT.
 // Every amount is kept in kuruş (hundredths of the document currency) so that the sums hold
@@ -29,7 +33,7 @@ struct LineAmounts {
     qint64 base = 0;            // quantity × price, in kuruş
     QString lineDiscountFactor; // line discount % / 100
     qint64 lineDiscount = 0;
-    QString footerFactor;       // the footer discount's share of this line, as a factor
+    QString footerFactor;       // the line's share of the footer discount as a factor of footerBase
     qint64 footerBase = 0;      // base − line discount
     qint64 footerDiscount = 0;
     qint64 amount = 0; // base − line discount − footer discount
@@ -58,10 +62,11 @@ struct DocumentAmounts {
     double exchangeRate = 0; // one unit of `currency` in TRY (foreign only)
     std::vector<LineAmounts> lines;
     std::vector<TaxGroup> taxes; // in the order the rates first appear
-    qint64 lineTotal = 0;
+    qint64 lineTotal = 0;      // Σ line bases, before discounts
     qint64 allowanceTotal = 0; // line and footer discounts
+    qint64 chargeTotal = 0;    // negative discounts (surcharges)
     qint64 taxTotal = 0;
-    qint64 taxExclusive = 0;
+    qint64 taxExclusive = 0; // Σ line amounts
     qint64 taxInclusive = 0;
     bool withheld = false;
     Withholding withholding;

@@ -115,6 +115,12 @@ private:
     void exchangeRate();
     void dropEmptyElements();
     void payableNotice();
+    // The payable in words: the invoice's own text in the company's currency, the payable in the
+    // document's currency for a foreign one.
+    QString payableInWords() const
+    {
+        return a_.foreign ? amountInWordsIn(a_.payable, a_.currency) : inv_.text("YAZIYLA_GENTOP");
+    }
     void wrapper(const QDateTime& createdUtc);
     void lines();
     void line(const Record& line, const LineAmounts& amounts, int number);
@@ -234,15 +240,10 @@ BuiltEnvelope Builder::build(const QByteArray& templateText, const QDateTime& cr
 
 void Builder::payableNotice()
 {
-    // The screen's total is the unrounded sum of the lines; the document rounds each line to the
-    // kuruş, so the two can part by a few kuruş (prices with VAT, many lines). The user hears it.
-    double screen = a_.foreign ? inv_.number("DVZ_GENTOP") : inv_.number("KPB_GENTOP");
-    if (a_.withheld) {
-        if (a_.foreign)
-            return; // the withheld amount is kept in the own currency only
-        if (inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil"))
-            screen -= inv_.number("NUMBER8");
-    }
+    // The invoice's totals come from the same kuruş arithmetic as the document, so its total is
+    // the document's payable (in the document's currency). The notice stays as a guard for an
+    // invoice whose stored total was computed otherwise (saved by an older version, changed by hand).
+    const double screen = a_.foreign ? inv_.number("DVZ_GENTOP") : inv_.number("KPB_GENTOP");
     if (toKurus(screen) != a_.payable)
         notices_ << payableDifferenceNotice(kurusText(a_.payable), Tutar_Noktali(screen), a_.currency);
 }
@@ -277,7 +278,7 @@ void Builder::notes()
                                 inv_.text("E_NOTU_3"),
                                 inv_.text("E_NOTU_4"),
                                 QString(),
-                                QStringLiteral("YALNIZ : ") + inv_.text("YAZIYLA_GENTOP")};
+                                QStringLiteral("YALNIZ : ") + payableInWords()};
     pugi::xml_node n = first;
     for (const QString& value : values) {
         if (!n || x::name(n) != QLatin1String("Note"))
@@ -473,6 +474,13 @@ void Builder::monetaryTotal()
     put("TaxInclusiveAmount", a_.taxInclusive);
     put("AllowanceTotalAmount", a_.allowanceTotal);
     put("PayableAmount", a_.payable);
+    if (a_.chargeTotal != 0) {
+        // UBL orders the charge total after the allowance total, before the payable.
+        const pugi::xml_node payable = x::childByLocalName(total, field("PayableAmount"));
+        const pugi::xml_node charges =
+            x::insertElementBefore(total, payable, kCbc, field("ChargeTotalAmount"), kurusText(a_.chargeTotal));
+        x::setAttribute(charges, QStringLiteral("currencyID"), currency_);
+    }
 }
 
 void Builder::exchangeRate()
@@ -556,20 +564,19 @@ void Builder::line(const Record& l, const LineAmounts& a, int number)
     money(line, "LineExtensionAmount", a.amount);
 
     // The line's own discount, and its share of the footer discount: quantity × price less both
-    // is the line amount.
-    pugi::xml_node charge = aggregate(line, "AllowanceCharge");
-    leaf(charge, "ChargeIndicator", QStringLiteral("false"));
-    leaf(charge, "MultiplierFactorNumeric", a.lineDiscountFactor);
-    money(charge, "Amount", a.lineDiscount);
-    money(charge, "BaseAmount", a.base);
-    if (!a.footerFactor.isEmpty()) {
-        pugi::xml_node footer = aggregate(line, "AllowanceCharge");
-        leaf(footer, "ChargeIndicator", QStringLiteral("false"));
-        leaf(footer, "AllowanceChargeReason", QStringLiteral("Fatura altı iskonto"));
-        leaf(footer, "MultiplierFactorNumeric", a.footerFactor);
-        money(footer, "Amount", a.footerDiscount);
-        money(footer, "BaseAmount", a.footerBase);
-    }
+    // is the line amount. A negative discount goes out as a charge of the same size.
+    const auto allowanceOrCharge = [&](const QString& factor, qint64 kurus, qint64 base, const QString& reason) {
+        const bool charge = kurus < 0;
+        pugi::xml_node ac = aggregate(line, "AllowanceCharge");
+        leaf(ac, "ChargeIndicator", charge ? QStringLiteral("true") : QStringLiteral("false"));
+        leaf(ac, "AllowanceChargeReason", reason);
+        leaf(ac, "MultiplierFactorNumeric", charge && factor.startsWith(QLatin1Char('-')) ? factor.mid(1) : factor);
+        money(ac, "Amount", charge ? -kurus : kurus);
+        money(ac, "BaseAmount", base);
+    };
+    allowanceOrCharge(a.lineDiscountFactor, a.lineDiscount, a.base, QString());
+    if (!a.footerFactor.isEmpty())
+        allowanceOrCharge(a.footerFactor, a.footerDiscount, a.footerBase, QStringLiteral("Fatura altı iskonto"));
 
     pugi::xml_node taxTotal = aggregate(line, "TaxTotal");
     money(taxTotal, "TaxAmount", a.vat);

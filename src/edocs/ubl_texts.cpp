@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/helpers/amount_in_words.h"
+
 namespace edocs {
 
 namespace {
@@ -85,6 +87,18 @@ bool isInternetSale(const QString& entryType)
 {
     return entryType == QStringLiteral("E - Fatura İnt. Satışı")
         || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
+}
+
+QString amountInWordsIn(qint64 hundredths, const QString& currencyCode)
+{
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    const QString sign = hundredths < 0 ? QStringLiteral("EKSİ") : QString();
+    const QString whole = sign + core::tutari_yaziya_cevir(double(magnitude / 100));
+    const qint64 cents = magnitude % 100;
+    if (cents == 0)
+        return QStringLiteral("#") + whole + QLatin1Char(' ') + currencyCode + QStringLiteral("#");
+    return QStringLiteral("#") + whole + QLatin1Char(' ') + currencyCode + core::tutari_yaziya_cevir(double(cents))
+        + QStringLiteral(" CENT#");
 }
 
 } // namespace edocs

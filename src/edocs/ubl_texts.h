@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QtGlobal>
 
 namespace edocs {
 
@@ -38,5 +39,11 @@ QString ProfilID_Dondur(const QString& entryType, const QString& eInvoiceProfile
 
 // True for the two internet-sale entry types.
 bool isInternetSale(const QString& entryType);
+
+// An amount of a foreign currency in words, as the invoice states its own total in lira:
+// "#" + the whole units in words + " " + the currency code, then, when there are hundredths, their
+// words + " " + the small unit ("CENT"), then "#"; "EKSİ" before a negative amount.
+// 1234.05 USD → "#BİNİKİYÜZOTUZDÖRT USDBEŞ CENT#".
+QString amountInWordsIn(qint64 hundredths, const QString& currencyCode);
 
 } // namespace edocs

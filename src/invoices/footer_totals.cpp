@@ -1,6 +1,9 @@
 #include "invoices/footer_totals.h"
 
+#include <algorithm>
+
 #include "core/settings/auto_code.h"
+#include "documents/kurus_amounts.h"
 #include "invoices/entry_ranges.h"
 #include "invoices/line_arithmetic.h"
 
@@ -8,42 +11,29 @@ namespace invoices {
 
 namespace {
 
+// The sums the figures that are not amounts to pay keep unrounded: the gross subtotal and the
+// line discounts a VAT-included document shows with VAT, the cash part, the quantity.
 struct Sums {
-    double a = 0, b = 0, l = 0, m = 0, e = 0, f = 0, g = 0, h = 0;
+    double a = 0, b = 0, l = 0, m = 0, g = 0, h = 0;
 };
 
-// The VAT of a line in own and foreign currency, and its cash part.
-struct LineShare {
-    double ownVat = 0, foreignVat = 0, cash = 0;
-};
-
-LineShare shareOf(const FooterLine& line, bool vatIncluded)
+// The cash part of a line: the share of its amount with VAT paid in cash.
+double cashOf(const FooterLine& line, bool vatIncluded)
 {
     const double k = (line.vat + 100.0) / 100.0;
-    LineShare s;
-    if (vatIncluded) {
-        s.ownVat = line.ownNet - line.ownNet / k;
-        s.foreignVat = line.foreignNet - line.foreignNet / k;
-        s.cash = line.ownNet * line.cashPercent / 100.0;
-    } else {
-        s.ownVat = line.ownNet * k - line.ownNet;
-        s.foreignVat = line.foreignNet * k - line.foreignNet;
-        s.cash = k * (line.ownNet * line.cashPercent / 100.0);
-    }
-    return s;
+    if (vatIncluded)
+        return line.ownNet * line.cashPercent / 100.0;
+    return k * (line.ownNet * line.cashPercent / 100.0);
 }
 
-void add(Sums& sums, const FooterLine& line, bool vatIncluded, double sign)
+void add(Sums& sums, const FooterLine& line, bool vatIncluded)
 {
-    const LineShare s = shareOf(line, vatIncluded);
-    sums.a += sign * line.ownGross;
-    sums.b += sign * line.foreignGross;
-    sums.l += sign * (line.ownGross * line.discount / 100.0);
-    sums.m += sign * (line.foreignGross * line.discount / 100.0);
-    sums.e += sign * s.ownVat;
-    sums.f += sign * s.foreignVat;
-    sums.g += sign * s.cash;
-    sums.h += sign * line.quantity;
+    sums.a += line.ownGross;
+    sums.b += line.foreignGross;
+    sums.l += line.ownGross * line.discount / 100.0;
+    sums.m += line.foreignGross * line.discount / 100.0;
+    sums.g += cashOf(line, vatIncluded);
+    sums.h += line.quantity;
 }
 
 } // namespace
@@ -90,23 +80,74 @@ double netSubtotal(double total, double vat, bool vatIncluded)
     return vatIncluded ? total : total - vat;
 }
 
+namespace {
+
+// The lines the totals count: the stored ones with the line being typed in place of its stored
+// twin, or after them when it is new.
+std::vector<FooterLine> countedLines(const std::vector<FooterLine>& stored, const std::optional<EditedLine>& edited)
+{
+    std::vector<FooterLine> lines = stored;
+    if (!edited)
+        return lines;
+    if (edited->stored) {
+        const FooterLine& was = *edited->stored;
+        const auto same = [&was](const FooterLine& l) {
+            return l.ownGross == was.ownGross && l.foreignGross == was.foreignGross && l.discount == was.discount
+                && l.vat == was.vat && l.ownNet == was.ownNet && l.foreignNet == was.foreignNet
+                && l.cashPercent == was.cashPercent && l.quantity == was.quantity;
+        };
+        if (const auto it = std::find_if(lines.begin(), lines.end(), same); it != lines.end()) {
+            *it = edited->now;
+            return lines;
+        }
+    }
+    lines.push_back(edited->now);
+    return lines;
+}
+
+documents::KurusTotals kurusOf(const std::vector<FooterLine>& lines, bool foreign, const FooterInputs& in)
+{
+    std::vector<documents::KurusLineInput> inputs;
+    inputs.reserve(lines.size());
+    for (const FooterLine& l : lines)
+        inputs.push_back({foreign ? l.foreignGross : l.ownGross, l.discount, l.vat});
+    return documents::kurusTotals(inputs, in.vatIncluded,
+                                  {in.footerDiscountOn, in.footerPercent.value_or(0.0), in.discountOnGross});
+}
+
+double money(qint64 kurus)
+{
+    return double(kurus) / 100.0;
+}
+
+} // namespace
+
 Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::optional<EditedLine>& edited,
                      const FooterInputs& in)
 {
     Footer out;
     Sums sums;
-    const double percentNow = in.footerPercent.value_or(0.0);
-    for (const FooterLine& line : storedLines) {
-        add(sums, line, in.vatIncluded, 1.0);
-        double share = shareOf(line, in.vatIncluded).ownVat;
-        if (in.footerDiscountOn)
-            share *= (100.0 - percentNow) / 100.0;
-        const QString rate = rateText(line.vat);
+    const std::vector<FooterLine> lines = countedLines(storedLines, edited);
+    for (const FooterLine& line : lines)
+        add(sums, line, in.vatIncluded);
+
+    // The amounts stated anywhere (VAT, total, the rates' VAT, the withheld part) come from the
+    // lines rounded to the kuruş, the way the e-invoice states them, so that the account is
+    // charged what the e-invoice asks.
+    const documents::KurusTotals own = kurusOf(lines, false, in);
+    const documents::KurusTotals foreign = kurusOf(lines, true, in);
+
+    // The VAT per rate follows the stored lines only; a line being typed joins them once posted.
+    const documents::KurusTotals storedOwn = edited ? kurusOf(storedLines, false, in) : own;
+    std::array<qint64, 6> bucketKurus{};
+    for (std::size_t i = 0; i < storedLines.size(); ++i) {
+        const QString rate = rateText(storedLines[i].vat);
         bool placed = false;
-        for (VatBucket& bucket : out.buckets) {
+        for (std::size_t b = 0; b < out.buckets.size(); ++b) {
+            VatBucket& bucket = out.buckets[b];
             if (bucket.rate.isEmpty() || bucket.rate == rate) {
                 bucket.rate = rate;
-                bucket.amount += share;
+                bucketKurus[b] += storedOwn.lines[i].vat;
                 placed = true;
                 break;
             }
@@ -114,58 +155,54 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
         if (!placed)
             out.rateLeftOut = true;
     }
-    if (edited) {
-        add(sums, edited->now, in.vatIncluded, 1.0);
-        if (edited->stored)
-            add(sums, *edited->stored, in.vatIncluded, -1.0);
-    }
-    out.ownGross = sums.a;
-    out.foreignGross = sums.b;
-    out.ownLineDiscount = sums.l;
-    out.foreignLineDiscount = sums.m;
 
-    // The footer discount follows its percentage over the new bases.
+    // Subtotals and discounts: a VAT-excluded document states them as the rounded lines add them
+    // up; a VAT-included one keeps its own figures with VAT (its rounded lines are net of VAT).
+    const double percentNow = in.footerPercent.value_or(0.0);
     const FooterBases bases = footerDiscountBases(sums.a, sums.l, sums.b, sums.m, in.discountOnGross);
     const FooterDiscount discount = discountFromPercent(percentNow, bases, in.footerDiscountOn);
     out.footerPercent = discount.percent;
-    out.ownFooterDiscount = discount.own;
-    out.foreignFooterDiscount = discount.foreign;
-
-    double e = sums.e;
-    double f = sums.f;
-    if (in.footerDiscountOn) {
-        const double n = sums.a - sums.l;
-        e = n != 0.0 ? (n - out.ownFooterDiscount) * e / n : 0.0;
-        const double nf = sums.b - sums.m;
-        f = nf != 0.0 ? (nf - out.foreignFooterDiscount) * f / nf : 0.0;
+    if (in.vatIncluded) {
+        out.ownGross = sums.a;
+        out.foreignGross = sums.b;
+        out.ownLineDiscount = sums.l;
+        out.foreignLineDiscount = sums.m;
+        out.ownFooterDiscount = discount.own;
+        out.foreignFooterDiscount = discount.foreign;
+    } else {
+        out.ownGross = money(own.gross);
+        out.foreignGross = money(foreign.gross);
+        out.ownLineDiscount = money(own.lineDiscount);
+        out.foreignLineDiscount = money(foreign.lineDiscount);
+        out.ownFooterDiscount = in.footerDiscountOn ? money(own.footerDiscount) : 0.0;
+        out.foreignFooterDiscount = in.footerDiscountOn ? money(foreign.footerDiscount) : 0.0;
     }
-    out.ownVat = e;
-    out.foreignVat = f;
 
+    qint64 ownVat = own.vat;
+    qint64 foreignVat = foreign.vat;
     out.withholdingText = in.withholdingText;
     if (in.withholding) {
         if (out.withholdingText.isEmpty())
             out.withholdingText = QStringLiteral("0");
         const double w = percentOfText(out.withholdingText);
-        out.withheld = out.ownVat * w / 100.0;
-        const double keep = (100.0 - w) / 100.0;
-        out.ownVat *= keep;
-        out.foreignVat *= keep;
-        for (VatBucket& bucket : out.buckets)
-            bucket.amount *= keep;
+        const qint64 withheld = documents::withheldKurus(ownVat, w);
+        out.withheld = money(withheld);
+        ownVat -= withheld;
+        foreignVat -= documents::withheldKurus(foreignVat, w);
+        for (qint64& bucket : bucketKurus)
+            bucket -= documents::withheldKurus(bucket, w);
     }
+    out.ownVat = money(ownVat);
+    out.foreignVat = money(foreignVat);
+    for (std::size_t b = 0; b < out.buckets.size(); ++b)
+        out.buckets[b].amount = money(bucketKurus[b]);
 
-    const double ownFooter = in.footerDiscountOn ? out.ownFooterDiscount : 0.0;
-    const double foreignFooter = in.footerDiscountOn ? out.foreignFooterDiscount : 0.0;
-    if (in.vatIncluded) {
-        out.ownTotal = sums.a - sums.l - ownFooter;
-        out.foreignTotal = sums.b - sums.m - foreignFooter;
-    } else {
-        out.ownTotal = out.ownVat + (sums.a - sums.l - ownFooter);
-        out.foreignTotal = out.foreignVat + (sums.b - sums.m - foreignFooter);
-    }
-    out.ownNetSubtotal = netSubtotal(out.ownTotal, out.ownVat, in.vatIncluded);
-    out.foreignNetSubtotal = netSubtotal(out.foreignTotal, out.foreignVat, in.vatIncluded);
+    // The total is what the buyer pays: the lines, their VAT, less the withheld VAT, whether the
+    // prices include VAT or not.
+    out.ownTotal = money(own.net + ownVat);
+    out.foreignTotal = money(foreign.net + foreignVat);
+    out.ownNetSubtotal = in.vatIncluded ? out.ownTotal : money(own.net);
+    out.foreignNetSubtotal = in.vatIncluded ? out.foreignTotal : money(foreign.net);
     // The cash part never exceeds the total (a footer discount lowers the total below the lines'
     // cash parts), so the deferred part is never negative.
     out.cashPart = sums.g;

@@ -2,7 +2,12 @@
 
 // The footer of an invoice computed from its lines in one call: gross subtotal, line discounts,
 // footer discount, VAT total and up to six VAT buckets by rate, VAT withholding, grand totals, net
-// subtotals and the cash and deferred parts. Doubles throughout, no rounding.
+// subtotals and the cash and deferred parts. The amounts stated anywhere — the VAT, each rate's
+// VAT, the withheld VAT, the totals — are the lines rounded to the kuruş and added up
+// (documents::kurusTotals), the way the e-invoice states them, so that the account is charged, the
+// screen and the print show and the e-invoice asks one figure. A VAT-excluded document's subtotal
+// and discounts are the same rounded sums; a VAT-included one shows its subtotal and discounts with
+// VAT as typed. The total is what the buyer pays: the lines, their VAT, less the withheld VAT.
 
 #include <QString>
 #include <array>

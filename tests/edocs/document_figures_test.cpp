@@ -3,9 +3,13 @@
 // what is refused before anything is sent.
 
 #include <QFile>
+#include <functional>
+#include <tuple>
 
 #include "../support/ubl_arithmetic.h"
 #include "edoc_fixture.h"
+#include "edocs/invoice_amounts.h"
+#include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
 
 using namespace kvtest;
@@ -113,7 +117,8 @@ TEST_F(DocumentFigures, LinesAndTotalsShowTheFiguresOfTheInvoice)
           {"InvoiceLine/AllowanceCharge/BaseAmount", "100"},
           {"InvoiceLine/LineExtensionAmount", "81"},
           {"LegalMonetaryTotal/AllowanceTotalAmount", "29"},
-          {"LegalMonetaryTotal/LineExtensionAmount", "171"},
+          {"LegalMonetaryTotal/LineExtensionAmount", "200"},
+          {"LegalMonetaryTotal/TaxExclusiveAmount", "171"},
           {"LegalMonetaryTotal/PayableAmount", "205.2"}}},
         {"quantities and prices keep their decimals",
          precise,
@@ -166,6 +171,162 @@ TEST_F(DocumentFigures, LinesAndTotalsShowTheFiguresOfTheInvoice)
     EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/AllowanceChargeReason"), 1), QStringLiteral("Fatura altı iskonto"));
     EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/Amount"), 1), QStringLiteral("9"));
     EXPECT_EQ(at(firstLine, QStringLiteral("AllowanceCharge/BaseAmount"), 1), QStringLiteral("90"));
+}
+
+// The books and the document state one figure: the invoice's stored total (what its account is
+// charged and its amount in words say) is the document's payable to the kuruş, with no notice, and
+// each rate's VAT on the invoice is the document's subtotal of that rate.
+TEST_F(DocumentFigures, TheBooksAndTheDocumentStateOneFigure)
+{
+    const auto lines = [](std::initializer_list<std::tuple<double, double, double, double>> rows) {
+        std::vector<EdocLine> out;
+        int n = 0;
+        for (const auto& [quantity, price, vat, discount] : rows)
+            out.push_back({.name = QStringLiteral("Kalem %1").arg(++n),
+                           .quantity = quantity,
+                           .price = price,
+                           .vat = vat,
+                           .discount = discount,
+                           .exemptionCode = vat == 0 ? QStringLiteral("351") : QString(),
+                           .exemptionReason = vat == 0 ? QStringLiteral("KDV - İstisna Olmayan Diğer") : QString()});
+        return out;
+    };
+    // Lines whose VAT rounds differently one by one than in a sum, with line and footer discounts.
+    const std::vector<EdocLine> odd =
+        lines({{3, 17.77, 20, 7.5}, {1, 10.03, 18, 0}, {7, 3.33, 10, 2.5}, {2, 1234.567, 20, 12.5}, {1, 99.99, 1, 0}});
+    struct Row {
+        const char* what;
+        EdocInvoice invoice;
+    };
+    std::vector<Row> rows;
+    const auto add = [&](const char* what, std::vector<EdocLine> l, const std::function<void(EdocInvoice&)>& set) {
+        EdocInvoice inv = invoice(std::move(l));
+        set(inv);
+        rows.push_back({what, inv});
+    };
+    add("line discounts", odd, [](EdocInvoice&) {});
+    add("line and footer discounts", odd, [](EdocInvoice& i) { i.footerPercent = 7.25; });
+    add("a surcharge on a line and on the footer", lines({{1, 100, 20, -10}, {3, 33.33, 20, 0}}),
+        [](EdocInvoice& i) { i.footerPercent = -5; });
+    add("several rates with a 0 % line", lines({{10, 42.55, 20, 0}, {1, 300, 0, 0}, {2.125, 910.01, 1, 0}, {4, 85.05, 10, 0}}),
+        [](EdocInvoice&) {});
+    add("prices with VAT", odd, [](EdocInvoice& i) {
+        i.vatMode = QStringLiteral("Dahil");
+        i.footerPercent = 3;
+    });
+    add("withholding 5/10", odd, [](EdocInvoice& i) { i.withholding = QStringLiteral("50"); });
+    add("withholding 9/10 with prices with VAT", odd, [](EdocInvoice& i) {
+        i.withholding = QStringLiteral("90");
+        i.vatMode = QStringLiteral("Dahil");
+    });
+    add("dollars", odd, [](EdocInvoice& i) {
+        i.currency = QStringLiteral("USD");
+        i.rate = 32.4567;
+        i.footerPercent = 2;
+    });
+    add("euros with withholding", odd, [](EdocInvoice& i) {
+        i.currency = QStringLiteral("EUR");
+        i.rate = 35.1234;
+        i.withholding = QStringLiteral("50");
+    });
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pugi::xml_document doc;
+        QStringList notices;
+        const double fatno = addInvoice(row.invoice);
+        const edocs::EInvoiceRecords records = edocs::readEInvoiceRecords(company(), root(), fatno);
+        QFile file(QStringLiteral(KALVEROS_EDOC_TEMPLATES "/efatura_sablonu.xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const edocs::BuiltEnvelope built = edocs::buildEnvelope(records, file.readAll(), QStringLiteral("efatura_sablonu.xml"),
+                                                                QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC));
+        x::loadBytes(doc, built.xml);
+        const pugi::xml_node inv =
+            x::childAt(x::childAt(x::childAt(x::childAt(x::childAt(doc.document_element(), 1), 0), 1), 0), 0);
+        const QStringList failures = testsupport::ublArithmeticFailures(inv);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(built.notices.isEmpty()) << built.notices.join(QLatin1Char('\n')).toStdString();
+
+        const bool foreign = !row.invoice.currency.isEmpty();
+        const QString total = edocs::Tutar_Noktali(
+            invoiceValue(fatno, foreign ? QStringLiteral("DVZ_GENTOP") : QStringLiteral("KPB_GENTOP")).toDouble());
+        EXPECT_EQ(at(inv, QStringLiteral("LegalMonetaryTotal/PayableAmount")), total);
+        if (!row.invoice.withholding.isEmpty() && !foreign)
+            EXPECT_EQ(at(inv, QStringLiteral("WithholdingTaxTotal/TaxAmount")),
+                      edocs::Tutar_Noktali(invoiceValue(fatno, QStringLiteral("NUMBER8")).toDouble()));
+
+        // Each rate's VAT on the invoice (own currency, before withholding) is the subtotal of the
+        // document at that rate.
+        if (!foreign && row.invoice.withholding.isEmpty()) {
+            static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5"};
+            static const char* const kAmounts[] = {"NUMBER1", "NUMBER2", "NUMBER3"};
+            for (int i = 0; i < 3; ++i) {
+                const QString rate = invoiceValue(fatno, QLatin1String(kRates[i])).toString();
+                if (rate.isEmpty())
+                    continue;
+                bool matched = false;
+                const pugi::xml_node taxTotal = x::childByLocalName(inv, QStringLiteral("TaxTotal"));
+                for (pugi::xml_node sub = taxTotal.first_child(); sub; sub = sub.next_sibling()) {
+                    if (x::localName(sub) != QLatin1String("TaxSubtotal")
+                        || x::text(x::childByLocalName(sub, QStringLiteral("Percent"))) != edocs::rateTextWithPoint(rate))
+                        continue;
+                    matched = true;
+                    EXPECT_EQ(x::text(x::childByLocalName(sub, QStringLiteral("TaxAmount"))),
+                              edocs::Tutar_Noktali(invoiceValue(fatno, QLatin1String(kAmounts[i])).toDouble()))
+                        << "rate " << rate.toStdString();
+                }
+                EXPECT_TRUE(matched) << "rate " << rate.toStdString();
+            }
+        }
+        // The amount in words is the payable's, in the document's currency.
+        QString words;
+        for (pugi::xml_node n = inv.first_child(); n; n = n.next_sibling())
+            if (x::localName(n) == QLatin1String("Note") && x::text(n).startsWith(QStringLiteral("YALNIZ : ")))
+                words = x::text(n);
+        if (foreign) {
+            const qint64 payable = edocs::toKurus(invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble());
+            EXPECT_EQ(words, QStringLiteral("YALNIZ : ") + edocs::amountInWordsIn(payable, row.invoice.currency));
+        }
+    }
+}
+
+TEST(AmountInWords, AForeignPayableIsSaidInItsCurrency)
+{
+    const struct {
+        qint64 hundredths;
+        const char* code;
+        const char* says;
+    } cases[] = {
+        {123405, "USD", "#BİNİKİYÜZOTUZDÖRT USDBEŞ CENT#"},
+        {100000, "EUR", "#BİN EUR#"},
+        {-1999, "USD", "#EKSİONDOKUZ USDDOKSANDOKUZ CENT#"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(edocs::amountInWordsIn(c.hundredths, QString::fromLatin1(c.code)), QString::fromUtf8(c.says));
+}
+
+// The arithmetic checker holds GİB's own commercial invoice sample to the totals identity it
+// states, and finds the identity broken when the allowance total is not the discounts'.
+TEST(UblArithmetic, GibsSampleHoldsTheTotalsIdentity)
+{
+    QFile file(peersFolder() + QStringLiteral("/ubl-tr/samples/TicariFaturaOrnegi.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QByteArray sample = file.readAll();
+    const auto identityFailures = [](const QByteArray& xml) {
+        pugi::xml_document doc;
+        x::loadBytes(doc, xml);
+        QStringList found;
+        for (const QString& f : testsupport::ublArithmeticFailures(doc.document_element()))
+            if (f.contains(QStringLiteral("LineExtensionAmount")) || f.contains(QStringLiteral("AllowanceTotalAmount"))
+                || f.contains(QStringLiteral("TaxExclusiveAmount")))
+                found << f;
+        return found;
+    };
+    EXPECT_TRUE(identityFailures(sample).isEmpty()) << identityFailures(sample).join(QLatin1Char('\n')).toStdString();
+    QByteArray broken = sample;
+    broken.replace("786.90 </cbc:AllowanceTotalAmount>", "0</cbc:AllowanceTotalAmount>");
+    ASSERT_NE(broken, sample);
+    EXPECT_FALSE(identityFailures(broken).isEmpty());
 }
 
 TEST_F(DocumentFigures, WhatCannotBeWrittenRightIsRefusedInTurkishBeforeAnythingIsSent)

@@ -91,12 +91,13 @@ protected:
         return out;
     }
 
-    double invoice(const QString& entryType = QStringLiteral("E - Fatura"))
+    double invoice(const QString& entryType = QStringLiteral("E - Fatura"),
+                   const QString& uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b"))
     {
         kvtest::EdocInvoice inv;
         inv.entryType = entryType;
         inv.eId = QStringLiteral("KLV2026000000099");
-        inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+        inv.uuid = uuid;
         inv.lines = {{.name = QStringLiteral("Çağlayan Şişe Ğ"), .quantity = 2, .price = 50, .vat = 20}};
         return addInvoice(inv);
     }
@@ -153,6 +154,11 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
          QStringLiteral("Entegratörün yanıtı boş geldi."), false, true},
         {"html", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
          QStringLiteral("Entegratörün yanıtı okunamadı (XML değil)"), false, true},
+        // A non-2xx answer that is not the service's SOAP fault proves nothing either.
+        {"gateway", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
+         QStringLiteral("(HTTP 504): 504 Gateway Time-out"), false, true},
+        {"error500", QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning,
+         QStringLiteral("(HTTP 500): 500 - Internal server error."), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outcome);
@@ -187,9 +193,10 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
         const QString memo = invoiceValue(fatno, QStringLiteral("MEMO1")).toString();
         EXPECT_EQ(memo.contains(QStringLiteral("(GERÇEK)\r")), c.logged) << memo.toStdString();
         // Only an answer that came is kept; a failure leaves no send answer behind.
+        const QLatin1String outcome(c.outcome);
         EXPECT_EQ(QFile::exists(answersFolder() + QStringLiteral("/Fatura_Gonderim.xml")),
-                  QLatin1String(c.outcome) != QLatin1String("fault")
-                      && QLatin1String(c.outcome) != QLatin1String("sleep"));
+                  outcome != QLatin1String("fault") && outcome != QLatin1String("sleep")
+                      && outcome != QLatin1String("gateway") && outcome != QLatin1String("error500"));
     }
 }
 
@@ -216,53 +223,92 @@ TEST_F(IntegratorTest, ASendRunsBehindAProgressWindowThatCancelsIt)
     EXPECT_FALSE(progress.isShown());
 }
 
-// A send that timed out after the request went out: before the resend the service is asked for the
-// invoice's status by its UUID; an invoice it has is never sent again, one it lacks is.
+// A send whose answer was not the service's (no answer, a gateway's 504 page, an HTML error 500):
+// before the resend the service is asked for the invoice's status by its UUID. An invoice it kept is
+// recorded as sent with the service's status and never sent again; one it never saw goes again
+// once the user says so; a status that cannot be had sends nothing.
 TEST_F(IntegratorTest, ResendAfterAnUnknownResultAsksTheServiceFirst)
 {
-    const double fatno = invoice();
-    const auto sends = [&] {
-        int n = 0;
-        for (const QJsonObject& q : requests())
-            n += q.value(QStringLiteral("operation")).toString() == QStringLiteral("SendInvoice");
-        return n;
+    struct Case {
+        const char* first; // the first send's outcome
+        const char* query; // the status query's outcome
+        std::optional<Answer> resend; // the answer to "send it now?" (asked only for one never seen)
+        QString title;                // the last box of the second press
+        Icon icon;
+        int sends;
+        QString result; // E_SONUCU afterwards
     };
-    const auto sendLive = [&](const QString& title, Icon icon) {
-        kvtest::ScriptedMessagesScope boxes;
-        Te_islem_F screen(context(fatno, kUser));
-        screen.start(Te_islem_F::Request::Build);
-        boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .icon = Icon::Question});
-        boxes->expectMessage(Answer::Ok, {.title = title, .icon = icon});
-        screen.sendLive();
-        EXPECT_EQ(boxes->shown().size(), 2u);
+    const QString found = QStringLiteral("Fatura Entegratörde MEVCUT");
+    const QString created = QStringLiteral("E - FaturaOLUŞTURULDU");
+    const QString confirm = QStringLiteral("Gönderimi Onayla");
+    const QString unknown = QStringLiteral("BİLİNMİYOR");
+    const QString sent = QStringLiteral("BAŞARILI");
+    const Case cases[] = {
+        {"sleep", "kept", std::nullopt, found, Icon::Information, 1, sent},
+        {"gateway", "kept", std::nullopt, found, Icon::Information, 1, sent},
+        {"error500", "kept", std::nullopt, found, Icon::Information, 1, sent},
+        {"lost", "kept", Answer::Yes, created, Icon::Information, 2, sent},
+        {"lost", "kept", Answer::No, confirm, Icon::Question, 1, unknown},
+        {"gateway", "refused", std::nullopt, QStringLiteral("Gönderim Durumu SORGULANAMADI"), Icon::Warning, 1,
+         unknown},
     };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.query);
+        const QString uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const double fatno = invoice(QStringLiteral("E - Fatura"), uuid);
+        const auto sends = [&] {
+            int count = 0;
+            for (const QJsonObject& q : requests())
+                count += q.value(QStringLiteral("operation")).toString() == QStringLiteral("SendInvoice")
+                    && q.value(QStringLiteral("body")).toString().contains(uuid);
+            return count;
+        };
 
-    scenario({{QStringLiteral("SendInvoice"), QStringLiteral("sleep")}});
-    sendLive(QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), Icon::Warning);
-    EXPECT_EQ(sends(), 1);
+        scenario({{QStringLiteral("SendInvoice"), QString::fromLatin1(c.first)}});
+        {
+            kvtest::ScriptedMessagesScope boxes;
+            Te_islem_F screen(context(fatno, kUser));
+            screen.start(Te_islem_F::Request::Build);
+            boxes->expectMessage(Answer::Yes, {.title = confirm, .icon = Icon::Question});
+            boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("Gönderim SONUCU BİLİNMİYOR"), .icon = Icon::Warning});
+            screen.sendLive();
+            EXPECT_EQ(boxes->shown().size(), 2u);
+        }
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), unknown);
+        EXPECT_EQ(sends(), 1);
 
-    // The service has it: nothing is sent again.
-    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("found")},
-              {QStringLiteral("SendInvoice"), QStringLiteral("success")}});
-    sendLive(QStringLiteral("Fatura Entegratörde MEVCUT"), Icon::Information);
-    EXPECT_EQ(sends(), 1);
-    const std::vector<QJsonObject> r = requests();
-    ASSERT_FALSE(r.empty());
-    EXPECT_EQ(r.back().value(QStringLiteral("operation")).toString(), QStringLiteral("QueryOutboxInvoiceStatus"));
-    EXPECT_TRUE(r.back().value(QStringLiteral("body")).toString().contains(
-        QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b")));
-
-    // The status cannot be had: still nothing is sent.
-    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("refused")}});
-    sendLive(QStringLiteral("Gönderim Durumu SORGULANAMADI"), Icon::Warning);
-    EXPECT_EQ(sends(), 1);
-
-    // The service does not have it: the resend goes and its result is recorded.
-    scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QStringLiteral("none")},
-              {QStringLiteral("SendInvoice"), QStringLiteral("success")}});
-    sendLive(QStringLiteral("E - FaturaOLUŞTURULDU"), Icon::Information);
-    EXPECT_EQ(sends(), 2);
-    EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), QStringLiteral("BAŞARILI"));
+        scenario({{QStringLiteral("QueryOutboxInvoiceStatus"), QString::fromLatin1(c.query)},
+                  {QStringLiteral("SendInvoice"), QStringLiteral("success")}});
+        {
+            kvtest::ScriptedMessagesScope boxes;
+            Te_islem_F screen(context(fatno, kUser));
+            screen.start(Te_islem_F::Request::Build);
+            boxes->expectMessage(Answer::Yes, {.title = confirm, .icon = Icon::Question});
+            if (c.resend)
+                boxes->expectMessage(*c.resend, {.title = confirm, .icon = Icon::Question});
+            if (c.resend != Answer::No)
+                boxes->expectMessage(Answer::Ok, {.title = c.title, .icon = c.icon});
+            screen.sendLive();
+            EXPECT_EQ(boxes->shown().size(), c.resend == Answer::Yes ? 3u : 2u);
+            if (c.resend)
+                EXPECT_TRUE(boxes->shown()[1].message.text.contains(uuid));
+        }
+        EXPECT_EQ(sends(), c.sends);
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), c.result);
+        const std::vector<QJsonObject> r = requests();
+        ASSERT_FALSE(r.empty());
+        const QJsonObject& query = r[r.size() - std::size_t(c.sends == 2 ? 2 : 1)];
+        EXPECT_EQ(query.value(QStringLiteral("operation")).toString(), QStringLiteral("QueryOutboxInvoiceStatus"));
+        EXPECT_TRUE(query.value(QStringLiteral("body")).toString().contains(uuid));
+        if (c.title == found) {
+            // The service's word is the invoice's: sent under its own e-document number.
+            EXPECT_EQ(invoiceValue(fatno, QStringLiteral("FAT_NO")).toString(), QStringLiteral("KLV2026000000099"));
+            EXPECT_TRUE(invoiceValue(fatno, QStringLiteral("MEMO1"))
+                            .toString()
+                            .contains(QStringLiteral("ENTEGRATÖRDE MEVCUT, durumu: Approved")));
+        }
+    }
 }
 
 // The request of a live and of a test send: the SOAP action, the credentials (only a live send

@@ -108,12 +108,9 @@ void standaloneInvoice(const pugi::xml_node& invoice, pugi::xml_document& alone)
 }
 
 // What the invoice screen shows as the amount to pay, in the document's currency.
-double screenPayable(const EdocInvoice& inv, double ownTotal, double foreignTotal, double withheld)
+double screenPayable(const EdocInvoice& inv, double ownTotal, double foreignTotal)
 {
-    double total = inv.currency.isEmpty() ? ownTotal : foreignTotal;
-    if (inv.vatMode == QStringLiteral("Dahil"))
-        total -= withheld;
-    return total;
+    return inv.currency.isEmpty() ? ownTotal : foreignTotal;
 }
 
 std::vector<Case> cases(double account)
@@ -292,6 +289,19 @@ std::vector<Case> cases(double account)
         inv.lines = {{.name = QStringLiteral("Masa lambası"), .quantity = 2, .price = 349.95, .vat = 20, .discount = 15}};
         all.push_back({"person_basic", inv, false, QStringLiteral("TEMELFATURA")});
     }
+    {
+        // A surcharge on a line (a negative discount) and on the footer, beside a line discount:
+        // the surcharges go out as charges.
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000013");
+        inv.uuid = uuid(13);
+        inv.account = account;
+        inv.footerPercent = -2.5;
+        inv.lines = {{.name = QStringLiteral("Acil montaj"), .quantity = 1, .price = 750, .vat = 20, .discount = -10},
+                     {.name = QStringLiteral("Vida takımı"), .quantity = 12, .price = 4.37, .vat = 20, .discount = 7.5},
+                     {.name = QStringLiteral("Kitapçık"), .quantity = 3, .price = 18.35, .vat = 10}};
+        all.push_back({"surcharge", inv});
+    }
     return all;
 }
 
@@ -321,24 +331,15 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         Built b = build(fatno);
         ASSERT_TRUE(b.invoice);
 
-        // Every figure adds up, and the amount to pay is the screen's, or the user is told the
-        // rounding difference.
+        // Every figure adds up, and the amount to pay is the screen's to the kuruş: the notice of a
+        // rounding difference is never needed.
         const QStringList arithmetic = testsupport::ublArithmeticFailures(b.invoice);
         EXPECT_TRUE(arithmetic.isEmpty()) << arithmetic.join(QLatin1Char('\n')).toStdString();
         const double payable = amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount")));
-        const double screen =
-            screenPayable(c.invoice, invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble(),
-                          invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble(),
-                          invoiceValue(fatno, QStringLiteral("NUMBER8")).toDouble());
-        if (edocs::Tutar_Noktali(payable) != edocs::Tutar_Noktali(screen)) {
-            EXPECT_NEAR(payable, screen, 0.005 * double(c.invoice.lines.size()) + 0.011);
-            EXPECT_EQ(b.envelope.notices,
-                      QStringList{edocs::payableDifferenceNotice(edocs::Tutar_Noktali(payable),
-                                                                 edocs::Tutar_Noktali(screen),
-                                                                 x::text(one(b.invoice, QStringLiteral("DocumentCurrencyCode"))))});
-        } else {
-            EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
-        }
+        const double screen = screenPayable(c.invoice, invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble(),
+                                            invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble());
+        EXPECT_EQ(edocs::Tutar_Noktali(payable), edocs::Tutar_Noktali(screen));
+        EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(int(find(b.invoice, QStringLiteral("InvoiceLine")).size()), int(c.invoice.lines.size()));
 
         // The golden envelope.

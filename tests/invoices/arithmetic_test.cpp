@@ -28,7 +28,9 @@ TEST(FooterTotals, TheWorkedExamples)
     const std::vector<FooterLine> three = {line(100, 18), line(100, 18), line(50, 8)};
     const Case cases[] = {
         {"VAT excluded", three, {.vatIncluded = false}, 250, 40, 290, 250, 290, 0},
-        {"VAT included", three, {.vatIncluded = true}, 250, 200 - 200 / 1.18 + 50 - 50 / 1.08, 250, 250, 250, 0},
+        // Prices with VAT are taken net and rounded line by line, as the e-invoice states them:
+        // 100 with 18 % is 84.75 + 15.26, 50 with 8 % is 46.30 + 3.70.
+        {"VAT included", three, {.vatIncluded = true}, 250, 34.22, 250.02, 250.02, 250, 0.02},
         {"footer discount 10 % on 1000 net",
          {line(1000, 18)},
          {.vatIncluded = false, .footerDiscountOn = true, .footerPercent = 10},
@@ -47,14 +49,16 @@ TEST(FooterTotals, TheWorkedExamples)
          1000,
          1090,
          0},
-        {"withholding 50 on 180 VAT, included total unchanged",
+        // The buyer pays without the withheld VAT whether the prices include VAT or not: the total
+        // is what the account is charged and what the e-invoice asks.
+        {"withholding 50 on 180 VAT, included",
          {line(1180, 18)},
          {.vatIncluded = true, .withholding = true, .withholdingText = "50"},
          1180,
          90,
-         1180,
-         1180,
-         1180,
+         1090,
+         1090,
+         1090,
          0},
         {"cash percentage 40", {line(100, 18, 40)}, {.vatIncluded = false}, 100, 18, 118, 100, 47.2, 70.8},
     };
@@ -101,6 +105,63 @@ TEST(FooterTotals, VatBucketsByRateWithDiscountAndWithholding)
     EXPECT_TRUE(f.rateLeftOut);
     EXPECT_NEAR(f.ownVat, 28, 1e-9);
     EXPECT_EQ(f.buckets[5].rate, "6");
+}
+
+// The totals are sums of lines rounded to the kuruş: a rate's VAT is the sum of its lines' VAT,
+// and the total is the lines, their VAT, less the withheld VAT, to the kuruş.
+TEST(FooterTotals, TheTotalsAreSumsOfLinesRoundedToTheKurus)
+{
+    struct Case {
+        const char* what;
+        std::vector<FooterLine> lines;
+        FooterInputs in;
+        double gross, lineDiscount, footerDiscount, vat, total, bucket0;
+    };
+    const std::vector<FooterLine> threeOdd = {line(10.03, 18), line(10.03, 18), line(10.03, 18)};
+    FooterLine discounted = line(100, 20);
+    discounted.discount = 12.5;
+    discounted.ownNet = 87.5;
+    FooterLine surcharge = line(100, 20);
+    surcharge.discount = -10;
+    surcharge.ownNet = 110;
+    const Case cases[] = {
+        // Each line's VAT is 1.8054: 1.81 three times, not 30.09 × 18 % = 5.4162.
+        {"three lines of 10.03 at 18 %", threeOdd, {.vatIncluded = false}, 30.09, 0, 0, 5.43, 35.52, 5.43},
+        // The footer discount of 10 % of 30.09 is 3.01, spread 1.01 + 1.00 + 1.00.
+        {"a footer discount spread over the lines",
+         threeOdd,
+         {.vatIncluded = false, .footerDiscountOn = true, .footerPercent = 10},
+         30.09,
+         0,
+         3.01,
+         4.88,
+         31.96,
+         4.88},
+        {"a line discount of 12.5 %", {discounted}, {.vatIncluded = false}, 100, 12.5, 0, 17.5, 105, 17.5},
+        {"a negative discount is a surcharge", {surcharge}, {.vatIncluded = false}, 100, -10, 0, 22, 132, 22},
+        // 12.345 is a line of 12.35 with 2.47 VAT; half of the two lines' 4.94 is withheld.
+        {"withholding of a rounded VAT",
+         {line(12.345, 20), line(12.345, 20)},
+         {.vatIncluded = false, .withholding = true, .withholdingText = "50"},
+         24.7,
+         0,
+         0,
+         2.47,
+         27.17,
+         2.47},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Footer f = computeFooter(c.lines, std::nullopt, c.in);
+        EXPECT_NEAR(f.ownGross, c.gross, kEps);
+        EXPECT_NEAR(f.ownLineDiscount, c.lineDiscount, kEps);
+        EXPECT_NEAR(f.ownFooterDiscount, c.footerDiscount, kEps);
+        EXPECT_NEAR(f.ownVat, c.vat, kEps);
+        EXPECT_NEAR(f.ownTotal, c.total, kEps);
+        EXPECT_NEAR(f.buckets[0].amount, c.bucket0, kEps);
+        // What the screen shows adds up: subtotal − discounts + VAT = total.
+        EXPECT_NEAR(f.ownGross - f.ownLineDiscount - f.ownFooterDiscount + f.ownVat, f.ownTotal, kEps);
+    }
 }
 
 TEST(FooterTotals, ALineBeingTypedCountsInTheSumsButNotInTheBuckets)

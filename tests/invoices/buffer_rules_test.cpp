@@ -103,7 +103,8 @@ TEST_F(BufferRules, ATypedValueRecomputesTheLineAndTheFooterBeforeThePost)
     EXPECT_TRUE(header().fieldByName("ALPHA3").asString().isEmpty());
     line().post();
     EXPECT_EQ(header().fieldByName("ALPHA3").asString(), "18");
-    EXPECT_NEAR(h("NUMBER1"), 27 - 27 / 1.18, 1e-9);
+    // 27 with 18 % VAT is 22.88 + 4.12 to the kuruş.
+    EXPECT_NEAR(h("NUMBER1"), 4.12, 1e-9);
 
     // Changing the quantity changes neither price.
     line().edit();
@@ -165,7 +166,8 @@ TEST_F(BufferRules, TheDocumentCurrencyTakesTheRatesOfTheMoment)
     EXPECT_EQ(h("SATIS_KURU"), 31);
     line().first();
     EXPECT_EQ(l("DVZ_FIYATI"), 2);
-    EXPECT_EQ(h("DVZ_GENTOP"), 2);
+    // 2 with 18 % VAT is 1.69 + 0.30 to the cent.
+    EXPECT_EQ(h("DVZ_GENTOP"), 1.99);
 }
 
 TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
@@ -173,7 +175,8 @@ TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
     openBuffer();
     addLine(2, 50, 18);
     addLine(1, 50, 8);
-    EXPECT_EQ(h("KPB_GENTOP"), 150);
+    // With VAT: 100 at 18 % is 84.75 + 15.26, 50 at 8 % is 46.30 + 3.70, to the kuruş.
+    EXPECT_EQ(h("KPB_GENTOP"), 150.01);
     header().fieldByName("KDV_DHL_HRC").setAsString("hariç");
     EXPECT_EQ(header().fieldByName("KDV_DHL_HRC").asString(), "Hariç");
     EXPECT_EQ(h("KPB_KDVTUTAR"), 22);
@@ -184,7 +187,7 @@ TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
     EXPECT_FALSE(line().fieldByName("KDV_DHL_HRC").asBoolean());
     header().fieldByName("KDV_DHL_HRC").setAsString("HARİÇ");
     EXPECT_EQ(header().fieldByName("KDV_DHL_HRC").asString(), "Dahil") << "anything else becomes Dahil";
-    EXPECT_EQ(h("KPB_GENTOP"), 150);
+    EXPECT_EQ(h("KPB_GENTOP"), 150.01);
 }
 
 TEST_F(BufferRules, FooterDiscountPercentAndAmountsFollowEachOther)

@@ -93,7 +93,11 @@ private:
 
     // Checks the subtotals of a tax total; returns Σ subtotal tax (kuruş), and the taxable of each
     // percent through `taxable`.
-    long long subtotals(const pugi::xml_node& total, const QString& where, std::map<QString, long long>* taxable)
+    // `taxByPercent` collects the tax of each percent; a subtotal is held to taxable × percent
+    // (within its half kuruş) only when `eachAtItsRate` (a line's, the withholding's): the
+    // header's is the sum of its lines'.
+    long long subtotals(const pugi::xml_node& total, const QString& where, std::map<QString, long long>* taxable,
+                        std::map<QString, long long>* taxByPercent = nullptr, bool eachAtItsRate = true)
     {
         long long sum = 0;
         int n = 0;
@@ -102,10 +106,12 @@ private:
             const std::optional<long long> base = kurus(child(sub, "TaxableAmount"), at + QStringLiteral("/TaxableAmount"));
             const std::optional<long long> tax = kurus(child(sub, "TaxAmount"), at + QStringLiteral("/TaxAmount"));
             const std::optional<double> percent = number(child(sub, "Percent"), at + QStringLiteral("/Percent"));
-            if (base && tax && percent)
+            if (eachAtItsRate && base && tax && percent)
                 rounded(double(*base) / 100.0 * *percent / 100.0, *tax, at + QStringLiteral(" vergi = matrah × oran"));
             if (tax)
                 sum += *tax;
+            if (taxByPercent && tax && percent)
+                (*taxByPercent)[QString::number(*percent, 'g', 10)] += *tax;
             if (taxable && base && percent)
                 (*taxable)[QString::number(*percent, 'g', 10)] += *base;
         }
@@ -116,7 +122,8 @@ private:
         return sum;
     }
 
-    long long allowances(const pugi::xml_node& owner, const QString& where, long long* allowanceSum)
+    long long allowances(const pugi::xml_node& owner, const QString& where, long long* allowanceSum,
+                         long long* chargeSum = nullptr)
     {
         long long net = 0; // charges − allowances
         int n = 0;
@@ -137,6 +144,8 @@ private:
             net += charge ? *amount : -*amount;
             if (!charge)
                 *allowanceSum += *amount;
+            else if (chargeSum)
+                *chargeSum += *amount;
         }
         return net;
     }
@@ -175,8 +184,11 @@ QStringList Checker::run()
     }
 
     long long allowanceSum = 0;
+    long long chargeSum = 0;
     long long lineSum = 0;
+    long long lineBaseSum = 0; // Σ quantity × price, each to the kuruş
     std::map<QString, long long> lineTaxable; // percent → Σ line amounts
+    std::map<QString, long long> lineTax;     // percent → Σ line tax
     const std::vector<pugi::xml_node> lines = children(invoice_, "InvoiceLine");
     int n = 0;
     for (const pugi::xml_node& line : lines) {
@@ -186,12 +198,13 @@ QStringList Checker::run()
             number(child(child(line, "Price"), "PriceAmount"), at + QStringLiteral("/Price/PriceAmount"));
         const std::optional<long long> amount =
             kurus(child(line, "LineExtensionAmount"), at + QStringLiteral("/LineExtensionAmount"));
-        const long long adjust = allowances(line, at, &allowanceSum);
+        const long long adjust = allowances(line, at, &allowanceSum, &chargeSum);
         if (quantity && price && amount)
             rounded(*quantity * *price + double(adjust) / 100.0, *amount,
                     at + QStringLiteral(" satır tutarı = miktar × fiyat − iskontolar"));
         if (!amount)
             continue;
+        lineBaseSum += *amount - adjust;
         lineSum += *amount;
         const pugi::xml_node tax = child(line, "TaxTotal");
         if (!tax) {
@@ -199,7 +212,7 @@ QStringList Checker::run()
             continue;
         }
         std::map<QString, long long> taxable;
-        subtotals(tax, at + QStringLiteral("/TaxTotal"), &taxable);
+        subtotals(tax, at + QStringLiteral("/TaxTotal"), &taxable, &lineTax);
         long long taxableSum = 0;
         for (const auto& [percent, base] : taxable) {
             lineTaxable[percent] += base;
@@ -211,15 +224,19 @@ QStringList Checker::run()
         if (textOf(count).toInt() != int(lines.size()))
             fail(QStringLiteral("LineCountNumeric %1, satır sayısı %2").arg(textOf(count)).arg(lines.size()));
 
-    const long long documentAdjust = allowances(invoice_, QStringLiteral("Invoice"), &allowanceSum);
+    const long long documentAdjust = allowances(invoice_, QStringLiteral("Invoice"), &allowanceSum, &chargeSum);
 
     std::map<QString, long long> headerTaxable;
+    std::map<QString, long long> headerTax;
     const std::vector<pugi::xml_node> taxTotals = children(invoice_, "TaxTotal");
     long long taxSum = 0;
     if (taxTotals.size() != 1)
         fail(QStringLiteral("%1 TaxTotal, bir olmalı").arg(taxTotals.size()));
     else
-        taxSum = subtotals(taxTotals.front(), QStringLiteral("TaxTotal"), &headerTaxable);
+        taxSum = subtotals(taxTotals.front(), QStringLiteral("TaxTotal"), &headerTaxable, &headerTax, false);
+    for (const auto& [percent, tax] : lineTax)
+        exact(headerTax.count(percent) ? headerTax[percent] : 0, tax,
+              QStringLiteral("%") + percent + QStringLiteral(" vergisi = Σ o orandaki satırların vergisi"));
     for (const auto& [percent, base] : lineTaxable)
         exact(headerTaxable.count(percent) ? headerTaxable[percent] : 0, base,
               QStringLiteral("%") + percent + QStringLiteral(" matrahı = Σ o orandaki satırlar"));
@@ -239,10 +256,32 @@ QStringList Checker::run()
     const std::optional<long long> exclusive = total("TaxExclusiveAmount");
     const std::optional<long long> inclusive = total("TaxInclusiveAmount");
     const std::optional<long long> payable = total("PayableAmount");
+    // GİB's way (its commercial invoice sample): the line total is the lines before their
+    // discounts, the allowance and charge totals hold every discount and surcharge, line or
+    // document, and line total − allowances + charges = the amount without VAT = Σ line amounts.
     if (lineTotal)
-        exact(*lineTotal, lineSum, QStringLiteral("LineExtensionAmount = Σ satır tutarları"));
+        exact(*lineTotal, lineBaseSum, QStringLiteral("LineExtensionAmount = Σ satırların iskontosuz tutarı"));
+    long long allowanceTotal = 0;
+    long long chargeTotal = 0;
+    if (const pugi::xml_node a = child(money, "AllowanceTotalAmount"))
+        if (const std::optional<long long> v = kurus(a, QStringLiteral("LegalMonetaryTotal/AllowanceTotalAmount"))) {
+            exact(*v, allowanceSum, QStringLiteral("AllowanceTotalAmount = Σ iskontolar"));
+            allowanceTotal = *v;
+        }
+    if (const pugi::xml_node c = child(money, "ChargeTotalAmount"))
+        if (const std::optional<long long> v = kurus(c, QStringLiteral("LegalMonetaryTotal/ChargeTotalAmount"))) {
+            exact(*v, chargeSum, QStringLiteral("ChargeTotalAmount = Σ artırımlar"));
+            chargeTotal = *v;
+        }
+    if (chargeSum != 0 && !child(money, "ChargeTotalAmount"))
+        fail(QStringLiteral("artırım var, ChargeTotalAmount yok"));
+    if (allowanceSum != 0 && !child(money, "AllowanceTotalAmount"))
+        fail(QStringLiteral("iskonto var, AllowanceTotalAmount yok"));
     if (lineTotal && exclusive)
-        exact(*exclusive, *lineTotal + documentAdjust, QStringLiteral("TaxExclusiveAmount = satırlar − belge iskontoları"));
+        exact(*exclusive, *lineTotal - allowanceTotal + chargeTotal,
+              QStringLiteral("TaxExclusiveAmount = LineExtensionAmount − AllowanceTotalAmount + ChargeTotalAmount"));
+    if (exclusive)
+        exact(*exclusive, lineSum + documentAdjust, QStringLiteral("TaxExclusiveAmount = Σ satır tutarları − belge iskontoları"));
     if (exclusive) {
         long long taxableSum = 0;
         for (const auto& [percent, base] : headerTaxable)
@@ -251,9 +290,6 @@ QStringList Checker::run()
     }
     if (exclusive && inclusive)
         exact(*inclusive, *exclusive + taxSum, QStringLiteral("TaxInclusiveAmount = TaxExclusiveAmount + vergi"));
-    if (const pugi::xml_node a = child(money, "AllowanceTotalAmount"))
-        if (const std::optional<long long> v = kurus(a, QStringLiteral("LegalMonetaryTotal/AllowanceTotalAmount")))
-            exact(*v, allowanceSum, QStringLiteral("AllowanceTotalAmount = Σ iskontolar"));
     if (inclusive && payable)
         exact(*payable, *inclusive - withheld, QStringLiteral("PayableAmount = TaxInclusiveAmount − tevkifat"));
     return failures_;

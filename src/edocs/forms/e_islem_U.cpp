@@ -495,17 +495,31 @@ bool Te_islem_F::unknownResultAllowsSend()
     const Exchange q = service_.query(Operation::QueryOutboxInvoiceStatus, {f.uuid});
     logQuery(q);
     const OutboxStatus status = q.ok ? readOutboxStatus(q.answer, f.uuid) : OutboxStatus{};
-    if (status.read && !status.atIntegrator)
-        return true;
     const QString portal = service_.endpoints().livePortal;
-    if (status.atIntegrator)
+    if (status.read && !status.atIntegrator)
+        // The integrator has never seen it: the earlier send did not reach it, the user decides.
+        return ui::messages().question(
+                   QStringLiteral("Gönderimi Onayla"),
+                   QStringLiteral("Bu faturanın önceki gönderiminin sonucu bilinmiyordu; entegratör bu faturayı "
+                                  "(ETTN ")
+                       + f.uuid
+                       + QStringLiteral(") hiç ALMAMIŞ.\r\rFatura şimdi entegratöre gönderilsin mi?"),
+                   ui::Buttons::YesNo)
+            == ui::Answer::Yes;
+    if (status.atIntegrator) {
+        // The earlier send reached it: the invoice takes the integrator's word and is not sent again.
+        recordFoundAtIntegrator(context_.company, context_.fatno, status.status, QDateTime::currentDateTime());
+        refreshInvoiceFields();
+        if (context_.invoiceChanged)
+            context_.invoiceChanged();
         ui::messages().information(
             QStringLiteral("Fatura Entegratörde MEVCUT"),
             QStringLiteral("Bu fatura (ETTN ") + f.uuid + QStringLiteral(") entegratöre daha önce ulaşmış; durumu: ")
                 + status.status
-                + QStringLiteral(".\r\rFatura TEKRAR GÖNDERİLMEDİ. Sonucunu portaldan izleyebilirsiniz:\r( ") + portal
-                + QStringLiteral(" )"));
-    else
+                + QStringLiteral(".\r\rFaturaya gönderildiği işlendi; fatura TEKRAR GÖNDERİLMEDİ. Sonucunu portaldan "
+                                 "izleyebilirsiniz:\r( ")
+                + portal + QStringLiteral(" )"));
+    } else
         ui::messages().warning(
             QStringLiteral("Gönderim Durumu SORGULANAMADI"),
             QStringLiteral("Bu faturanın önceki gönderiminin sonucu bilinmiyor ve entegratörden faturanın durumu "
@@ -532,14 +546,8 @@ bool Te_islem_F::send(bool test)
     const Exchange e = exchangeWithProgress(test);
     const QString uuid = readInvoiceEDocFields(context_.company, context_.fatno).uuid;
     const QString portal = test ? service_.endpoints().testPortal : service_.endpoints().livePortal;
-    // The request went out but no readable answer came: the invoice may be at the integrator.
-    QString unknown;
-    if (!e.ok && e.requestSent)
-        unknown = e.error;
-    else if (e.ok && !readableSendAnswer(e.answer))
-        unknown = e.answer.trimmed().isEmpty() ? QStringLiteral("Entegratörün yanıtı boş geldi.")
-                                               : QStringLiteral("Entegratörün yanıtı okunamadı (XML değil): ")
-                + QString::fromUtf8(e.answer.left(200)).simplified();
+    // The request went out but no answer of the service's came: the invoice may be at the integrator.
+    const QString unknown = unknownSendReason(e);
     if (!unknown.isEmpty()) {
         memo(QStringLiteral("Memo_gonderim_cevabi"))->setPlainText(QString::fromUtf8(e.answer));
         if (!test) {

@@ -1,0 +1,87 @@
+#include "documents/kurus_amounts.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace documents {
+
+qint64 toKurus(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    // 15 significant digits give the decimal form the amount was typed or computed in; the scaled
+    // amount goes through its shortest decimal form again so that a 5 in the third decimal is a 5.
+    const double decimalForm = QString::number(amount, 'g', 15).toDouble();
+    const double scaled = QString::number(std::fabs(decimalForm) * 100.0, 'g', 15).toDouble();
+    const qint64 rounded = qint64(std::floor(scaled + 0.5));
+    return decimalForm < 0 ? -rounded : rounded;
+}
+
+namespace {
+
+// Spreads `total` over the lines in proportion to their footer bases; the shares add up to
+// `total` exactly. Lines whose bases add up to 0 take nothing (there is nothing to spread over).
+void spreadFooterDiscount(std::vector<KurusLine>& lines, qint64 total)
+{
+    const qint64 sum = std::accumulate(lines.begin(), lines.end(), qint64(0),
+                                       [](qint64 s, const KurusLine& l) { return s + l.footerBase; });
+    if (total == 0 || sum == 0 || lines.empty())
+        return;
+    std::vector<double> remainder(lines.size());
+    qint64 given = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double exact = double(total) * double(lines[i].footerBase) / double(sum);
+        const double floor = std::floor(exact);
+        lines[i].footerDiscount = qint64(floor);
+        remainder[i] = exact - floor;
+        given += qint64(floor);
+    }
+    // What is left is between 0 and the number of lines: one kuruş each to the largest remainders
+    // (the earlier line first on a tie, so the result does not depend on the sort).
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&remainder](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
+    for (qint64 left = total - given, i = 0; left > 0 && i < qint64(order.size()); --left, ++i)
+        ++lines[order[std::size_t(i)]].footerDiscount;
+}
+
+} // namespace
+
+KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatIncluded, const FooterDiscountInput& footer)
+{
+    KurusTotals t;
+    t.lines.reserve(inputs.size());
+    for (const KurusLineInput& in : inputs) {
+        KurusLine l;
+        const double gross = vatIncluded ? in.gross / ((100.0 + in.vat) / 100.0) : in.gross;
+        l.base = toKurus(gross);
+        l.lineDiscount = toKurus(double(l.base) / 100.0 * in.discount / 100.0);
+        l.footerBase = l.base - l.lineDiscount;
+        t.gross += l.base;
+        t.lineDiscount += l.lineDiscount;
+        t.lines.push_back(l);
+    }
+    if (footer.on && footer.percent != 0.0) {
+        const qint64 base = footer.onGross ? t.gross : t.gross - t.lineDiscount;
+        spreadFooterDiscount(t.lines, toKurus(double(base) / 100.0 * footer.percent / 100.0));
+    }
+    for (std::size_t i = 0; i < t.lines.size(); ++i) {
+        KurusLine& l = t.lines[i];
+        l.amount = l.footerBase - l.footerDiscount;
+        l.vat = toKurus(double(l.amount) / 100.0 * inputs[i].vat / 100.0);
+        t.footerDiscount += l.footerDiscount;
+        t.net += l.amount;
+        t.vat += l.vat;
+    }
+    return t;
+}
+
+qint64 withheldKurus(qint64 vat, double percent)
+{
+    return toKurus(double(vat) / 100.0 * percent / 100.0);
+}
+
+} // namespace documents
