@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include "platform/number_format.h"
 #include "platform/sheet.h"
 #include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_rows.h"
 #include "platform/xlsx_writer.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
@@ -127,6 +129,61 @@ void ReadXlsx_Sql(benchmark::State& state)
     readSheet(state, files().csv);
 }
 
+// Every row of the file read one by one, as an import reads them (the file read through once when
+// it opens, then row by row), holding one row at a time; the peak memory it took.
+void readRows(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        const std::unique_ptr<platform::SpreadsheetRowReader> rows = platform::openSpreadsheetRows(path);
+        platform::SpreadsheetRow row;
+        qint64 cells = 0;
+        while (rows->next(row))
+            cells += qint64(row.cells.size());
+        benchmark::DoNotOptimize(cells);
+        reportPeak(state, base);
+        state.counters["rows"] = rows->lastRow();
+        state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    }
+}
+
+// A CSV of 1,000,000 rows of the same 14 columns.
+struct LargeCsv {
+    static constexpr int kLargeRows = 1'000'000;
+    QTemporaryDir dir;
+    QString csv = dir.filePath(QStringLiteral("buyuk.csv"));
+
+    LargeCsv()
+    {
+        QFile out(csv);
+        out.open(QIODevice::WriteOnly);
+        QByteArray line;
+        for (int r = 0; r < kLargeRows; ++r) {
+            line.clear();
+            for (int c = 0; c < kColumns; ++c) {
+                if (c)
+                    line += ';';
+                const QString text = cellText(r, c);
+                line += text.isEmpty() ? QByteArray::number(cellNumber(r, c)).replace('.', ',') : text.toUtf8();
+            }
+            line += '\n';
+            out.write(line);
+        }
+    }
+};
+
+LazyFixture<LargeCsv> largeCsv;
+
+void ReadCsvRows(benchmark::State& state)
+{
+    readRows(state, largeCsv().csv);
+}
+
+void ReadXlsxRows(benchmark::State& state)
+{
+    readRows(state, files().xlsx);
+}
+
 const QString kAmount = platform::xlsxAmountFormat(2);
 
 // One list row as the report screens write it: a style per cell, numbers with the amount format.
@@ -214,6 +271,8 @@ void ExportWholeSheet(benchmark::State& state)
 BENCHMARK_PAIR(ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_PAIR(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ExportWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadCsvRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadXlsxRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
