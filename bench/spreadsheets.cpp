@@ -71,6 +71,19 @@ double cellNumber(int r, int c)
     return r * 1.25 + c;
 }
 
+// Row r of the list as a CSV line: texts as they are, numbers with a decimal comma.
+QByteArray csvLine(int r)
+{
+    QByteArray line;
+    for (int c = 0; c < kColumns; ++c) {
+        if (c)
+            line += ';';
+        const QString text = cellText(r, c);
+        line += text.isEmpty() ? QByteArray::number(cellNumber(r, c)).replace('.', ',') : text.toUtf8();
+    }
+    return line + '\n';
+}
+
 struct Files {
     QTemporaryDir dir;
     QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
@@ -84,23 +97,15 @@ struct Files {
         lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
         QFile out(csv);
         out.open(QIODevice::WriteOnly);
-        QByteArray line;
         for (int r = 0; r < kRows; ++r) {
-            line.clear();
             for (int c = 0; c < kColumns; ++c) {
-                if (c)
-                    line += ';';
                 const QString text = cellText(r, c);
-                if (!text.isEmpty()) {
+                if (!text.isEmpty())
                     worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
-                    line += text.toUtf8();
-                } else {
+                else
                     worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cellNumber(r, c), nullptr);
-                    line += QByteArray::number(cellNumber(r, c)).replace('.', ',');
-                }
             }
-            line += '\n';
-            out.write(line);
+            out.write(csvLine(r));
         }
         workbook_close(book);
     }
@@ -157,18 +162,8 @@ struct LargeCsv {
     {
         QFile out(csv);
         out.open(QIODevice::WriteOnly);
-        QByteArray line;
-        for (int r = 0; r < kLargeRows; ++r) {
-            line.clear();
-            for (int c = 0; c < kColumns; ++c) {
-                if (c)
-                    line += ';';
-                const QString text = cellText(r, c);
-                line += text.isEmpty() ? QByteArray::number(cellNumber(r, c)).replace('.', ',') : text.toUtf8();
-            }
-            line += '\n';
-            out.write(line);
-        }
+        for (int r = 0; r < kLargeRows; ++r)
+            out.write(csvLine(r));
     }
 };
 
