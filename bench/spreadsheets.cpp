@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <malloc.h>
@@ -17,6 +18,7 @@
 #include "platform/number_format.h"
 #include "platform/sheet.h"
 #include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_rows.h"
 #include "platform/xlsx_writer.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
@@ -69,6 +71,19 @@ double cellNumber(int r, int c)
     return r * 1.25 + c;
 }
 
+// Row r of the list as a CSV line: texts as they are, numbers with a decimal comma.
+QByteArray csvLine(int r)
+{
+    QByteArray line;
+    for (int c = 0; c < kColumns; ++c) {
+        if (c)
+            line += ';';
+        const QString text = cellText(r, c);
+        line += text.isEmpty() ? QByteArray::number(cellNumber(r, c)).replace('.', ',') : text.toUtf8();
+    }
+    return line + '\n';
+}
+
 struct Files {
     QTemporaryDir dir;
     QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
@@ -82,23 +97,15 @@ struct Files {
         lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
         QFile out(csv);
         out.open(QIODevice::WriteOnly);
-        QByteArray line;
         for (int r = 0; r < kRows; ++r) {
-            line.clear();
             for (int c = 0; c < kColumns; ++c) {
-                if (c)
-                    line += ';';
                 const QString text = cellText(r, c);
-                if (!text.isEmpty()) {
+                if (!text.isEmpty())
                     worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
-                    line += text.toUtf8();
-                } else {
+                else
                     worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cellNumber(r, c), nullptr);
-                    line += QByteArray::number(cellNumber(r, c)).replace('.', ',');
-                }
             }
-            line += '\n';
-            out.write(line);
+            out.write(csvLine(r));
         }
         workbook_close(book);
     }
@@ -125,6 +132,51 @@ void ReadXlsx_Layer(benchmark::State& state)
 void ReadXlsx_Sql(benchmark::State& state)
 {
     readSheet(state, files().csv);
+}
+
+// Every row of the file read one by one, as an import reads them (the file read through once when
+// it opens, then row by row), holding one row at a time; the peak memory it took.
+void readRows(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        const std::unique_ptr<platform::SpreadsheetRowReader> rows = platform::openSpreadsheetRows(path);
+        platform::SpreadsheetRow row;
+        qint64 cells = 0;
+        while (rows->next(row))
+            cells += qint64(row.cells.size());
+        benchmark::DoNotOptimize(cells);
+        reportPeak(state, base);
+        state.counters["rows"] = rows->lastRow();
+        state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    }
+}
+
+// A CSV of 1,000,000 rows of the same 14 columns.
+struct LargeCsv {
+    static constexpr int kLargeRows = 1'000'000;
+    QTemporaryDir dir;
+    QString csv = dir.filePath(QStringLiteral("buyuk.csv"));
+
+    LargeCsv()
+    {
+        QFile out(csv);
+        out.open(QIODevice::WriteOnly);
+        for (int r = 0; r < kLargeRows; ++r)
+            out.write(csvLine(r));
+    }
+};
+
+LazyFixture<LargeCsv> largeCsv;
+
+void ReadCsvRows(benchmark::State& state)
+{
+    readRows(state, largeCsv().csv);
+}
+
+void ReadXlsxRows(benchmark::State& state)
+{
+    readRows(state, files().xlsx);
 }
 
 const QString kAmount = platform::xlsxAmountFormat(2);
@@ -214,6 +266,8 @@ void ExportWholeSheet(benchmark::State& state)
 BENCHMARK_PAIR(ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_PAIR(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ExportWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadCsvRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadXlsxRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 
 #include "accounts/account_flags.h"
 #include "core/data/data_modules.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/app_state.h"
@@ -57,14 +58,6 @@ int columnOf(const std::map<QString, int>& columns, const QString& field)
     return at == columns.end() ? 0 : at->second;
 }
 
-void assign(db::Field& field, const QVariant& value)
-{
-    if (value.isValid())
-        field.setValue(value);
-    else
-        field.clear();
-}
-
 void cancelEditing(std::initializer_list<db::Table*> tables)
 {
     for (db::Table* t : tables)
@@ -107,7 +100,7 @@ private:
     platform::FlagGuard importing_;
 };
 
-core::ImportOutcome runImportOf(core::TData& data, const platform::SpreadsheetTable& sheet, const core::ImportRun& run)
+core::ImportOutcome runImportOf(core::TData& data, platform::SpreadsheetRowReader& sheet, const core::ImportRun& run)
 {
     const db::Database database = data.cari().database();
     const ImportScope scope(data);
@@ -120,24 +113,27 @@ struct Mapped {
     const char* name;
     CellKind kind;
     int column;
+    QString caption; // of its box on the import screen
 };
 
 // An amount cell of the movement import: a number cell as it is; a text with its dots and blanks
 // taken out as thousands marks (a dot that groups no thousands is refused, not dropped). nullopt
-// for a cell with nothing left.
-std::optional<double> amountOf(const core::ImportRow& row, const platform::SpreadsheetTable& sheet, int column)
+// for a cell with nothing left. A refusal names the amount's caption.
+std::optional<double> amountOf(const core::ImportRow& row, int column, const QString& caption)
 {
-    const QString text = row.text(column);
-    const platform::SpreadsheetCell& cell = sheet.cell(row.row(), column);
-    if (cell.type == platform::CellType::Number)
-        return *cell.number();
-    QString left = text;
-    left.remove(QLatin1Char(' ')).remove(QChar(0xA0));
-    if (left.trimmed().isEmpty())
+    const platform::SpreadsheetCell& cell = row.cell(column);
+    if (cell.type == platform::CellType::Text) {
+        QString left = cell.text();
+        left.remove(QLatin1Char(' ')).remove(QChar(0xA0));
+        if (left.trimmed().isEmpty())
+            return std::nullopt;
+    }
+    if (cell.type == platform::CellType::Empty)
         return std::nullopt;
-    if (const auto value = core::importNumberText(text))
-        return value;
-    throw core::ImportCellError(row.row(), column, QStringLiteral("'%1' bir tutar değil").arg(text));
+    if (cell.type != platform::CellType::Number && cell.type != platform::CellType::Text)
+        throw core::ImportCellError(row.row(), column,
+                                    db::refusedValueText(caption, cell.text(), db::RefusedAs::Number));
+    return row.number(column, caption);
 }
 
 } // namespace
@@ -204,7 +200,7 @@ QStringList accountImportKeyWords(const std::map<QString, int>& columns)
     return words;
 }
 
-core::ImportOutcome importAccounts(core::TData& data, const platform::SpreadsheetTable& sheet,
+core::ImportOutcome importAccounts(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                    const AccountImportSettings& settings, bool update,
                                    const std::function<bool(int done)>& progress)
 {
@@ -214,7 +210,8 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
     std::vector<Mapped> mapped;
     for (const AccountImportField& f : accountImportFields())
         if (const int column = columnOf(settings.columns, QLatin1String(f.field)))
-            mapped.push_back({&cari.fieldByName(QLatin1String(f.field)), f.field, f.kind, column});
+            mapped.push_back(
+                {&cari.fieldByName(QLatin1String(f.field)), f.field, f.kind, column, QString::fromUtf8(f.caption)});
     db::Field& footerDiscountField = cari.fieldByName("FAT_ALTI_ISK_VAR");
     db::Field& batchField = cari.fieldByName("NUMBER5");
     const bool footerDiscount =
@@ -252,7 +249,7 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
         if (!editing)
             cari.insert();
         for (const Mapped& m : mapped)
-            assign(*m.field, row.value(m.column, m.kind));
+            row.assign(*m.field, m.column, m.kind, m.caption);
         row.readingDone();
         if (footerDiscount)
             footerDiscountField.setAsBoolean(true);
@@ -303,7 +300,7 @@ QString movementImportRefusal(const MovementImportSettings& settings)
     return {};
 }
 
-core::ImportOutcome importMovements(core::TData& data, const platform::SpreadsheetTable& sheet,
+core::ImportOutcome importMovements(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                     const MovementImportSettings& settings,
                                     const std::function<bool(int done)>& progress)
 {
@@ -316,29 +313,34 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
 
     // The columns and fields, looked up once per run.
     const auto column = [&](const char* field) { return columnOf(settings.columns, QLatin1String(field)); };
-    const auto kindOf = [](const char* field) {
+    const auto fieldOf = [](const char* field) -> const MovementImportField& {
         for (const MovementImportField& f : movementImportFields())
             if (qstrcmp(f.field, field) == 0)
-                return f.kind;
-        return CellKind::Text;
+                return f;
+        throw std::logic_error("movement import field missing");
+    };
+    const auto mappedOf = [&](db::Table& table, const char* field, CellKind kind) {
+        return Mapped{&table.fieldByName(QLatin1String(field)), field, kind, column(field),
+                      QString::fromUtf8(fieldOf(field).caption)};
     };
     std::vector<Mapped> accountFields;
     for (const char* field : {"TICARIUNVANI", "ADI", "SOYADI", "CARIKODU", "VERGINO", "GRUBU"})
-        if (const int c = column(field); c > 0)
-            accountFields.push_back({&cari.fieldByName(QLatin1String(field)), field, CellKind::Text, c});
+        if (column(field) > 0)
+            accountFields.push_back(mappedOf(cari, field, CellKind::Text));
     std::vector<Mapped> movementFields;
     for (const char* field :
          {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT", "VADE_TRH", "ISL_TUR", "EVRAKNO", "ALPHA7"})
-        if (const int c = column(field); c > 0)
-            movementFields.push_back({&movements.fieldByName(QLatin1String(field)), field, kindOf(field), c});
+        if (column(field) > 0)
+            movementFields.push_back(mappedOf(movements, field, fieldOf(field).kind));
     struct Amount {
         int column;
         bool debit;
+        QString caption;
     };
     std::vector<Amount> amounts; // debit, then credit
     for (const auto& [field, debit] : {std::pair{"BORC", true}, std::pair{"ALACAK", false}})
         if (const int c = column(field); c > 0)
-            amounts.push_back({c, debit});
+            amounts.push_back({c, debit, QString::fromUtf8(fieldOf(field).caption)});
     const char* keyField = settings.accountKey == MovementAccountKey::Code ? "CARIKODU" : "VERGINO";
     const int keyColumn = column(keyField);
     db::Field& amountField = movements.fieldByName("KPB_TUTAR");
@@ -347,7 +349,7 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     const auto setAccountFields = [&](core::ImportRow& row, const char* except) {
         for (const Mapped& m : accountFields)
             if (qstrcmp(m.name, except) != 0)
-                assign(*m.field, row.text(m.column));
+                row.assign(*m.field, m.column, CellKind::Text, m.caption);
     };
 
     core::ImportRun run;
@@ -384,14 +386,14 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
         }
         // Its movements: debit, then credit.
         for (const Amount& a : amounts) {
-            const std::optional<double> amount = amountOf(row, sheet, a.column);
+            const std::optional<double> amount = amountOf(row, a.column, a.caption);
             if (!amount)
                 continue;
             movements.insert();
             amountField.setAsFloat(*amount);
             debitField.setAsBoolean(a.debit);
             for (const Mapped& m : movementFields)
-                assign(*m.field, row.value(m.column, m.kind));
+                row.assign(*m.field, m.column, m.kind, m.caption);
             row.readingDone();
             batchField.setAsFloat(settings.batchNumber);
             movements.post();

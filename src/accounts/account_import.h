@@ -52,9 +52,17 @@ struct AccountImportSettings {
     int transactionRows = 500;
 };
 
-core::ImportOutcome importAccounts(core::TData& data, const platform::SpreadsheetTable& sheet,
+// The rows are read as they are written; the overloads over a sheet in memory do the same.
+core::ImportOutcome importAccounts(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                    const AccountImportSettings& settings, bool update,
                                    const std::function<bool(int done)>& progress = {});
+inline core::ImportOutcome importAccounts(core::TData& data, const platform::SpreadsheetTable& sheet,
+                                          const AccountImportSettings& settings, bool update,
+                                          const std::function<bool(int done)>& progress = {})
+{
+    platform::SpreadsheetTableRows rows(sheet);
+    return importAccounts(data, rows, settings, update, progress);
+}
 
 // The movement import.
 struct MovementImportField {
@@ -82,8 +90,15 @@ struct MovementImportSettings {
 // account key's own column box empty.
 QString movementImportRefusal(const MovementImportSettings& settings);
 
-core::ImportOutcome importMovements(core::TData& data, const platform::SpreadsheetTable& sheet,
+core::ImportOutcome importMovements(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                     const MovementImportSettings& settings,
                                     const std::function<bool(int done)>& progress = {});
+inline core::ImportOutcome importMovements(core::TData& data, const platform::SpreadsheetTable& sheet,
+                                           const MovementImportSettings& settings,
+                                           const std::function<bool(int done)>& progress = {})
+{
+    platform::SpreadsheetTableRows rows(sheet);
+    return importMovements(data, rows, settings, progress);
+}
 
 } // namespace accounts

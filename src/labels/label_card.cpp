@@ -6,7 +6,7 @@
 #include "labels/label_state.h"
 #include "platform/colors.h"
 #include "platform/sheet_address.h"
-#include "platform/spreadsheet_table.h"
+#include "platform/spreadsheet_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,12 +210,29 @@ QString LabelImportNotes::text() const
     return lines.join(QLatin1Char('\r'));
 }
 
+QString labelImportCaption(int box)
+{
+    return box == 0 ? QStringLiteral("BARKOD NUMARASI") : QStringLiteral("Yazı Ekle -%1").arg(box);
+}
+
+int importEndRow(const platform::SpreadsheetRowReader& sheet, const LabelImport& request)
+{
+    return std::min(request.lastRow, sheet.lastRow());
+}
+
 int importEndRow(const platform::SpreadsheetTable& sheet, const LabelImport& request)
 {
     return std::min(request.lastRow, sheet.rowCount());
 }
 
 int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
+                    const std::function<void(int)>& progress, LabelImportNotes* notes)
+{
+    platform::SpreadsheetTableRows rows(sheet);
+    return importLabelRows(data, rows, request, progress, notes);
+}
+
+int importLabelRows(core::TData& data, platform::SpreadsheetRowReader& sheet, const LabelImport& request,
                     const std::function<void(int)>& progress, LabelImportNotes* notes)
 {
     db::Table& list = data.bar_bilgi();
@@ -226,14 +243,18 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
     for (size_t i = 0; i < 10; ++i)
         textColumns[i] = request.textColumns[i].isEmpty() ? -1 : labelColumnNumber(request.textColumns[i]);
     // A cell longer than its field is stored cut, and said so.
-    const auto setCell = [&](const QString& fieldName, int row, int column) {
+    // The sheet's row at hand: the first holding a cell at or after the row being written.
+    platform::SpreadsheetRow next;
+    bool more = true;
+    const platform::SpreadsheetRow noCells;
+    const platform::SpreadsheetRow* cells = &noCells;
+    const auto setCell = [&](const QString& fieldName, int box, int row, int column) {
         db::Field& field = list.fieldByName(fieldName);
-        const QString text = column > 0 ? sheet.text(row, column) : QString();
+        const QString text = column > 0 ? cells->text(column) : QString();
         if (notes && field.size() > 0 && text.size() > field.size())
-            notes->cutCells << QStringLiteral("%1%2: %3 en çok %4 karakter alır, kısaltıldı.")
-                                   .arg(platform::columnLetters(column))
+            notes->cutCells << QStringLiteral("%1. satır, %2 sütunu (%3): en çok %4 karakter alınır, kısaltıldı.")
                                    .arg(row)
-                                   .arg(fieldName)
+                                   .arg(platform::columnLetters(column), labelImportCaption(box))
                                    .arg(field.size());
         field.setAsString(text);
     };
@@ -242,7 +263,10 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
     for (int row = request.firstRow; row <= lastRow; ++row) {
         if (progress)
             progress(row - request.firstRow + 1);
-        if (const QString refusal = sheet.rowRefusal(row); !refusal.isEmpty()) {
+        while (more && next.number < row)
+            more = sheet.next(next);
+        cells = more && next.number == row ? &next : &noCells;
+        if (const QString& refusal = cells->refusal; !refusal.isEmpty()) {
             if (notes)
                 notes->refusedRows << QStringLiteral("%1. satır: %2").arg(row).arg(refusal);
             continue;
@@ -250,13 +274,13 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
         list.insert();
         try {
             if (numberColumn >= 0)
-                setCell(QStringLiteral("Numarasi"), row, numberColumn);
+                setCell(QStringLiteral("Numarasi"), 0, row, numberColumn);
             if (!request.symbology.isEmpty())
                 list.fieldByName("Formati").setAsString(request.symbology);
             for (size_t i = 0; i < 10; ++i) {
                 if (textColumns[i] < 0)
                     continue;
-                setCell(QStringLiteral("YAZI_METNI_%1").arg(i + 1), row, textColumns[i]);
+                setCell(QStringLiteral("YAZI_METNI_%1").arg(i + 1), int(i) + 1, row, textColumns[i]);
             }
             list.post();
         } catch (...) {

@@ -18,6 +18,7 @@ namespace db {
 class Table;
 }
 namespace platform {
+class SpreadsheetRowReader;
 class SpreadsheetTable;
 }
 
@@ -78,20 +79,29 @@ struct LabelImport {
     std::array<QString, 10> textColumns; // letters for YAZI_METNI_1 .. YAZI_METNI_10
 };
 
-// What an import left out or shortened, one line per cell or row, for the user.
+// The caption of an import column box on the label screen: 0 the barcode number ("BARKOD
+// NUMARASI"), 1 to 10 the texts ("Yazı Ekle -1" ...), as the screen shows them before " :".
+QString labelImportCaption(int box);
+
+// What an import left out or shortened, one line per cell or row, for the user. A label text is
+// printed as far as it fits, so a cell longer than its field is kept cut, and told.
 struct LabelImportNotes {
-    QStringList cutCells;    // "B3: YAZI_METNI_2 en çok 30 karakter alır, kısaltıldı."
+    QStringList cutCells;    // "3. satır, B sütunu (Yazı Ekle -2): en çok 30 karakter alınır, kısaltıldı."
     QStringList refusedRows; // the reader's reason, naming the cell
     bool isEmpty() const { return cutCells.isEmpty() && refusedRows.isEmpty(); }
     QString text() const;
 };
 
 // The last row an import of `request` reads from `sheet`: its end row, or the sheet's last row.
+int importEndRow(const platform::SpreadsheetRowReader& sheet, const LabelImport& request);
 int importEndRow(const platform::SpreadsheetTable& sheet, const LabelImport& request);
 
 // Writes the rows (each saved on its own: a failure stops the run and the rows before stay);
 // `progress` is told each row's ordinal from 1. The number of rows written; `notes` (when given)
 // receives the cells cut to their field and the rows left out.
+// The rows are read as they are written; the overload over a sheet in memory does the same.
+int importLabelRows(core::TData& data, platform::SpreadsheetRowReader& sheet, const LabelImport& request,
+                    const std::function<void(int)>& progress = {}, LabelImportNotes* notes = nullptr);
 int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
                     const std::function<void(int)>& progress = {}, LabelImportNotes* notes = nullptr);
 

@@ -3,18 +3,24 @@
 // The readers of the three file kinds behind readSpreadsheet() and the messages they share.
 
 #include <QString>
+#include <memory>
 
 #include "platform/excel_dates.h"
-#include "platform/spreadsheet_reader.h"
 #include "platform/spreadsheet_error.h"
+#include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_rows.h"
 
 namespace platform::detail {
 
-SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& options);
-SpreadsheetTable readXls(const QString& path, const SpreadsheetReadOptions& options);
+// The rows of the file's kind (told by its first bytes, else by its name), not yet measured.
+std::unique_ptr<SpreadsheetRowReader> openRows(const QString& path, const SpreadsheetReadOptions& options);
+
+std::unique_ptr<SpreadsheetRowReader> openXlsxRows(const QString& path, const SpreadsheetReadOptions& options);
+// A BIFF8 workbook read whole (SpreadsheetTableRows), an older one through libfreexl.
+std::unique_ptr<SpreadsheetRowReader> openXlsRows(const QString& path, const SpreadsheetReadOptions& options);
 // Workbooks older than BIFF8 (Excel 5 and 95).
-SpreadsheetTable readOldXls(const QString& path, const SpreadsheetReadOptions& options);
-SpreadsheetTable readCsv(const QString& path, const SpreadsheetReadOptions& options);
+std::unique_ptr<SpreadsheetRowReader> openOldXlsRows(const QString& path, const SpreadsheetReadOptions& options);
+std::unique_ptr<SpreadsheetRowReader> openCsvRows(const QString& path, const SpreadsheetReadOptions& options);
 
 // "<file>" dosyası okunamadı: dosya bozuk ya da desteklenmeyen bir biçimde (<detail>).
 SpreadsheetError damagedFile(const QString& path, const QString& detail);

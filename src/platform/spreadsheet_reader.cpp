@@ -50,24 +50,18 @@ SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, 
 
 } // namespace detail
 
-namespace {
-SpreadsheetTable readByKind(const QString& path, const QByteArray& head, const QString& suffix,
-                            const SpreadsheetReadOptions& options);
-} // namespace
-
 SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptions& options)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw SpreadsheetError(QStringLiteral("\"%1\" dosyası bulunamadı.").arg(QDir::toNativeSeparators(path)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw detail::fileError(path, file.errorString());
-    const QByteArray head = file.read(8);
-    file.close();
-
     try {
-        return readByKind(path, head, info.suffix().toLower(), options);
+        std::unique_ptr<SpreadsheetRowReader> rows = detail::openRows(path, options);
+        if (auto* whole = dynamic_cast<SpreadsheetTableRows*>(rows.get()))
+            if (std::unique_ptr<SpreadsheetTable> table = whole->release())
+                return std::move(*table);
+        SpreadsheetTable table(rows->fileName(), rows->sheetName());
+        SpreadsheetRow row;
+        while (rows->next(row))
+            table.addRow(std::move(row));
+        return table;
     } catch (const std::bad_alloc&) {
         // A sheet that needs more memory than the machine gives is a file too large, not a crash.
         throw detail::fileTooLarge(path, QStringLiteral("okumak için bellek yetmedi"));
@@ -76,27 +70,36 @@ SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptio
     }
 }
 
-namespace {
+namespace detail {
 
-SpreadsheetTable readByKind(const QString& path, const QByteArray& head, const QString& suffix,
-                            const SpreadsheetReadOptions& options)
+std::unique_ptr<SpreadsheetRowReader> openRows(const QString& path, const SpreadsheetReadOptions& options)
 {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw SpreadsheetError(QStringLiteral("\"%1\" dosyası bulunamadı.").arg(QDir::toNativeSeparators(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(path, file.errorString());
+    const QByteArray head = file.read(8);
+    file.close();
+
     static const QByteArray zip("PK\x03\x04", 4);
     static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (head.startsWith(zip))
-        return detail::readXlsx(path, options);
+        return openXlsxRows(path, options);
     if (head.startsWith(ole))
-        return detail::readXls(path, options);
+        return openXlsRows(path, options);
 
+    const QString suffix = info.suffix().toLower();
     if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("txt"))
-        return detail::readCsv(path, options);
+        return openCsvRows(path, options);
     if (suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls"))
-        throw detail::damagedFile(path, QStringLiteral("Excel dosyası imzası yok"));
-    throw detail::fileError(path,
-                            QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
-                                           ".csv dosyası seçiniz."));
+        throw damagedFile(path, QStringLiteral("Excel dosyası imzası yok"));
+    throw fileError(path,
+                    QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
+                                   ".csv dosyası seçiniz."));
 }
 
-} // namespace
+} // namespace detail
 
 } // namespace platform

@@ -54,6 +54,29 @@ const SpreadsheetCell& emptyCell()
     return empty;
 }
 
+const SpreadsheetCell& cellIn(const SpreadsheetRowCells& cells, int column)
+{
+    const auto at =
+        std::lower_bound(cells.begin(), cells.end(), column, [](const auto& entry, int c) { return entry.first < c; });
+    return at != cells.end() && at->first == column ? at->second : emptyCell();
+}
+
+// Puts a cell into a row's cells in column order; true when the row had none in its column.
+bool putCell(SpreadsheetRowCells& cells, int column, SpreadsheetCell cell)
+{
+    // Readers give the cells of a row in column order: the common case appends.
+    auto at = cells.end();
+    if (!cells.empty() && cells.back().first >= column)
+        at = std::lower_bound(cells.begin(), cells.end(), column,
+                              [](const auto& entry, int c) { return entry.first < c; });
+    if (at != cells.end() && at->first == column) {
+        at->second = std::move(cell);
+        return false;
+    }
+    cells.insert(at, {column, std::move(cell)});
+    return true;
+}
+
 } // namespace
 
 QString SpreadsheetCell::text() const
@@ -127,15 +150,31 @@ SpreadsheetTable::SpreadsheetTable(QString fileName, QString sheetName)
 {
 }
 
+const SpreadsheetCell& SpreadsheetRow::cell(int column) const
+{
+    return cellIn(cells, column);
+}
+
+void SpreadsheetRow::setCell(int column, SpreadsheetCell cell)
+{
+    if (column < 1 || cell.isEmpty())
+        return;
+    if (cell.type == CellType::Refused && refusal.isEmpty())
+        refusal = cell.value.toString();
+    putCell(cells, column, std::move(cell));
+}
+
+void SpreadsheetRow::clear(int newNumber)
+{
+    number = newNumber;
+    cells.clear();
+    refusal.clear();
+}
+
 const SpreadsheetCell& SpreadsheetTable::cell(int row, int column) const
 {
     const auto found = rows_.find(row);
-    if (found == rows_.end())
-        return emptyCell();
-    const Row& cells = found->second;
-    const auto at =
-        std::lower_bound(cells.begin(), cells.end(), column, [](const auto& entry, int c) { return entry.first < c; });
-    return at != cells.end() && at->first == column ? at->second : emptyCell();
+    return found == rows_.end() ? emptyCell() : cellIn(found->second, column);
 }
 
 QString SpreadsheetTable::rowRefusal(int row) const
@@ -150,19 +189,20 @@ void SpreadsheetTable::setCell(int row, int column, SpreadsheetCell cell)
         return;
     if (cell.type == CellType::Refused)
         refusals_.try_emplace(row, cell.value.toString());
-    Row& cells = rows_[row];
-    // Readers give the cells of a row in column order: the common case appends.
-    auto at = cells.end();
-    if (!cells.empty() && cells.back().first >= column)
-        at = std::lower_bound(cells.begin(), cells.end(), column,
-                              [](const auto& entry, int c) { return entry.first < c; });
-    if (at != cells.end() && at->first == column) {
-        at->second = std::move(cell);
-    } else {
-        cells.insert(at, {column, std::move(cell)});
+    if (putCell(rows_[row], column, std::move(cell)))
         ++cellCount_;
-    }
     columnCount_ = std::max(columnCount_, column);
+}
+
+void SpreadsheetTable::addRow(SpreadsheetRow&& row)
+{
+    if (row.cells.empty())
+        return;
+    if (!row.refusal.isEmpty())
+        refusals_.try_emplace(row.number, std::move(row.refusal));
+    cellCount_ += static_cast<qint64>(row.cells.size());
+    columnCount_ = std::max(columnCount_, row.cells.back().first);
+    rows_.insert_or_assign(rows_.end(), row.number, std::move(row.cells));
 }
 
 } // namespace platform

@@ -42,6 +42,25 @@ struct SpreadsheetCell {
     std::optional<QTime> time() const;
 };
 
+// The cells a row holds, in column order (empty cells are not kept).
+using SpreadsheetRowCells = std::vector<std::pair<int, SpreadsheetCell>>;
+
+// One row of a worksheet as a row reader gives it (platform/spreadsheet_rows.h).
+struct SpreadsheetRow {
+    int number = 0; // from 1
+    SpreadsheetRowCells cells;
+    // Why the row cannot be taken: the reason of its first refused cell (empty: taken whole).
+    QString refusal;
+
+    // An empty cell where the row holds none.
+    const SpreadsheetCell& cell(int column) const;
+    QString text(int column) const { return cell(column).text(); }
+    // Used by the readers: an empty cell is not kept, a Refused one refuses the row; a cell set
+    // twice keeps the second.
+    void setCell(int column, SpreadsheetCell cell);
+    void clear(int newNumber);
+};
+
 class SpreadsheetTable {
 public:
     SpreadsheetTable() = default;
@@ -66,14 +85,18 @@ public:
 
     // Used by the readers. row and column from 1. A Refused cell refuses its row.
     void setCell(int row, int column, SpreadsheetCell cell);
+    // A row a row reader gave, after every row already in the table; one without cells is left out.
+    void addRow(SpreadsheetRow&& row);
+
+    // The rows holding a cell, by number.
+    const std::map<int, SpreadsheetRowCells>& rows() const { return rows_; }
 
 private:
     QString fileName_;
     QString sheetName_;
     // Only the cells present are kept (memory follows them, not the sheet's extent): per row, its
     // cells in column order.
-    using Row = std::vector<std::pair<int, SpreadsheetCell>>;
-    std::map<int, Row> rows_;
+    std::map<int, SpreadsheetRowCells> rows_;
     int columnCount_ = 0;
     qint64 cellCount_ = 0;
     std::map<int, QString> refusals_;

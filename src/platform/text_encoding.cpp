@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <utility>
 
 namespace platform {
 
@@ -87,24 +88,63 @@ QString decodeIso8859_9(const QByteArray& bytes)
 
 bool isMixedUtf8AndCodePage(const QByteArray& bytes)
 {
+    Utf8Scan scan;
+    scan.feed(bytes);
+    return scan.mixed();
+}
+
+void Utf8Scan::feed(QByteArrayView piece)
+{
+    if (piece.isEmpty())
+        return;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    [[maybe_unused]] const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return false;
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+    [[maybe_unused]] const QString text = utf8.decode(piece);
+    if (utf8.hasError())
+        valid_ = false;
+    // Looked for in every piece: the invalid bytes may come in a later one.
+    if (multibyte_)
+        return;
+    const auto* s = reinterpret_cast<const unsigned char*>(piece.data());
+    const qsizetype n = piece.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
         const unsigned char b = s[i];
         const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-        if (!length || i + length > bytes.size())
+        if (!length || i + length > n)
             continue;
         bool whole = true;
         for (int k = 1; k < length; ++k)
             whole = whole && (s[i + k] & 0xC0) == 0x80;
         // A lone code-page letter is followed by ASCII, never by a run of continuation bytes.
-        if (whole)
-            return true;
+        if (whole) {
+            multibyte_ = true;
+            return;
+        }
     }
-    return false;
+}
+
+QByteArray Utf8Pieces::add(QByteArrayView piece)
+{
+    QByteArray bytes = carry_ + piece.toByteArray();
+    carry_.clear();
+    // The last byte that is no continuation byte, among the last four: a lead byte there may start
+    // a sequence the next piece finishes.
+    const qsizetype n = bytes.size();
+    for (qsizetype j = n - 1; j >= 0 && j >= n - 4; --j) {
+        const auto b = static_cast<unsigned char>(bytes[j]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        if (b >= 0xC0) {
+            carry_ = bytes.mid(j);
+            bytes.truncate(j);
+        }
+        break;
+    }
+    return bytes;
+}
+
+QByteArray Utf8Pieces::end()
+{
+    return std::exchange(carry_, QByteArray());
 }
 
 QString decodeUtf8OrWindows1254(const QByteArray& bytes)

@@ -23,4 +23,29 @@ QString decodeUtf8OrWindows1254(const QByteArray& bytes);
 // reads right.
 bool isMixedUtf8AndCodePage(const QByteArray& bytes);
 
+// A file read piece by piece: cuts the pieces where no UTF-8 sequence is split, so that each cut
+// piece decodes alone. add() gives the bytes up to the last sequence that may still go on in the
+// next piece (kept back); end() what was kept back.
+class Utf8Pieces {
+public:
+    QByteArray add(QByteArrayView piece);
+    QByteArray end();
+
+private:
+    QByteArray carry_;
+};
+
+// Whether bytes given in pieces cut by Utf8Pieces are valid UTF-8, and whether they hold
+// well-formed sequences of two or more bytes (both together: isMixedUtf8AndCodePage).
+class Utf8Scan {
+public:
+    void feed(QByteArrayView piece);
+    bool valid() const { return valid_; }
+    bool mixed() const { return !valid_ && multibyte_; }
+
+private:
+    bool valid_ = true;
+    bool multibyte_ = false;
+};
+
 } // namespace platform

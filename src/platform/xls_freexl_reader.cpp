@@ -53,47 +53,71 @@ QString freexlProblem(int code)
     return QStringLiteral("xls hata kodu %1").arg(code);
 }
 
+// The rows of the chosen worksheet, walked in the copy libfreexl keeps of the workbook.
+class FreexlRows : public SpreadsheetRowReader {
+public:
+    FreexlRows(const QString& path, const SpreadsheetReadOptions& options) : SpreadsheetRowReader(path, QString())
+    {
+        const QByteArray file = QFile::encodeName(path);
+        if (const int rc = freexl_open(file.constData(), &xls_.handle); rc != FREEXL_OK)
+            throw damagedFile(path, freexlProblem(rc));
+
+        unsigned int info = 0;
+        if (freexl_get_info(xls_.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+            throw fileError(path, QStringLiteral("şifreli Excel dosyaları okunamaz; dosyayı şifresiz kaydediniz."));
+        unsigned int sheets = 0;
+        if (freexl_get_info(xls_.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+            throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
+        if (options.sheetIndex < 0 || static_cast<unsigned>(options.sheetIndex) >= sheets)
+            throw fileError(
+                path, QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets));
+        const auto index = static_cast<unsigned short>(options.sheetIndex);
+        if (const int rc = freexl_select_active_worksheet(xls_.handle, index); rc != FREEXL_OK)
+            throw damagedFile(path, freexlProblem(rc));
+        const char* name = nullptr;
+        freexl_get_worksheet_name(xls_.handle, index, &name);
+        setSheetName(QString::fromUtf8(name ? name : ""));
+
+        if (const int rc = freexl_worksheet_dimensions(xls_.handle, &rows_, &columns_); rc != FREEXL_OK)
+            throw damagedFile(path, freexlProblem(rc));
+        if (static_cast<qint64>(rows_) * columns_ > options.limits.maxCells)
+            throw fileTooLarge(path, QStringLiteral("%1 satır, %2 sütun").arg(rows_).arg(columns_));
+    }
+
+protected:
+    bool read(SpreadsheetRow& row) override
+    {
+        for (; next_ < rows_; ++next_) {
+            row.clear(static_cast<int>(next_) + 1);
+            for (unsigned short c = 0; c < columns_; ++c) {
+                FreeXL_CellValue value{};
+                const int rc = freexl_get_cell_value(xls_.handle, next_, c, &value);
+                if (rc != FREEXL_OK)
+                    throw damagedFile(fileName(), freexlProblem(rc));
+                row.setCell(static_cast<int>(c) + 1, cellFrom(value));
+            }
+            if (!row.cells.empty()) {
+                ++next_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void rewind() override { next_ = 0; }
+
+private:
+    FreexlHandle xls_;
+    unsigned int rows_ = 0;
+    unsigned short columns_ = 0;
+    unsigned int next_ = 0;
+};
+
 } // namespace
 
-SpreadsheetTable readOldXls(const QString& path, const SpreadsheetReadOptions& options)
+std::unique_ptr<SpreadsheetRowReader> openOldXlsRows(const QString& path, const SpreadsheetReadOptions& options)
 {
-    FreexlHandle xls;
-    const QByteArray file = QFile::encodeName(path);
-    if (const int rc = freexl_open(file.constData(), &xls.handle); rc != FREEXL_OK)
-        throw damagedFile(path, freexlProblem(rc));
-
-    unsigned int info = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        throw fileError(path, QStringLiteral("şifreli Excel dosyaları okunamaz; dosyayı şifresiz kaydediniz."));
-    unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
-    if (options.sheetIndex < 0 || static_cast<unsigned>(options.sheetIndex) >= sheets)
-        throw fileError(path,
-                        QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets));
-    const auto index = static_cast<unsigned short>(options.sheetIndex);
-    if (const int rc = freexl_select_active_worksheet(xls.handle, index); rc != FREEXL_OK)
-        throw damagedFile(path, freexlProblem(rc));
-    const char* name = nullptr;
-    freexl_get_worksheet_name(xls.handle, index, &name);
-
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (const int rc = freexl_worksheet_dimensions(xls.handle, &rows, &columns); rc != FREEXL_OK)
-        throw damagedFile(path, freexlProblem(rc));
-    if (static_cast<qint64>(rows) * columns > options.limits.maxCells)
-        throw fileTooLarge(path, QStringLiteral("%1 satır, %2 sütun").arg(rows).arg(columns));
-
-    SpreadsheetTable table(path, QString::fromUtf8(name ? name : ""));
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value{};
-            const int rc = freexl_get_cell_value(xls.handle, r, c, &value);
-            if (rc != FREEXL_OK)
-                throw damagedFile(path, freexlProblem(rc));
-            table.setCell(static_cast<int>(r) + 1, static_cast<int>(c) + 1, cellFrom(value));
-        }
-    return table;
+    return std::make_unique<FreexlRows>(path, options);
 }
 
 } // namespace platform::detail

@@ -465,7 +465,7 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
 
 } // namespace
 
-SpreadsheetTable readXls(const QString& path, const SpreadsheetReadOptions& options)
+std::unique_ptr<SpreadsheetRowReader> openXlsRows(const QString& path, const SpreadsheetReadOptions& options)
 {
     const qint64 size = QFile(path).size();
     const QLocale turkish(QLocale::Turkish);
@@ -485,12 +485,13 @@ SpreadsheetTable readXls(const QString& path, const SpreadsheetReadOptions& opti
     case OleStream::Status::Failed: throw damagedFile(path, QString::fromStdString(ole.detail));
     }
     if (ole.name == "Book") // Excel 5 and 95 name their stream so
-        return readOldXls(path, options);
+        return openOldXlsRows(path, options);
     try {
         Biff8Workbook book(path, ole.data, options);
         if (!book.readGlobals())
-            return readOldXls(path, options);
-        return book.readSheet();
+            return openOldXlsRows(path, options);
+        // Read whole: a formula may show another cell's value, also one further down or on another sheet.
+        return std::make_unique<SpreadsheetTableRows>(book.readSheet());
     } catch (const biff::FormatError& e) {
         throw damagedFile(path, QString::fromLatin1(e.what()));
     }

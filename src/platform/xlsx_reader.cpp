@@ -454,168 +454,222 @@ ValueType valueType(std::string_view t)
     return ValueType::Number;
 }
 
-} // namespace
 
-SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& options)
-{
-    const Archive zip(path, options.limits);
+// The sheet read as its XML is unpacked, one row at a time: the workbook's parts (relationships,
+// styles, shared strings) first, then the rows as next() asks for them.
+class XlsxRows : public SpreadsheetRowReader {
+public:
+    XlsxRows(const QString& path, const SpreadsheetReadOptions& options)
+        : SpreadsheetRowReader(path, QString()), path_(path), limits_(options.limits), zip_(path, options.limits)
+    {
+        const Archive& zip = zip_;
+        QString workbookPart = relationshipOfType(readRelationships(zip, QString()), QStringLiteral("officeDocument"));
+        if (workbookPart.isEmpty())
+            workbookPart = QStringLiteral("xl/workbook.xml");
+        if (!zip.has(workbookPart))
+            throw damagedFile(path, QStringLiteral("çalışma kitabı bulunamadı"));
 
-    QString workbookPart = relationshipOfType(readRelationships(zip, QString()), QStringLiteral("officeDocument"));
-    if (workbookPart.isEmpty())
-        workbookPart = QStringLiteral("xl/workbook.xml");
-    if (!zip.has(workbookPart))
-        throw damagedFile(path, QStringLiteral("çalışma kitabı bulunamadı"));
+        std::vector<char> bookBuffer;
+        pugi::xml_document book;
+        zip.load(workbookPart, bookBuffer, book);
+        const pugi::xml_node workbook = child(book, "workbook");
+        date1904_ = xmlTrue(attribute(child(workbook, "workbookPr"), "date1904").value());
+        std::vector<std::pair<QString, QString>> sheets; // name, relationship id
+        for (pugi::xml_node s = child(workbook, "sheets").first_child(); s; s = s.next_sibling())
+            if (is(s, "sheet"))
+                sheets.emplace_back(QString::fromUtf8(s.attribute("name").value()),
+                                    QString::fromUtf8(attribute(s, "id").value()));
+        if (sheets.empty())
+            throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
+        if (options.sheetIndex < 0 || options.sheetIndex >= static_cast<int>(sheets.size()))
+            throw fileError(
+                path,
+                QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets.size()));
+        const auto& [sheetName, sheetId] = sheets[static_cast<std::size_t>(options.sheetIndex)];
+        setSheetName(sheetName);
 
-    std::vector<char> bookBuffer;
-    pugi::xml_document book;
-    zip.load(workbookPart, bookBuffer, book);
-    const pugi::xml_node workbook = child(book, "workbook");
-    const bool date1904 = xmlTrue(attribute(child(workbook, "workbookPr"), "date1904").value());
-    std::vector<std::pair<QString, QString>> sheets; // name, relationship id
-    for (pugi::xml_node s = child(workbook, "sheets").first_child(); s; s = s.next_sibling())
-        if (is(s, "sheet"))
-            sheets.emplace_back(QString::fromUtf8(s.attribute("name").value()),
-                                QString::fromUtf8(attribute(s, "id").value()));
-    if (sheets.empty())
-        throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
-    if (options.sheetIndex < 0 || options.sheetIndex >= static_cast<int>(sheets.size()))
-        throw fileError(
-            path,
-            QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets.size()));
-    const auto& [sheetName, sheetId] = sheets[static_cast<std::size_t>(options.sheetIndex)];
+        const auto bookRels = readRelationships(zip, workbookPart);
+        sheetPart_ = bookRels.value(sheetId).target;
+        if (sheetPart_.isEmpty() || !zip.has(sheetPart_))
+            throw damagedFile(path, QStringLiteral("\"%1\" sayfası bulunamadı").arg(sheetName));
+        styles_ = readStyles(zip, relationshipOfType(bookRels, QStringLiteral("styles")));
+        shared_ =
+            readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")), options.limits);
+        rewind();
+    }
 
-    const auto bookRels = readRelationships(zip, workbookPart);
-    const QString sheetPart = bookRels.value(sheetId).target;
-    if (sheetPart.isEmpty() || !zip.has(sheetPart))
-        throw damagedFile(path, QStringLiteral("\"%1\" sayfası bulunamadı").arg(sheetName));
-    const Styles styles = readStyles(zip, relationshipOfType(bookRels, QStringLiteral("styles")));
-    const std::vector<QString> shared =
-        readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")), options.limits);
+protected:
+    void rewind() override
+    {
+        xml_.reset();
+        entry_ = zip_.open(sheetPart_);
+        xml_ = std::make_unique<XmlScanner>(entry_->source());
+        xml_->setMaxPieceBytes(pieceBytes(limits_));
+        current_.clear(0);
+        rowNumber_ = 0;
+        columnNumber_ = 0;
+        cells_ = 0;
+        ended_ = false;
+    }
 
-    const auto entry = zip.open(sheetPart);
-    XmlScanner xml(entry->source());
-    xml.setMaxPieceBytes(pieceBytes(options.limits));
-    SpreadsheetTable table(path, sheetName);
-    qint64 cells = 0;
-    int rowNumber = 0;
-    int columnNumber = 0;
-    std::string value;      // the cell's <v>
-    std::string inlineText; // its inline string
-    for (;;) {
-        const auto token = xml.next();
-        if (token == XmlScanner::Token::End)
-            break;
-        if (token == XmlScanner::Token::Error)
-            zip.streamFailed(sheetPart, *entry, xml);
-        if (token != XmlScanner::Token::StartElement)
-            continue;
-        if (xml.name() == "row") {
-            const auto number = xml.attribute("r");
-            int r = rowNumber + 1;
-            if (number) {
-                const auto [ptr, ec] = std::from_chars(number->data(), number->data() + number->size(), r);
-                if (ec != std::errc() || ptr != number->data() + number->size())
-                    r = 0;
+    bool read(SpreadsheetRow& row) override
+    {
+        // The row being read is given when the next one starts, or at the sheet's end.
+        const auto give = [&](int nextRow) {
+            const bool any = !current_.cells.empty();
+            if (any)
+                row = std::move(current_);
+            current_.clear(nextRow);
+            return any;
+        };
+        const QString& path = path_;
+        const Archive& zip = zip_;
+        XmlScanner& xml = *xml_;
+        while (!ended_) {
+            const auto token = xml.next();
+            if (token == XmlScanner::Token::End) {
+                ended_ = true;
+                return give(0);
             }
-            if (r <= rowNumber || r > kMaxSheetRows)
-                throw damagedFile(path,
-                                  QStringLiteral("geçersiz satır numarası %1")
-                                      .arg(QString::fromStdString(number.value_or(std::string()))));
-            rowNumber = r;
-            columnNumber = 0;
-            continue;
-        }
-        if (xml.name() != "c")
-            continue;
-        const int r = rowNumber;
-        if (r == 0)
-            throw damagedFile(path, QStringLiteral("satırı olmayan hücre"));
-        int col = columnNumber + 1;
-        if (const auto ref = xml.attribute("r"); ref && !ref->empty()) {
-            const auto address = cellAddress(*ref);
-            if (!address || address->row != r)
-                throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(QString::fromStdString(*ref)));
-            col = address->column;
-        }
-        if (col > kMaxSheetColumns)
-            throw damagedFile(path, QStringLiteral("geçersiz sütun numarası %1").arg(col));
-        columnNumber = col;
-        if (++cells > options.limits.maxCells)
-            throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
-        const ValueType type = valueType(xml.attribute("t").value_or(std::string()));
-        unsigned styleIndex = 0;
-        if (const auto s = xml.attribute("s"))
-            std::from_chars(s->data(), s->data() + s->size(), styleIndex);
+            if (token == XmlScanner::Token::Error)
+                zip.streamFailed(sheetPart_, *entry_, xml);
+            if (token != XmlScanner::Token::StartElement)
+                continue;
+            if (xml.name() == "row") {
+                const auto number = xml.attribute("r");
+                int r = rowNumber_ + 1;
+                if (number) {
+                    const auto [ptr, ec] = std::from_chars(number->data(), number->data() + number->size(), r);
+                    if (ec != std::errc() || ptr != number->data() + number->size())
+                        r = 0;
+                }
+                if (r <= rowNumber_ || r > kMaxSheetRows)
+                    throw damagedFile(path,
+                                      QStringLiteral("geçersiz satır numarası %1")
+                                          .arg(QString::fromStdString(number.value_or(std::string()))));
+                rowNumber_ = r;
+                columnNumber_ = 0;
+                if (give(r))
+                    return true;
+                continue;
+            }
+            if (xml.name() != "c")
+                continue;
+            const int r = rowNumber_;
+            if (r == 0)
+                throw damagedFile(path, QStringLiteral("satırı olmayan hücre"));
+            int col = columnNumber_ + 1;
+            if (const auto ref = xml.attribute("r"); ref && !ref->empty()) {
+                const auto address = cellAddress(*ref);
+                if (!address || address->row != r)
+                    throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(QString::fromStdString(*ref)));
+                col = address->column;
+            }
+            if (col > kMaxSheetColumns)
+                throw damagedFile(path, QStringLiteral("geçersiz sütun numarası %1").arg(col));
+            columnNumber_ = col;
+            if (++cells_ > limits_.maxCells)
+                throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(limits_.maxCells));
+            const ValueType type = valueType(xml.attribute("t").value_or(std::string()));
+            unsigned styleIndex = 0;
+            if (const auto s = xml.attribute("s"))
+                std::from_chars(s->data(), s->data() + s->size(), styleIndex);
 
-        // The cell's children: its value, an inline string; the formula and the rest are passed over.
-        value.clear();
-        inlineText.clear();
-        for (bool open = true; open;) {
-            switch (xml.next()) {
-            case XmlScanner::Token::EndElement: open = false; break; // </c>
-            case XmlScanner::Token::StartElement:
-                if (xml.name() == "v")
-                    value = xml.elementText();
-                else if (xml.name() == "is") {
-                    if (!stringItem(xml, inlineText))
-                        zip.streamFailed(sheetPart, *entry, xml, cellName(r, col));
-                } else {
-                    xml.skipElement();
+            // The cell's children: its value, an inline string; the formula and the rest are passed over.
+            value_.clear();
+            inlineText_.clear();
+            for (bool open = true; open;) {
+                switch (xml.next()) {
+                case XmlScanner::Token::EndElement: open = false; break; // </c>
+                case XmlScanner::Token::StartElement:
+                    if (xml.name() == "v")
+                        value_ = xml.elementText();
+                    else if (xml.name() == "is") {
+                        if (!stringItem(xml, inlineText_))
+                            zip.streamFailed(sheetPart_, *entry_, xml, cellName(r, col));
+                    } else {
+                        xml.skipElement();
+                    }
+                    break;
+                case XmlScanner::Token::Text: break;
+                default: zip.streamFailed(sheetPart_, *entry_, xml, cellName(r, col));
+                }
+            }
+
+            SpreadsheetCell cell;
+            switch (type) {
+            case ValueType::Shared:
+                if (!value_.empty()) {
+                    std::size_t index = 0;
+                    const auto [ptr, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
+                    if (ec != std::errc() || ptr != value_.data() + value_.size() || index >= shared_.size())
+                        throw damagedFile(path, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(r, col)));
+                    if (const QString& s = shared_[index]; !s.isEmpty())
+                        cell = {CellType::Text, s};
                 }
                 break;
-            case XmlScanner::Token::Text: break;
-            default: zip.streamFailed(sheetPart, *entry, xml, cellName(r, col));
+            case ValueType::Inline:
+                if (!inlineText_.empty())
+                    cell = {CellType::Text, stringFrom(inlineText_)};
+                break;
+            case ValueType::Text:
+                if (!value_.empty())
+                    cell = {CellType::Text, stringFrom(value_)};
+                break;
+            case ValueType::Boolean:
+                if (!value_.empty())
+                    cell = {CellType::Boolean, xmlTrue(value_)};
+                break;
+            case ValueType::Error: cell = {CellType::Error, QString::fromStdString(value_)}; break;
+            case ValueType::IsoDate: {
+                const QString iso = QString::fromStdString(value_);
+                if (const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs); dt.isValid())
+                    cell = dt.time() == QTime(0, 0) ? SpreadsheetCell{CellType::Date, dt.date()}
+                                                    : SpreadsheetCell{CellType::DateTime, dt};
+                else if (const QDate d = QDate::fromString(iso, Qt::ISODate); d.isValid())
+                    cell = {CellType::Date, d};
+                break;
             }
-        }
-
-        SpreadsheetCell cell;
-        switch (type) {
-        case ValueType::Shared:
-            if (!value.empty()) {
-                std::size_t index = 0;
-                const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-                if (ec != std::errc() || ptr != value.data() + value.size() || index >= shared.size())
-                    throw damagedFile(path, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(r, col)));
-                if (const QString& s = shared[index]; !s.isEmpty())
-                    cell = {CellType::Text, s};
+            case ValueType::Number:
+                if (!value_.empty()) {
+                    const auto number = parseNumber(value_);
+                    if (!number)
+                        throw damagedFile(path, QStringLiteral("geçersiz sayı (%1)").arg(cellName(r, col)));
+                    cell = numberCell(*number, styles_.kindOf(styleIndex), date1904_, path, r, col);
+                }
+                break;
             }
-            break;
-        case ValueType::Inline:
-            if (!inlineText.empty())
-                cell = {CellType::Text, stringFrom(inlineText)};
-            break;
-        case ValueType::Text:
-            if (!value.empty())
-                cell = {CellType::Text, stringFrom(value)};
-            break;
-        case ValueType::Boolean:
-            if (!value.empty())
-                cell = {CellType::Boolean, xmlTrue(value)};
-            break;
-        case ValueType::Error: cell = {CellType::Error, QString::fromStdString(value)}; break;
-        case ValueType::IsoDate: {
-            const QString iso = QString::fromStdString(value);
-            if (const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs); dt.isValid())
-                cell = dt.time() == QTime(0, 0) ? SpreadsheetCell{CellType::Date, dt.date()}
-                                                : SpreadsheetCell{CellType::DateTime, dt};
-            else if (const QDate d = QDate::fromString(iso, Qt::ISODate); d.isValid())
-                cell = {CellType::Date, d};
-            break;
+            if (cell.type == CellType::Text && cell.value.toString().size() > limits_.maxCellText)
+                throw cellTextTooLong(path, cellName(r, col), limits_.maxCellText);
+            current_.setCell(col, std::move(cell));
         }
-        case ValueType::Number:
-            if (!value.empty()) {
-                const auto number = parseNumber(value);
-                if (!number)
-                    throw damagedFile(path, QStringLiteral("geçersiz sayı (%1)").arg(cellName(r, col)));
-                cell = numberCell(*number, styles.kindOf(styleIndex), date1904, path, r, col);
-            }
-            break;
-        }
-        if (cell.type == CellType::Text && cell.value.toString().size() > options.limits.maxCellText)
-            throw cellTextTooLong(path, cellName(r, col), options.limits.maxCellText);
-        table.setCell(r, col, std::move(cell));
+        return false;
     }
-    return table;
+
+private:
+    QString path_;
+    SpreadsheetReadLimits limits_;
+    Archive zip_;
+    bool date1904_ = false;
+    Styles styles_;
+    std::vector<QString> shared_;
+    QString sheetPart_;
+    std::unique_ptr<ZipEntry> entry_;
+    std::unique_ptr<XmlScanner> xml_;
+    SpreadsheetRow current_;
+    int rowNumber_ = 0;
+    int columnNumber_ = 0;
+    qint64 cells_ = 0;
+    bool ended_ = false;
+    std::string value_;      // the cell's <v>
+    std::string inlineText_; // its inline string
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetRowReader> openXlsxRows(const QString& path, const SpreadsheetReadOptions& options)
+{
+    return std::make_unique<XlsxRows>(path, options);
 }
 
 } // namespace platform::detail

@@ -71,6 +71,7 @@ struct MappedField {
     db::Field* field;
     CellKind kind;
     int column;
+    QString caption;
 };
 
 } // namespace
@@ -148,7 +149,7 @@ QStringList cardImportKeyWords(const std::map<QString, int>& columns)
     return words;
 }
 
-core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTable& sheet,
+core::ImportOutcome importCards(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                 const CardImportSettings& settings, bool update,
                                 const std::function<bool(int done)>& progress)
 {
@@ -162,14 +163,18 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
 
     std::vector<MappedField> mapped;
     int barcodeColumn = 0;
+    QString barcodeCaption;
     for (const CardImportField& f : cardImportFields()) {
         const auto at = settings.columns.find(QLatin1String(f.field));
         if (at == settings.columns.end())
             continue;
-        if (QLatin1String(f.field) == QLatin1String(kBarcodeField))
+        if (QLatin1String(f.field) == QLatin1String(kBarcodeField)) {
             barcodeColumn = at->second;
-        else
-            mapped.push_back({&stok.fieldByName(QLatin1String(f.field)), f.kind, at->second});
+            barcodeCaption = QString::fromUtf8(f.caption);
+        } else {
+            mapped.push_back(
+                {&stok.fieldByName(QLatin1String(f.field)), f.kind, at->second, QString::fromUtf8(f.caption)});
+        }
     }
     const QString keyField = QLatin1String(cardImportKeyField(settings.key));
     const auto keyAt = settings.columns.find(keyField);
@@ -229,13 +234,8 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
         }
         if (!editing)
             stok.insert();
-        for (const MappedField& m : mapped) {
-            const QVariant value = row.value(m.column, m.kind);
-            if (value.isValid())
-                m.field->setValue(value);
-            else
-                m.field->clear();
-        }
+        for (const MappedField& m : mapped)
+            row.assign(*m.field, m.column, m.kind, m.caption);
         row.readingDone();
         batchField.setAsFloat(settings.batchNumber);
         stok.post();
@@ -244,7 +244,7 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
             // An empty barcode cell adds no barcode row.
             if (!number.isEmpty() && !(editing && cardHasBarcode(database, stockNoField.value(), number))) {
                 barcodes.insert();
-                barcodeField.setValue(number);
+                row.assign(barcodeField, barcodeColumn, CellKind::Text, barcodeCaption);
                 row.readingDone();
                 barcodes.post();
             }

@@ -58,9 +58,18 @@ struct CardImportSettings {
 QStringList cardImportKeyWords(const std::map<QString, int>& columns);
 
 // Runs the creation pass (every row a new card) or the update pass (cards found by the key are
-// edited, the rest added as the two boxes say). `progress` gets the rows done and may cancel.
-core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTable& sheet,
+// edited, the rest added as the two boxes say). `progress` gets the rows done and may cancel. The
+// rows are read as they are written.
+core::ImportOutcome importCards(core::TData& data, platform::SpreadsheetRowReader& sheet,
                                 const CardImportSettings& settings, bool update,
                                 const std::function<bool(int done)>& progress = {});
+// The same over a sheet in memory.
+inline core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTable& sheet,
+                                       const CardImportSettings& settings, bool update,
+                                       const std::function<bool(int done)>& progress = {})
+{
+    platform::SpreadsheetTableRows rows(sheet);
+    return importCards(data, rows, settings, update, progress);
+}
 
 } // namespace stock

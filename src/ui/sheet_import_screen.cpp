@@ -331,7 +331,7 @@ std::optional<std::map<QString, int>> SheetImportScreen::mappedColumns()
     return columns;
 }
 
-std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const QString& information)
+std::unique_ptr<platform::SpreadsheetRowReader> SheetImportScreen::chooseAndRead(const QString& information)
 {
     messages().information(QStringLiteral("Bilgi"), information);
     const QString path = chooseFile_ ? chooseFile_()
@@ -339,13 +339,13 @@ std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const
                                                         QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
                                                         QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
-        return std::nullopt;
+        return nullptr;
     try {
-        return platform::readSpreadsheet(path);
+        return platform::openSpreadsheetRows(path);
     } catch (const platform::SpreadsheetError& e) {
         messages().warning(QStringLiteral("UYARI"), e.message());
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 void SheetImportScreen::storeMapping()

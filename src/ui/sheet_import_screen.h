@@ -8,7 +8,8 @@
 //
 // What a run needs before it starts is checked here with the users' own messages: the row range,
 // the column letters (a letter outside "A" to "CG" is refused naming its field, before anything is
-// read), the file (chosen in a dialog, read whole; a file that cannot be read is reported). The
+// read), the file (chosen in a dialog and read through once; a file that cannot be read is
+// reported). The run then reads the rows one by one as it writes them. The
 // run itself shows its progress, with a cancel button, on the program's progress window.
 
 #include <QStringList>
@@ -16,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/spreadsheet_table.h"
+#include "platform/spreadsheet_rows.h"
 #include "ui/screen.h"
 
 class QCheckBox;
@@ -86,9 +87,10 @@ public:
     std::optional<std::pair<int, int>> rowRange();
     // The mapped fields with their column numbers; a box with letters outside "A".."CG" is refused.
     std::optional<std::map<QString, int>> mappedColumns();
-    // The information box, then the file dialog (.xls, .xlsx, .csv); the first sheet of the chosen
-    // file, or nothing (cancelled, or the file could not be read: its message is shown).
-    std::optional<platform::SpreadsheetTable> chooseAndRead(const QString& information);
+    // The information box, then the file dialog (.xls, .xlsx, .csv); the rows of the first sheet of
+    // the chosen file (platform::openSpreadsheetRows), or null (cancelled, or the file could not be
+    // read: its message is shown).
+    std::unique_ptr<platform::SpreadsheetRowReader> chooseAndRead(const QString& information);
     // Tests choose the file here instead of the dialog.
     void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
 

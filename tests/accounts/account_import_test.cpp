@@ -340,3 +340,124 @@ TEST(AccountImport, BalanceLimitWarningsOfTheRowsGoIntoTheRunsSummary)
             << line.toStdString();
     EXPECT_TRUE(f.boxes->shown().empty());
 }
+
+// What the account and movement imports cannot keep they tell, naming the row, the column and the
+// caption of the field's box (never the field's name): a text longer than its field refuses the row
+// rather than being cut; a text that is no number is "bir sayı değil", only a number beyond the
+// limit "çok büyük". The rows before it stay; nothing of the refused row is written.
+TEST(AccountImport, ACellTheFieldCannotKeepRefusesItsRowNamingTheCaption)
+{
+    AccountsFixture f;
+    QTemporaryDir dir;
+    const int titleWidth = f.cari().fieldByName("TICARIUNVANI").size();
+    const int noteWidth = f.c_hrkt().fieldByName("ACIKLAMA").size();
+    ASSERT_GT(titleWidth, 0);
+    ASSERT_GT(noteWidth, 0);
+    struct Case {
+        const char* what;
+        bool movements;
+        QByteArray secondRow; // accounts: title, discount %; movements: title, debit, note
+        const char* column;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an account title of 10,000 characters", false, QByteArray(10000, 'y') + ";1", "A",
+         QStringLiteral("\"Tic. Ünvanı\" alanına yazılan \"%1…\" çok uzun: bu alana en çok %2 karakter yazılabilir.")
+             .arg(QString(40, u'y'))
+             .arg(titleWidth)},
+        {"a word as the discount", false, "Iki;yok", "B",
+         QStringLiteral("\"Satış Faturasında (%)\" alanına yazılan \"yok\" bir sayı değil.")},
+        {"a movement's account title past its width", true, QByteArray(titleWidth + 1, 'z') + ";5;not", "A",
+         QStringLiteral("\"Tic. Ünvanı\" alanına yazılan")},
+        {"a movement note past its width", true, "Iki;5;" + QByteArray(noteWidth + 1, 'n'), "C",
+         QStringLiteral("\"Açıklama\" alanına yazılan \"%1…\" çok uzun: bu alana en çok %2 karakter yazılabilir.")
+             .arg(QString(40, u'n'))
+             .arg(noteWidth)},
+        {"a word as the debit", true, "Iki;on;not", "B",
+         QStringLiteral("\"Borç Tutarı\" alanına yazılan \"on\" bir sayı değil.")},
+        {"a debit beyond the limit", true, "Iki;1.000.000.000.000.000;not", "B",
+         QStringLiteral("\"Borç Tutarı\" alanına yazılan \"1.000.000.000.000.000\" çok büyük")},
+    };
+    int batch = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++batch;
+        const auto sheet = csv(dir, c.movements ? "Bir;1;not\n" + c.secondRow + "\nUc;1;not\n"
+                                                : "Bir;1\n" + c.secondRow + "\nUc;1\n");
+        const double accountsBefore = count(f, "SELECT COUNT(*) FROM cari");
+        core::ImportOutcome outcome;
+        if (c.movements) {
+            accounts::MovementImportSettings s;
+            s.columns = {{"TICARIUNVANI", 1}, {"BORC", 2}, {"ACIKLAMA", 3}};
+            s.lastRow = 3;
+            s.accountKey = accounts::MovementAccountKey::None;
+            s.batchNumber = batch;
+            outcome = accounts::importMovements(f.data(), sheet, s);
+            EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = ?", {batch}), 1);
+        } else {
+            accounts::AccountImportSettings s;
+            s.columns = {{"TICARIUNVANI", 1}, {"ISKONTO", 2}};
+            s.lastRow = 3;
+            s.batchNumber = batch;
+            outcome = accounts::importAccounts(f.data(), sheet, s, false);
+            EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE NUMBER5 = ?", {batch}), 1);
+        }
+        EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), accountsBefore + 1) << "the refused row's account too";
+        EXPECT_EQ(outcome.failedRow, 2);
+        EXPECT_TRUE(outcome.error.startsWith(
+            QStringLiteral("Excel dosyasının 2. satırı, %1 sütunu aktarılamadı.").arg(QLatin1String(c.column))))
+            << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains(c.expected)) << outcome.error.toStdString();
+        for (const char* name : {"TICARIUNVANI", "ISKONTO", "KPB_TUTAR", "ACIKLAMA"})
+            EXPECT_FALSE(outcome.error.contains(QLatin1String(name))) << outcome.error.toStdString();
+        EXPECT_FALSE(f.cari().isEditing());
+        EXPECT_FALSE(f.c_hrkt().isEditing());
+    }
+}
+
+// Rows past the sheet's last row are no rows: an empty sheet, or a range typed far past its end,
+// makes no blank account and no blank movement.
+TEST(AccountImport, ARangePastTheSheetsLastRowMakesNoBlankRecords)
+{
+    AccountsFixture f;
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int lastRow;
+        int written;
+    };
+    const Case cases[] = {
+        {"an empty sheet", QByteArray(), 3, 0},
+        {"blank lines only", QByteArray("\n\n"), 500, 0},
+        {"two rows, range to 500", QByteArray("Bir;5\nIki;6\n"), 500, 2},
+    };
+    int batch = 800;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sheet = csv(dir, c.bytes);
+        for (const bool movements : {false, true}) {
+            ++batch;
+            const double accountsBefore = count(f, "SELECT COUNT(*) FROM cari");
+            core::ImportOutcome outcome;
+            if (movements) {
+                accounts::MovementImportSettings s;
+                s.columns = {{"TICARIUNVANI", 1}, {"BORC", 2}};
+                s.lastRow = c.lastRow;
+                s.accountKey = accounts::MovementAccountKey::None;
+                s.batchNumber = batch;
+                outcome = accounts::importMovements(f.data(), sheet, s);
+                EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = ?", {batch}), c.written);
+            } else {
+                accounts::AccountImportSettings s;
+                s.columns = {{"TICARIUNVANI", 1}};
+                s.lastRow = c.lastRow;
+                s.batchNumber = batch;
+                outcome = accounts::importAccounts(f.data(), sheet, s, false);
+            }
+            EXPECT_TRUE(outcome.ok()) << outcome.error.toStdString();
+            EXPECT_EQ(outcome.written, c.written) << movements;
+            EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), accountsBefore + c.written) << movements;
+        }
+    }
+}

@@ -376,7 +376,7 @@ TEST_F(LabelCardTest, AnImportTellsTheCellsCutToTheirFieldAndLeavesOutTheRowsThe
     EXPECT_EQ(count(list()), 2) << "the refused row 3 is not imported";
     ASSERT_EQ(notes.cutCells.size(), 1);
     EXPECT_EQ(notes.cutCells.front(),
-              QStringLiteral("B2: YAZI_METNI_1 en çok %1 karakter alır, kısaltıldı.").arg(width));
+              QStringLiteral("2. satır, B sütunu (Yazı Ekle -1): en çok %1 karakter alınır, kısaltıldı.").arg(width));
     ASSERT_EQ(notes.refusedRows.size(), 1);
     EXPECT_TRUE(notes.refusedRows.front().startsWith(QStringLiteral("3. satır: C3 hücresindeki")))
         << notes.refusedRows.front().toStdString();

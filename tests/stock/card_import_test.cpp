@@ -453,3 +453,93 @@ TEST_F(CardImport, ARowTheReaderRefusedIsNamedWithItsCell)
     EXPECT_TRUE(outcome.error.contains(QStringLiteral("C2 hücresindeki tarih"))) << outcome.error.toStdString();
     EXPECT_EQ(count(), 1);
 }
+
+// What a run cannot keep it tells, naming the spreadsheet row and column and the caption of the
+// field's box, never the field's name: a text longer than its field refuses the row (it is not
+// cut), a text that is no number is "bir sayı değil", only a well-formed number beyond the limit
+// is "çok büyük". The rows before the refused one stay.
+TEST_F(CardImport, ACellTheFieldCannotKeepRefusesItsRowNamingTheCaption)
+{
+    const int nameWidth = data().stok().fieldByName("CINSI").size();
+    const int codeWidth = data().stok().fieldByName("STOKKODU").size();
+    const int barcodeWidth = data().s_barkod().fieldByName("BARKOD_NUMARASI").size();
+    ASSERT_GT(nameWidth, 0);
+    struct Case {
+        const char* what;
+        QByteArray secondRow; // columns: name, code, sale price, barcode
+        const char* column;
+        QString expected; // in the failure text after the row and column
+    };
+    const Case cases[] = {
+        {"a name of 10,000 characters", QByteArray(10000, 'x') + ";;1;", "A",
+         QStringLiteral("\"Adı / Cinsi\" alanına yazılan \"%1…\" çok uzun: bu alana en çok %2 karakter yazılabilir.")
+             .arg(QString(40, u'x'))
+             .arg(nameWidth)},
+        {"a code one past its width", "Iki;" + QByteArray(codeWidth + 1, '7') + ";1;", "B",
+         QStringLiteral("\"Stok Kodu\" alanına yazılan \"%1").arg(QString(codeWidth + 1, u'7').left(40))},
+        {"a barcode past its width", "Iki;;1;" + QByteArray(barcodeWidth + 3, '8'), "D",
+         QStringLiteral("\"Barkod Numarası\" alanına yazılan")},
+        {"a word in the price", "Iki;;on iki;", "C",
+         QStringLiteral("\"Satış Fiyatı\" alanına yazılan \"on iki\" bir sayı değil.")},
+        {"a mistyped decimal point", "Iki;;12.5.1;", "C",
+         QStringLiteral("\"Satış Fiyatı\" alanına yazılan \"12.5.1\" bir sayı değil.")},
+        {"a number beyond the limit", "Iki;;1000000000000000000;", "C",
+         QStringLiteral("\"Satış Fiyatı\" alanına yazılan \"1000000000000000000\" çok büyük")},
+    };
+    int batch = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++batch;
+        const QByteArray first = QByteArray::number(batch);
+        writeBytes(path("uzun.csv"), "Bir;;1;" + first + "1\n" + c.secondRow + "\nUc;;1;" + first + "3\n");
+        stock::CardImportSettings settings = nameCodePriceBarcode();
+        settings.batchNumber = batch;
+        const double barcodesBefore = value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toDouble();
+        const core::ImportOutcome outcome = import(path("uzun.csv"), settings);
+        EXPECT_EQ(outcome.failedRow, 2);
+        EXPECT_EQ(outcome.written, 1);
+        EXPECT_TRUE(outcome.error.startsWith(
+            QStringLiteral("Excel dosyasının 2. satırı, %1 sütunu aktarılamadı.").arg(QLatin1String(c.column))))
+            << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains(c.expected)) << outcome.error.toStdString();
+        EXPECT_FALSE(outcome.error.contains(QStringLiteral("KPB_SATIS_1"))) << outcome.error.toStdString();
+        EXPECT_FALSE(outcome.error.contains(QStringLiteral("STOKKODU"))) << outcome.error.toStdString();
+        EXPECT_EQ(count(QStringLiteral("NUMBER5 = ?"), {batch}), 1) << "nothing of the refused row is kept or cut";
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toDouble(), barcodesBefore + 1);
+    }
+}
+
+// A range that runs past the sheet's last row ends there: an empty sheet makes no card, a sheet of
+// two rows makes two whatever the last row typed; a blank row inside the sheet is still a row.
+TEST_F(CardImport, ARangePastTheSheetsLastRowMakesNoBlankCards)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int firstRow;
+        int lastRow;
+        int written;
+    };
+    const Case cases[] = {
+        {"an empty file", QByteArray(), 1, 3, 0},
+        {"only blank lines", QByteArray("\n\n\n"), 1, 500, 0},
+        {"two rows, range to 500", QByteArray("Bir\nIki\n"), 1, 500, 2},
+        {"a blank row inside the sheet", QByteArray("Bir\n;\nUc\n"), 1, 200, 3},
+        {"a range starting after the last row", QByteArray("Bir\n"), 2, 100, 0},
+    };
+    int batch = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++batch;
+        writeBytes(path("aralik.csv"), c.bytes);
+        stock::CardImportSettings settings;
+        settings.columns = {{"CINSI", 1}};
+        settings.firstRow = c.firstRow;
+        settings.lastRow = c.lastRow;
+        settings.batchNumber = batch;
+        const core::ImportOutcome outcome = import(path("aralik.csv"), settings);
+        EXPECT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.written, c.written);
+        EXPECT_EQ(count(QStringLiteral("NUMBER5 = ?"), {batch}), c.written);
+    }
+}

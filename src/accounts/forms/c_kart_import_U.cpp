@@ -38,7 +38,7 @@ QStringList AccountCardImportScreen::keyWords(const std::map<QString, int>& colu
     return accounts::accountImportKeyWords(columns);
 }
 
-core::ImportOutcome AccountCardImportScreen::importRows(const platform::SpreadsheetTable& sheet,
+core::ImportOutcome AccountCardImportScreen::importRows(platform::SpreadsheetRowReader& sheet,
                                                         const core::CardImportPass& pass, bool update)
 {
     auto settings = pass.settings<accounts::AccountImportSettings>();

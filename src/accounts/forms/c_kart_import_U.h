@@ -21,7 +21,7 @@ public:
 protected:
     QStringList keyWords() const override;
     QStringList keyWords(const std::map<QString, int>& columns) const override;
-    core::ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const core::CardImportPass& pass,
+    core::ImportOutcome importRows(platform::SpreadsheetRowReader& sheet, const core::CardImportPass& pass,
                                    bool update) override;
 
 private:

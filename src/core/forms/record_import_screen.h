@@ -104,7 +104,7 @@ protected:
     virtual QStringList keyWords() const = 0;
     virtual QStringList keyWords(const std::map<QString, int>& columns) const = 0;
     // Writes the rows of a pass.
-    virtual ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const CardImportPass& pass,
+    virtual ImportOutcome importRows(platform::SpreadsheetRowReader& sheet, const CardImportPass& pass,
                                      bool update) = 0;
 
 private:

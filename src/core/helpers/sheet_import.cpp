@@ -1,12 +1,15 @@
 #include "core/helpers/sheet_import.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
+#include "db/field.h"
 #include "db/field_format.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "platform/spreadsheet_error.h"
 #include "ui/progress.h"
 
 namespace core {
@@ -14,11 +17,6 @@ namespace core {
 namespace {
 
 using platform::CellType;
-
-QString cellReason(const QString& kind, const QString& text)
-{
-    return QStringLiteral("'%1' bir %2 değil").arg(text, kind);
-}
 
 // Why a batch could not be stored.
 QString batchFailureText(std::exception_ptr failure)
@@ -51,7 +49,7 @@ const platform::SpreadsheetCell& ImportRow::cell(int column) const
     column_ = column;
     if (column <= 0)
         throw ImportCellError(row_, column, QStringLiteral("Sütun belirtilmemiş"));
-    return sheet_.cell(row_, column);
+    return cells_.cell(column);
 }
 
 QString ImportRow::text(int column) const
@@ -59,13 +57,24 @@ QString ImportRow::text(int column) const
     return cell(column).text();
 }
 
-double ImportRow::number(int column) const
+double ImportRow::number(int column, const QString& caption) const
 {
     const platform::SpreadsheetCell& c = cell(column);
+    const auto refusal = [&](const QString& text, db::RefusedAs what) {
+        return ImportCellError(row_, column, db::refusedValueText(caption, text, what));
+    };
     switch (c.type) {
     case CellType::Empty: return 0.0;
     case CellType::Number:
-    case CellType::Boolean: return *c.number();
+    case CellType::Boolean: {
+        const double value = *c.number();
+        // A number cell the file could not hold as a number (not finite) is no number at all.
+        if (!std::isfinite(value))
+            throw refusal(c.value.toString(), db::RefusedAs::Number);
+        if (!db::format::fitsNumberLimit(value))
+            throw refusal(db::format::formatGeneral(value), db::RefusedAs::TooLarge);
+        return value;
+    }
     case CellType::Text: {
         const QString text = c.text();
         if (text.trimmed().isEmpty())
@@ -73,15 +82,14 @@ double ImportRow::number(int column) const
         const db::format::NumberReading reading = db::format::readNumber(text);
         if (reading.kind == db::format::NumberText::Number)
             return reading.value;
-        if (reading.kind == db::format::NumberText::TooLarge)
-            throw ImportCellError(row_, column, QStringLiteral("'%1' çok büyük bir sayı").arg(text.trimmed().left(40)));
-        throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), text));
+        throw refusal(text, reading.kind == db::format::NumberText::TooLarge ? db::RefusedAs::TooLarge
+                                                                             : db::RefusedAs::Number);
     }
-    default: throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), c.text()));
+    default: throw refusal(c.text(), db::RefusedAs::Number);
     }
 }
 
-QVariant ImportRow::date(int column) const
+QVariant ImportRow::date(int column, const QString& caption) const
 {
     const platform::SpreadsheetCell& c = cell(column);
     if (c.isEmpty() || (c.type == CellType::Text && c.text().trimmed().isEmpty()))
@@ -89,10 +97,10 @@ QVariant ImportRow::date(int column) const
     if (c.type != CellType::Error)
         if (const auto date = c.date(); date && date->isValid())
             return *date;
-    throw ImportCellError(row_, column, cellReason(QStringLiteral("tarih (gg.aa.yyyy)"), c.text()));
+    throw ImportCellError(row_, column, db::refusedValueText(caption, c.text(), db::RefusedAs::Date));
 }
 
-QVariant ImportRow::time(int column) const
+QVariant ImportRow::time(int column, const QString& caption) const
 {
     const platform::SpreadsheetCell& c = cell(column);
     if (c.isEmpty() || (c.type == CellType::Text && c.text().trimmed().isEmpty()))
@@ -100,18 +108,40 @@ QVariant ImportRow::time(int column) const
     if (c.type != CellType::Error)
         if (const auto time = c.time(); time && time->isValid())
             return *time;
-    throw ImportCellError(row_, column, cellReason(QStringLiteral("saat (SS:dd:ss)"), c.text()));
+    throw ImportCellError(row_, column, db::refusedValueText(caption, c.text(), db::RefusedAs::Time));
 }
 
-QVariant ImportRow::value(int column, CellKind kind) const
+QVariant ImportRow::value(int column, CellKind kind, const QString& caption) const
 {
     switch (kind) {
     case CellKind::Text: return text(column);
-    case CellKind::Number: return number(column);
-    case CellKind::Date: return date(column);
-    case CellKind::Time: return time(column);
+    case CellKind::Number: return number(column, caption);
+    case CellKind::Date: return date(column, caption);
+    case CellKind::Time: return time(column, caption);
     }
     return {};
+}
+
+void ImportRow::assign(db::Field& field, int column, CellKind kind, const QString& caption) const
+{
+    const QVariant value = this->value(column, kind, caption);
+    if (!value.isValid()) {
+        field.clear();
+        return;
+    }
+    if (value.typeId() == QMetaType::QString && field.type() == db::FieldType::Alpha && field.size() > 0) {
+        // Counted as the field counts: without the characters it never stores.
+        QString stored = value.toString();
+        db::format::removeStrippedCharacters(stored);
+        if (stored.size() > field.size())
+            throw ImportCellError(row_, column,
+                                  db::refusedValueText(caption, stored, db::RefusedAs::TooLong, field.size()));
+    }
+    try {
+        field.setValue(value);
+    } catch (const db::ValueError& e) {
+        throw ImportCellError(row_, column, e.messageWith(caption));
+    }
 }
 
 int takeImportBatchNumber(db::Table& dty_ayar)
@@ -159,13 +189,20 @@ QString importProgressText(const QString& title, int total, int done)
     return QStringLiteral("%1\nToplam %2 Kayıt Alınacak\n%3. Kayıt İşleniyor..").arg(title).arg(total).arg(done);
 }
 
-ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run)
+ImportOutcome runImport(const db::Database& database, platform::SpreadsheetRowReader& sheet, const ImportRun& run)
 {
     ImportOutcome outcome;
     int row = run.firstRow;
     int done = 0;
+    // Rows past the sheet's last row holding a cell are no rows: they would make blank records.
+    const int lastRow = std::min(run.lastRow, sheet.lastRow());
+    // The sheet's row at hand: the first holding a cell at or after the row being written (read
+    // when the run reaches it; a row number of 0 is before every row).
+    platform::SpreadsheetRow next;
+    bool more = true;
+    const platform::SpreadsheetRow noCells;
     // The window closes when the run ends, also when an error passes.
-    const int total = std::max(0, run.lastRow - run.firstRow + 1);
+    const int total = std::max(0, lastRow - run.firstRow + 1);
     ui::ProgressRun progress(importProgressText(run.title, total, 0), total);
     progress.offerCancel();
     // The bar follows every row; the text is repainted a few times a second.
@@ -175,28 +212,34 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
     std::optional<HeldCodeNumbers> numbers;
     if (run.codeSettings)
         numbers.emplace(*run.codeSettings);
-    while (row <= run.lastRow && outcome.ok() && !outcome.cancelled) {
+    while (row <= lastRow && outcome.ok() && !outcome.cancelled) {
         db::Transaction batch(database);
         if (numbers)
             numbers->batchStarted();
         const int writtenBefore = outcome.written;
         const int skippedBefore = outcome.skipped;
-        for (int inBatch = 0; inBatch < batchSize && row <= run.lastRow; ++inBatch, ++row) {
-            ImportRow cells(sheet, row);
+        for (int inBatch = 0; inBatch < batchSize && row <= lastRow; ++inBatch, ++row) {
+            std::optional<ImportRow> cells;
             QString reason;
             bool failed = true;
             if (numbers)
                 numbers->rowStarted();
             try {
+                // A file that cannot be read further fails the row it was read for.
+                while (more && next.number < row)
+                    more = sheet.next(next);
+                cells.emplace(more && next.number == row ? next : noCells, row);
                 // A row the reader could not take whole (a date before 1900) is refused, naming its cell.
-                if (const QString refused = sheet.rowRefusal(row); !refused.isEmpty())
-                    throw ImportCellError(row, 0, refused);
+                if (more && next.number == row && !next.refusal.isEmpty())
+                    throw ImportCellError(row, 0, next.refusal);
                 db::Transaction savepoint(database);
-                const bool written = run.writeRow(cells);
+                const bool written = run.writeRow(*cells);
                 savepoint.commit();
                 written ? ++outcome.written : ++outcome.skipped;
                 failed = false;
             } catch (const ImportCellError& e) {
+                reason = e.message();
+            } catch (const platform::SpreadsheetError& e) {
                 reason = e.message();
             } catch (const db::Abort&) {
                 // The rule that refused the row has said why.
@@ -209,7 +252,7 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
                 if (numbers)
                     numbers->rowFailed();
                 outcome.failedRow = row;
-                outcome.error = importFailureText(row, cells.column(), reason);
+                outcome.error = importFailureText(row, cells ? cells->column() : 0, reason);
                 break;
             }
             ++done;
@@ -219,7 +262,7 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
                 sinceText.restart();
             }
             if ((run.progress && !run.progress(done)) || progress.cancelRequested()) {
-                outcome.cancelled = row < run.lastRow;
+                outcome.cancelled = row < lastRow;
                 ++row;
                 break;
             }

@@ -20,10 +20,11 @@
 #include <stdexcept>
 
 #include "platform/sheet_address.h"
-#include "platform/spreadsheet_table.h"
+#include "platform/spreadsheet_rows.h"
 
 namespace db {
 class Database;
+class Field;
 class Table;
 } // namespace db
 
@@ -59,29 +60,39 @@ std::optional<double> importNumberText(const QString& text);
 // failure while the row is written names the cell.
 class ImportRow {
 public:
-    ImportRow(const platform::SpreadsheetTable& sheet, int row) : sheet_(sheet), row_(row) { }
+    // `cells` is the sheet's row of that number (none for a row that holds no cell).
+    ImportRow(const platform::SpreadsheetRow& cells, int row) : cells_(cells), row_(row) { }
 
     int row() const { return row_; }
     // The column last read (0 before the first read).
     int column() const { return column_; }
 
+    // The reads below refuse a cell that does not hold what its field needs with a message that
+    // names the field by `caption`, the text of its box on the import screen (none: "Yazılan ...").
+
+    // The cell as the reader gave it.
+    const platform::SpreadsheetCell& cell(int column) const;
     // The cell's value as text (numbers with a decimal comma, dates dd.MM.yyyy).
     QString text(int column) const;
-    // An empty cell gives 0; a text is read by importNumberText; anything else throws.
-    double number(int column) const;
+    // An empty cell gives 0; a text is read by importNumberText (a well-formed number beyond the
+    // program's limit is "çok büyük", anything else "bir sayı değil"); anything else throws.
+    double number(int column, const QString& caption = {}) const;
     // An empty cell gives a blank (invalid) value; a date cell its date; a text dd.MM.yyyy.
-    QVariant date(int column) const;
+    QVariant date(int column, const QString& caption = {}) const;
     // An empty cell gives a blank value; a time cell its time; a text HH:mm:ss.
-    QVariant time(int column) const;
+    QVariant time(int column, const QString& caption = {}) const;
     // The value of a field of the given kind.
-    QVariant value(int column, CellKind kind) const;
+    QVariant value(int column, CellKind kind, const QString& caption = {}) const;
+    // Puts the cell's value of the given kind into the field (an empty cell clears it). A text
+    // longer than the field holds is refused, never cut: "\"<caption>\" alanına yazılan \"...\" çok
+    // uzun: bu alana en çok N karakter yazılabilir." — the run stops at the row, which the failure
+    // text names with its column. A value the field itself refuses is told with the caption too.
+    void assign(db::Field& field, int column, CellKind kind, const QString& caption) const;
     // Every cell is read: a failure from here on (the post) names the row only.
     void readingDone() { column_ = 0; }
 
 private:
-    const platform::SpreadsheetCell& cell(int column) const;
-
-    const platform::SpreadsheetTable& sheet_;
+    const platform::SpreadsheetRow& cells_;
     int row_;
     mutable int column_ = 0;
 };
@@ -120,10 +131,13 @@ struct ImportRun {
 // The progress window's text after `done` of `total` rows.
 QString importProgressText(const QString& title, int total, int done);
 
-// Runs the rows first..last of the sheet (none when last < first), on the program's progress
+// Runs the rows first..last of the sheet (none when last < first); a range that runs past the
+// sheet's last row holding a cell ends there — rows beyond it are no rows. On the program's progress
 // window (ui::progress()) with its cancel button: a cancel, there or by run.progress, stops the
 // run between two rows.
-ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run);
+// The rows are read one by one as they are written (the reader gives those holding a cell; the
+// rows between them are empty rows).
+ImportOutcome runImport(const db::Database& database, platform::SpreadsheetRowReader& sheet, const ImportRun& run);
 
 // What the screen tells after a run that failed or was cancelled (empty after a run that went
 // through): the failure, or the cancel, with the rows kept and where the batch is listed

@@ -37,6 +37,7 @@
 #include "platform/colors.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
+#include "platform/spreadsheet_rows.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
 #include "ui/file_picker.h"
@@ -617,7 +618,7 @@ QWidget* Tbar_kart_F::buildImportPanel()
         box->addItems(letters);
         box->setObjectName(i == 0 ? QStringLiteral("excel_barkod_no") : QStringLiteral("excel_yazi_%1").arg(i));
         importColumns_[static_cast<size_t>(i)] = box;
-        const QString caption = i == 0 ? QStringLiteral("BARKOD NUMARASI :") : QStringLiteral("Yazı Ekle -%1 :").arg(i);
+        const QString caption = labelImportCaption(i) + QStringLiteral(" :");
         cg->addWidget(new QLabel(caption, columns), i, 0);
         cg->addWidget(new QLabel(QStringLiteral("Exceldeki"), columns), i, 1);
         cg->addWidget(box, i, 2);
@@ -1284,9 +1285,11 @@ void Tbar_kart_F::runImport()
                                                            QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return;
-    platform::SpreadsheetTable sheet;
+    // Read through once here (a file that cannot be read is told before any row is written), then
+    // row by row as the rows are written.
+    std::unique_ptr<platform::SpreadsheetRowReader> sheet;
     try {
-        sheet = platform::readSpreadsheet(path);
+        sheet = platform::openSpreadsheetRows(path);
     } catch (const platform::SpreadsheetError& e) {
         ui::messages().error(QStringLiteral("HATA"), QString::fromUtf8(e.what()));
         return;
@@ -1299,7 +1302,7 @@ void Tbar_kart_F::runImport()
     for (size_t i = 0; i < 10; ++i)
         request.textColumns[i] = importColumns_[i + 1]->currentText().trimmed();
 
-    const int total = std::max(0, importEndRow(sheet, request) - *first + 1);
+    const int total = std::max(0, importEndRow(*sheet, request) - *first + 1);
     progressTotal_->setText(QStringLiteral("Toplam %1 Kayıt Alınacak").arg(total));
     progress_->setRange(0, std::max(1, total));
     progress_->setValue(0);
@@ -1310,7 +1313,7 @@ void Tbar_kart_F::runImport()
     LabelImportNotes notes;
     try {
         importLabelRows(
-            data_, sheet, request,
+            data_, *sheet, request,
             [this](int n) {
                 progress_->setValue(n);
                 progressRow_->setText(QStringLiteral("%1. Kayıt İşleniyor..").arg(n));

@@ -47,7 +47,7 @@ QStringList StockCardImportScreen::keyWords(const std::map<QString, int>& column
     return stock::cardImportKeyWords(columns);
 }
 
-core::ImportOutcome StockCardImportScreen::importRows(const platform::SpreadsheetTable& sheet,
+core::ImportOutcome StockCardImportScreen::importRows(platform::SpreadsheetRowReader& sheet,
                                                       const core::CardImportPass& pass, bool update)
 {
     auto settings = pass.settings<stock::CardImportSettings>();
