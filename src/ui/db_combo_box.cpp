@@ -83,8 +83,11 @@ void DbComboBox::loadValue()
     loading_ = true;
     const db::Field* f = link_.field();
     const QString value = f ? f->asString() : QString();
-    if (lineEdit())
-        lineEdit()->setMaxLength(f && f->isTextual() && f->size() > 0 ? f->size() : 32767);
+    // Setting the length again would drop the user's selection (the line edit re-sets its text),
+    // so that typing over a selected value would append to it.
+    const int maxLength = f && f->isTextual() && f->size() > 0 ? f->size() : 32767;
+    if (lineEdit() && lineEdit()->maxLength() != maxLength)
+        lineEdit()->setMaxLength(maxLength);
     const int i = value.isEmpty() ? -1 : indexOfStored(value);
     if (isEditable()) {
         if (currentIndex() != i)

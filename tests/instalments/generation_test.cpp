@@ -229,8 +229,11 @@ TEST_F(Generation, PayingWhatTheScreenShowsClosesThePlan)
               12);
     EXPECT_EQ(scalar("SELECT TOPLAM_BAKIYE FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0.0);
     // A payment typed with more decimals than money has is kept as money.
-    addPayment(0.004999, QDate(2024, 2, 2));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1 AND TAKSITLENEN_TUTAR = 0",
+    // (The plan is paid already: the cent more is told as an overpayment and still kept.)
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun!",
+                                          .text = " Toplam Ödeme Tutarı, Toplam Taksitlenen Tutardan Daha Büyük!"});
+    addPayment(0.014999, QDate(2024, 2, 2));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1 AND TAKSITLENEN_TUTAR = 0.01",
                     {planNo}),
               1);
 }

@@ -75,6 +75,8 @@ TEST_F(DbChoiceTest, ComboShowsItsWordsAndStoresTheirCodes)
     rate->setChoices({{QString(), QString()},
                       {QStringLiteral("Döviz Satış Kurunu Kullan"), QStringLiteral("SATIS")},
                       {QStringLiteral("Döviz Alış  Kurunu Kullan"), QStringLiteral("ALIS")}});
+    auto* paper = add<ui::DbComboBox>("ADI");
+    paper->setChoices({{QStringLiteral("Özel"), QStringLiteral("Custom")}, {QStringLiteral("A4"), QStringLiteral("A4")}});
     show();
     const struct {
         const char* stored;
@@ -94,8 +96,6 @@ TEST_F(DbChoiceTest, ComboShowsItsWordsAndStoresTheirCodes)
     EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("ALIS"));
     data.cards->post();
 
-    auto* paper = add<ui::DbComboBox>("ADI");
-    paper->setChoices({{QStringLiteral("Özel"), QStringLiteral("Custom")}, {QStringLiteral("A4"), QStringLiteral("A4")}});
     data.cards->edit();
     field("ADI").setAsString(QStringLiteral("Custom"));
     data.cards->post();
