@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/read_back.h"
+#include "../support/recording_opener.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_hrk_U.h"
 #include "accounts/forms/yc_hrkt_U.h"
@@ -17,6 +20,7 @@
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
 #include "db/table.h"
+#include "report/output.h"
 
 namespace kvtest {
 namespace {
@@ -178,6 +182,149 @@ TEST_F(MovementReport, ThePrintEndsWithTheTotals)
     EXPECT_GT(normal.report().summary().height, 0);
     Tyc_hrkt_F old(data(), true);
     EXPECT_EQ(old.report().documentName, QStringLiteral("CARİ ESKİ HAREKETLERİ"));
+}
+
+// The print and the sheet over movements in TL, USD and EUR: the columns and their headings, each
+// amount beside its own currency, the totals per currency under their headings.
+TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHeadings)
+{
+    addAccount(QStringLiteral("Çok Dövizli Ticaret"));
+    addDated({{2026, 3, 6}, {14, 0}, 1150.5, true});
+    addDated({{2026, 3, 7}, {15, 0}, 5, false, QStringLiteral("EUR"), 35});
+    addDated({{2026, 3, 8}, {16, 0}, 1234.5, true, QStringLiteral("USD"), 0});
+    auto s = open();
+
+    struct Movement {
+        const char* date;
+        const char* amount; // as printed
+        const char* symbol;
+        const char* side;
+        double value;
+    };
+    const Movement movements[] = {
+        {"01.03.2026", "100,00", "TL", "Borç", 100},       {"02.03.2026", "40,00", "TL", "Alacak", 40},
+        {"03.03.2026", "50,00", "USD", "Borç", 50},        {"04.03.2026", "10,00", "USD", "Alacak", 10},
+        {"05.03.2026", "70,00", "TL", "Alacak", 70},       {"06.03.2026", "1.150,50", "TL", "Borç", 1150.5},
+        {"07.03.2026", "5,00", "EUR", "Alacak", 5},        {"08.03.2026", "1.234,50", "USD", "Borç", 1234.5},
+    };
+    struct Total {
+        const char* symbol;
+        const char* debit;
+        const char* credit;
+        const char* balance;
+        const char* word;
+        double debitValue, creditValue, balanceValue;
+    };
+    const Total totals[] = {
+        {"TL", "1.250,50", "110,00", "1.140,50", "BORÇ", 1250.5, 110, 1140.5},
+        {"USD", "1.284,50", "10,00", "1.274,50", "BORÇ", 1284.5, 10, 1274.5},
+        {"EUR", "0,00", "5,00", "5,00", "ALACAK", 0, 5, 5},
+    };
+
+    // Both layouts: the whole report and the old movements of one account.
+    struct Layout {
+        bool oldMovements;
+        QStringList heads;
+        QStringList titleWords;
+    };
+    const Layout layoutsToPrint[] = {
+        {false,
+         {QStringLiteral("İ.Tarihi"), QStringLiteral("Saat"), QStringLiteral("Adı-Soyadı"), QStringLiteral("İşl.Türü"),
+          QStringLiteral("Tutar"), QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi"), QStringLiteral("Açıklama")},
+         {QStringLiteral("CARİ HAREKET RAPORU")}},
+        {true,
+         {QStringLiteral("İ.Tarihi"), QStringLiteral("Saat"), QStringLiteral("İ.Türü"), QStringLiteral("Tutar"),
+          QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi"), QStringLiteral("Açıklama"), QStringLiteral("Evrak No.")},
+         {QStringLiteral("CARİ ESKİ HAREKETLERİ"), QStringLiteral("Tic. Ünvanı : Ayşe Ticaret")}},
+    };
+    for (const Layout& layout : layoutsToPrint) {
+        SCOPED_TRACE(layout.oldMovements ? "old movements" : "movements");
+        const QString pdf = layouts.filePath(QStringLiteral("hareketler.pdf"));
+        {
+            Tyc_hrkt_F print(data(), layout.oldMovements);
+            report::exportPdf(print.report(), pdf);
+        }
+        const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
+        ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
+        const qsizetype heads = printed.find(layout.heads);
+        ASSERT_GE(heads, 0) << printed.dump();
+        for (const QString& words : layout.titleWords) {
+            const qsizetype line = printed.find({words});
+            EXPECT_GE(line, 0) << words.toStdString() << "\n" << printed.dump();
+            EXPECT_LT(line, heads);
+        }
+        const qsizetype captions = printed.find({QStringLiteral("Hesap"), QStringLiteral("Borçlar Genel Toplamı"),
+                                                 QStringLiteral("Alacaklar Genel Toplamı"),
+                                                 QStringLiteral("Genel Toplam Bakiye"), QStringLiteral("Bakiye Türü")},
+                                                heads + 1);
+        ASSERT_GT(captions, heads) << printed.dump();
+        qsizetype at = heads;
+        for (const Movement& m : movements) {
+            SCOPED_TRACE(m.date);
+            at = printed.find({QLatin1String(m.date), QString::fromUtf8(m.amount) + QLatin1Char(' '),
+                               QLatin1Char(' ') + QLatin1String(m.symbol) + QLatin1Char(' '),
+                               QString::fromUtf8(m.side)},
+                              at + 1);
+            EXPECT_GT(at, heads) << printed.dump();
+            EXPECT_LT(at, captions);
+        }
+        at = captions;
+        for (const Total& t : totals) {
+            SCOPED_TRACE(t.symbol);
+            at = printed.find({QLatin1String(t.symbol), QString::fromUtf8(t.debit), QString::fromUtf8(t.credit),
+                               QString::fromUtf8(t.balance), QString::fromUtf8(t.word)},
+                              at + 1);
+            EXPECT_GT(at, captions) << printed.dump();
+        }
+    }
+
+    RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString path = layouts.filePath(QStringLiteral("hareketler.xlsx"));
+    boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    s->exportList();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const testsupport::SheetCells sheet = testsupport::sheetCells(path, 20, 20);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("CARİ HAREKET RAPORU"));
+    const QStringList headings = {
+        QStringLiteral(" İşlem Tarihi "),   QStringLiteral(" İşlem Saati"),      QStringLiteral("Ticari Ünvanı"),
+        QStringLiteral(" Cari Adı - Soyadı"), QStringLiteral("İşlem Tutarı "),   QStringLiteral("P.Birimi"),
+        QStringLiteral(" Tutar Türü"),      QStringLiteral(" İşlem  Türü"),      QStringLiteral(" Evrak No"),
+        QStringLiteral(" Açıklama"),        QStringLiteral(" Vade Tarihi"),      QStringLiteral(" Özel  Kodu"),
+        QStringLiteral(" Cari Kodu"),       QStringLiteral(" Cari Grubu"),       QStringLiteral(" Cari Özel Kod 1"),
+        QStringLiteral(" Cari Özel Kod 2"), QStringLiteral("Banka"),             QStringLiteral("CH.Kodu"),
+        QStringLiteral("Toplu İşlem No"),   QStringLiteral("CH.No"),
+    };
+    for (int c = 1; c <= headings.size(); ++c)
+        EXPECT_EQ(sheet.text(3, c), headings.at(c - 1)) << "column " << c;
+    // The list is in movement-date order: row 4 on.
+    for (int i = 0; i < int(std::size(movements)); ++i) {
+        const Movement& m = movements[i];
+        SCOPED_TRACE(m.date);
+        EXPECT_TRUE(sheet.at(4 + i, 5).isDouble());
+        EXPECT_DOUBLE_EQ(sheet.at(4 + i, 5).toDouble(), m.value);
+        EXPECT_EQ(sheet.text(4 + i, 6), QLatin1String(m.symbol));
+        EXPECT_EQ(sheet.text(4 + i, 7), QString::fromUtf8(m.side));
+    }
+    // One empty row, the totals' headings, a row per currency.
+    const int captionRow = 4 + int(std::size(movements)) + 1;
+    EXPECT_TRUE(sheet.at(captionRow - 1, 1).isNull());
+    const QStringList totalHeadings = {QStringLiteral(" Hesap"), QStringLiteral(" Toplam Borç"),
+                                       QStringLiteral(" Toplam Alacak"), QStringLiteral(" Toplam Bakiye"),
+                                       QStringLiteral(" Bakiye Türü")};
+    for (int c = 1; c <= totalHeadings.size(); ++c)
+        EXPECT_EQ(sheet.text(captionRow, c), totalHeadings.at(c - 1)) << "column " << c;
+    for (int i = 0; i < int(std::size(totals)); ++i) {
+        const Total& t = totals[i];
+        SCOPED_TRACE(t.symbol);
+        const int row = captionRow + 1 + i;
+        EXPECT_EQ(sheet.text(row, 1), QLatin1String(t.symbol));
+        EXPECT_DOUBLE_EQ(sheet.at(row, 2).toDouble(), t.debitValue);
+        EXPECT_DOUBLE_EQ(sheet.at(row, 3).toDouble(), t.creditValue);
+        EXPECT_DOUBLE_EQ(sheet.at(row, 4).toDouble(), t.balanceValue);
+        EXPECT_EQ(sheet.text(row, 5), QString::fromUtf8(t.word));
+    }
 }
 
 } // namespace

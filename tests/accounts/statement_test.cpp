@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
+#include "../support/read_back.h"
+#include "../support/recording_opener.h"
 #include "../support/xlsx_compare.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_bky_U.h"
@@ -243,6 +245,186 @@ TEST_F(Statement, SpreadsheetCarryOverBlockAndTimesToTheMinute)
     EXPECT_EQ(sheet.text(3, 1), QStringLiteral(" İşlem Tarihi "));
     EXPECT_EQ(sheet.text(4, 1), QStringLiteral("01.03.2026"));
     streamed();
+}
+
+// The print and the sheet of a statement in TL, USD and EUR from a start moment, with the amount in
+// one column and with debit and credit apart: the carry-over per currency, each movement's amount
+// beside its currency with its running balance, the totals per currency, each under its headings.
+TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
+{
+    addDated({{2026, 3, 4}, {9, 0}, 25, false, QStringLiteral("EUR"), 35});
+    addDated({{2026, 3, 4}, {10, 0}, 1234.5, true, QStringLiteral("EUR"), 0});
+
+    struct Movement {
+        const char* date;
+        const char* time;
+        const char* symbol;
+        const char* side;
+        const char* amount; // printed in one column, with its side
+        const char* apart;  // printed as debit and credit
+        const char* running; // the running balance and its word, as printed
+        double value, runningValue;
+        const char* word;
+    };
+    const Movement movements[] = {
+        {"02.03.2026", "10:00", "TL", "Alacak", R"(50,00 TL\s+Alacak)", R"(0,00\s+50,00 TL)", R"(40,00 B)", 50, 40, "B"},
+        {"02.03.2026", "11:00", "USD", "Borç", R"(40,00 USD\s+Borç)", R"(40,00\s+0,00 USD)", R"(40,00 B)", 40, 40, "B"},
+        {"03.03.2026", "08:00", "USD", "Alacak", R"(40,00 USD\s+Alacak)", R"(0,00\s+40,00 USD)", R"(0,00 S)", 40, 0,
+         "S"},
+        {"03.03.2026", "09:00", "TL", "Borç", R"(10,00 TL\s+Borç)", R"(10,00\s+0,00 TL)", R"(50,00 B)", 10, 50, "B"},
+        {"04.03.2026", "09:00", "EUR", "Alacak", R"(25,00 EUR\s+Alacak)", R"(0,00\s+25,00 EUR)", R"(25,00 A)", 25, 25,
+         "A"},
+        {"04.03.2026", "10:00", "EUR", "Borç", R"(1\.234,50 EUR\s+Borç)", R"(1\.234,50\s+0,00 EUR)",
+         R"(1\.209,50 B)", 1234.5, 1209.5, "B"},
+    };
+    struct Total {
+        const char* symbol;
+        const char* balance; // as printed
+        const char* word;    // as printed
+        double debit, credit, balanceValue;
+        const char* storedWord;
+    };
+    const Total carried[] = {
+        {"TL", "90,00", "BORÇLU", 120, 30, 90, "BORÇ"},
+        {"USD", "0,00", "SIFIR", 0, 0, 0, "SIFIR"},
+        {"EUR", "0,00", "SIFIR", 0, 0, 0, "SIFIR"},
+    };
+    const Total totals[] = {
+        {"TL", "50,00", "BORÇLU", 130, 80, 50, "BORÇ"},
+        {"USD", "0,00", "SIFIR", 40, 40, 0, "SIFIR"},
+        {"EUR", "1.209,50", "BORÇLU", 1234.5, 25, 1209.5, "BORÇ"},
+    };
+    const QStringList totalHeadings = {QStringLiteral(" Hesap"), QStringLiteral(" Toplam Borç"),
+                                       QStringLiteral(" Toplam Alacak"), QStringLiteral(" Toplam Bakiye"),
+                                       QStringLiteral(" Bakiye Türü")};
+    const QStringList headings = {
+        QStringLiteral(" İşlem Tarihi "),   QStringLiteral(" İşlem Saati"),      QStringLiteral(" Cari Adı - Soyadı"),
+        QStringLiteral("İşlem Tutarı "),    QStringLiteral("P.Birimi"),          QStringLiteral(" Tutar Türü"),
+        QStringLiteral("Devir Tutarı"),     QStringLiteral("D.T"),               QStringLiteral(" İşlem  Türü"),
+        QStringLiteral(" Evrak No"),        QStringLiteral(" Açıklama"),         QStringLiteral(" Vade Tarihi"),
+        QStringLiteral(" Özel  Kodu"),      QStringLiteral(" Cari Kodu"),        QStringLiteral(" Cari Grubu"),
+        QStringLiteral(" Cari Özel Kod 1"), QStringLiteral(" Cari Özel Kod 2"), QStringLiteral("Ticari Ünvanı"),
+        QStringLiteral("CH.Kodu"),
+    };
+
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "debit and credit apart" : "the amount in one column");
+        db::Table& settings = data().i_ayar();
+        settings.edit();
+        settings.fieldByName(QStringLiteral("LOGICAL13")).setAsBoolean(apart);
+        settings.post();
+        auto s = open();
+        listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+
+        // The print, as "Yazdır" and the PDF button lay it out, without the invoice lines.
+        platform::appState().setFlag(accounts::extre_fatura_detaysiz, true);
+        const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
+        {
+            Tyc_hra_F print(data(), Tyc_hra_F::Engine::LayoutFile);
+            ASSERT_TRUE(print.ready());
+            report::exportPdf(print.report(), pdf);
+        }
+        platform::appState().setFlag(accounts::extre_fatura_detaysiz, false);
+        const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
+        ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
+        const qsizetype caption = printed.find({QStringLiteral("02.03.2026 Tarihine ; Saat 10:00:00 İtibarıyla ;"),
+                                                QStringLiteral("Hesap"), QStringLiteral("Devreden Miktar"),
+                                                QStringLiteral("Bakiye Türü")});
+        ASSERT_GE(caption, 0) << printed.dump();
+        qsizetype at = caption;
+        for (const Total& t : carried) {
+            SCOPED_TRACE(std::string("carried ") + t.symbol);
+            at = printed.find({QLatin1String(t.symbol), QString::fromUtf8(t.balance), QString::fromUtf8(t.word)},
+                              at + 1);
+            EXPECT_GT(at, caption) << printed.dump();
+        }
+        QStringList heads = {QStringLiteral("İşlem Tarihi"), QStringLiteral("Saati"), QStringLiteral("İşlem Türü"),
+                             QStringLiteral("Devir Tutarı")};
+        if (apart)
+            heads << QStringLiteral("Borç") << QStringLiteral("Alacak");
+        const qsizetype headLine = printed.find(heads, caption);
+        ASSERT_GT(headLine, caption) << printed.dump();
+        at = headLine;
+        for (const Movement& m : movements) {
+            SCOPED_TRACE(std::string(m.date) + " " + m.time);
+            const QRegularExpression row(QStringLiteral("%1\\s+%2\\s+%3.*\\s%4$")
+                                             .arg(QLatin1String(m.date), QLatin1String(m.time),
+                                                  QString::fromUtf8(apart ? m.apart : m.amount),
+                                                  QLatin1String(m.running)));
+            qsizetype found = -1;
+            for (qsizetype i = at + 1; i < printed.lines.size() && found < 0; ++i)
+                if (printed.lines[i].trimmed().contains(row))
+                    found = i;
+            EXPECT_GT(found, at) << row.pattern().toStdString() << "\n" << printed.dump();
+            at = std::max(at, found);
+        }
+        const qsizetype summary = printed.find(
+            {QStringLiteral("Hesap"), QStringLiteral("Genel Toplam"), QStringLiteral("Bky.Türü")}, at + 1);
+        ASSERT_GT(summary, at) << printed.dump();
+        at = summary;
+        for (const Total& t : totals) {
+            SCOPED_TRACE(std::string("total ") + t.symbol);
+            at = printed.find({QLatin1String(t.symbol), QString::fromUtf8(t.balance), QString::fromUtf8(t.word)},
+                              at + 1);
+            EXPECT_GT(at, summary) << printed.dump();
+        }
+
+        // The sheet: the carry-over block, the statement, its totals.
+        RecordingOpener opener;
+        platform::ScopedFileOpener useOpener(opener);
+        const QString path = layouts.filePath(QStringLiteral("extre.xlsx"));
+        boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+        s->exportList();
+        ASSERT_EQ(opener.opened.size(), 1u);
+        const testsupport::SheetCells sheet = testsupport::sheetCells(path, 24, 24);
+        ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+        EXPECT_EQ(sheet.text(1, 1), QStringLiteral("AYRINTILI HESAP EXTRESİ"));
+        EXPECT_EQ(sheet.text(2, 1), QStringLiteral("02.03.2026 TARİHİNE ; Saat 10:00:00 İTİBARIYLA DEVREDEN;"));
+        const auto expectTotals = [&](int captionRow, const auto& rows) {
+            for (int c = 1; c <= totalHeadings.size(); ++c)
+                EXPECT_EQ(sheet.text(captionRow, c), totalHeadings.at(c - 1)) << "row " << captionRow << " column " << c;
+            int row = captionRow + 1;
+            for (const Total& t : rows) {
+                SCOPED_TRACE(t.symbol);
+                EXPECT_EQ(sheet.text(row, 1), QLatin1String(t.symbol));
+                EXPECT_DOUBLE_EQ(sheet.at(row, 2).toDouble(), t.debit);
+                EXPECT_DOUBLE_EQ(sheet.at(row, 3).toDouble(), t.credit);
+                EXPECT_DOUBLE_EQ(sheet.at(row, 4).toDouble(), t.balanceValue);
+                EXPECT_EQ(sheet.text(row, 5), QString::fromUtf8(t.storedWord));
+                ++row;
+            }
+        };
+        expectTotals(3, carried);
+        EXPECT_EQ(sheet.text(8, 2), QStringLiteral("DEVİR SONRASI "));
+        EXPECT_EQ(sheet.text(8, 3), QStringLiteral(" HAREKETLER;"));
+        // Debit and credit have columns of their own only with the company setting.
+        QStringList shown = headings;
+        if (apart)
+            shown << QStringLiteral("Borç") << QStringLiteral("Alacak");
+        shown << QStringLiteral("CH.No");
+        for (int c = 1; c <= shown.size(); ++c)
+            EXPECT_EQ(sheet.text(9, c), shown.at(c - 1)) << "column " << c;
+        EXPECT_TRUE(sheet.at(9, shown.size() + 1).isNull());
+        for (int i = 0; i < int(std::size(movements)); ++i) {
+            const Movement& m = movements[i];
+            SCOPED_TRACE(std::string(m.date) + " " + m.time);
+            const int row = 10 + i;
+            EXPECT_DOUBLE_EQ(sheet.at(row, 4).toDouble(), m.value);
+            EXPECT_EQ(sheet.text(row, 5), QLatin1String(m.symbol));
+            EXPECT_EQ(sheet.text(row, 6), QString::fromUtf8(m.side));
+            EXPECT_DOUBLE_EQ(sheet.at(row, 7).toDouble(), m.runningValue);
+            EXPECT_EQ(sheet.text(row, 8), QLatin1String(m.word));
+            if (apart) {
+                const bool debit = QString::fromUtf8(m.side) == QStringLiteral("Borç");
+                EXPECT_DOUBLE_EQ(sheet.at(row, 20).toDouble(), debit ? m.value : 0);
+                EXPECT_DOUBLE_EQ(sheet.at(row, 21).toDouble(), debit ? 0 : m.value);
+            }
+        }
+        const int captionRow = 10 + int(std::size(movements)) + 1;
+        EXPECT_TRUE(sheet.at(captionRow - 1, 1).isNull());
+        expectTotals(captionRow, totals);
+        s->close();
+    }
 }
 
 TEST_F(Statement, PrintedWordsAndCarryOverCaption)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "../support/external_tool.h"
+#include "../support/read_back.h"
 #include "../support/recording_opener.h"
 #include "../support/screen_test_support.h"
 #include "core/startup/globals.h"
@@ -575,6 +577,227 @@ print(json.dumps([[ws.cell(row, col).value for col in range(1, 9)] for row in ra
     EXPECT_DOUBLE_EQ(cell(8, 3).toDouble(), 40);
     EXPECT_DOUBLE_EQ(cell(8, 4).toDouble(), 310.5);
     s.close();
+}
+
+// The movement report's print and sheet over instalments in TL, USD and EUR: the columns under
+// their headings, each amount beside its currency, the sales and purchase totals per currency.
+TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurrency)
+{
+    const double tl = addPlan({.customer = "Ömer Çelik", .sale = true});
+    const double usd = addPlan({.customer = "Ayşe Şen", .sale = true, .currency = "USD"});
+    const double eur = addPlan({.customer = "İpek Işık", .sale = false, .currency = "EUR"});
+    addRow({.plan = tl, .amount = 1000, .paid = 400, .due = QDate(2024, 1, 15), .customer = "Ömer Çelik"});
+    addRow({.plan = usd, .currency = "USD", .amount = 300, .paid = 100, .due = QDate(2024, 1, 20),
+            .customer = "Ayşe Şen"});
+    addRow({.plan = tl, .amount = 250.5, .due = QDate(2024, 2, 15), .customer = "Ömer Çelik"});
+    addRow({.plan = eur, .sale = false, .currency = "EUR", .amount = 500, .paid = 125.5, .due = QDate(2024, 3, 1),
+            .customer = "İpek Işık"});
+    auto s = open<instalments::Trt_hrk_F>();
+
+    struct Row {
+        const char* due;
+        const char* side;
+        const char* customer;
+        const char* amount; // as printed
+        const char* paid;
+        const char* left;
+        const char* symbol;
+        const char* state;
+        double amountValue, paidValue, leftValue;
+    };
+    const Row rows[] = {
+        {"15.01.2024", "Satış", "Ömer Çelik", "1.000,00", "400,00", "600,00", "TL", "Eksik Ödeme", 1000, 400, 600},
+        {"20.01.2024", "Satış", "Ayşe Şen", "300,00", "100,00", "200,00", "USD", "Eksik Ödeme", 300, 100, 200},
+        {"15.02.2024", "Satış", "Ömer Çelik", "250,50", "0,00", "250,50", "TL", "Ödenmedi", 250.5, 0, 250.5},
+        {"01.03.2024", "Alış", "İpek Işık", "500,00", "125,50", "374,50", "EUR", "Eksik Ödeme", 500, 125.5, 374.5},
+    };
+    struct Total {
+        const char* symbol;
+        const char* kind;  // the printed side
+        const char* sums;  // the three printed amounts, in a row
+        double values[6];  // the sheet: sales, paid, left, purchases, paid, left
+    };
+    const Total totals[] = {
+        {"TL", "Taksitli Satışlarda", R"(1\.250,50\s+400,00\s+850,50)", {1250.5, 400, 850.5, 0, 0, 0}},
+        {"USD", "Taksitli Satışlarda", R"(300,00\s+100,00\s+200,00)", {300, 100, 200, 0, 0, 0}},
+        {"EUR", "Taksitli Alışlarda", R"(500,00\s+125,50\s+374,50)", {0, 0, 0, 500, 125.5, 374.5}},
+    };
+
+    const QString pdf = layouts.filePath(QStringLiteral("taksit_hareket.pdf"));
+    s->printTo([&](report::Report& r) { report::exportPdf(r, pdf); });
+    const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
+    ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
+    const qsizetype heads = printed.find({QStringLiteral("T.Tarihi"), QStringLiteral("Türü"),
+                                          QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("Taksit Tutarı"),
+                                          QStringLiteral("Ödenen"), QStringLiteral("Kalan"), QStringLiteral("Açıklama")});
+    ASSERT_GE(heads, 0) << printed.dump();
+    const qsizetype captions = printed.find({QStringLiteral("Hesap"), QStringLiteral("Hesap Türü"),
+                                             QStringLiteral("Toplam Taksitlenen Tutar"),
+                                             QStringLiteral("Toplam Ödenen Tutar"), QStringLiteral("Toplam Kalan Tutar")},
+                                            heads + 1);
+    ASSERT_GT(captions, heads) << printed.dump();
+    qsizetype at = heads;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.due);
+        at = printed.find({QLatin1String(r.due), QString::fromUtf8(r.side), QString::fromUtf8(r.customer),
+                           QString::fromUtf8(r.amount), QString::fromUtf8(r.paid), QString::fromUtf8(r.left) +
+                           QLatin1Char(' '), QLatin1Char(' ') + QLatin1String(r.symbol)},
+                          at + 1);
+        EXPECT_GT(at, heads) << printed.dump();
+        EXPECT_LT(at, captions);
+    }
+    // Each currency's block: its symbol, then its side's sums on the line of the side's words.
+    at = captions;
+    for (const Total& t : totals) {
+        SCOPED_TRACE(t.symbol);
+        const qsizetype symbol = printed.find({QLatin1Char(' ') + QLatin1String(t.symbol)}, at + 1);
+        ASSERT_GT(symbol, captions) << printed.dump();
+        qsizetype sums = -1;
+        for (qsizetype i = symbol; i < printed.lines.size() && i <= symbol + 3 && sums < 0; ++i)
+            if (printed.lines[i].contains(QString::fromUtf8(t.kind))
+                && printed.lines[i].contains(QRegularExpression(QString::fromUtf8(t.sums))))
+                sums = i;
+        EXPECT_GE(sums, symbol) << printed.dump();
+        at = symbol;
+    }
+
+    RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString path = layouts.filePath(QStringLiteral("taksit_hareket.xlsx"));
+    boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    s->exportList();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const testsupport::SheetCells sheet = testsupport::sheetCells(path, 14, 22);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("TAKSİT HAREKET RAPORU"));
+    const QStringList headings = {
+        QStringLiteral(" Taksit Tarihi"), QStringLiteral(" Cari Adı Soyadı"), QStringLiteral("Taksitlenen Tutar"),
+        QStringLiteral("P.Birimi"),       QStringLiteral("T.Türü"),           QStringLiteral("Ö.Durumu"),
+        QStringLiteral("Ödenen Tutar"),   QStringLiteral("Kalan Tutar"),      QStringLiteral("İşlem Türü"),
+        QStringLiteral("Evrak No"),       QStringLiteral("Açıklama"),         QStringLiteral(" Kefil Adı Soyadı"),
+        QStringLiteral("İşlem Tarihi"),   QStringLiteral("İşlem Saati"),      QStringLiteral("Cari Kodu"),
+        QStringLiteral("Cari Grubu"),     QStringLiteral("Kefil Kodu"),       QStringLiteral("Kefil Grubu"),
+        QStringLiteral("T.No"),           QStringLiteral("TH.Kodu"),          QStringLiteral("Th.No"),
+    };
+    for (int c = 1; c <= headings.size(); ++c)
+        EXPECT_EQ(sheet.text(3, c), headings.at(c - 1)) << "column " << c;
+    EXPECT_TRUE(sheet.at(3, headings.size() + 1).isNull());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.due);
+        const int row = 4 + i;
+        EXPECT_EQ(sheet.text(row, 2), QString::fromUtf8(r.customer));
+        EXPECT_DOUBLE_EQ(sheet.at(row, 3).toDouble(), r.amountValue);
+        EXPECT_EQ(sheet.text(row, 4), QLatin1String(r.symbol));
+        EXPECT_EQ(sheet.text(row, 5), QString::fromUtf8(r.side));
+        EXPECT_EQ(sheet.text(row, 6), QString::fromUtf8(r.state));
+        EXPECT_DOUBLE_EQ(sheet.at(row, 7).toDouble(), r.paidValue);
+        EXPECT_DOUBLE_EQ(sheet.at(row, 8).toDouble(), r.leftValue);
+    }
+    EXPECT_TRUE(sheet.at(8, 1).isNull());
+    const QStringList totalHeadings = {
+        QStringLiteral("Hesap"), QStringLiteral("Taksitli Satış Toplamı"), QStringLiteral("Satış Ödemeleri Toplamı"),
+        QStringLiteral("Satışlardan Kalan Toplamı"), QStringLiteral("Taksitli Alış Toplamı"),
+        QStringLiteral("Alış Ödemeleri Toplamı"), QStringLiteral("Alışlardan Kalan Toplamı"), QStringLiteral("Hesap")};
+    for (int c = 1; c <= totalHeadings.size(); ++c)
+        EXPECT_EQ(sheet.text(9, c), totalHeadings.at(c - 1)) << "column " << c;
+    for (int i = 0; i < int(std::size(totals)); ++i) {
+        const Total& t = totals[i];
+        SCOPED_TRACE(t.symbol);
+        EXPECT_EQ(sheet.text(10 + i, 1), QLatin1String(t.symbol));
+        for (int k = 0; k < 6; ++k)
+            EXPECT_DOUBLE_EQ(sheet.at(10 + i, 2 + k).toDouble(), t.values[k]) << "column " << 2 + k;
+        EXPECT_EQ(sheet.text(10 + i, 8), QLatin1String(t.symbol));
+    }
+}
+
+// The guarantor report's print and sheet over plans in TL, USD and EUR: each plan's sums beside its
+// currency, the grid's columns under their headings, no totals.
+TEST_F(InstalmentReports, TheGuarantorReportPrintsAndExportsEachPlanWithItsCurrency)
+{
+    addPlan({.customer = "Ömer Çelik", .sale = true, .total = 1000, .paid = 400, .guarantor = "Şule Kaya",
+             .date = QDate(2024, 1, 10)});
+    addPlan({.customer = "Ayşe Şen", .sale = true, .currency = "USD", .total = 300, .paid = 100,
+             .guarantor = "Deniz Ak", .date = QDate(2024, 1, 20)});
+    addPlan({.customer = "İpek Işık", .sale = false, .currency = "EUR", .total = 1500.75, .paid = 125.5,
+             .guarantor = "Gül Er", .date = QDate(2024, 2, 5)});
+    auto s = open<instalments::Trt_kfl_F>();
+
+    struct Plan {
+        const char* date;
+        const char* side;
+        const char* customer;
+        const char* guarantor;
+        const char* total; // as printed
+        const char* paid;
+        const char* left;
+        const char* symbol;
+        double totalValue, paidValue, leftValue;
+    };
+    const Plan plans[] = {
+        {"10.01.2024", "Satış", "Ömer Çelik", "Şule Kaya", "1.000,00", "400,00", "600,00", "TL", 1000, 400, 600},
+        {"20.01.2024", "Satış", "Ayşe Şen", "Deniz Ak", "300,00", "100,00", "200,00", "USD", 300, 100, 200},
+        {"05.02.2024", "Alış", "İpek Işık", "Gül Er", "1.500,75", "125,50", "1.375,25", "EUR", 1500.75, 125.5,
+         1375.25},
+    };
+
+    const QString pdf = layouts.filePath(QStringLiteral("kefil.pdf"));
+    s->printTo([&](report::Report& r) { report::exportPdf(r, pdf); });
+    const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
+    ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
+    const qsizetype heads =
+        printed.find({QStringLiteral("İşl.Tarihi"), QStringLiteral("T.Türü"), QStringLiteral("Cari Adı-Soyadı"),
+                      QStringLiteral("Kefil Adı-Soyadı"), QStringLiteral("Topl.Taksitlenen"),
+                      QStringLiteral("Topl. Ödenen"), QStringLiteral("Topl. Kalan")});
+    ASSERT_GE(heads, 0) << printed.dump();
+    qsizetype at = heads;
+    for (const Plan& p : plans) {
+        SCOPED_TRACE(p.date);
+        at = printed.find({QLatin1String(p.date), QString::fromUtf8(p.side), QString::fromUtf8(p.customer),
+                           QString::fromUtf8(p.guarantor), QString::fromUtf8(p.total), QString::fromUtf8(p.paid),
+                           QString::fromUtf8(p.left) + QLatin1Char(' '), QLatin1Char(' ') + QLatin1String(p.symbol)},
+                          at + 1);
+        EXPECT_GT(at, heads) << printed.dump();
+    }
+
+    RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString path = layouts.filePath(QStringLiteral("kefil.xlsx"));
+    boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    s->exportList();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const testsupport::SheetCells sheet = testsupport::sheetCells(path, 12, 28);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("KEFİL RAPORU"));
+    const QStringList headings = {
+        QStringLiteral(" İşlem Tarihi"),      QStringLiteral(" İşlem Saati"),       QStringLiteral(" Cari Adı Soyadı"),
+        QStringLiteral(" Kefil Adı Soyadı"),  QStringLiteral(" Topl.Taksitlenen Tutar"), QStringLiteral(" P.Birimi"),
+        QStringLiteral(" Tkst.Türü"),         QStringLiteral(" Topl.Ödenen Tutar"), QStringLiteral(" Topl.Kalan Tutar"),
+        QStringLiteral(" Tak.Adedi"),         QStringLiteral(" İşlem Türü"),        QStringLiteral(" Evrak No"),
+        QStringLiteral("Özel Kod 1"),         QStringLiteral("Özel Kod 2"),         QStringLiteral("Tkst.Grubu"),
+        QStringLiteral("Cari Kodu"),          QStringLiteral("Cari Ev Tel"),        QStringLiteral("Cari İş Tel"),
+        QStringLiteral("Kefil Kodu"),         QStringLiteral("Kefil Ev Tel"),       QStringLiteral("Kefil İş Tel"),
+        QStringLiteral("Teslimat Durumu"),    QStringLiteral("Teslimat Tarihi"),    QStringLiteral("Genel Açıklama"),
+        QStringLiteral("Taksit Açıklaması"),  QStringLiteral(" Tkst.Kodu"),         QStringLiteral("T.No"),
+    };
+    for (int c = 1; c <= headings.size(); ++c)
+        EXPECT_EQ(sheet.text(3, c), headings.at(c - 1)) << "column " << c;
+    EXPECT_TRUE(sheet.at(3, headings.size() + 1).isNull());
+    for (int i = 0; i < int(std::size(plans)); ++i) {
+        const Plan& p = plans[i];
+        SCOPED_TRACE(p.date);
+        const int row = 4 + i;
+        EXPECT_EQ(sheet.text(row, 3), QString::fromUtf8(p.customer));
+        EXPECT_EQ(sheet.text(row, 4), QString::fromUtf8(p.guarantor));
+        EXPECT_DOUBLE_EQ(sheet.at(row, 5).toDouble(), p.totalValue);
+        EXPECT_EQ(sheet.text(row, 6), QLatin1String(p.symbol));
+        EXPECT_EQ(sheet.text(row, 7), QString::fromUtf8(p.side));
+        EXPECT_DOUBLE_EQ(sheet.at(row, 8).toDouble(), p.paidValue);
+        EXPECT_DOUBLE_EQ(sheet.at(row, 9).toDouble(), p.leftValue);
+    }
+    // No totals below the list.
+    for (int row = 4 + int(std::size(plans)); row <= 12; ++row)
+        EXPECT_TRUE(sheet.at(row, 1).isNull()) << "row " << row;
 }
 
 TEST_F(InstalmentReports, TaksitHandsThePlanOverToItsSidesScreen)
