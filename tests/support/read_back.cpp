@@ -8,6 +8,21 @@
 
 namespace testsupport {
 
+namespace {
+
+// The fonts of the Tahoma and Verdana layouts join "fi" and "fl" into one glyph, which pdftotext
+// gives back as its ligature character; the text is read as the letters a search would type.
+QString withoutLigatures(QString text)
+{
+    const std::pair<char16_t, const char*> ligatures[] = {
+        {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
+    for (const auto& [ligature, letters] : ligatures)
+        text.replace(QChar(ligature), QLatin1String(letters));
+    return text;
+}
+
+} // namespace
+
 qsizetype PrintedLines::find(const QStringList& words, qsizetype from) const
 {
     for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
@@ -23,7 +38,7 @@ PrintedLines printedLines(const QString& pdf)
     if (!text.ok())
         printed.error = text.describe(QStringLiteral("pdftotext"));
     else
-        printed.lines = QString::fromUtf8(text.out).split(QLatin1Char('\n'));
+        printed.lines = withoutLigatures(QString::fromUtf8(text.out)).split(QLatin1Char('\n'));
     return printed;
 }
 

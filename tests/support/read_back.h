@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-// The lines of a printed PDF (pdftotext -layout).
+// The lines of a printed PDF (pdftotext -layout), with the letters of a ligature ("ﬁ") written out.
 struct PrintedLines {
     QStringList lines;
     QString error; // set when pdftotext failed
