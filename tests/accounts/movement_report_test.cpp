@@ -188,7 +188,7 @@ TEST_F(MovementReport, ThePrintEndsWithTheTotals)
 // amount beside its own currency, the totals per currency under their headings.
 TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHeadings)
 {
-    addAccount(QStringLiteral("Çok Dövizli Ticaret"));
+    const double many = addAccount(QStringLiteral("Çok Dövizli Ticaret"));
     addDated({{2026, 3, 6}, {14, 0}, 1150.5, true});
     addDated({{2026, 3, 7}, {15, 0}, 5, false, QStringLiteral("EUR"), 35});
     addDated({{2026, 3, 8}, {16, 0}, 1234.5, true, QStringLiteral("USD"), 0});
@@ -324,6 +324,35 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
         EXPECT_DOUBLE_EQ(sheet.at(row, 3).toDouble(), t.creditValue);
         EXPECT_DOUBLE_EQ(sheet.at(row, 4).toDouble(), t.balanceValue);
         EXPECT_EQ(sheet.text(row, 5), QString::fromUtf8(t.word));
+    }
+
+    // The old movements of one account: the sheet under that screen's title, the account's
+    // movements in their currencies and its totals.
+    s->close();
+    const platform::FlagGuard mode(accounts::eski_hareketler_modu);
+    auto old = open(many);
+    const QString oldPath = layouts.filePath(QStringLiteral("eski_hareketler.xlsx"));
+    boxes->expectSaveFile(oldPath, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    old->exportList();
+    ASSERT_EQ(opener.opened.size(), 2u);
+    const testsupport::SheetCells oldSheet = testsupport::sheetCells(oldPath, 12, 6);
+    ASSERT_TRUE(oldSheet.error.isEmpty()) << oldSheet.error.toStdString();
+    EXPECT_EQ(oldSheet.text(1, 1), QStringLiteral("Cari Eski Hareketleri"));
+    const std::pair<double, const char*> oldRows[] = {{1150.5, "TL"}, {5, "EUR"}, {1234.5, "USD"}};
+    for (int i = 0; i < int(std::size(oldRows)); ++i) {
+        EXPECT_DOUBLE_EQ(oldSheet.at(4 + i, 5).toDouble(), oldRows[i].first);
+        EXPECT_EQ(oldSheet.text(4 + i, 6), QLatin1String(oldRows[i].second));
+    }
+    EXPECT_EQ(oldSheet.text(8, 1), QStringLiteral(" Hesap"));
+    const std::tuple<const char*, double, double, const char*> oldTotals[] = {
+        {"TL", 1150.5, 0, "BORÇ"}, {"EUR", 0, 5, "ALACAK"}, {"USD", 1234.5, 0, "BORÇ"}};
+    for (int i = 0; i < int(std::size(oldTotals)); ++i) {
+        const auto& [symbol, debit, credit, word] = oldTotals[i];
+        SCOPED_TRACE(symbol);
+        EXPECT_EQ(oldSheet.text(9 + i, 1), QLatin1String(symbol));
+        EXPECT_DOUBLE_EQ(oldSheet.at(9 + i, 2).toDouble(), debit);
+        EXPECT_DOUBLE_EQ(oldSheet.at(9 + i, 3).toDouble(), credit);
+        EXPECT_EQ(oldSheet.text(9 + i, 5), QString::fromUtf8(word));
     }
 }
 
