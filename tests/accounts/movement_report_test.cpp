@@ -202,10 +202,10 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
         double value;
     };
     const Movement movements[] = {
-        {"01.03.2026", "100,00", "TL", "Borç", 100},       {"02.03.2026", "40,00", "TL", "Alacak", 40},
-        {"03.03.2026", "50,00", "USD", "Borç", 50},        {"04.03.2026", "10,00", "USD", "Alacak", 10},
-        {"05.03.2026", "70,00", "TL", "Alacak", 70},       {"06.03.2026", "1.150,50", "TL", "Borç", 1150.5},
-        {"07.03.2026", "5,00", "EUR", "Alacak", 5},        {"08.03.2026", "1.234,50", "USD", "Borç", 1234.5},
+        {"01.03.2026", "100,00", "TL", "Borç", 100}, {"02.03.2026", "40,00", "TL", "Alacak", 40},
+        {"03.03.2026", "50,00", "USD", "Borç", 50},  {"04.03.2026", "10,00", "USD", "Alacak", 10},
+        {"05.03.2026", "70,00", "TL", "Alacak", 70}, {"06.03.2026", "1.150,50", "TL", "Borç", 1150.5},
+        {"07.03.2026", "5,00", "EUR", "Alacak", 5},  {"08.03.2026", "1.234,50", "USD", "Borç", 1234.5},
     };
     struct Total {
         const char* symbol;
@@ -234,7 +234,8 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
          {QStringLiteral("CARİ HAREKET RAPORU")}},
         {true,
          {QStringLiteral("İ.Tarihi"), QStringLiteral("Saat"), QStringLiteral("İ.Türü"), QStringLiteral("Tutar"),
-          QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi"), QStringLiteral("Açıklama"), QStringLiteral("Evrak No.")},
+          QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi"), QStringLiteral("Açıklama"),
+          QStringLiteral("Evrak No.")},
          {QStringLiteral("CARİ ESKİ HAREKETLERİ"), QStringLiteral("Tic. Ünvanı : Ayşe Ticaret")}},
     };
     for (const Layout& layout : layoutsToPrint) {
@@ -261,10 +262,10 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
         qsizetype at = heads;
         for (const Movement& m : movements) {
             SCOPED_TRACE(m.date);
-            at = printed.find({QLatin1String(m.date), QString::fromUtf8(m.amount) + QLatin1Char(' '),
-                               QLatin1Char(' ') + QLatin1String(m.symbol) + QLatin1Char(' '),
-                               QString::fromUtf8(m.side)},
-                              at + 1);
+            at =
+                printed.find({QLatin1String(m.date), QString::fromUtf8(m.amount) + QLatin1Char(' '),
+                              QLatin1Char(' ') + QLatin1String(m.symbol) + QLatin1Char(' '), QString::fromUtf8(m.side)},
+                             at + 1);
             EXPECT_GT(at, heads) << printed.dump();
             EXPECT_LT(at, captions);
         }
@@ -288,13 +289,13 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
     ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("CARİ HAREKET RAPORU"));
     const QStringList headings = {
-        QStringLiteral(" İşlem Tarihi "),   QStringLiteral(" İşlem Saati"),      QStringLiteral("Ticari Ünvanı"),
-        QStringLiteral(" Cari Adı - Soyadı"), QStringLiteral("İşlem Tutarı "),   QStringLiteral("P.Birimi"),
-        QStringLiteral(" Tutar Türü"),      QStringLiteral(" İşlem  Türü"),      QStringLiteral(" Evrak No"),
-        QStringLiteral(" Açıklama"),        QStringLiteral(" Vade Tarihi"),      QStringLiteral(" Özel  Kodu"),
-        QStringLiteral(" Cari Kodu"),       QStringLiteral(" Cari Grubu"),       QStringLiteral(" Cari Özel Kod 1"),
-        QStringLiteral(" Cari Özel Kod 2"), QStringLiteral("Banka"),             QStringLiteral("CH.Kodu"),
-        QStringLiteral("Toplu İşlem No"),   QStringLiteral("CH.No"),
+        QStringLiteral(" İşlem Tarihi "),     QStringLiteral(" İşlem Saati"),  QStringLiteral("Ticari Ünvanı"),
+        QStringLiteral(" Cari Adı - Soyadı"), QStringLiteral("İşlem Tutarı "), QStringLiteral("P.Birimi"),
+        QStringLiteral(" Tutar Türü"),        QStringLiteral(" İşlem  Türü"),  QStringLiteral(" Evrak No"),
+        QStringLiteral(" Açıklama"),          QStringLiteral(" Vade Tarihi"),  QStringLiteral(" Özel  Kodu"),
+        QStringLiteral(" Cari Kodu"),         QStringLiteral(" Cari Grubu"),   QStringLiteral(" Cari Özel Kod 1"),
+        QStringLiteral(" Cari Özel Kod 2"),   QStringLiteral("Banka"),         QStringLiteral("CH.Kodu"),
+        QStringLiteral("Toplu İşlem No"),     QStringLiteral("CH.No"),
     };
     for (int c = 1; c <= headings.size(); ++c)
         EXPECT_EQ(sheet.text(3, c), headings.at(c - 1)) << "column " << c;

@@ -260,22 +260,23 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
         const char* time;
         const char* symbol;
         const char* side;
-        const char* amount; // printed in one column, with its side
-        const char* apart;  // printed as debit and credit
+        const char* amount;  // printed in one column, with its side
+        const char* apart;   // printed as debit and credit
         const char* running; // the running balance and its word, as printed
         double value, runningValue;
         const char* word;
     };
     const Movement movements[] = {
-        {"02.03.2026", "10:00", "TL", "Alacak", R"(50,00 TL\s+Alacak)", R"(0,00\s+50,00 TL)", R"(40,00 B)", 50, 40, "B"},
+        {"02.03.2026", "10:00", "TL", "Alacak", R"(50,00 TL\s+Alacak)", R"(0,00\s+50,00 TL)", R"(40,00 B)", 50, 40,
+         "B"},
         {"02.03.2026", "11:00", "USD", "Borç", R"(40,00 USD\s+Borç)", R"(40,00\s+0,00 USD)", R"(40,00 B)", 40, 40, "B"},
         {"03.03.2026", "08:00", "USD", "Alacak", R"(40,00 USD\s+Alacak)", R"(0,00\s+40,00 USD)", R"(0,00 S)", 40, 0,
          "S"},
         {"03.03.2026", "09:00", "TL", "Borç", R"(10,00 TL\s+Borç)", R"(10,00\s+0,00 TL)", R"(50,00 B)", 10, 50, "B"},
         {"04.03.2026", "09:00", "EUR", "Alacak", R"(25,00 EUR\s+Alacak)", R"(0,00\s+25,00 EUR)", R"(25,00 A)", 25, 25,
          "A"},
-        {"04.03.2026", "10:00", "EUR", "Borç", R"(1\.234,50 EUR\s+Borç)", R"(1\.234,50\s+0,00 EUR)",
-         R"(1\.209,50 B)", 1234.5, 1209.5, "B"},
+        {"04.03.2026", "10:00", "EUR", "Borç", R"(1\.234,50 EUR\s+Borç)", R"(1\.234,50\s+0,00 EUR)", R"(1\.209,50 B)",
+         1234.5, 1209.5, "B"},
     };
     struct Total {
         const char* symbol;
@@ -298,12 +299,24 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
                                        QStringLiteral(" Toplam Alacak"), QStringLiteral(" Toplam Bakiye"),
                                        QStringLiteral(" Bakiye Türü")};
     const QStringList headings = {
-        QStringLiteral(" İşlem Tarihi "),   QStringLiteral(" İşlem Saati"),      QStringLiteral(" Cari Adı - Soyadı"),
-        QStringLiteral("İşlem Tutarı "),    QStringLiteral("P.Birimi"),          QStringLiteral(" Tutar Türü"),
-        QStringLiteral("Devir Tutarı"),     QStringLiteral("D.T"),               QStringLiteral(" İşlem  Türü"),
-        QStringLiteral(" Evrak No"),        QStringLiteral(" Açıklama"),         QStringLiteral(" Vade Tarihi"),
-        QStringLiteral(" Özel  Kodu"),      QStringLiteral(" Cari Kodu"),        QStringLiteral(" Cari Grubu"),
-        QStringLiteral(" Cari Özel Kod 1"), QStringLiteral(" Cari Özel Kod 2"), QStringLiteral("Ticari Ünvanı"),
+        QStringLiteral(" İşlem Tarihi "),
+        QStringLiteral(" İşlem Saati"),
+        QStringLiteral(" Cari Adı - Soyadı"),
+        QStringLiteral("İşlem Tutarı "),
+        QStringLiteral("P.Birimi"),
+        QStringLiteral(" Tutar Türü"),
+        QStringLiteral("Devir Tutarı"),
+        QStringLiteral("D.T"),
+        QStringLiteral(" İşlem  Türü"),
+        QStringLiteral(" Evrak No"),
+        QStringLiteral(" Açıklama"),
+        QStringLiteral(" Vade Tarihi"),
+        QStringLiteral(" Özel  Kodu"),
+        QStringLiteral(" Cari Kodu"),
+        QStringLiteral(" Cari Grubu"),
+        QStringLiteral(" Cari Özel Kod 1"),
+        QStringLiteral(" Cari Özel Kod 2"),
+        QStringLiteral("Ticari Ünvanı"),
         QStringLiteral("CH.Kodu"),
     };
 
@@ -327,9 +340,9 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
         platform::appState().setFlag(accounts::extre_fatura_detaysiz, false);
         const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
         ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
-        const qsizetype caption = printed.find({QStringLiteral("02.03.2026 Tarihine ; Saat 10:00:00 İtibarıyla ;"),
-                                                QStringLiteral("Hesap"), QStringLiteral("Devreden Miktar"),
-                                                QStringLiteral("Bakiye Türü")});
+        const qsizetype caption =
+            printed.find({QStringLiteral("02.03.2026 Tarihine ; Saat 10:00:00 İtibarıyla ;"), QStringLiteral("Hesap"),
+                          QStringLiteral("Devreden Miktar"), QStringLiteral("Bakiye Türü")});
         ASSERT_GE(caption, 0) << printed.dump();
         qsizetype at = caption;
         for (const Total& t : carried) {
@@ -358,8 +371,8 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
             EXPECT_GT(found, at) << row.pattern().toStdString() << "\n" << printed.dump();
             at = std::max(at, found);
         }
-        const qsizetype summary = printed.find(
-            {QStringLiteral("Hesap"), QStringLiteral("Genel Toplam"), QStringLiteral("Bky.Türü")}, at + 1);
+        const qsizetype summary =
+            printed.find({QStringLiteral("Hesap"), QStringLiteral("Genel Toplam"), QStringLiteral("Bky.Türü")}, at + 1);
         ASSERT_GT(summary, at) << printed.dump();
         at = summary;
         for (const Total& t : totals) {
@@ -382,7 +395,8 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
         EXPECT_EQ(sheet.text(2, 1), QStringLiteral("02.03.2026 TARİHİNE ; Saat 10:00:00 İTİBARIYLA DEVREDEN;"));
         const auto expectTotals = [&](int captionRow, const auto& rows) {
             for (int c = 1; c <= totalHeadings.size(); ++c)
-                EXPECT_EQ(sheet.text(captionRow, c), totalHeadings.at(c - 1)) << "row " << captionRow << " column " << c;
+                EXPECT_EQ(sheet.text(captionRow, c), totalHeadings.at(c - 1))
+                    << "row " << captionRow << " column " << c;
             int row = captionRow + 1;
             for (const Total& t : rows) {
                 SCOPED_TRACE(t.symbol);

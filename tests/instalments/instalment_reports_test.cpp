@@ -587,10 +587,19 @@ TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurr
     const double usd = addPlan({.customer = "Ayşe Şen", .sale = true, .currency = "USD"});
     const double eur = addPlan({.customer = "İpek Işık", .sale = false, .currency = "EUR"});
     addRow({.plan = tl, .amount = 1000, .paid = 400, .due = QDate(2024, 1, 15), .customer = "Ömer Çelik"});
-    addRow({.plan = usd, .currency = "USD", .amount = 300, .paid = 100, .due = QDate(2024, 1, 20),
+    addRow({.plan = usd,
+            .currency = "USD",
+            .amount = 300,
+            .paid = 100,
+            .due = QDate(2024, 1, 20),
             .customer = "Ayşe Şen"});
     addRow({.plan = tl, .amount = 250.5, .due = QDate(2024, 2, 15), .customer = "Ömer Çelik"});
-    addRow({.plan = eur, .sale = false, .currency = "EUR", .amount = 500, .paid = 125.5, .due = QDate(2024, 3, 1),
+    addRow({.plan = eur,
+            .sale = false,
+            .currency = "EUR",
+            .amount = 500,
+            .paid = 125.5,
+            .due = QDate(2024, 3, 1),
             .customer = "İpek Işık"});
     auto s = open<instalments::Trt_hrk_F>();
 
@@ -613,9 +622,9 @@ TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurr
     };
     struct Total {
         const char* symbol;
-        const char* kind;  // the printed side
-        const char* sums;  // the three printed amounts, in a row
-        double values[6];  // the sheet: sales, paid, left, purchases, paid, left
+        const char* kind; // the printed side
+        const char* sums; // the three printed amounts, in a row
+        double values[6]; // the sheet: sales, paid, left, purchases, paid, left
     };
     const Total totals[] = {
         {"TL", "Taksitli Satışlarda", R"(1\.250,50\s+400,00\s+850,50)", {1250.5, 400, 850.5, 0, 0, 0}},
@@ -627,21 +636,22 @@ TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurr
     s->printTo([&](report::Report& r) { report::exportPdf(r, pdf); });
     const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
     ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
-    const qsizetype heads = printed.find({QStringLiteral("T.Tarihi"), QStringLiteral("Türü"),
-                                          QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("Taksit Tutarı"),
-                                          QStringLiteral("Ödenen"), QStringLiteral("Kalan"), QStringLiteral("Açıklama")});
+    const qsizetype heads =
+        printed.find({QStringLiteral("T.Tarihi"), QStringLiteral("Türü"), QStringLiteral("Cari Adı-Soyadı"),
+                      QStringLiteral("Taksit Tutarı"), QStringLiteral("Ödenen"), QStringLiteral("Kalan"),
+                      QStringLiteral("Açıklama")});
     ASSERT_GE(heads, 0) << printed.dump();
-    const qsizetype captions = printed.find({QStringLiteral("Hesap"), QStringLiteral("Hesap Türü"),
-                                             QStringLiteral("Toplam Taksitlenen Tutar"),
-                                             QStringLiteral("Toplam Ödenen Tutar"), QStringLiteral("Toplam Kalan Tutar")},
-                                            heads + 1);
+    const qsizetype captions =
+        printed.find({QStringLiteral("Hesap"), QStringLiteral("Hesap Türü"), QStringLiteral("Toplam Taksitlenen Tutar"),
+                      QStringLiteral("Toplam Ödenen Tutar"), QStringLiteral("Toplam Kalan Tutar")},
+                     heads + 1);
     ASSERT_GT(captions, heads) << printed.dump();
     qsizetype at = heads;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.due);
         at = printed.find({QLatin1String(r.due), QString::fromUtf8(r.side), QString::fromUtf8(r.customer),
-                           QString::fromUtf8(r.amount), QString::fromUtf8(r.paid), QString::fromUtf8(r.left) +
-                           QLatin1Char(' '), QLatin1Char(' ') + QLatin1String(r.symbol)},
+                           QString::fromUtf8(r.amount), QString::fromUtf8(r.paid),
+                           QString::fromUtf8(r.left) + QLatin1Char(' '), QLatin1Char(' ') + QLatin1String(r.symbol)},
                           at + 1);
         EXPECT_GT(at, heads) << printed.dump();
         EXPECT_LT(at, captions);
@@ -695,10 +705,14 @@ TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurr
         EXPECT_DOUBLE_EQ(sheet.at(row, 8).toDouble(), r.leftValue);
     }
     EXPECT_TRUE(sheet.at(8, 1).isNull());
-    const QStringList totalHeadings = {
-        QStringLiteral("Hesap"), QStringLiteral("Taksitli Satış Toplamı"), QStringLiteral("Satış Ödemeleri Toplamı"),
-        QStringLiteral("Satışlardan Kalan Toplamı"), QStringLiteral("Taksitli Alış Toplamı"),
-        QStringLiteral("Alış Ödemeleri Toplamı"), QStringLiteral("Alışlardan Kalan Toplamı"), QStringLiteral("Hesap")};
+    const QStringList totalHeadings = {QStringLiteral("Hesap"),
+                                       QStringLiteral("Taksitli Satış Toplamı"),
+                                       QStringLiteral("Satış Ödemeleri Toplamı"),
+                                       QStringLiteral("Satışlardan Kalan Toplamı"),
+                                       QStringLiteral("Taksitli Alış Toplamı"),
+                                       QStringLiteral("Alış Ödemeleri Toplamı"),
+                                       QStringLiteral("Alışlardan Kalan Toplamı"),
+                                       QStringLiteral("Hesap")};
     for (int c = 1; c <= totalHeadings.size(); ++c)
         EXPECT_EQ(sheet.text(9, c), totalHeadings.at(c - 1)) << "column " << c;
     for (int i = 0; i < int(std::size(totals)); ++i) {
@@ -715,12 +729,26 @@ TEST_F(InstalmentReports, TheMovementReportPrintsAndExportsEachAmountWithItsCurr
 // currency, the grid's columns under their headings, no totals.
 TEST_F(InstalmentReports, TheGuarantorReportPrintsAndExportsEachPlanWithItsCurrency)
 {
-    addPlan({.customer = "Ömer Çelik", .sale = true, .total = 1000, .paid = 400, .guarantor = "Şule Kaya",
+    addPlan({.customer = "Ömer Çelik",
+             .sale = true,
+             .total = 1000,
+             .paid = 400,
+             .guarantor = "Şule Kaya",
              .date = QDate(2024, 1, 10)});
-    addPlan({.customer = "Ayşe Şen", .sale = true, .currency = "USD", .total = 300, .paid = 100,
-             .guarantor = "Deniz Ak", .date = QDate(2024, 1, 20)});
-    addPlan({.customer = "İpek Işık", .sale = false, .currency = "EUR", .total = 1500.75, .paid = 125.5,
-             .guarantor = "Gül Er", .date = QDate(2024, 2, 5)});
+    addPlan({.customer = "Ayşe Şen",
+             .sale = true,
+             .currency = "USD",
+             .total = 300,
+             .paid = 100,
+             .guarantor = "Deniz Ak",
+             .date = QDate(2024, 1, 20)});
+    addPlan({.customer = "İpek Işık",
+             .sale = false,
+             .currency = "EUR",
+             .total = 1500.75,
+             .paid = 125.5,
+             .guarantor = "Gül Er",
+             .date = QDate(2024, 2, 5)});
     auto s = open<instalments::Trt_kfl_F>();
 
     struct Plan {
@@ -737,8 +765,7 @@ TEST_F(InstalmentReports, TheGuarantorReportPrintsAndExportsEachPlanWithItsCurre
     const Plan plans[] = {
         {"10.01.2024", "Satış", "Ömer Çelik", "Şule Kaya", "1.000,00", "400,00", "600,00", "TL", 1000, 400, 600},
         {"20.01.2024", "Satış", "Ayşe Şen", "Deniz Ak", "300,00", "100,00", "200,00", "USD", 300, 100, 200},
-        {"05.02.2024", "Alış", "İpek Işık", "Gül Er", "1.500,75", "125,50", "1.375,25", "EUR", 1500.75, 125.5,
-         1375.25},
+        {"05.02.2024", "Alış", "İpek Işık", "Gül Er", "1.500,75", "125,50", "1.375,25", "EUR", 1500.75, 125.5, 1375.25},
     };
 
     const QString pdf = layouts.filePath(QStringLiteral("kefil.pdf"));
@@ -770,15 +797,33 @@ TEST_F(InstalmentReports, TheGuarantorReportPrintsAndExportsEachPlanWithItsCurre
     ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("KEFİL RAPORU"));
     const QStringList headings = {
-        QStringLiteral(" İşlem Tarihi"),      QStringLiteral(" İşlem Saati"),       QStringLiteral(" Cari Adı Soyadı"),
-        QStringLiteral(" Kefil Adı Soyadı"),  QStringLiteral(" Topl.Taksitlenen Tutar"), QStringLiteral(" P.Birimi"),
-        QStringLiteral(" Tkst.Türü"),         QStringLiteral(" Topl.Ödenen Tutar"), QStringLiteral(" Topl.Kalan Tutar"),
-        QStringLiteral(" Tak.Adedi"),         QStringLiteral(" İşlem Türü"),        QStringLiteral(" Evrak No"),
-        QStringLiteral("Özel Kod 1"),         QStringLiteral("Özel Kod 2"),         QStringLiteral("Tkst.Grubu"),
-        QStringLiteral("Cari Kodu"),          QStringLiteral("Cari Ev Tel"),        QStringLiteral("Cari İş Tel"),
-        QStringLiteral("Kefil Kodu"),         QStringLiteral("Kefil Ev Tel"),       QStringLiteral("Kefil İş Tel"),
-        QStringLiteral("Teslimat Durumu"),    QStringLiteral("Teslimat Tarihi"),    QStringLiteral("Genel Açıklama"),
-        QStringLiteral("Taksit Açıklaması"),  QStringLiteral(" Tkst.Kodu"),         QStringLiteral("T.No"),
+        QStringLiteral(" İşlem Tarihi"),
+        QStringLiteral(" İşlem Saati"),
+        QStringLiteral(" Cari Adı Soyadı"),
+        QStringLiteral(" Kefil Adı Soyadı"),
+        QStringLiteral(" Topl.Taksitlenen Tutar"),
+        QStringLiteral(" P.Birimi"),
+        QStringLiteral(" Tkst.Türü"),
+        QStringLiteral(" Topl.Ödenen Tutar"),
+        QStringLiteral(" Topl.Kalan Tutar"),
+        QStringLiteral(" Tak.Adedi"),
+        QStringLiteral(" İşlem Türü"),
+        QStringLiteral(" Evrak No"),
+        QStringLiteral("Özel Kod 1"),
+        QStringLiteral("Özel Kod 2"),
+        QStringLiteral("Tkst.Grubu"),
+        QStringLiteral("Cari Kodu"),
+        QStringLiteral("Cari Ev Tel"),
+        QStringLiteral("Cari İş Tel"),
+        QStringLiteral("Kefil Kodu"),
+        QStringLiteral("Kefil Ev Tel"),
+        QStringLiteral("Kefil İş Tel"),
+        QStringLiteral("Teslimat Durumu"),
+        QStringLiteral("Teslimat Tarihi"),
+        QStringLiteral("Genel Açıklama"),
+        QStringLiteral("Taksit Açıklaması"),
+        QStringLiteral(" Tkst.Kodu"),
+        QStringLiteral("T.No"),
     };
     for (int c = 1; c <= headings.size(); ++c)
         EXPECT_EQ(sheet.text(3, c), headings.at(c - 1)) << "column " << c;
