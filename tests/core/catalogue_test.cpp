@@ -11,7 +11,9 @@
 #include <QUuid>
 
 #include "core/catalogue/catalogue.h"
+#include "../support/program_folder_fixture.h"
 #include "core/catalogue/datasets.h"
+#include "db/table.h"
 #include "db/schema_sql.h"
 #include "db/turkish.h"
 
@@ -28,16 +30,6 @@ using db::FieldType;
 
 namespace {
 
-// The tables every company or the data root must have.
-const char* const kCatalogueTables[] = {
-    "isyeri",  "aktif",   "g_ayar",  "kllnc",   "kontrol",  "s_lst",    "c_islem",   "i_ayar",  "dty_ayar", "prg_ayar",
-    "sg_hrkt", "stok",    "s_hrkt",  "sh_bky",  "s_barkod", "s_grup",   "s_birim",   "s_tur",   "s_tptnc",  "s_kalite",
-    "sh_tmp",  "sb_tmp",  "cari",    "bakiye",  "dvz_brm",  "dvz_dty",  "c_hrkt",    "c_grup",  "ch_tmp",   "cb_tmp",
-    "cha_tmp", "fatura",  "f_tmp",   "f_hrkt",  "fh_tmp",   "f_grup",   "rf_tmp",    "rfh_tmp", "f_dzyn",   "fd_nesne",
-    "taksit",  "t_hrkt",  "tl_tmp",  "t_grup",  "rt_hrkt",  "uretim",   "u_tmp",     "u_hrkt",  "uh_tmp",   "u_grup",
-    "ru_tmp",  "ruh_tmp", "u_plani", "table_2", "bardzyn",  "barbilgi", "e_entegre",
-};
-
 QString describe(const db::TableDef& t)
 {
     return t.fileName;
@@ -52,10 +44,41 @@ bool registerCollations(const QSqlDatabase& sqlite)
 
 } // namespace
 
-TEST(Catalogue, HoldsEveryTableOfTheCatalogue)
+// A fresh program folder (the template made from the catalogue, the data root and a company made
+// from it, every table opened by the data modules' walk) has every table the program's views stand
+// on, and every table of the catalogue there opens and keeps a row written into it.
+TEST(Catalogue, AFreshCompanyHasEveryTableAndEachOpensAndKeepsARow)
 {
-    for (const char* name : kCatalogueTables)
-        EXPECT_NE(findTable(QString::fromUtf8(name)), nullptr) << name;
+    kvtest::ProgramFolderFixture program;
+    const db::Database company = program.companyDatabase();
+    const db::Database root = program.rootDatabase();
+    const auto folderOf = [&](const QString& table) -> const db::Database* {
+        if (company.hasTable(table))
+            return &company;
+        return root.hasTable(table) ? &root : nullptr;
+    };
+
+    for (const core::catalogue::DatasetDef& d : core::catalogue::allDatasets()) {
+        const db::TableDef* table = findTable(d.tableFile);
+        ASSERT_NE(table, nullptr) << qPrintable(d.name) << " stands on " << qPrintable(d.tableFile);
+        EXPECT_NE(folderOf(table->name()), nullptr) << qPrintable(d.name);
+    }
+
+    for (const db::TableDef& t : allTables()) {
+        SCOPED_TRACE(t.name().toStdString());
+        const db::Database* folder = folderOf(t.name());
+        ASSERT_NE(folder, nullptr);
+        db::Table view(*folder, t.name());
+        view.open();
+        EXPECT_EQ(view.fieldCount(), static_cast<int>(t.columns.size()));
+        const int before = view.recordCount();
+        view.append();
+        view.post();
+        view.close();
+        view.open();
+        EXPECT_EQ(view.recordCount(), before + 1);
+        view.close();
+    }
 }
 
 TEST(Catalogue, FindsTablesWithoutRegardToCaseOrExtension)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <vector>
+
+#include "core/forms/Menu_U.h"
+#include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
 #include "core/startup/hand_off.h"
 
@@ -10,74 +15,107 @@ using core::ProductionHandOff;
 
 namespace {
 
-// One meaning of a side: the name a screen leaves, the number that side has always stored for it,
-// and the command the side's router runs for it.
-template <class Code> struct Meaning {
-    Code code;
-    int number;
-    std::optional<MenuCommand> opens;
+// The main form as a closing screen meets it: every menu entry records, by its place in the menu
+// ("Fatura|Satış Faturası"), that it was run instead of opening its screen.
+struct MenuThatRecords {
+    MenuThatRecords()
+    {
+        platform::appState().clear();
+        for (const core::MenuItemDef& item : core::mainMenuItems()) {
+            const QString path = QString::fromUtf8(item.path);
+            menu.setCommand(QString::fromLatin1(item.name), [this, path] { opened.push_back(path); });
+        }
+    }
+    ~MenuThatRecords() { platform::appState().clear(); }
+
+    Tmenu_F menu;
+    std::vector<QString> opened;
 };
 
-// Leaves each meaning in the side's program-wide slot as a screen does, reads it back as the main
-// form's router does, and checks that the router runs that meaning's command and clears the slot.
-template <class Code>
-void expectRoundTrips(platform::Slot<Code> slot, std::optional<MenuCommand> (*router)(Code&),
-                      std::initializer_list<Meaning<Code>> meanings)
+enum class Side { Invoice, Instalment, Production };
+
+// The main form's router of a side, as it runs when a screen of that side has closed.
+void route(MenuThatRecords& m, Side side)
 {
-    platform::AppState& state = platform::appState();
-    for (const Meaning<Code>& m : meanings) {
-        SCOPED_TRACE(testing::Message() << slot.name << " " << m.number);
-        EXPECT_EQ(static_cast<int>(m.code), m.number);
-        state.setValue(slot, m.code);
-        Code read = state.value(slot);
-        EXPECT_EQ(read, m.code);
-        EXPECT_EQ(router(read), m.opens);
-        EXPECT_EQ(read, Code::None);
+    switch (side) {
+    case Side::Invoice: m.menu.acilacak_form(); break;
+    case Side::Instalment: m.menu.acilacak_taksit_formu(); break;
+    case Side::Production: m.menu.acilacak_uretim_formu(); break;
     }
-    state.clearValue(slot);
 }
 
-TEST(HandOff, EveryMeaningASideSetsIsTheOneItsRouterReads)
+// Leaves a code on a side's slot by its number, as a screen of that side stores it, and lets the
+// main form's router of that side run.
+void leaveAndRoute(MenuThatRecords& m, Side side, int number)
 {
-    expectRoundTrips<InvoiceHandOff>(
-        core::acilacak_form_no, core::routeInvoiceSide,
-        {
-            {InvoiceHandOff::None, 0, std::nullopt},
-            {InvoiceHandOff::SalesInvoice, 1, MenuCommand::SalesInvoice},
-            {InvoiceHandOff::PurchaseInvoice, 2, MenuCommand::PurchaseInvoice},
-            {InvoiceHandOff::InvoiceList, 3, MenuCommand::InvoiceList},
-            {InvoiceHandOff::InvoiceLineReport, 4, MenuCommand::InvoiceLineReport},
-            {InvoiceHandOff::InstalmentSale, 11, MenuCommand::InstalmentSale},
-            {InvoiceHandOff::InstalmentPurchase, 12, MenuCommand::InstalmentPurchase},
-            {InvoiceHandOff::InstalmentList, 13, MenuCommand::InstalmentList},
-            {InvoiceHandOff::InstalmentReport, 14, MenuCommand::InstalmentReport},
-            {InvoiceHandOff::Production, 21, MenuCommand::Production},
-            {InvoiceHandOff::ProductionSplit, 22, MenuCommand::ProductionSplit},
-            {InvoiceHandOff::ProductionList, 23, MenuCommand::ProductionList},
-            {InvoiceHandOff::ProductionInputsReport, 24, MenuCommand::ProductionInputsReport},
-        });
-    expectRoundTrips<InstalmentHandOff>(core::acilacak_taksit_formu_no, core::routeInstalmentSide,
-                                        {
-                                            {InstalmentHandOff::None, 0, std::nullopt},
-                                            {InstalmentHandOff::InstalmentSale, 1, MenuCommand::InstalmentSale},
-                                            {InstalmentHandOff::InstalmentPurchase, 2, MenuCommand::InstalmentPurchase},
-                                            {InstalmentHandOff::InstalmentList, 3, MenuCommand::InstalmentList},
-                                            {InstalmentHandOff::InstalmentReport, 4, MenuCommand::InstalmentReport},
-                                            {InstalmentHandOff::SalesInvoice, 11, MenuCommand::SalesInvoice},
-                                            {InstalmentHandOff::PurchaseInvoice, 12, MenuCommand::PurchaseInvoice},
-                                            {InstalmentHandOff::InvoiceList, 13, MenuCommand::InvoiceList},
-                                            {InstalmentHandOff::InvoiceLineReport, 14, MenuCommand::InvoiceLineReport},
-                                        });
-    expectRoundTrips<ProductionHandOff>(
-        core::acilacak_uretim_formu_no, core::routeProductionSide,
-        {
-            {ProductionHandOff::None, 0, std::nullopt},
-            {ProductionHandOff::Production, 21, MenuCommand::Production},
-            {ProductionHandOff::ProductionSplit, 22, MenuCommand::ProductionSplit},
-            {ProductionHandOff::ProductionList, 23, MenuCommand::ProductionList},
-            {ProductionHandOff::ProductionInputsReport, 24, MenuCommand::ProductionInputsReport},
-        });
+    platform::AppState& state = platform::appState();
+    switch (side) {
+    case Side::Invoice: state.setValue(core::acilacak_form_no, static_cast<InvoiceHandOff>(number)); break;
+    case Side::Instalment:
+        state.setValue(core::acilacak_taksit_formu_no, static_cast<InstalmentHandOff>(number));
+        break;
+    case Side::Production:
+        state.setValue(core::acilacak_uretim_formu_no, static_cast<ProductionHandOff>(number));
+        break;
+    }
+    route(m, side);
 }
+
+} // namespace
+
+// A screen that closes asking for another leaves that screen's name on its side; the user then sees
+// the screen of the menu entry of that name, the same one whichever side asked for it.
+TEST(HandOff, AScreenAskedForByNameOpensThroughItsMenuEntry)
+{
+    const struct {
+        Side side;
+        int code;
+        const char* menuEntry;
+    } cases[] = {
+        {Side::Invoice, static_cast<int>(InvoiceHandOff::SalesInvoice), "Fatura|Satış Faturası"},
+        {Side::Invoice, static_cast<int>(InvoiceHandOff::InvoiceLineReport), "Fatura|Fatura Hareket Raporu"},
+        {Side::Invoice, static_cast<int>(InvoiceHandOff::InstalmentList), "Taksit|Taksit Listesi"},
+        {Side::Invoice, static_cast<int>(InvoiceHandOff::ProductionInputsReport), "Üretim|Üretim Girdileri Raporu"},
+        {Side::Instalment, static_cast<int>(InstalmentHandOff::InstalmentPurchase), "Taksit|Taksitli Alış"},
+        {Side::Instalment, static_cast<int>(InstalmentHandOff::SalesInvoice), "Fatura|Satış Faturası"},
+        {Side::Instalment, static_cast<int>(InstalmentHandOff::InvoiceList), "Fatura|Fatura Listesi"},
+        {Side::Production, static_cast<int>(ProductionHandOff::Production), "Üretim|Üretim Yap"},
+        {Side::Production, static_cast<int>(ProductionHandOff::ProductionList), "Üretim|Üretim Listesi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuEntry);
+        MenuThatRecords m;
+        leaveAndRoute(m, c.side, c.code);
+        EXPECT_EQ(m.opened, std::vector<QString>{QString::fromUtf8(c.menuEntry)});
+    }
+}
+
+// Whatever number a side's slot holds, its screen (if any) opens once: the next activation of the
+// main form finds the slot empty and opens nothing, so no screen comes back by itself. Numbers
+// beyond the named ones open nothing at all.
+TEST(HandOff, EveryCodeOpensAtMostOneScreenOnceAndUnknownOnesNone)
+{
+    for (const Side side : {Side::Invoice, Side::Instalment, Side::Production}) {
+        MenuThatRecords m;
+        for (int number = -2; number <= 40; ++number) {
+            SCOPED_TRACE(testing::Message() << "side " << static_cast<int>(side) << " number " << number);
+            m.opened.clear();
+            leaveAndRoute(m, side, number);
+            EXPECT_LE(m.opened.size(), 1u);
+            if (number < 0 || number > 24) {
+                EXPECT_TRUE(m.opened.empty());
+            }
+            EXPECT_EQ(platform::appState().value(core::acilacak_form_no), InvoiceHandOff::None);
+            EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), InstalmentHandOff::None);
+            EXPECT_EQ(platform::appState().value(core::acilacak_uretim_formu_no), ProductionHandOff::None);
+            const std::size_t before = m.opened.size();
+            route(m, side);
+            EXPECT_EQ(m.opened.size(), before);
+        }
+    }
+}
+
+namespace {
 
 // Numbers no name stands for (and the two further line-report numbers of the invoice side) route
 // as they always did.

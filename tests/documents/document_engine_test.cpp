@@ -1,0 +1,443 @@
+// The document engine on a kind of its own, with nothing of invoices or productions: a small
+// document (a header with a description, a currency, a note and a total; lines of a stock, a
+// quantity, a price and a discount) kept in four tables of a temporary database and driven
+// through the engine's buffers, its save run, the delete rule and the line arithmetic.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "../support/scripted_messages_scope.h"
+#include "../support/temp_database.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/field.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "documents/buffer_engine.h"
+#include "documents/delete_rule.h"
+#include "documents/document_kind.h"
+#include "documents/line_arithmetic.h"
+
+namespace {
+
+using db::FieldType;
+using documents::DocumentMode;
+using documents::SaveAction;
+using testsupport::alpha;
+using testsupport::column;
+
+// The kind's program-wide flags and mode, as a kind declares them in its globals header.
+KV_FLAG(deneme_belge_mesgul);
+KV_FLAG(deneme_belge_tmp_sormadan_sil);
+KV_FLAG(deneme_satir_tmp_sormadan_sil);
+KV_FLAG(deneme_satir_tmp_geziliyor);
+KV_FLAG(deneme_belge_yaziliyor);
+KV_FLAG(deneme_belge_sormadan_sil);
+KV_FLAG(deneme_belge_ekle_izinli);
+KV_FLAG(deneme_belge_duzelt_izinli);
+KV_FLAG(deneme_belge_sil_izinli);
+KV_FLAG(deneme_satir_izinli);
+KV_FLAG(deneme_tmp_izinli);
+KV_VALUE(QString, deneme_belge_islem_modu);
+
+const QString kDeleteRight = QStringLiteral("BELGE_S");
+const QString kDeleteQuestion = QStringLiteral("Belgeyi Silmek İstediğinizden Emin Misiniz?");
+const QString kSaveFailed = QStringLiteral("Belge Kaydedilemedi!");
+const QString kMissing = QStringLiteral("Kaydedilecek Belge Bulunamadı!");
+
+std::vector<db::TableDef> documentTables()
+{
+    const auto number = [](const char* name) { return column(QString::fromLatin1(name), FieldType::Number); };
+    const auto autoKey = [](const char* name) { return column(QString::fromLatin1(name), FieldType::AutoInc); };
+    const std::vector<db::ColumnDef> header = {alpha("ACIKLAMA", 40), alpha("DOVIZ", 3),   alpha("NOTLAR", 60),
+                                               number("TOPLAM"),      alpha("ALPHA1", 20), alpha("ALPHA2", 20)};
+    const std::vector<db::ColumnDef> line = {number("BELGENO"), number("STOKNO"),  number("MIKTAR"),
+                                             number("FIYAT"),   number("ISKONTO"), number("TUTAR")};
+    db::TableDef saved{QStringLiteral("belge.DB"), {autoKey("AUTO_BELGENO")}, {}, {}};
+    saved.columns.insert(saved.columns.end(), header.begin(), header.end());
+    db::TableDef savedLines{QStringLiteral("belge_satir.DB"), {autoKey("AUTO_SATIRNO")}, {}, {}};
+    savedLines.columns.insert(savedLines.columns.end(), line.begin(), line.end());
+    savedLines.indexes = {testsupport::index(QStringLiteral("i_belge"), {"BELGENO", "AUTO_SATIRNO"})};
+    db::TableDef buffer{QStringLiteral("belge_tmp.DB"), {autoKey("AUTO_TMPNO"), number("AUTO_BELGENO")}, {}, {}};
+    buffer.columns.insert(buffer.columns.end(), header.begin(), header.end());
+    db::TableDef bufferLines{
+        QStringLiteral("satir_tmp.DB"), {autoKey("AUTO_SATIRTMPNO"), number("AUTO_SATIRNO")}, {}, {}};
+    bufferLines.columns.insert(bufferLines.columns.end(), line.begin(), line.end());
+    return {saved, savedLines, buffer, bufferLines};
+}
+
+// The kind's description. The engine reaches tables through the data module, so the kind borrows
+// six views of a data module that nothing else uses here (no rules are installed on them) and
+// points them at its own tables.
+const documents::DocumentDescription& description()
+{
+    static const documents::DocumentDescription d{
+        {&core::TData::rf_tmp, &core::TData::rfh_tmp, &core::TData::ru_tmp, &core::TData::ruh_tmp,
+         &core::TData::cb_tmp2, &core::TData::devir_ch_tmp, QStringLiteral("satir_tmp"), QStringLiteral("rf_tmp_S"),
+         QStringLiteral("rfh_tmp_S")},
+        {QStringLiteral("AUTO_BELGENO"),
+         QStringLiteral("AUTO_TMPNO"),
+         QStringLiteral("AUTO_SATIRNO"),
+         QStringLiteral("AUTO_SATIRTMPNO"),
+         QStringLiteral("BELGENO"),
+         QStringLiteral("STOKNO"),
+         QStringLiteral("ALPHA1"),
+         QStringLiteral("ALPHA2"),
+         {QStringLiteral("TOPLAM")},
+         {QStringLiteral("DOVIZ")}},
+        {deneme_belge_mesgul,
+         deneme_belge_tmp_sormadan_sil,
+         deneme_satir_tmp_sormadan_sil,
+         deneme_satir_tmp_geziliyor,
+         {deneme_belge_yaziliyor, deneme_belge_sormadan_sil},
+         {deneme_belge_ekle_izinli, deneme_belge_duzelt_izinli, deneme_belge_sil_izinli},
+         {deneme_satir_izinli, deneme_satir_izinli, deneme_satir_izinli},
+         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli},
+         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli},
+         deneme_belge_islem_modu},
+        {QStringLiteral("Belge Yükleniyor.."), QStringLiteral("Belge Kaydediliyor..")}};
+    return d;
+}
+
+std::optional<double> input(const db::Table& t, const char* field)
+{
+    const db::Field& f = t.fieldByName(QString::fromLatin1(field));
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+// The kind: a new header takes a description and the own currency, the saved header's total is the
+// sum of its saved lines, and the failure texts.
+class SmallKind : public documents::DocumentKind {
+public:
+    SmallKind() : DocumentKind(description()) { }
+
+    bool fillNewHeader(core::TData& data) override
+    {
+        buffer(data).fieldByName("ACIKLAMA").setAsString(QStringLiteral("YENİ BELGE"));
+        buffer(data).fieldByName("DOVIZ").setAsString(QStringLiteral("TL"));
+        return true;
+    }
+    void lineSaved(const db::Table& line) override { linesSeen.push_back(line.fieldByName("STOKNO").asFloat()); }
+    void linesSaved(core::TData& data) override
+    {
+        db::Table& header = saved(data);
+        db::Table& lines = savedLines(data);
+        double total = 0;
+        for (lines.first(); !lines.eof(); lines.next())
+            total += lines.fieldByName("TUTAR").asFloat();
+        if (!header.isEditing())
+            header.edit();
+        header.fieldByName("TOPLAM").setAsFloat(total);
+    }
+    QString saveFailedText(const QString& reason) const override { return documents::withReason(kSaveFailed, reason); }
+    QString missingText() const override { return kMissing; }
+
+    std::vector<double> linesSeen;
+};
+
+void pointView(db::Table& view, const db::Database& database, const QString& table, const QString& index = {})
+{
+    view.setFieldDefs({});
+    view.setMasterSource(nullptr);
+    view.setDatabase(database);
+    view.setTableName(table);
+    view.setIndexName(index);
+}
+
+class DocumentEngine : public ::testing::Test {
+protected:
+    DocumentEngine()
+    {
+        platform::appState().clear();
+        pointView(data.rf_tmp(), store.database(), QStringLiteral("belge"));
+        pointView(data.rfh_tmp(), store.database(), QStringLiteral("belge_satir"), QStringLiteral("i_belge"));
+        pointView(data.ru_tmp(), store.database(), QStringLiteral("belge_tmp"));
+        pointView(data.ruh_tmp(), store.database(), QStringLiteral("satir_tmp"));
+        pointView(data.cb_tmp2(), store.database(), QStringLiteral("satir_tmp"));
+        pointView(data.devir_ch_tmp(), store.database(), QStringLiteral("belge_satir"));
+        // The saved lines are the lines of the header the screens show (the saved header, or the
+        // buffer holding it while it is edited).
+        savedLines().setMasterSource(&data.source(QStringLiteral("rf_tmp_S")));
+        savedLines().setMasterFields(QStringLiteral("AUTO_BELGENO"));
+        // The kind's line rule: a buffer line's amount from its inputs, as a kind's buffer rules
+        // compute it when a line is written.
+        lines().beforePost = [](db::Table& t) {
+            const documents::LineValues v =
+                documents::computeLine({input(t, "MIKTAR"), input(t, "FIYAT"), std::nullopt, input(t, "ISKONTO"), {}},
+                                       {}, documents::LineInput::Quantity);
+            t.fieldByName("TUTAR").setAsFloat(v.ownNet);
+        };
+        // The kind's delete rule on its saved headers, then the header's lines.
+        saved().beforeDelete = [this](db::Table& header) {
+            documents::confirmDelete(
+                {deneme_belge_sil_izinli, kDeleteRight, deneme_belge_sormadan_sil, kDeleteQuestion});
+            db::Query lines(store.database(), QStringLiteral("DELETE FROM belge_satir WHERE BELGENO = ?"));
+            lines.addBindValue(header.fieldByName("AUTO_BELGENO").value());
+            lines.exec();
+        };
+        for (db::Table* view : {&saved(), &savedLines(), &header(), &lines(), &data.cb_tmp2(), &data.devir_ch_tmp()})
+            view->open();
+    }
+    ~DocumentEngine() override { platform::appState().clear(); }
+
+    db::Table& saved() { return data.rf_tmp(); }
+    db::Table& savedLines() { return data.rfh_tmp(); }
+    db::Table& header() { return data.ru_tmp(); }
+    db::Table& lines() { return data.ruh_tmp(); }
+
+    // What the kind's guards do when the user asks for a new document or edits the current one:
+    // the mode its rules read, then the engine opens the buffers.
+    void open(DocumentMode mode)
+    {
+        platform::appState().setValue(deneme_belge_islem_modu, documents::modeWord(mode));
+        documents::prepareBuffers(kind, data, mode);
+    }
+    void addLine(double stock, double quantity, double price, std::optional<double> discount = {})
+    {
+        lines().append();
+        lines().fieldByName("STOKNO").setAsFloat(stock);
+        lines().fieldByName("MIKTAR").setAsFloat(quantity);
+        lines().fieldByName("FIYAT").setAsFloat(price);
+        if (discount)
+            lines().fieldByName("ISKONTO").setAsFloat(*discount);
+        lines().post();
+    }
+    bool goToLine(double stock) { return lines().locate(QStringLiteral("STOKNO"), {stock}); }
+    void save(SaveAction action = SaveAction::Save) { documents::saveBuffers(kind, data, action); }
+    bool editing() { return documents::buffersOpen(description(), data); }
+
+    // A saved document of three lines: 2 × 10, 1 × 200 less 10 %, 4 × 2.5.
+    double savedDocument()
+    {
+        open(DocumentMode::New);
+        header().fieldByName("NOTLAR").setAsString(QStringLiteral("ilk not"));
+        addLine(1, 2, 10);
+        addLine(2, 1, 200, 10);
+        addLine(3, 4, 2.5);
+        save();
+        return sql(QStringLiteral("SELECT MAX(AUTO_BELGENO) FROM belge"));
+    }
+
+    double sql(const QString& statement, const QVariantList& values = {})
+    {
+        db::Query q(store.database(), statement);
+        for (const QVariant& value : values)
+            q.addBindValue(value);
+        q.open();
+        return q.field(0).asFloat();
+    }
+
+    kvtest::ScriptedMessagesScope boxes;
+    testsupport::TempDatabase store{documentTables()};
+    core::TData data;
+    SmallKind kind;
+};
+
+TEST_F(DocumentEngine, ANewDocumentIsSavedWholeWithItsLinesAndTheBuffersClose)
+{
+    platform::appState().setValue(core::kullanici_adi, QStringLiteral("ayse"));
+    open(DocumentMode::New);
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(header().fieldByName("ACIKLAMA").asString(), QStringLiteral("YENİ BELGE"));
+    addLine(7, 3, 12.5);
+    addLine(8, 2, 50, 20);
+    EXPECT_DOUBLE_EQ(lines().fieldByName("TUTAR").asFloat(), 80); // the line rule: 100 less 20 %
+    save();
+
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(platform::appState().value(deneme_belge_islem_modu), QString());
+    EXPECT_EQ(header().recordCount(), 0);
+    EXPECT_EQ(lines().recordCount(), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge")), 1);
+    const double key = sql(QStringLiteral("SELECT AUTO_BELGENO FROM belge"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 2);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT TOPLAM FROM belge")), 37.5 + 80);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE ALPHA1 = 'ayse'")), 1);
+    EXPECT_EQ(kind.linesSeen, (std::vector<double>{7, 8}));
+}
+
+TEST_F(DocumentEngine, ASavedDocumentOpensWithItsLinesAndSavesBackOnlyWhatChanged)
+{
+    const double key = savedDocument();
+    open(DocumentMode::Edit);
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(header().fieldByName("AUTO_BELGENO").asFloat(), key);
+    EXPECT_EQ(header().fieldByName("NOTLAR").asString(), QStringLiteral("ilk not"));
+    ASSERT_EQ(lines().recordCount(), 3);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT SUM(TUTAR) FROM satir_tmp")), 20 + 180 + 10);
+
+    // Line 1 changes, line 3 goes, stock 4 comes; line 2 stays as it was.
+    ASSERT_TRUE(goToLine(1));
+    lines().edit();
+    lines().fieldByName("MIKTAR").setAsFloat(5);
+    lines().post();
+    ASSERT_TRUE(goToLine(3));
+    lines().remove();
+    addLine(4, 1, 1);
+    int posts = 0;
+    savedLines().afterPost = [&](db::Table&) { ++posts; };
+    platform::appState().setValue(core::kullanici_adi, QStringLiteral("mehmet"));
+    save();
+
+    EXPECT_EQ(posts, 2); // the changed line and the new one
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE STOKNO = 3")), 0);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT TUTAR FROM belge_satir WHERE STOKNO = 1")), 50);
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT TOPLAM FROM belge")), 50 + 180 + 1);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE ALPHA2 = 'mehmet'")), 1);
+}
+
+// A header value the lines read (the currency) makes every line written again; any other header
+// change leaves the unchanged lines alone.
+TEST_F(DocumentEngine, AHeaderValueTheLinesReadRewritesEveryLine)
+{
+    const struct {
+        const char* field;
+        const char* value;
+        int linesWritten;
+    } cases[] = {
+        {"NOTLAR", "", 0},
+        {"NOTLAR", "başka not", 0},
+        {"ACIKLAMA", "DÜZELTİLDİ", 0},
+        {"DOVIZ", "USD", 3},
+    };
+    savedDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + std::string(" ") + c.value);
+        open(DocumentMode::Edit);
+        header().fieldByName(QString::fromLatin1(c.field)).setAsString(QString::fromUtf8(c.value));
+        int posts = 0;
+        savedLines().afterPost = [&](db::Table&) { ++posts; };
+        save();
+        savedLines().afterPost = nullptr;
+        EXPECT_EQ(posts, c.linesWritten);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE %1 IS ?").arg(QString::fromLatin1(c.field)),
+                      {*c.value ? QVariant(QString::fromUtf8(c.value)) : QVariant()}),
+                  1);
+    }
+}
+
+TEST_F(DocumentEngine, CancelDropsTheBuffersAndLeavesTheSavedDocument)
+{
+    const double key = savedDocument();
+    open(DocumentMode::Edit);
+    header().fieldByName("NOTLAR").setAsString(QStringLiteral("vazgeçilen"));
+    ASSERT_TRUE(goToLine(2));
+    lines().remove();
+    save(SaveAction::Cancel);
+
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(lines().recordCount(), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE NOTLAR = 'ilk not'")), 1);
+}
+
+// A save that fails leaves every table as it was and the user's document open in its mode, with
+// the kind's warning: a rule's own refusal has already said why, any other error is the reason.
+TEST_F(DocumentEngine, AFailedSaveChangesNothingAndKeepsTheDocumentOpen)
+{
+    const struct {
+        const char* what;
+        bool refusal;
+        QString warning;
+    } cases[] = {
+        {"a rule refuses", true, kSaveFailed},
+        {"an error", false, documents::withReason(kSaveFailed, QStringLiteral("Stok 9 yazılamaz"))},
+    };
+    const double key = savedDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user picks the document (as from the list) and edits it.
+        ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+        open(DocumentMode::Edit);
+        header().fieldByName("NOTLAR").setAsString(QStringLiteral("kaydedilmeyecek"));
+        ASSERT_TRUE(goToLine(1));
+        lines().remove();
+        addLine(9, 1, 1);
+        savedLines().beforePost = [&](db::Table& line) {
+            if (line.fieldByName("STOKNO").asFloat() != 9)
+                return;
+            if (c.refusal)
+                db::abort();
+            throw std::runtime_error("Stok 9 yazılamaz");
+        };
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = c.warning});
+        EXPECT_THROW(save(), db::Abort);
+        savedLines().beforePost = nullptr;
+
+        EXPECT_TRUE(editing());
+        EXPECT_EQ(platform::appState().value(deneme_belge_islem_modu), QStringLiteral("DUZENLE"));
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM satir_tmp")), 3);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM satir_tmp WHERE STOKNO = 1")), 0);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE STOKNO = 1")), 1);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE NOTLAR = 'ilk not'")), 1);
+        save(SaveAction::Cancel);
+    }
+}
+
+TEST_F(DocumentEngine, ADocumentDeletedMeanwhileIsNotWrittenBack)
+{
+    const double key = savedDocument();
+    open(DocumentMode::Edit);
+    addLine(5, 1, 1);
+    {
+        platform::FlagGuard noQuestion(deneme_belge_sormadan_sil);
+        ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+        saved().remove();
+    }
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = kMissing});
+    EXPECT_THROW(save(), db::Abort);
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge")), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir")), 0);
+}
+
+// Deleting a saved document: the user needs the delete right and says Yes to the question; the
+// engine's own delete (of the document open in the buffers) needs neither.
+TEST_F(DocumentEngine, TheDeleteRuleAsksTheUserButNotTheEngine)
+{
+    const struct {
+        const char* what;
+        bool hasRight;
+        bool byEngine;
+        std::optional<ui::Answer> question; // the answer to "Onayla", when it is asked
+        bool refused;                       // "YETKİNİZ YOK!" is shown
+        bool deleted;
+    } cases[] = {
+        {"user says yes", true, false, ui::Answer::Yes, false, true},
+        {"user says no", true, false, ui::Answer::No, false, false},
+        {"user cancels", true, false, ui::Answer::Cancel, false, false},
+        {"user without the right", false, false, std::nullopt, true, false},
+        {"engine, user without the right", false, true, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double key = savedDocument();
+        core::RightsScope rights([&](const QString& right) { return c.hasRight || right != kDeleteRight; });
+        if (c.question)
+            boxes->expectMessage(*c.question, {.title = QStringLiteral("Onayla"), .text = kDeleteQuestion});
+        if (c.refused)
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
+        ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+        if (c.byEngine) {
+            open(DocumentMode::Edit);
+            save(SaveAction::Delete);
+            EXPECT_FALSE(editing());
+        } else if (c.deleted) {
+            saved().remove();
+        } else {
+            EXPECT_THROW(saved().remove(), db::Abort);
+        }
+        const int left = c.deleted ? 0 : 1;
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE AUTO_BELGENO = ?"), {key}), left);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3 * left);
+    }
+}
+
+} // namespace
