@@ -1003,10 +1003,7 @@ void Connection::rollbackLevel() noexcept
         levels_.resize(std::size_t(depth_));
         levels_.back().failed = true;
         lastRollbackChangedRows_ = false;
-        const std::vector<Table*> views = views_;
-        for (Table* view : views)
-            if (std::find(views_.begin(), views_.end(), view) != views_.end())
-                view->rereadAfterRollback();
+        rereadViewsAfterRollback();
         return;
     }
     try {
@@ -1028,6 +1025,14 @@ void Connection::rollbackLevel() noexcept
     schemaVersion_ = -1;
     if (lastRollbackChangedRows_)
         everythingWritten();
+    rereadViewsAfterRollback();
+}
+
+void Connection::rereadViewsAfterRollback() noexcept
+{
+    for (Table* view : views_)
+        view->dropEditAfterRollback();
+    // A view's listeners may close or open views meanwhile: each one still registered re-reads.
     const std::vector<Table*> views = views_;
     for (Table* view : views)
         if (std::find(views_.begin(), views_.end(), view) != views_.end())

@@ -268,6 +268,8 @@ public:
 private:
     Connection(QString folder, QString filePath, sqlite3* handle);
     void applySettings(); // journal, durability, page cache and statistics, once at opening
+    // Drops every view's edits begun inside the level just rolled back, then lets each re-read.
+    void rereadViewsAfterRollback() noexcept;
     StatementCacheEntry& cacheEntry(const QByteArray& utf8, bool& created);
     Statement lease(StatementCacheEntry& entry);
     Statement leaseFrom(StatementCacheEntry& entry, bool created); // forgets a new entry that fails

@@ -229,8 +229,11 @@ public:
     std::function<void(Table&)> beforeScroll, afterScroll;
     std::function<void(Table&)> onCalcFields;
 
-    // Called by the connection after a rollback: pending edits begun inside the rolled-back level
-    // are dropped without events and the view re-reads. Never throws.
+    // Called by the connection after a rollback, in two passes over every view: first every pending
+    // edit begun inside the rolled-back level is dropped without events, then each view re-reads
+    // and tells its listeners. Dropping all before telling any keeps a listener (a detail view
+    // following its master) from posting a rolled-back edit outside the transaction. Never throw.
+    void dropEditAfterRollback() noexcept;
     void rereadAfterRollback() noexcept;
 
 protected:
@@ -421,6 +424,7 @@ private:
     bool linkActive_ = false;
     QVariantList linkValues_;
     bool linkStale_ = false;
+    bool editDroppedByRollback_ = false;
     bool hasDerived_ = false;
 
     // cursor

@@ -1,4 +1,6 @@
 // db::Table: insert, edit, post, cancel, delete, refresh and EmptyTable.
+#include <utility>
+
 #include <sqlite3.h>
 
 #include "db/connection.h"
@@ -581,13 +583,21 @@ void Table::emptyTable()
     }
 }
 
+void Table::dropEditAfterRollback() noexcept
+{
+    if (isActive() && isEditing() && editDepth_ > connection_->transactionDepth()) {
+        discardEdit();
+        editDroppedByRollback_ = true;
+    }
+}
+
 void Table::rereadAfterRollback() noexcept
 {
     if (!isActive())
         return;
+    const bool editDropped = std::exchange(editDroppedByRollback_, false);
     try {
-        if (isEditing() && editDepth_ > connection_->transactionDepth()) {
-            discardEdit();
+        if (editDropped) {
             notify(DataEvent::StateChanged);
         } else if (!connection_->lastRollbackChangedRows()) {
             return; // nothing stored changed: the rows read stay right

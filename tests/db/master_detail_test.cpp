@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -279,6 +280,34 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
         EXPECT_EQ(f.detailScrolls > 0, c.follows);
         EXPECT_EQ(walk(f.hrkt, "MIKTAR"), c.quantities);
     }
+}
+
+// A document saved as one transaction edits its master row and inserts detail rows; when a
+// detail's post fails, the rollback drops both edits. The master re-reading must not make the
+// detail post its dropped row outside the transaction, and the master stays on its row.
+TEST_F(MasterDetail, ARollbackDropsTheDetailsEditBeforeTheMasterReReads)
+{
+    addMovement("B", 1);
+    ASSERT_TRUE(stok.locate("KODU", {"B"}));
+    const auto key = stok.fieldByName("AUTO_STOKNO").asInteger();
+    int detailPosts = 0;
+    try {
+        db::Transaction transaction(temp.database());
+        stok.edit();
+        stok.fieldByName("ADI").setAsString("kaydedilmeyecek");
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(5);
+        hrkt.beforePost = [&](db::Table&) { ++detailPosts; };
+        throw std::runtime_error("the detail's movement could not be written");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(detailPosts, 0) << "the dropped detail row is never posted";
+    EXPECT_EQ(stok.state(), db::DataSetState::Browse);
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
+    EXPECT_FALSE(stok.eof());
+    EXPECT_EQ(stok.fieldByName("AUTO_STOKNO").asInteger(), key) << "the master stays on its row";
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), QString());
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"1"}));
 }
 
 } // namespace

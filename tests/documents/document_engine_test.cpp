@@ -370,6 +370,8 @@ TEST_F(DocumentEngine, AFailedSaveChangesNothingAndKeepsTheDocumentOpen)
         EXPECT_THROW(save(), db::Abort);
         savedLines().beforePost = nullptr;
 
+        EXPECT_FALSE(saved().eof()) << "the saved document's view stays on the document";
+        EXPECT_EQ(saved().fieldByName("AUTO_BELGENO").asFloat(), key);
         EXPECT_TRUE(editing());
         EXPECT_EQ(platform::appState().value(deneme_belge_islem_modu), QStringLiteral("DUZENLE"));
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM satir_tmp")), 3);
