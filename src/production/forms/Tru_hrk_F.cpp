@@ -370,6 +370,8 @@ void Tru_hrk_F::hareketini_ac()
 
 void Tru_hrk_F::exportList()
 {
-    const ui::ListSheetOptions options = core::reportSheetOptions(title());
+    // Every column of the list and of the subtotals, the hidden ones too (as the production list).
+    ui::ListSheetOptions options = core::reportSheetOptions(title());
+    options.hiddenColumnsToo = true;
     ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.ruh_tmp(), subtotalGrid()->columns());
 }
