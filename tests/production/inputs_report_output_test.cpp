@@ -1,8 +1,11 @@
 // What the production inputs report gives the user to take away: its "Excele Gönder" file over part
 // rows held in TL, USD and EUR, read back by an independent reader (openpyxl): every column of the
 // list under its title, hidden ones too, each amount beside its currency, the Boolean columns in
-// their words, and every subtotal column, one row per currency, in either subtotal mode.
+// their words, and every subtotal column, one row per currency, in either subtotal mode; and what the
+// report keeps between two openings.
 
+#include <QAction>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -173,6 +176,44 @@ TEST_F(InputsReportOutput, TheSheetCarriesEveryColumnEachAmountWithItsCurrencyAn
     got.clear();
     EXPECT_EQ(subtotalRows(rows, &got), QStringLiteral("TL|70.8|472|0|0"));
     EXPECT_EQ(got.join(u'|'), captions.join(u'|'));
+}
+
+} // namespace kvtest
+
+namespace kvtest {
+
+// Between two openings the report keeps what "Rapor Şablonunu Kaydet" saved: the grid's columns and
+// the window's place and size; a change made after saving is not kept.
+TEST_F(InputsReportOutput, TheSavedLayoutKeepsTheColumnsAndTheWindowsPlaceAndSize)
+{
+    const auto open = [this] {
+        auto report = std::make_unique<Tru_hrk_F>(data(), Tru_hrk_F::Hooks{});
+        report->show();
+        return report;
+    };
+    const auto visible = [](Tru_hrk_F& report, const char* field) {
+        for (const ui::GridColumn& c : report.grid()->columns())
+            if (c.field == QLatin1String(field))
+                return c.visible;
+        return false;
+    };
+    const QRect saved(40, 30, 900, 520);
+    {
+        auto report = open();
+        report->setGeometry(saved);
+        const auto& columns = report->grid()->columns();
+        for (int c = 0; c < int(columns.size()); ++c)
+            if (columns[std::size_t(c)].field == QStringLiteral("UH_KODU"))
+                report->grid()->setColumnVisible(c, false);
+        for (QAction* a : report->gridMenu()->actions())
+            if (a->text() == QStringLiteral("Rapor Şablonunu Kaydet"))
+                a->trigger();
+        report->setGeometry(QRect(10, 10, 700, 450)); // after saving: not kept
+    }
+    auto report = open();
+    EXPECT_EQ(report->geometry(), saved);
+    EXPECT_FALSE(visible(*report, "UH_KODU"));
+    EXPECT_TRUE(visible(*report, "ACIKLAMA"));
 }
 
 } // namespace kvtest

@@ -22,6 +22,7 @@
 #include "stock/forms/variant_criteria.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
+#include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/resize_watch.h"
@@ -106,6 +107,14 @@ Tru_hrk_F::Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
             b->setEnabled(hasRows);
     });
     setExport([this] { exportList(); });
+    // "Rapor Şablonunu Kaydet" keeps the window's place and size with the grid's columns; the next
+    // opening takes them back.
+    addLayoutPart(
+        [this](ui::LayoutStore& store) {
+            if (store.contains(QStringLiteral("geometry")))
+                restoreGeometry(store.value(QStringLiteral("geometry")).toByteArray());
+        },
+        [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("geometry"), saveGeometry()); });
 }
 
 Tru_hrk_F::~Tru_hrk_F()
