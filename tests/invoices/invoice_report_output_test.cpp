@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
-#include "../support/recording_opener.h"
 #include "../support/xlsx_cells.h"
 #include "db/query.h"
 #include "invoice_fixture.h"
@@ -17,7 +16,6 @@
 #include "invoices/forms/rf_lst_U.h"
 #include "invoices/forms/yf_hrk_U.h"
 #include "invoices/forms/yf_lst_U.h"
-#include "platform/file_opener.h"
 #include "report/output.h"
 
 namespace kvtest {
@@ -98,12 +96,7 @@ protected:
     // The screen's "Excele Gönder" into a file of the test's folder, read back.
     template <class Screen> std::vector<QStringList> exported(Screen& screen, const QString& name)
     {
-        RecordingOpener opener;
-        platform::ScopedFileOpener useOpener(opener);
-        const QString path = layouts.filePath(name);
-        boxes->expectSaveFile(path);
-        screen.exportList();
-        return testsupport::xlsxCells(path);
+        return testsupport::exportedCells(boxes, layouts.filePath(name), [&] { screen.exportList(); });
     }
 
     QTemporaryDir layouts;

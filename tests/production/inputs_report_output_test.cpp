@@ -11,10 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "../support/recording_opener.h"
 #include "../support/xlsx_cells.h"
 #include "db/query.h"
-#include "platform/file_opener.h"
 #include "production/forms/Tru_hrk_F.h"
 #include "production_fixture.h"
 #include "ui/db_grid.h"
@@ -56,12 +54,8 @@ protected:
 
     std::vector<QStringList> exported(Tru_hrk_F& report)
     {
-        RecordingOpener opener;
-        platform::ScopedFileOpener useOpener(opener);
-        const QString path = folder.filePath(QStringLiteral("inputs.xlsx"));
-        boxes->expectSaveFile(path);
-        report.exportList();
-        return testsupport::xlsxCells(path);
+        return testsupport::exportedCells(boxes, folder.filePath(QStringLiteral("inputs.xlsx")),
+                                          [&] { report.exportList(); });
     }
 
     QTemporaryDir folder;

@@ -13,11 +13,9 @@
 #include <QTemporaryDir>
 
 #include "../support/external_tool.h"
-#include "../support/recording_opener.h"
 #include "../support/xlsx_cells.h"
 #include "db/query.h"
 #include "platform/app_state.h"
-#include "platform/file_opener.h"
 #include "report/output.h"
 #include "stock/forms/rs_hrk_U.h"
 #include "stock/forms/ys_hrk_U.h"
@@ -102,12 +100,8 @@ protected:
 
     std::vector<QStringList> exported(Trs_hrk_F& report)
     {
-        kvtest::RecordingOpener opener;
-        platform::ScopedFileOpener useOpener(opener);
-        const QString path = folder.filePath(QStringLiteral("list.xlsx"));
-        boxes->expectSaveFile(path);
-        report.exportList();
-        return testsupport::xlsxCells(path);
+        return testsupport::exportedCells(boxes, folder.filePath(QStringLiteral("list.xlsx")),
+                                          [&] { report.exportList(); });
     }
 
     QTemporaryDir folder;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "external_tool.h"
+#include "platform/file_opener.h"
+#include "recording_opener.h"
+#include "scripted_messages_scope.h"
 
 namespace testsupport {
 
@@ -40,6 +43,16 @@ std::pair<int, int> findCell(const std::vector<QStringList>& rows, const QString
             if (rows[std::size_t(r)].at(c).trimmed() == text)
                 return {r, c};
     return {-1, -1};
+}
+
+std::vector<QStringList> exportedCells(kvtest::ScriptedMessagesScope& boxes, const QString& path,
+                                       const std::function<void()>& run)
+{
+    kvtest::RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    boxes->expectSaveFile(path);
+    run();
+    return xlsxCells(path);
 }
 
 } // namespace testsupport

@@ -5,7 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+namespace kvtest {
+class ScriptedMessagesScope;
+}
 
 namespace testsupport {
 
@@ -17,5 +22,11 @@ std::vector<QStringList> xlsxCells(const QString& path);
 // The row and column (from 0) of the first cell whose text, blanks trimmed, is `text`;
 // {-1, -1} when there is none.
 std::pair<int, int> findCell(const std::vector<QStringList>& rows, const QString& text);
+
+// What a screen's "Excele Gönder" wrote: `run` starts it; the save dialog it asks is answered with
+// `path` through `boxes`, the file it hands to the desktop is recorded instead of opened, and its
+// cells are read back as xlsxCells reads them.
+std::vector<QStringList> exportedCells(kvtest::ScriptedMessagesScope& boxes, const QString& path,
+                                       const std::function<void()>& run);
 
 } // namespace testsupport
