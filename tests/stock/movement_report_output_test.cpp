@@ -88,11 +88,17 @@ protected:
         report.filterClicked();
     }
 
-    QString printed()
+    // The list's print, or for one stock its own layout (without the carried-over rows).
+    QString printed(bool oneStock = false)
     {
         const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
-        Tys_hrk_F layout(data());
-        report::exportPdf(layout.report(), pdf);
+        if (oneStock) {
+            Tys_eht_F layout(data(), false);
+            report::exportPdf(layout.report(), pdf);
+        } else {
+            Tys_hrk_F layout(data());
+            report::exportPdf(layout.report(), pdf);
+        }
         const testsupport::ToolResult text = testsupport::pdfText(pdf);
         EXPECT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
         return QString::fromUtf8(text.out);
@@ -134,7 +140,8 @@ QString cellBeside(const std::vector<QStringList>& rows, int titleRow, const QSt
 
 // The print lists each movement of the chosen depot with its quantity in both units, its amount with
 // the symbol of the currency it is held in and its direction in words; the totals stand under their
-// headings, one row per currency with the own currency first.
+// headings, one row per currency with the own currency first; in both layouts, the list's and one
+// stock's.
 TEST_F(MovementReportOutput, ThePrintShowsEachAmountWithItsCurrencyAndTheDepotsTotals)
 {
     addMovements();
@@ -157,6 +164,24 @@ TEST_F(MovementReportOutput, ThePrintShowsEachAmountWithItsCurrencyAndTheDepotsT
         expectPrinted(pdf, QString::fromUtf8(pattern));
     EXPECT_FALSE(pdf.contains(QStringLiteral("04.05.2026"))) << "the other depot's movement";
     EXPECT_FALSE(pdf.contains(QStringLiteral("400,00")));
+    report.reset();
+
+    // For one stock ("Stok Eski Hareketleri"): the stock in the title, the same amounts and totals.
+    const platform::FlagGuard card(stock::stok_karti_acik);
+    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
+    auto single = open();
+    onlyDepot(*single, QStringLiteral("ANA"));
+    const QString own = printed(true);
+    for (const char* pattern : {
+             "STOK ESKİ HAREKETLERİ",
+             "Stok Adı - Cinsi : Çelik Çivi",
+             "İşlem Tutarı\\s+H\\.Türü\\s+İş\\.Türü\\s+Evrak No\\s+Açıklama",
+             "01\\.05\\.2026.*10,00\\s+Adet\\s+2\\s+Koli\\s+1\\.200,00\\s+TL\\s+Giriş",
+             "03\\.05\\.2026.*3,00\\s+Adet\\s+0\\s+75,50\\s+EUR\\s+Çıkış",
+             "USD\\s+5,00\\s+0,00\\s+0\\s+0\\s+50,00\\s+0,00",
+         })
+        expectPrinted(own, QString::fromUtf8(pattern));
+    EXPECT_FALSE(own.contains(QStringLiteral("04.05.2026")));
 }
 
 // The sheet carries the grid's columns with their titles in row 3 and the listed movements from row
