@@ -2,15 +2,13 @@
 // over invoices and lines in TL, USD and EUR: the printed lists read back from the PDF (pdftotext)
 // and the spreadsheets read back with an independent reader (openpyxl).
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
-#include "../support/recording_opener.h"
+#include "../support/xlsx_cells.h"
 #include "db/query.h"
 #include "invoice_fixture.h"
 #include "invoices/forms/r_karzarar_U.h"
@@ -18,48 +16,10 @@
 #include "invoices/forms/rf_lst_U.h"
 #include "invoices/forms/yf_hrk_U.h"
 #include "invoices/forms/yf_lst_U.h"
-#include "platform/file_opener.h"
 #include "report/output.h"
 
 namespace kvtest {
 namespace {
-
-// The cells of a spreadsheet's first sheet as texts, row by row (an empty cell is "", a number in
-// its shortest form: 1200, 75.5).
-std::vector<QStringList> sheetCells(const QString& path)
-{
-    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).active
-def text(c):
-    if c is None:
-        return ""
-    if isinstance(c, (int, float)) and not isinstance(c, bool):
-        return "%g" % c
-    return str(c)
-print(json.dumps([[text(c) for c in row] for row in ws.iter_rows(values_only=True)]))
-)"),
-                                                             {path});
-    EXPECT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
-    std::vector<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(r.out).array()) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray())
-            cells << cell.toString();
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
-// The column of a title in the first row that carries it; -1 when none does.
-std::pair<int, int> titleCell(const std::vector<QStringList>& rows, const QString& title)
-{
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < rows[std::size_t(r)].size(); ++c)
-            if (rows[std::size_t(r)].at(c).trimmed() == title)
-                return {r, c};
-    return {-1, -1};
-}
 
 class InvoiceReportOutput : public InvoiceTest {
 protected:
@@ -136,12 +96,7 @@ protected:
     // The screen's "Excele Gönder" into a file of the test's folder, read back.
     template <class Screen> std::vector<QStringList> exported(Screen& screen, const QString& name)
     {
-        RecordingOpener opener;
-        platform::ScopedFileOpener useOpener(opener);
-        const QString path = layouts.filePath(name);
-        boxes->expectSaveFile(path);
-        screen.exportList();
-        return sheetCells(path);
+        return testsupport::exportedCells(boxes, layouts.filePath(name), [&] { screen.exportList(); });
     }
 
     QTemporaryDir layouts;
@@ -226,7 +181,7 @@ TEST_F(InvoiceReportOutput, TheLineAndProfitExportsWriteThePostedFlagInWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         const std::vector<QStringList> rows = c.exportSheet();
-        const auto [titleRow, posted] = titleCell(rows, QStringLiteral("Muhasebelendi mi?"));
+        const auto [titleRow, posted] = testsupport::findCell(rows, QStringLiteral("Muhasebelendi mi?"));
         ASSERT_GE(titleRow, 0);
         QStringList words;
         for (std::size_t r = std::size_t(titleRow) + 1; r < rows.size() && !rows[r].join(QString()).isEmpty(); ++r)
@@ -239,8 +194,8 @@ TEST_F(InvoiceReportOutput, TheLineAndProfitExportsWriteThePostedFlagInWords)
 
     // The line report's amounts beside their currencies.
     const std::vector<QStringList> rows = cases[0].exportSheet();
-    const auto [titleRow, amount] = titleCell(rows, QStringLiteral("İşlem Tutarı"));
-    const auto [unused, symbol] = titleCell(rows, QStringLiteral("P.Birimi"));
+    const auto [titleRow, amount] = testsupport::findCell(rows, QStringLiteral("İşlem Tutarı"));
+    const auto [unused, symbol] = testsupport::findCell(rows, QStringLiteral("P.Birimi"));
     ASSERT_GE(titleRow, 0);
     ASSERT_GE(symbol, 0);
     QStringList amounts;

@@ -22,6 +22,7 @@
 #include "stock/forms/variant_criteria.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
+#include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/resize_watch.h"
@@ -106,6 +107,14 @@ Tru_hrk_F::Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
             b->setEnabled(hasRows);
     });
     setExport([this] { exportList(); });
+    // "Rapor Şablonunu Kaydet" keeps the window's place and size with the grid's columns; the next
+    // opening takes them back.
+    addLayoutPart(
+        [this](ui::LayoutStore& store) {
+            if (store.contains(QStringLiteral("geometry")))
+                restoreGeometry(store.value(QStringLiteral("geometry")).toByteArray());
+        },
+        [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("geometry"), saveGeometry()); });
 }
 
 Tru_hrk_F::~Tru_hrk_F()
@@ -370,6 +379,8 @@ void Tru_hrk_F::hareketini_ac()
 
 void Tru_hrk_F::exportList()
 {
-    const ui::ListSheetOptions options = core::reportSheetOptions(title());
+    // Every column of the list and of the subtotals, the hidden ones too (as the production list).
+    ui::ListSheetOptions options = core::reportSheetOptions(title());
+    options.hiddenColumnsToo = true;
     ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.ruh_tmp(), subtotalGrid()->columns());
 }

@@ -44,9 +44,11 @@ namespace {
 const QString kTitle = QStringLiteral("STOK HAREKET RAPORU");
 const QString kOneStockTitle = QStringLiteral("Stok Eski Hareketleri");
 
-// Column indexes of DBGrid1 that the screen touches.
+// Column indexes of DBGrid1 as the screen builds it (a saved layout may reorder the columns, so
+// the running-balance columns are found by their fields once the screen is up).
 constexpr int kRunningColumn = 4;   // NUMBER6
 constexpr int kRunning2Column = 10; // NUMBER5
+const QString kRunningFields[] = {QStringLiteral("NUMBER6"), QStringLiteral("NUMBER5")};
 // Subtotal columns.
 constexpr int kSubHesap = 0, kSubIn = 1, kSubInAmount = 5, kSubOutAmount = 6;
 // Carried-over grid columns.
@@ -568,6 +570,15 @@ void Trs_hrk_F::stockCriterionChanged()
     variantPick_->setVisible(!edit(QStringLiteral("Edit_stokno"))->text().isEmpty());
 }
 
+void Trs_hrk_F::showRunningColumns(bool shown)
+{
+    const auto& columns = grid()->columns();
+    for (int c = 0; c < int(columns.size()); ++c)
+        for (const QString& field : kRunningFields)
+            if (columns[std::size_t(c)].field == field)
+                grid()->setColumnVisible(c, shown);
+}
+
 void Trs_hrk_F::oxbutton_devirliGosterClick()
 {
     if (!oneStock_)
@@ -577,8 +588,7 @@ void Trs_hrk_F::oxbutton_devirliGosterClick()
         carriedButton_->setText(bothLines(QStringLiteral("Deviri"), QStringLiteral("Gizle")));
         carriedButton_->setProperty("tag", 1);
         carriedGrid_->show();
-        grid()->setColumnVisible(kRunningColumn, true);
-        grid()->setColumnVisible(kRunning2Column, true);
+        showRunningColumns(true);
         for (int c : {kSubHesap, kSubInAmount, kSubOutAmount})
             subtotalGrid()->setColumnVisible(c, false);
         subtotalGrid()->setColumnTitle(kSubIn, QStringLiteral("Devir+Top.Giren Miktar"));
@@ -592,8 +602,7 @@ void Trs_hrk_F::oxbutton_devirliGosterClick()
     data_.source(QStringLiteral("sh_bky3_S")).setEnabled(false);
     carriedButton_->setText(bothLines(QStringLiteral("Devirli"), QStringLiteral("Göster")));
     carriedButton_->setProperty("tag", 0);
-    grid()->setColumnVisible(kRunningColumn, false);
-    grid()->setColumnVisible(kRunning2Column, false);
+    showRunningColumns(false);
     for (int c : {kSubHesap, kSubInAmount, kSubOutAmount})
         subtotalGrid()->setColumnVisible(c, true);
     subtotalGrid()->setColumnTitle(kSubIn, QStringLiteral("Top.Giren Miktar"));

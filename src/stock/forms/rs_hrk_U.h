@@ -103,6 +103,7 @@ private:
     void relocateCriterionStock();
     bool locateStock(const QVariant& stockNo);
     void stockCriterionChanged();
+    void showRunningColumns(bool shown); // D.Toplam and D2.Toplam, wherever the layout put them
 
     core::TData& data_;
     Hooks hooks_;
