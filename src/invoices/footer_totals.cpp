@@ -153,8 +153,7 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
 
     // Subtotals and discounts as the rounded lines add them up, with VAT when the prices include
     // it: the subtotal less the discounts is then what the lines come to.
-    const double percentNow = in.footerPercent.value_or(0.0);
-    out.footerPercent = percentNow;
+    out.footerPercent = in.footerPercent.value_or(0.0);
     out.ownGross = money(own.statedGross);
     out.foreignGross = money(foreign.statedGross);
     out.ownLineDiscount = money(own.statedLineDiscount);
