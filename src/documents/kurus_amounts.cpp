@@ -48,30 +48,66 @@ void spreadFooterDiscount(std::vector<KurusLine>& lines, qint64 total)
         ++lines[order[std::size_t(i)]].footerDiscount;
 }
 
+// The lines' figures on their prices as typed (with VAT when the prices include it): base, line
+// discount, footer share and what each comes to; the VAT is left for the caller.
+std::vector<KurusLine> typedFigures(const std::vector<KurusLineInput>& inputs, const FooterDiscountInput& footer)
+{
+    std::vector<KurusLine> lines;
+    lines.reserve(inputs.size());
+    qint64 gross = 0;
+    qint64 lineDiscount = 0;
+    for (const KurusLineInput& in : inputs) {
+        KurusLine l;
+        l.base = toKurus(in.gross);
+        l.lineDiscount = toKurus(double(l.base) / 100.0 * in.discount / 100.0);
+        l.footerBase = l.base - l.lineDiscount;
+        gross += l.base;
+        lineDiscount += l.lineDiscount;
+        lines.push_back(l);
+    }
+    if (footer.on && footer.percent != 0.0) {
+        const qint64 base = footer.onGross ? gross : gross - lineDiscount;
+        spreadFooterDiscount(lines, toKurus(double(base) / 100.0 * footer.percent / 100.0));
+    }
+    for (KurusLine& l : lines)
+        l.amount = l.footerBase - l.footerDiscount;
+    return lines;
+}
+
+// An amount with VAT without it, to the kuruş.
+qint64 withoutVat(qint64 withVat, double rate)
+{
+    return toKurus(double(withVat) / 100.0 / ((100.0 + rate) / 100.0));
+}
+
 } // namespace
 
 KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatIncluded, const FooterDiscountInput& footer)
 {
     KurusTotals t;
-    t.lines.reserve(inputs.size());
-    for (const KurusLineInput& in : inputs) {
-        KurusLine l;
-        const double gross = vatIncluded ? in.gross / ((100.0 + in.vat) / 100.0) : in.gross;
-        l.base = toKurus(gross);
-        l.lineDiscount = toKurus(double(l.base) / 100.0 * in.discount / 100.0);
-        l.footerBase = l.base - l.lineDiscount;
-        t.gross += l.base;
-        t.lineDiscount += l.lineDiscount;
-        t.lines.push_back(l);
-    }
-    if (footer.on && footer.percent != 0.0) {
-        const qint64 base = footer.onGross ? t.gross : t.gross - t.lineDiscount;
-        spreadFooterDiscount(t.lines, toKurus(double(base) / 100.0 * footer.percent / 100.0));
-    }
+    t.lines = typedFigures(inputs, footer);
     for (std::size_t i = 0; i < t.lines.size(); ++i) {
         KurusLine& l = t.lines[i];
-        l.amount = l.footerBase - l.footerDiscount;
-        l.vat = toKurus(double(l.amount) / 100.0 * inputs[i].vat / 100.0);
+        const double rate = inputs[i].vat;
+        t.statedGross += l.base;
+        t.statedLineDiscount += l.lineDiscount;
+        t.statedFooterDiscount += l.footerDiscount;
+        if (vatIncluded) {
+            // What the line comes to is split into its amount and its VAT; the base and the base
+            // after the line discount are split the same way and the discounts are what lies
+            // between them, so that a line without a discount shows none.
+            const qint64 comesTo = l.amount;
+            l.base = withoutVat(l.base, rate);
+            l.footerBase = withoutVat(l.footerBase, rate);
+            l.amount = withoutVat(comesTo, rate);
+            l.lineDiscount = l.base - l.footerBase;
+            l.footerDiscount = l.footerBase - l.amount;
+            l.vat = comesTo - l.amount;
+        } else {
+            l.vat = toKurus(double(l.amount) / 100.0 * rate / 100.0);
+        }
+        t.gross += l.base;
+        t.lineDiscount += l.lineDiscount;
         t.footerDiscount += l.footerDiscount;
         t.net += l.amount;
         t.vat += l.vat;

@@ -3,13 +3,22 @@
 // The amounts of a document's lines worked out to the kuruş (hundredths of the document's
 // currency), once, for every place that states them: the invoice's totals, the figure its account
 // is charged, its amount in words and its e-invoice. Each line is rounded to the kuruş first and
-// every total is a sum of those rounded lines, so the sums hold exactly:
-//   base = the line's amount before discounts (quantity × price; net of VAT for prices that
-//          include VAT), rounded;
+// every total is a sum of those rounded lines, so the sums hold exactly.
+//
+// Prices without VAT:
+//   base = quantity × price, rounded;
 //   line discount = base × discount %, rounded (a negative discount is a surcharge);
 //   footer share = the line's part of the footer discount (below);
 //   amount = base − line discount − footer share;
 //   VAT = amount × VAT %, rounded; a rate's VAT is the sum of its lines' VAT.
+// Prices with VAT: the same steps run on the amounts with VAT, as the prices were typed (the
+// line's gross, its discount, its footer share, what it comes to), and each line is split from
+// what it comes to: amount = that / (1 + VAT %), rounded, VAT = the rest. So the lines come to
+// the prices typed, to the kuruş. Its figures without VAT are the figures with VAT split the same
+// way (base from the gross, the base after the line discount from the gross after it), the
+// discounts being the differences, so that base − line discount − footer share = amount still
+// holds exactly.
+//
 // The footer discount is its percentage of the gross subtotal (the sum of the bases) or of the
 // subtotal after line discounts, rounded once, and spread over the lines in proportion to their
 // amounts after line discounts, the kuruş left over by the spreading going to the lines with the
@@ -36,6 +45,7 @@ struct FooterDiscountInput {
     bool onGross = false; // the percentage is taken of the gross subtotal, not of the one after line discounts
 };
 
+// A line's figures without VAT, whatever the prices hold.
 struct KurusLine {
     qint64 base = 0;
     qint64 lineDiscount = 0;
@@ -52,10 +62,14 @@ struct KurusTotals {
     qint64 footerDiscount = 0;    // Σ footer shares
     qint64 net = 0;               // Σ amounts
     qint64 vat = 0;               // Σ line VAT
+    // The subtotal and discounts as the document shows them: with VAT when its prices include
+    // VAT (the sums of the lines' figures with VAT), else the three sums above.
+    qint64 statedGross = 0;
+    qint64 statedLineDiscount = 0;
+    qint64 statedFooterDiscount = 0;
 };
 
-// `vatIncluded`: the lines' prices include VAT, and their bases are taken net of it
-// (gross / (1 + VAT %)).
+// `vatIncluded`: the lines' prices include VAT, and each line is split from what it comes to.
 KurusTotals kurusTotals(const std::vector<KurusLineInput>& lines, bool vatIncluded,
                         const FooterDiscountInput& footer);
 

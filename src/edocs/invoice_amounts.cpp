@@ -24,6 +24,16 @@ double keptValue(double value)
     return plainNumber(value, kKeptDecimals).toDouble();
 }
 
+// The factor an allowance states: its nominal one when base × factor is the allowance to the
+// kuruş, else the line's own (the spreading of a footer discount, or a line split from its amount
+// with VAT, may give a line a kuruş more or less than its base × the nominal factor).
+QString allowanceFactor(const QString& nominal, qint64 allowance, qint64 base)
+{
+    if (base == 0 || documents::toKurus(double(base) / 100.0 * nominal.toDouble()) == allowance)
+        return nominal;
+    return plainNumber(double(allowance) / double(base), kFooterFactorDecimals);
+}
+
 // The withholding percentage of a stored rate text: "50", "%50", "5/10", "9,5" …; nullopt when it
 // cannot be read.
 std::optional<double> withholdingPercentOf(const QString& stored)
@@ -141,22 +151,24 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
         a.rate = l.number("KDV_YUZDE");
         const double quantity = keptValue(l.number("MIKTAR"));
         double price = d.foreign ? l.number("DVZ_FIYATI") : l.number("KPB_FIYATI");
-        if (included)
-            price = price / ((100.0 + a.rate) / 100.0);
+        if (included) {
+            // The price net of VAT, unless quantity × that price misses the line's base (split
+            // from its amount with VAT rounded to the kuruş) by more than the half kuruş of
+            // rounding: then the base over the quantity.
+            price = keptValue(price / ((100.0 + a.rate) / 100.0));
+            if (quantity != 0.0 && std::fabs(quantity * price * 100.0 - double(k.base)) > 0.5)
+                price = double(k.base) / 100.0 / quantity;
+        }
         price = keptValue(price);
         a.quantityText = plainNumber(quantity, kKeptDecimals);
         a.priceText = plainNumber(price, kKeptDecimals);
         a.base = k.base;
-        a.lineDiscountFactor = plainNumber(l.number("ISK_YUZDE") / 100.0, kKeptDecimals);
+        a.lineDiscountFactor =
+            allowanceFactor(plainNumber(l.number("ISK_YUZDE") / 100.0, kKeptDecimals), k.lineDiscount, k.base);
         a.lineDiscount = k.lineDiscount;
         a.footerBase = k.footerBase;
         if (k.footerDiscount != 0) {
-            // The footer discount's factor of the lines it is spread over; a line whose share the
-            // spreading gave a kuruş more or less states its own factor, so that base × factor
-            // is its share to the kuruş.
-            a.footerFactor = footerFactor;
-            if (documents::toKurus(double(k.footerBase) / 100.0 * footerFactor.toDouble()) != k.footerDiscount)
-                a.footerFactor = plainNumber(double(k.footerDiscount) / double(k.footerBase), kFooterFactorDecimals);
+            a.footerFactor = allowanceFactor(footerFactor, k.footerDiscount, k.footerBase);
             a.footerDiscount = k.footerDiscount;
         }
         a.amount = k.amount;

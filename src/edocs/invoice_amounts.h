@@ -5,7 +5,9 @@
 // from documents::kurusTotals):
 //   quantity × net unit price = the line's base (rounded to the kuruş);
 //   base − line discount − the line's share of the footer discount = the line amount;
-//   line VAT = line amount × rate (rounded);
+//   line VAT = line amount × rate (rounded); with prices that include VAT, the line's amount
+//   with VAT less its line amount (within a kuruş of line amount × rate, as GİB allows), so
+//   that the lines come to the prices typed;
 //   the document's line total = Σ bases (before any discount, as GİB's own sample states it);
 //   allowance total = Σ discounts, charge total = Σ surcharges;
 //   amount without VAT = line total − allowances + charges = Σ line amounts;
@@ -15,8 +17,10 @@
 // Every amount is kept in kuruş (hundredths of the document currency) so that the sums hold
 // exactly; quantities and unit prices keep the precision they are stored in.
 //
-// Prices that include VAT are taken net of VAT (price / (1 + rate)); a document priced in a foreign
-// currency takes the lines' foreign prices and the invoice's rate.
+// Prices that include VAT go out net of VAT (price / (1 + rate)); the base and the discounts are
+// the line's split from its figures with VAT, an allowance whose base × nominal factor misses it
+// by a kuruş stating its own factor. A document priced in a foreign currency takes the lines'
+// foreign prices and the invoice's rate.
 
 #include <QDate>
 #include <QString>

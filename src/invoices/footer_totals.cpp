@@ -11,10 +11,9 @@ namespace invoices {
 
 namespace {
 
-// The sums the figures that are not amounts to pay keep unrounded: the gross subtotal and the
-// line discounts a VAT-included document shows with VAT, the cash part, the quantity.
+// The sums the figures that are not amounts to pay keep unrounded: the cash part, the quantity.
 struct Sums {
-    double a = 0, b = 0, l = 0, m = 0, g = 0, h = 0;
+    double g = 0, h = 0;
 };
 
 // The cash part of a line: the share of its amount with VAT paid in cash.
@@ -28,10 +27,6 @@ double cashOf(const FooterLine& line, bool vatIncluded)
 
 void add(Sums& sums, const FooterLine& line, bool vatIncluded)
 {
-    sums.a += line.ownGross;
-    sums.b += line.foreignGross;
-    sums.l += line.ownGross * line.discount / 100.0;
-    sums.m += line.foreignGross * line.discount / 100.0;
     sums.g += cashOf(line, vatIncluded);
     sums.h += line.quantity;
 }
@@ -156,27 +151,15 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
             out.rateLeftOut = true;
     }
 
-    // Subtotals and discounts: a VAT-excluded document states them as the rounded lines add them
-    // up; a VAT-included one keeps its own figures with VAT (its rounded lines are net of VAT).
-    const double percentNow = in.footerPercent.value_or(0.0);
-    const FooterBases bases = footerDiscountBases(sums.a, sums.l, sums.b, sums.m, in.discountOnGross);
-    const FooterDiscount discount = discountFromPercent(percentNow, bases, in.footerDiscountOn);
-    out.footerPercent = discount.percent;
-    if (in.vatIncluded) {
-        out.ownGross = sums.a;
-        out.foreignGross = sums.b;
-        out.ownLineDiscount = sums.l;
-        out.foreignLineDiscount = sums.m;
-        out.ownFooterDiscount = discount.own;
-        out.foreignFooterDiscount = discount.foreign;
-    } else {
-        out.ownGross = money(own.gross);
-        out.foreignGross = money(foreign.gross);
-        out.ownLineDiscount = money(own.lineDiscount);
-        out.foreignLineDiscount = money(foreign.lineDiscount);
-        out.ownFooterDiscount = in.footerDiscountOn ? money(own.footerDiscount) : 0.0;
-        out.foreignFooterDiscount = in.footerDiscountOn ? money(foreign.footerDiscount) : 0.0;
-    }
+    // Subtotals and discounts as the rounded lines add them up, with VAT when the prices include
+    // it: the subtotal less the discounts is then what the lines come to.
+    out.footerPercent = in.footerPercent.value_or(0.0);
+    out.ownGross = money(own.statedGross);
+    out.foreignGross = money(foreign.statedGross);
+    out.ownLineDiscount = money(own.statedLineDiscount);
+    out.foreignLineDiscount = money(foreign.statedLineDiscount);
+    out.ownFooterDiscount = in.footerDiscountOn ? money(own.statedFooterDiscount) : 0.0;
+    out.foreignFooterDiscount = in.footerDiscountOn ? money(foreign.statedFooterDiscount) : 0.0;
 
     qint64 ownVat = own.vat;
     qint64 foreignVat = foreign.vat;

@@ -5,9 +5,9 @@
 // subtotals and the cash and deferred parts. The amounts stated anywhere — the VAT, each rate's
 // VAT, the withheld VAT, the totals — are the lines rounded to the kuruş and added up
 // (documents::kurusTotals), the way the e-invoice states them, so that the account is charged, the
-// screen and the print show and the e-invoice asks one figure. A VAT-excluded document's subtotal
-// and discounts are the same rounded sums; a VAT-included one shows its subtotal and discounts with
-// VAT as typed. The total is what the buyer pays: the lines, their VAT, less the withheld VAT.
+// screen and the print show and the e-invoice asks one figure. The subtotal and discounts are the
+// same rounded sums, with VAT when the prices include it, so that a VAT-included document comes to
+// the prices typed. The total is what the buyer pays: the lines, their VAT, less the withheld VAT.
 
 #include <QString>
 #include <array>

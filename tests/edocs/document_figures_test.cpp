@@ -19,10 +19,15 @@ namespace {
 
 class DocumentFigures : public EdocTest {
 protected:
-    // Builds invoice `inv` and returns the Invoice element of the envelope kept in `doc`.
-    pugi::xml_node build(const EdocInvoice& inv, pugi::xml_document& doc, QStringList* notices = nullptr)
+    // Builds invoice `inv` and returns the Invoice element of the envelope kept in `doc`; the stored
+    // invoice's key through `fatno`.
+    pugi::xml_node build(const EdocInvoice& inv, pugi::xml_document& doc, QStringList* notices = nullptr,
+                         double* fatno = nullptr)
     {
-        const edocs::EInvoiceRecords records = edocs::readEInvoiceRecords(company(), root(), addInvoice(inv));
+        const double stored = addInvoice(inv);
+        if (fatno)
+            *fatno = stored;
+        const edocs::EInvoiceRecords records = edocs::readEInvoiceRecords(company(), root(), stored);
         QFile file(QStringLiteral(KALVEROS_EDOC_TEMPLATES "/efatura_sablonu.xml"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const edocs::BuiltEnvelope built = edocs::buildEnvelope(records, file.readAll(), QStringLiteral("efatura_sablonu.xml"),
@@ -74,6 +79,23 @@ QString at(const pugi::xml_node& node, const QString& path, int nth = 0)
         n = found;
     }
     return n ? x::text(n) : QStringLiteral("(yok)");
+}
+
+// Lines named "Kalem 1" … of (quantity, price, VAT %, discount %) rows; a 0 % line carries an
+// exemption code.
+std::vector<EdocLine> numberedLines(std::initializer_list<std::tuple<double, double, double, double>> rows)
+{
+    std::vector<EdocLine> out;
+    int n = 0;
+    for (const auto& [quantity, price, vat, discount] : rows)
+        out.push_back({.name = QStringLiteral("Kalem %1").arg(++n),
+                       .quantity = quantity,
+                       .price = price,
+                       .vat = vat,
+                       .discount = discount,
+                       .exemptionCode = vat == 0 ? QStringLiteral("351") : QString(),
+                       .exemptionReason = vat == 0 ? QStringLiteral("KDV - İstisna Olmayan Diğer") : QString()});
+    return out;
 }
 
 } // namespace
@@ -178,22 +200,9 @@ TEST_F(DocumentFigures, LinesAndTotalsShowTheFiguresOfTheInvoice)
 // each rate's VAT on the invoice is the document's subtotal of that rate.
 TEST_F(DocumentFigures, TheBooksAndTheDocumentStateOneFigure)
 {
-    const auto lines = [](std::initializer_list<std::tuple<double, double, double, double>> rows) {
-        std::vector<EdocLine> out;
-        int n = 0;
-        for (const auto& [quantity, price, vat, discount] : rows)
-            out.push_back({.name = QStringLiteral("Kalem %1").arg(++n),
-                           .quantity = quantity,
-                           .price = price,
-                           .vat = vat,
-                           .discount = discount,
-                           .exemptionCode = vat == 0 ? QStringLiteral("351") : QString(),
-                           .exemptionReason = vat == 0 ? QStringLiteral("KDV - İstisna Olmayan Diğer") : QString()});
-        return out;
-    };
     // Lines whose VAT rounds differently one by one than in a sum, with line and footer discounts.
     const std::vector<EdocLine> odd =
-        lines({{3, 17.77, 20, 7.5}, {1, 10.03, 18, 0}, {7, 3.33, 10, 2.5}, {2, 1234.567, 20, 12.5}, {1, 99.99, 1, 0}});
+        numberedLines({{3, 17.77, 20, 7.5}, {1, 10.03, 18, 0}, {7, 3.33, 10, 2.5}, {2, 1234.567, 20, 12.5}, {1, 99.99, 1, 0}});
     struct Row {
         const char* what;
         EdocInvoice invoice;
@@ -206,9 +215,9 @@ TEST_F(DocumentFigures, TheBooksAndTheDocumentStateOneFigure)
     };
     add("line discounts", odd, [](EdocInvoice&) {});
     add("line and footer discounts", odd, [](EdocInvoice& i) { i.footerPercent = 7.25; });
-    add("a surcharge on a line and on the footer", lines({{1, 100, 20, -10}, {3, 33.33, 20, 0}}),
+    add("a surcharge on a line and on the footer", numberedLines({{1, 100, 20, -10}, {3, 33.33, 20, 0}}),
         [](EdocInvoice& i) { i.footerPercent = -5; });
-    add("several rates with a 0 % line", lines({{10, 42.55, 20, 0}, {1, 300, 0, 0}, {2.125, 910.01, 1, 0}, {4, 85.05, 10, 0}}),
+    add("several rates with a 0 % line", numberedLines({{10, 42.55, 20, 0}, {1, 300, 0, 0}, {2.125, 910.01, 1, 0}, {4, 85.05, 10, 0}}),
         [](EdocInvoice&) {});
     add("prices with VAT", odd, [](EdocInvoice& i) {
         i.vatMode = QStringLiteral("Dahil");
@@ -287,6 +296,63 @@ TEST_F(DocumentFigures, TheBooksAndTheDocumentStateOneFigure)
             const qint64 payable = edocs::toKurus(invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble());
             EXPECT_EQ(words, QStringLiteral("YALNIZ : ") + edocs::amountInWordsIn(payable, row.invoice.currency));
         }
+    }
+}
+
+// Prices with VAT: the invoice comes to the prices typed (less their discounts, less the withheld
+// VAT), to the kuruş, in the books and in the document alike; every figure of the document still
+// adds up, its lines' VAT within a kuruş of their amount × rate.
+TEST_F(DocumentFigures, PricesWithVatComeToThePricesTyped)
+{
+    const std::vector<EdocLine> shop = numberedLines({{2, 59, 18, 0}, {1, 10, 18, 0}});
+    struct Row {
+        const char* what;
+        EdocInvoice invoice;
+        const char* inclusive; // TaxInclusiveAmount: what the lines come to
+        const char* payable;
+    };
+    std::vector<Row> rows;
+    const auto add = [&](const char* what, std::vector<EdocLine> l, const std::function<void(EdocInvoice&)>& set,
+                         const char* inclusive, const char* payable) {
+        EdocInvoice inv = invoice(std::move(l));
+        inv.vatMode = QStringLiteral("Dahil");
+        set(inv);
+        rows.push_back({what, inv, inclusive, payable});
+    };
+    add("2 × 59 + 10 at 18 %", shop, [](EdocInvoice&) {}, "128", "128");
+    add("several rates", numberedLines({{1, 59, 18, 0}, {3, 11.11, 8, 0}, {1, 12.99, 1, 0}, {1, 100, 20, 0}, {1, 7.77, 10, 0}}),
+        [](EdocInvoice&) {}, "213.09", "213.09");
+    // 118 less 10 % is 106.20; 33.33 less 7.5 % is 30.83; 7.25 % of 147.03 is 10.66.
+    add("line and footer discounts", numberedLines({{1, 118, 18, 10}, {3, 11.11, 20, 7.5}, {1, 10, 8, 0}}),
+        [](EdocInvoice& i) { i.footerPercent = 7.25; }, "136.37", "136.37");
+    add("surcharges on a line and on the footer", numberedLines({{1, 100, 20, -10}, {3, 11.11, 20, 0}}),
+        [](EdocInvoice& i) { i.footerPercent = -5; }, "150.5", "150.5");
+    add("dollars", shop,
+        [](EdocInvoice& i) {
+            i.currency = QStringLiteral("USD");
+            i.rate = 32.4567;
+        },
+        "128", "128");
+    // 1934.7204875 and 3.56625 less 2.5 %: the amounts with VAT are rounded first (1934.72 and
+    // 3.57 − 0.09), and quantity × the stated net price still gives each line's base.
+    add("quantities and prices with more decimals", numberedLines({{2.125, 910.4567, 1, 0}, {1.125, 3.17, 20, 2.5}}),
+        [](EdocInvoice&) {}, "1938.2", "1938.2");
+    // The VAT is 19.53, half of it withheld (9.765 → 9.77).
+    add("withholding 5/10", shop, [](EdocInvoice& i) { i.withholding = QStringLiteral("50"); }, "128", "118.23");
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pugi::xml_document doc;
+        QStringList notices;
+        double fatno = 0;
+        const pugi::xml_node inv = build(row.invoice, doc, &notices, &fatno);
+        EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(at(inv, QStringLiteral("LegalMonetaryTotal/TaxInclusiveAmount")), QLatin1String(row.inclusive));
+        EXPECT_EQ(at(inv, QStringLiteral("LegalMonetaryTotal/PayableAmount")), QLatin1String(row.payable));
+        const bool foreign = !row.invoice.currency.isEmpty();
+        EXPECT_EQ(edocs::Tutar_Noktali(
+                      invoiceValue(fatno, foreign ? QStringLiteral("DVZ_GENTOP") : QStringLiteral("KPB_GENTOP")).toDouble()),
+                  QLatin1String(row.payable));
     }
 }
 

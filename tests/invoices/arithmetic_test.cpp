@@ -28,9 +28,9 @@ TEST(FooterTotals, TheWorkedExamples)
     const std::vector<FooterLine> three = {line(100, 18), line(100, 18), line(50, 8)};
     const Case cases[] = {
         {"VAT excluded", three, {.vatIncluded = false}, 250, 40, 290, 250, 290, 0},
-        // Prices with VAT are taken net and rounded line by line, as the e-invoice states them:
-        // 100 with 18 % is 84.75 + 15.26, 50 with 8 % is 46.30 + 3.70.
-        {"VAT included", three, {.vatIncluded = true}, 250, 34.22, 250.02, 250.02, 250, 0.02},
+        // Prices with VAT: each line is split from its amount with VAT, so the total is the prices
+        // typed: 100 with 18 % is 84.75 + 15.25, 50 with 8 % is 46.30 + 3.70.
+        {"VAT included", three, {.vatIncluded = true}, 250, 34.2, 250, 250, 250, 0},
         {"footer discount 10 % on 1000 net",
          {line(1000, 18)},
          {.vatIncluded = false, .footerDiscountOn = true, .footerPercent = 10},
@@ -124,6 +124,10 @@ TEST(FooterTotals, TheTotalsAreSumsOfLinesRoundedToTheKurus)
     FooterLine surcharge = line(100, 20);
     surcharge.discount = -10;
     surcharge.ownNet = 110;
+    const std::vector<FooterLine> shop = {line(59, 18), line(59, 18), line(10, 18)};
+    FooterLine discountedWithVat = line(118, 18);
+    discountedWithVat.discount = 10;
+    discountedWithVat.ownNet = 106.2;
     const Case cases[] = {
         // Each line's VAT is 1.8054: 1.81 three times, not 30.09 × 18 % = 5.4162.
         {"three lines of 10.03 at 18 %", threeOdd, {.vatIncluded = false}, 30.09, 0, 0, 5.43, 35.52, 5.43},
@@ -149,6 +153,30 @@ TEST(FooterTotals, TheTotalsAreSumsOfLinesRoundedToTheKurus)
          2.47,
          27.17,
          2.47},
+        // Prices with VAT come to the prices typed: 50 + 9 twice and 8.47 + 1.53 are 128, where
+        // 8.47 × 18 % = 1.52 would give 127.99.
+        {"2 × 59 + 10 at 18 % with VAT", shop, {.vatIncluded = true}, 128, 0, 0, 19.53, 128, 19.53},
+        // 10 % of 128 with VAT is 12.80, spread 5.90, 5.90, 1.00: the lines come to 53.10, 53.10, 9.
+        {"a footer discount on the amounts with VAT",
+         shop,
+         {.vatIncluded = true, .footerDiscountOn = true, .footerPercent = 10},
+         128,
+         0,
+         12.8,
+         17.57,
+         115.2,
+         17.57},
+        {"a line discount with VAT", {discountedWithVat}, {.vatIncluded = true}, 118, 11.8, 0, 16.2, 106.2, 16.2},
+        // Half of the 19.53 VAT (9.765 → 9.77) is withheld from what the buyer pays.
+        {"withholding with VAT",
+         shop,
+         {.vatIncluded = true, .withholding = true, .withholdingText = "50"},
+         128,
+         0,
+         0,
+         9.76,
+         118.23,
+         9.76},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,8 +187,10 @@ TEST(FooterTotals, TheTotalsAreSumsOfLinesRoundedToTheKurus)
         EXPECT_NEAR(f.ownVat, c.vat, kEps);
         EXPECT_NEAR(f.ownTotal, c.total, kEps);
         EXPECT_NEAR(f.buckets[0].amount, c.bucket0, kEps);
-        // What the screen shows adds up: subtotal − discounts + VAT = total.
-        EXPECT_NEAR(f.ownGross - f.ownLineDiscount - f.ownFooterDiscount + f.ownVat, f.ownTotal, kEps);
+        // What the screen shows adds up: subtotal − discounts + VAT = total; with VAT in the
+        // prices the subtotal holds the VAT, and only the withheld part leaves the total.
+        const double added = c.in.vatIncluded ? -f.withheld : f.ownVat;
+        EXPECT_NEAR(f.ownGross - f.ownLineDiscount - f.ownFooterDiscount + added, f.ownTotal, kEps);
     }
 }
 

@@ -110,21 +110,21 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     putAccount(account);
     typeLine(vida, "Vida", 2, 59);
     typeLine(somun, "Somun", 1, 10);
-    // Prices with VAT at 18 %: 118 is 100 + 18, 10 is 8.47 + 1.52 to the kuruş, as the e-invoice
-    // states them.
-    EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 127.99);
+    // Prices with VAT at 18 %: 118 is 100 + 18, 10 is 8.47 + 1.53 to the kuruş, as the e-invoice
+    // states them: the invoice comes to the prices typed.
+    EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 128);
 
     ASSERT_TRUE(editor.save());
     EXPECT_FALSE(showsBuffers());
     const double fatno = scalar("SELECT AUTO_FATNO FROM fatura");
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
-    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 127.99);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 128);
     EXPECT_EQ(data().fatura().fieldByName("ALPHA8").asString(), "Vida,Somun..");
     EXPECT_EQ(stockMovements(fatno), 2);
     EXPECT_EQ(accountMovements(fatno, true), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE ACIKLAMA = 'Vida,Somun..'"), 1)
         << "the header's final post describes the movement with the item list";
-    EXPECT_EQ(balance(account), 127.99);
+    EXPECT_EQ(balance(account), 128);
     EXPECT_EQ(onHand(vida), -2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
     EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "");

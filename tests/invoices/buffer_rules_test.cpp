@@ -166,8 +166,8 @@ TEST_F(BufferRules, TheDocumentCurrencyTakesTheRatesOfTheMoment)
     EXPECT_EQ(h("SATIS_KURU"), 31);
     line().first();
     EXPECT_EQ(l("DVZ_FIYATI"), 2);
-    // 2 with 18 % VAT is 1.69 + 0.30 to the cent.
-    EXPECT_EQ(h("DVZ_GENTOP"), 1.99);
+    // 2 with 18 % VAT is 1.69 + 0.31 to the cent.
+    EXPECT_EQ(h("DVZ_GENTOP"), 2);
 }
 
 TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
@@ -175,8 +175,8 @@ TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
     openBuffer();
     addLine(2, 50, 18);
     addLine(1, 50, 8);
-    // With VAT: 100 at 18 % is 84.75 + 15.26, 50 at 8 % is 46.30 + 3.70, to the kuruş.
-    EXPECT_EQ(h("KPB_GENTOP"), 150.01);
+    // With VAT: 100 at 18 % is 84.75 + 15.25, 50 at 8 % is 46.30 + 3.70, to the kuruş.
+    EXPECT_EQ(h("KPB_GENTOP"), 150);
     header().fieldByName("KDV_DHL_HRC").setAsString("hariç");
     EXPECT_EQ(header().fieldByName("KDV_DHL_HRC").asString(), "Hariç");
     EXPECT_EQ(h("KPB_KDVTUTAR"), 22);
@@ -187,7 +187,7 @@ TEST_F(BufferRules, TheVatModeChangesTotalsNotPrices)
     EXPECT_FALSE(line().fieldByName("KDV_DHL_HRC").asBoolean());
     header().fieldByName("KDV_DHL_HRC").setAsString("HARİÇ");
     EXPECT_EQ(header().fieldByName("KDV_DHL_HRC").asString(), "Dahil") << "anything else becomes Dahil";
-    EXPECT_EQ(h("KPB_GENTOP"), 150.01);
+    EXPECT_EQ(h("KPB_GENTOP"), 150);
 }
 
 TEST_F(BufferRules, FooterDiscountPercentAndAmountsFollowEachOther)

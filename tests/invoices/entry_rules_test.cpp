@@ -183,9 +183,9 @@ TEST_F(EntryRules, ANegativeLineDiscountIsASurcharge)
     struct Case {
         double discount;
         double net;   // KPB_STR_TOP
-        double total; // KPB_GENTOP, VAT included: the line net of VAT and its VAT, each to the kuruş
+        double total; // KPB_GENTOP, VAT included: what the line comes to, with its surcharge
     };
-    const Case cases[] = {{-10, 33, 32.99}, {-100, 60, 59.99}, {10, 27, 27}, {0, 30, 30}, {100, 0, 0}};
+    const Case cases[] = {{-10, 33, 33}, {-100, 60, 60}, {10, 27, 27}, {0, 30, 30}, {100, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.discount);
         ASSERT_TRUE(editor.startNew());
@@ -253,8 +253,8 @@ TEST_F(EntryRules, ANegativeQuantityPostsTheUnitPriceAndAnAmountOfTheLinesSign)
         double unitPrice; // of the stock movements: with VAT when the prices exclude it
         double total;     // KPB_GENTOP, the account's debit
     };
-    // With VAT, 150 and −100 at 18 % are 127.12 + 22.88 and −84.75 − 15.26 to the kuruş.
-    const Case cases[] = {{"Dahil", 50, 49.99}, {"Hariç", 59, 59}};
+    // With VAT, 150 and −100 at 18 % are 127.12 + 22.88 and −84.75 − 15.25 to the kuruş.
+    const Case cases[] = {{"Dahil", 50, 50}, {"Hariç", 59, 59}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ASSERT_TRUE(editor.startNew());
@@ -305,24 +305,25 @@ TEST_F(EntryRules, LinesPastedAtAnotherRateOrCurrencyArePricedAgainAndSavedSo)
         QString currency;
         double rate;
         Line vida, somun;
-        // The totals with VAT at 18 %: each line net of VAT and its VAT to the kuruş (540 is
-        // 457.62 + 82.37, 600 is 508.47 + 91.52), as the e-invoice states them.
+        // The totals with VAT at 18 %: each line's amount with VAT to the kuruş, split into its
+        // amount and its VAT (540 is 457.63 + 82.37, 600 is 508.47 + 91.53), as the e-invoice
+        // states them.
         double ownTotal, foreignTotal, ownVat;
     };
     const Case cases[] = {
-        {"same currency and rate", "USD", 30, {300, 10, 540, 18}, {600, 20, 600, 20}, 1139.98, 38, 173.89},
+        {"same currency and rate", "USD", 30, {300, 10, 540, 18}, {600, 20, 600, 20}, 1140, 38, 173.9},
         // Each line keeps its USD price; the TL price follows the new rate (10 × 32, 20 × 32).
-        {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1215.99, 38, 185.49},
+        {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1216, 38, 185.49},
         // "Somun" is no longer kept in its card's currency: its TL price leads.
         {"another currency",
          "EUR",
          35,
          {300, 300.0 / 35, 540, 540.0 / 35},
          {600, 600.0 / 35, 600, 600.0 / 35},
-         1139.98,
-         32.58,
-         173.89},
-        {"the own currency", "", 0, {300, 0, 540, 0}, {600, 0, 600, 0}, 1139.98, 0, 173.89},
+         1140,
+         32.57, // 15.43 + 17.14, the EUR amounts with VAT to the cent
+         173.9},
+        {"the own currency", "", 0, {300, 0, 540, 0}, {600, 0, 600, 0}, 1140, 0, 173.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,20 +84,26 @@ private:
         if (got != want)
             fail(what + QStringLiteral(": %1, olması gereken %2").arg(got / 100.0, 0, 'f', 2).arg(want / 100.0, 0, 'f', 2));
     }
-    // Within the half kuruş that rounding to the kuruş allows.
-    void rounded(double exactValue, long long got, const QString& what)
+    // Within the half kuruş that rounding to the kuruş allows, or within `kurusWide` kuruş.
+    void rounded(double exactValue, long long got, const QString& what, double kurusWide = 0.5)
     {
-        if (std::fabs(exactValue * 100.0 - double(got)) > 0.5 + 1e-6)
+        if (std::fabs(exactValue * 100.0 - double(got)) > kurusWide + 1e-6)
             fail(what + QStringLiteral(": %1, hesaplanan %2").arg(got / 100.0, 0, 'f', 2).arg(exactValue, 0, 'f', 6));
     }
 
+    // How a subtotal's tax is held to taxable × percent.
+    enum class AtItsRate {
+        Rounded,     // within its half kuruş (the withholding's)
+        WithinKurus, // within a kuruş (a line's: split from its amount with VAT it may miss by more than a half)
+        NotHeld,     // not at all (the header's: the sum of its lines')
+    };
+
     // Checks the subtotals of a tax total; returns Σ subtotal tax (kuruş), and the taxable of each
     // percent through `taxable`.
-    // `taxByPercent` collects the tax of each percent; a subtotal is held to taxable × percent
-    // (within its half kuruş) only when `eachAtItsRate` (a line's, the withholding's): the
-    // header's is the sum of its lines'.
+    // `taxByPercent` collects the tax of each percent; each subtotal is held to taxable × percent
+    // as `atItsRate` says.
     long long subtotals(const pugi::xml_node& total, const QString& where, std::map<QString, long long>* taxable,
-                        std::map<QString, long long>* taxByPercent = nullptr, bool eachAtItsRate = true)
+                        AtItsRate atItsRate, std::map<QString, long long>* taxByPercent = nullptr)
     {
         long long sum = 0;
         int n = 0;
@@ -106,8 +112,9 @@ private:
             const std::optional<long long> base = kurus(child(sub, "TaxableAmount"), at + QStringLiteral("/TaxableAmount"));
             const std::optional<long long> tax = kurus(child(sub, "TaxAmount"), at + QStringLiteral("/TaxAmount"));
             const std::optional<double> percent = number(child(sub, "Percent"), at + QStringLiteral("/Percent"));
-            if (eachAtItsRate && base && tax && percent)
-                rounded(double(*base) / 100.0 * *percent / 100.0, *tax, at + QStringLiteral(" vergi = matrah × oran"));
+            if (atItsRate != AtItsRate::NotHeld && base && tax && percent)
+                rounded(double(*base) / 100.0 * *percent / 100.0, *tax, at + QStringLiteral(" vergi = matrah × oran"),
+                        atItsRate == AtItsRate::WithinKurus ? 1.0 : 0.5);
             if (tax)
                 sum += *tax;
             if (taxByPercent && tax && percent)
@@ -212,7 +219,7 @@ QStringList Checker::run()
             continue;
         }
         std::map<QString, long long> taxable;
-        subtotals(tax, at + QStringLiteral("/TaxTotal"), &taxable, &lineTax);
+        subtotals(tax, at + QStringLiteral("/TaxTotal"), &taxable, AtItsRate::WithinKurus, &lineTax);
         long long taxableSum = 0;
         for (const auto& [percent, base] : taxable) {
             lineTaxable[percent] += base;
@@ -233,7 +240,7 @@ QStringList Checker::run()
     if (taxTotals.size() != 1)
         fail(QStringLiteral("%1 TaxTotal, bir olmalı").arg(taxTotals.size()));
     else
-        taxSum = subtotals(taxTotals.front(), QStringLiteral("TaxTotal"), &headerTaxable, &headerTax, false);
+        taxSum = subtotals(taxTotals.front(), QStringLiteral("TaxTotal"), &headerTaxable, AtItsRate::NotHeld, &headerTax);
     for (const auto& [percent, tax] : lineTax)
         exact(headerTax.count(percent) ? headerTax[percent] : 0, tax,
               QStringLiteral("%") + percent + QStringLiteral(" vergisi = Σ o orandaki satırların vergisi"));
@@ -246,7 +253,7 @@ QStringList Checker::run()
 
     long long withheld = 0;
     if (const pugi::xml_node w = child(invoice_, "WithholdingTaxTotal"))
-        withheld = subtotals(w, QStringLiteral("WithholdingTaxTotal"), nullptr);
+        withheld = subtotals(w, QStringLiteral("WithholdingTaxTotal"), nullptr, AtItsRate::Rounded);
 
     const pugi::xml_node money = child(invoice_, "LegalMonetaryTotal");
     const auto total = [&](const char* name) {

@@ -5,14 +5,16 @@
 //   - every amount has at most two decimals and the document's currency;
 //   - a line: quantity × price − its allowances (+ its charges) = its line amount (within the half
 //     kuruş of rounding); each allowance = base × multiplier; its tax subtotals carry their
-//     taxable amount, taxable × percent = tax, and the line's tax = Σ its subtotals;
+//     taxable amount, taxable × percent = tax within a kuruş (a line priced with VAT is split
+//     from its amount with VAT, which GİB allows), and the line's tax = Σ its subtotals;
 //   - the header, as GİB's commercial invoice sample states it: line total = Σ line amounts before
 //     their allowances and charges; allowance total = Σ every allowance, charge total = Σ every
 //     charge (line or document); tax-exclusive = line total − allowance total + charge total =
 //     Σ line amounts − document allowances + document charges; each tax subtotal's taxable =
 //     Σ line amounts at its percent and its tax = Σ the lines' tax at its percent (each line's
-//     within its half kuruş of taxable × percent); tax total = Σ subtotals; tax-inclusive =
-//     tax-exclusive + tax total; withheld tax = Σ its subtotals, each taxable × percent;
+//     within a kuruş of taxable × percent); tax total = Σ subtotals; tax-inclusive =
+//     tax-exclusive + tax total; withheld tax = Σ its subtotals, each taxable × percent
+//     within its half kuruş;
 //     payable = tax-inclusive − withheld tax;
 //   - a document in a currency other than TRY carries its rate to TRY; the line count is right;
 //   - no element is empty (but the extension content, the slot the integrator signs into).

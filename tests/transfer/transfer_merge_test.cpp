@@ -107,9 +107,9 @@ TEST_F(TransferMerge, ABranchFileMakesTheSameRecordsInTheOtherCompanyAndASecondR
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Şeker'"), 2);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_GIREN FROM stok WHERE STOKKODU = 'Şeker'"), 7);
     // The account owes the invoice and the movement, as at the sender: the invoice's prices include
-    // VAT at 18 %, 300 is 254.24 + 45.76 and 100 is 84.75 + 15.26 to the kuruş.
+    // VAT at 18 %, 300 is 254.24 + 45.76 and 100 is 84.75 + 15.25 to the kuruş: the prices typed.
     EXPECT_NEAR(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 1", {carino}),
-                300 + 100.01 + 250, 1e-9);
+                300 + 100 + 250, 1e-9);
     // The file carries no variant: the new movement stands in the card's general balance.
     EXPECT_EQ(text("SELECT COALESCE(DEPONO, '') || COALESCE(RENK, '') FROM s_hrkt WHERE HRKT_KODU = 'SH-1'"), "");
     expectBalancesMatchMovements();
