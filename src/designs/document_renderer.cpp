@@ -4,10 +4,12 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "designs/line_notes.h"
 #include "platform/colors.h"
 #include "report/dataset_row_source.h"
 #include "report/units.h"
@@ -37,6 +39,26 @@ QString asciiUpper(const QString& text)
 report::Alignment alignmentOf(qint64 code)
 {
     return code == 1 ? report::Alignment::Center : code == 2 ? report::Alignment::Right : report::Alignment::Left;
+}
+
+// The line fields of the design's "SATIR" band that say what a line is: its discount, and a price
+// or amount the discount changes.
+LineColumns lineColumnsOf(db::Table& objects)
+{
+    static const QStringList kAmounts{QStringLiteral("KPB_FIYATI"),  QStringLiteral("DVZ_FIYATI"),
+                                      QStringLiteral("KPB_TUTARI"),  QStringLiteral("DVZ_TUTARI"),
+                                      QStringLiteral("KPB_STR_TOP"), QStringLiteral("DVZ_STR_TOP"),
+                                      QStringLiteral("HRKT_STR_TOP")};
+    LineColumns columns;
+    for (objects.first(); !objects.eof(); objects.next()) {
+        if (objects.fieldByName("PARENTI").asString().trimmed().compare(QLatin1String("SATIR"), Qt::CaseInsensitive)
+            != 0)
+            continue;
+        const QString field = objects.fieldByName("ALAN_ADI").asString().trimmed().toUpper();
+        columns.discount = columns.discount || field == QLatin1String("ISK_YUZDE");
+        columns.amount = columns.amount || kAmounts.contains(field);
+    }
+    return columns;
 }
 
 } // namespace
@@ -240,6 +262,11 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         group.footer->addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
     }
 
+    // The line facts the design gives a column of its own; what it leaves out goes beside the stock
+    // name.
+    const LineColumns columns = lineColumnsOf(objects);
+    std::vector<report::Text*> names;
+
     for (objects.first(); !objects.eof(); objects.next()) {
         const QString bandName = objects.fieldByName("PARENTI").asString().trimmed().toUpper();
         report::Band* band = bandName == QLatin1String("FAT_UST") ? &title
@@ -274,6 +301,8 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
                 text = &band->addText(rect, source ? source->displayText() : QString(), font);
             } else if (band == &detail && lines.findField(field)) {
                 text = &band->addField(rect, field, font);
+                if (field.compare(QLatin1String("CINSI"), Qt::CaseInsensitive) == 0)
+                    names.push_back(text);
             } else {
                 text = &band->addText(rect, QString(), font); // a field the lines do not have
             }
@@ -281,6 +310,19 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
             text = &band->addText(rect, content, font);
         }
         styleObjectText(*text, objects);
+    }
+
+    if (!names.empty()) {
+        doc->lines->alsoRead({QStringLiteral("CINSI"), QStringLiteral("ISK_YUZDE"), QStringLiteral("LOGICAL1")});
+        detail.beforePrint = [&lines, names, columns](report::Band&) {
+            const QString note = lineNote(lines.fieldByName("ISK_YUZDE").asFloat(),
+                                          lines.fieldByName("LOGICAL1").asBoolean(), columns);
+            for (report::Text* name : names) {
+                name->field = note.isEmpty() ? QStringLiteral("CINSI") : QString();
+                name->text = note.isEmpty() ? QString() : withLineNote(lines.fieldByName("CINSI").displayText(), note);
+            }
+            return true;
+        };
     }
     return doc;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -632,4 +634,71 @@ TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
             << screen << " was not reached: " << inspected.join(' ').toStdString();
     EXPECT_TRUE(check.clashes.isEmpty()) << check.clashes.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(check.unmarked.isEmpty()) << check.unmarked.join(QStringLiteral("\n")).toStdString();
+}
+
+// The letters of the help menu answer the keys of a Turkish keyboard as they are shown: with the
+// menu open, the key of an entry's marked letter (its text as the keyboard types it, lower case)
+// opens that entry's sub-menu; "Program Eğitimi" answers its E. A letter outside ASCII and
+// Latin-1 answers too when it is the marked one (Ğ here), as Ş does for "İşyeri" on the bar.
+TEST_F(MenuWalk, TheHelpMenusLettersAnswerTheirKeysOnATurkishKeyboard)
+{
+    QAction* help = nullptr;
+    for (QAction* a : menu().menuBar()->actions())
+        if (ui::plainCaption(a->text()) == QStringLiteral("Hakkında"))
+            help = a;
+    ASSERT_TRUE(help && help->menu());
+    QMenu* helpMenu = help->menu();
+    const auto press = [](QWidget* target, QChar letter) {
+        QKeyEvent event(QEvent::KeyPress, int(letter.toUpper().unicode()), Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* entry; // a sub-menu of "Hakkında"
+        const char* caption;
+        QChar key;         // as the Turkish keyboard types it
+    };
+    const Case cases[] = {
+        {"Yardım", "&Yardım", u'y'},
+        {"Program Eğitimi", "Program &Eğitimi", u'e'},
+        {"ONLINE ISLEMLER", "&ONLINE ISLEMLER", u'o'},
+    };
+    // Shown once first: the offscreen test platform lays a menu out on its first showing, after the
+    // pop-up call has returned.
+    helpMenu->popup(QPoint(0, 0));
+    QTest::qWait(100);
+    helpMenu->hide();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QAction* entry = nullptr;
+        for (QAction* a : helpMenu->actions())
+            if (ui::plainCaption(a->text()) == QString::fromUtf8(c.entry))
+                entry = a;
+        ASSERT_TRUE(entry && entry->menu());
+        EXPECT_EQ(entry->text(), QString::fromUtf8(c.caption)) << "the letter shown";
+        helpMenu->popup(QPoint(0, 0));
+        QTest::qWait(100);
+        QSignalSpy opening(entry->menu(), &QMenu::aboutToShow);
+        press(helpMenu, c.key);
+        EXPECT_EQ(helpMenu->activeAction(), entry);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opening.count() == 1; }, 2000)) << "its sub-menu opens";
+        helpMenu->hide();
+        entry->menu()->hide();
+        QApplication::processEvents();
+    }
+    // The program's letter rule never marks ğ here, but a menu whose entry is marked on it answers
+    // the ğ key: Qt reads the mark as the capital Ğ, which the key's text gives when upper-cased.
+    QMenu turkish;
+    QMenu* sub = turkish.addMenu(QStringLiteral("Eğitim"));
+    sub->addAction(QStringLiteral("Videolar"));
+    turkish.addMenu(QStringLiteral("E&ğitim Belgeleri"))->addAction(QStringLiteral("Klavuz"));
+    EXPECT_EQ(ui::altKey(turkish.actions().at(1)->text()), 0x011E);
+    turkish.popup(QPoint(0, 0));
+    QTest::qWait(100);
+    QSignalSpy opening(turkish.actions().at(1)->menu(), &QMenu::aboutToShow);
+    press(&turkish, u'ğ');
+    EXPECT_EQ(turkish.activeAction(), turkish.actions().at(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opening.count() == 1; }, 2000));
+    turkish.actions().at(1)->menu()->hide();
+    turkish.hide();
 }

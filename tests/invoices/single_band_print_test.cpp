@@ -31,6 +31,10 @@
 #include "report/units.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace kvtest {
 namespace {
@@ -184,6 +188,59 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_ADI = 'KPB_SATIS_1' AND F_COLOR = '00000077' AND F_SIZE = 24"),
         1);
+}
+
+// On the shelf-label designer every default object's text stands whole inside its box: a data
+// field's title wider than its box ("Kpb.Satış Fiyatı" in Tahoma 24 on the 192-pixel price) is shown
+// smaller rather than cut; the stored font stays as the print uses it. Measured on the text's own
+// layout: its one line as wide and as high as the box's text area at most.
+TEST_F(SingleBandPrintTest, TheShelfLabelsDefaultObjectsShowTheirWholeTextOnTheDesigner)
+{
+    {
+        const int kind = designs::kShelfLabel;
+        designs::KindSelection selection(data().f_dzyn(), kind);
+        designs::SingleBandDesigner designer(data(), kind);
+        designer.resize(1024, 768);
+        designer.show();
+        QApplication::processEvents();
+        ASSERT_FALSE(designer.canvas()->objects().empty());
+        for (designs::DesignObjectEdit* edit : designer.canvas()->objects()) {
+            const QString text = edit->toPlainText();
+            if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+                continue;
+            SCOPED_TRACE(text.toStdString());
+            // The line as the box's own text layout lays it out, against the box's text area.
+            const QTextLayout* layout = edit->document()->firstBlock().layout();
+            ASSERT_EQ(layout->lineCount(), 1);
+            const QTextLine line = layout->lineAt(0);
+            const qreal margin = edit->document()->documentMargin();
+            // A fixed text's trailing blanks ("TL / ") show nothing.
+            const qreal width = edit->isReadOnly() ? line.naturalTextWidth()
+                                                   : QFontMetricsF(edit->font()).horizontalAdvance(text.trimmed());
+            EXPECT_LE(width, edit->viewport()->width() - 2 * margin) << "cut at a side";
+            EXPECT_LE(line.height(), edit->viewport()->height() - 2 * margin) << "cut at the foot";
+            EXPECT_EQ(edit->horizontalScrollBar()->value(), 0) << "nothing scrolled out of sight";
+        }
+        designer.hide();
+    }
+    // The price keeps its print size in the design.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_ADI = 'KPB_SATIS_1' AND F_SIZE = 24"), 1);
+    // Shrinking: the smallest half point that fits, never below 5 points.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(24);
+    tahoma.setBold(true);
+    const QString title = QStringLiteral("Kpb.Satış Fiyatı");
+    const QFont fitted = designs::fittedTitleFont(tahoma, title, QSizeF(179, 36));
+    EXPECT_LT(fitted.pointSizeF(), 24);
+    EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(title), 179);
+    QFont larger = fitted;
+    larger.setPointSizeF(fitted.pointSizeF() + 0.5);
+    EXPECT_TRUE(QFontMetricsF(larger).horizontalAdvance(title) > 179 || QFontMetricsF(larger).height() > 36)
+        << "no smaller than needed";
+    EXPECT_EQ(designs::fittedTitleFont(tahoma, title, QSizeF(10, 36)).pointSizeF(), 5);
+    EXPECT_EQ(designs::fittedTitleFont(tahoma, QStringLiteral("TL"), QSizeF(179, 60)).pointSizeF(), 24);
+    EXPECT_LT(designs::fittedTitleFont(tahoma, QStringLiteral("TL"), QSizeF(179, 20)).pointSizeF(), 24)
+        << "too tall for the box";
 }
 
 TEST_F(SingleBandPrintTest, NewObjectsNameTheKindsTableAndFieldChoicesSetTheKindsNesne)

@@ -1,6 +1,7 @@
 #include "designs/forms/design_canvas.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -22,7 +23,27 @@ int whole(const db::Table& t, const char* name)
     return int(std::lround(t.fieldByName(QLatin1String(name)).asFloat()));
 }
 
+// The least point size a data field's title is shrunk to.
+constexpr qreal kSmallestTitleSize = 5.0;
+
 } // namespace
+
+QFont fittedTitleFont(const QFont& font, const QString& title, const QSizeF& room)
+{
+    QFont fitted = font;
+    const auto fits = [&](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        return metrics.horizontalAdvance(title) <= room.width() && metrics.height() <= room.height();
+    };
+    qreal size = fitted.pointSizeF();
+    if (size <= 0)
+        return fitted; // a pixel-sized font: left as it is
+    while (!fits(fitted) && size > kSmallestTitleSize) {
+        size = std::max(kSmallestTitleSize, size - 0.5);
+        fitted.setPointSizeF(size);
+    }
+    return fitted;
+}
 
 Qt::Alignment alignmentOfCode(int code)
 {
@@ -87,7 +108,7 @@ void DesignObjectEdit::apply(const ObjectLook& look, bool addStylesOnly)
         f.setUnderline(f.underline() || old.underline());
         f.setStrikeOut(f.strikeOut() || old.strikeOut());
     }
-    setFont(f);
+    printFont_ = f;
     QPalette p = palette();
     p.setColor(QPalette::Text, look.color.isValid() ? look.color : QColor(Qt::black));
     p.setColor(QPalette::Base, Qt::white);
@@ -97,7 +118,27 @@ void DesignObjectEdit::apply(const ObjectLook& look, bool addStylesOnly)
     type_ = look.type;
     if (toPlainText() != look.text)
         showText(look.text);
+    showInFittingFont();
     setAlignmentCode(look.alignment);
+}
+
+void DesignObjectEdit::showInFittingFont()
+{
+    // A data field prints its value, not its title: a title wider or taller than the box is shown
+    // smaller, whole, rather than cut (the stored font is not touched).
+    if (type_ != QLatin1String("VERI")) {
+        setFont(printFont_);
+        return;
+    }
+    const qreal margins = 2 * document()->documentMargin();
+    const QSizeF room(viewport()->width() - margins - 1, viewport()->height() - margins); // 1: the caret
+    setFont(fittedTitleFont(printFont_, toPlainText(), room));
+}
+
+void DesignObjectEdit::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event); // the text area has its new size here
+    showInFittingFont();
 }
 
 void DesignObjectEdit::showText(const QString& text)

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -36,6 +37,9 @@ struct ObjectLook {
 ObjectLook lookOfRow(const db::Table& objects);
 // The toolkit's alignment for a stored alignment code; other codes leave the left alignment.
 Qt::Alignment alignmentOfCode(int code);
+// `font`, made smaller in half points (down to 5 points) until `title` fits `room` (pixels) on one
+// line: how a data field's title is shown in a box narrower than the title.
+QFont fittedTitleFont(const QFont& font, const QString& title, const QSizeF& room);
 
 // One object on the canvas: a multi-line edit with the object's number, read-only for data
 // objects. The left button drags it inside its band; the host is told when the button is released.
@@ -64,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     qint64 number_;
@@ -73,6 +78,8 @@ private:
     QPoint pressGlobal_;
     QPoint pressPos_;
     QPoint placeFor(const QPoint& global) const;
+    void showInFittingFont();
+    QFont printFont_; // the object's own font, as it prints
 };
 
 // A band of the canvas: coloured rules at its top and bottom edge and a vertical caption.
