@@ -93,7 +93,9 @@ private:
 // A sales invoice on the open account kAccount dated 02.03.2026 10:00, VAT included, written
 // through Data.fatura and Data.f_hrkt and their posting rules in one transaction as the invoice
 // screen saves it: the header, `lines` lines of 2 × 10 (VAT 18 %, store Depo1) on the stocks
-// stockOf(line), the header posted again with its note.
+// stockOf(line), the header posted again with its note. The level is a joined one, as the save
+// engine opens (documents::saveBuffers): the posts of the header, the lines and their movements
+// share it and open no savepoints of their own.
 struct SalesInvoice {
     explicit SalesInvoice(int lineCount) : lines(lineCount) { }
 
@@ -109,7 +111,7 @@ void writeSalesInvoice(core::TData& d, const db::Database& database, const Sales
     platform::FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
     stock::OuterStockOperation operation(d);
     invoices::PostingNotesScope notes;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Kind::Joined);
     db::Table& h = d.fatura();
     h.insert();
     h.fieldByName("FAT_TURU").setAsBoolean(true);

@@ -134,6 +134,13 @@ void Table::applyConditions()
 {
     sql_.base = buildBase();
     invalidateCaches();
+    // The window is read anew under the new conditions: a re-read still owed to the old ones (a
+    // write beside the view, refreshLater) would read rows only to drop them. A detail view whose
+    // master moves after each of its writes paid one for every move.
+    if (stale_) {
+        stale_ = false;
+        connection_->checkExternalChanges();
+    }
     first();
 }
 

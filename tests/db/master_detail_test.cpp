@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "../support/statement_log.h"
 #include "db/data_source.h"
 #include "db/errors.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db_test_tables.h"
@@ -145,6 +147,29 @@ TEST_F(MasterDetail, DetailFollowsAtItsNextUseWhileTheMasterHasControlsDisabled)
     EXPECT_EQ(total, 3.0);
     EXPECT_LE(detailScrolls, 3);
     EXPECT_TRUE(hrkt.isEmpty()) << "after the walk the master stands on C";
+}
+
+// A detail view that owes a re-read (refreshLater, a write beside it) and whose master then moves
+// reads its rows once, under the new link: the rows of the new master as stored, also those written
+// by a statement meanwhile.
+TEST_F(MasterDetail, AMovedMasterTakesThePlaceOfTheDetailsOwedReRead)
+{
+    addMovement("A", 1);
+    addMovement("A", 2);
+    addMovement("B", 3);
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    hrkt.next();
+    ASSERT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 2.0);
+    db::runStatement(temp.database(), QStringLiteral("UPDATE s_hrkt SET MIKTAR = MIKTAR * 10"), {});
+    hrkt.refreshLater();
+    kvtest::StatementLog log(temp.database().handle());
+    ASSERT_TRUE(stok.locate("KODU", {"B"}));
+    EXPECT_EQ(log.statements.filter(QStringLiteral("FROM \"s_hrkt\"")).size(), 1)
+        << log.statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(hrkt.recordCount(), 1);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 30.0);
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"10", "20"}));
 }
 
 TEST_F(MasterDetail, UnknownMasterFieldIsReported)

@@ -1,0 +1,143 @@
+// What saving and deleting a 50-line sales invoice over stocks that already have movements asks of
+// SQLite: the statements of a save and of a delete stay within a budget of a few a line, and the
+// balances they leave are the movements' sums.
+
+#include <QRegularExpression>
+#include <map>
+
+#include "../support/statement_log.h"
+#include "db/transaction.h"
+#include "invoice_fixture.h"
+#include "invoices/invoice_flags.h"
+#include "invoices/posting.h"
+#include "platform/app_state.h"
+#include "stock/balancing.h"
+
+namespace kvtest {
+namespace {
+
+using platform::FlagGuard;
+
+constexpr int kLines = 50;
+
+class SaveStatements : public InvoiceTest {
+protected:
+    SaveStatements()
+    {
+        account = addAccount("Ali Bakkal");
+        for (int i = 0; i < kLines; ++i)
+            cards.push_back(addCard(QStringLiteral("Vida %1").arg(i)));
+        // Every stock has moved before: its balance row and card totals exist.
+        saveAsTheEngine(1);
+    }
+
+    // A sales invoice of one line of `quantity` × 10 on every card (store Depo1), written as the
+    // save engine writes it: the header, the lines, the header again, in one joined level that the
+    // posts share.
+    double saveAsTheEngine(double quantity)
+    {
+        FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
+        stock::OuterStockOperation operation(data());
+        invoices::PostingNotesScope notes;
+        db::Transaction transaction(database(), db::Transaction::Kind::Joined);
+        db::Table& h = data().fatura();
+        h.insert();
+        h.fieldByName("FAT_TURU").setAsBoolean(true);
+        h.fieldByName("HESAP").setAsString("Açık");
+        h.fieldByName("CARINO").setAsFloat(account);
+        h.fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
+        h.fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
+        h.fieldByName("KDV_DHL_HRC").setAsString("Dahil");
+        h.fieldByName("KPB_GENTOP").setAsFloat(kLines * quantity * 10);
+        h.post();
+        const double fatno = h.fieldByName("AUTO_FATNO").asFloat();
+        db::Table& line = data().f_hrkt();
+        for (double card : cards) {
+            line.insert();
+            line.fieldByName("STOKNO").setAsFloat(card);
+            line.fieldByName("CINSI").setAsString("Vida");
+            line.fieldByName("MIKTAR").setAsFloat(quantity);
+            line.fieldByName("KPB_FIYATI").setAsFloat(10);
+            line.fieldByName("KPB_TUTARI").setAsFloat(quantity * 10);
+            line.fieldByName("KPB_STR_TOP").setAsFloat(quantity * 10);
+            line.fieldByName("KDV_YUZDE").setAsFloat(18);
+            line.fieldByName("DEPONO").setAsString("Depo1");
+            line.post();
+        }
+        h.edit();
+        h.fieldByName("ALPHA8").setAsString("Vida..");
+        h.post();
+        transaction.commit();
+        return fatno;
+    }
+
+    // The statements of a log by their first word and table, most frequent first (for a failure).
+    static std::string histogram(const StatementLog& log)
+    {
+        static const QRegularExpression head(QStringLiteral(R"(^\s*(\w+)(?:.*?\b(?:FROM|INTO|UPDATE)\s+"?(\w+))?)"),
+                                             QRegularExpression::CaseInsensitiveOption
+                                                 | QRegularExpression::DotMatchesEverythingOption);
+        std::map<QString, int> counts;
+        for (const QString& sql : log.statements) {
+            const auto m = head.match(sql);
+            ++counts[m.captured(1).toUpper() + QLatin1Char(' ') + m.captured(2)];
+        }
+        std::multimap<int, QString, std::greater<>> ordered;
+        for (const auto& [key, n] : counts)
+            ordered.emplace(n, key);
+        QString text = QStringLiteral("%1 statements:\n").arg(log.statements.size());
+        for (const auto& [n, key] : ordered)
+            text += QStringLiteral("%1  %2\n").arg(n, 5).arg(key);
+        return text.toStdString();
+    }
+
+    static int savepoints(const StatementLog& log)
+    {
+        return int(log.statements.filter(QRegularExpression(QStringLiteral("^SAVEPOINT\\b"))).size());
+    }
+
+    double balanceOut(double card)
+    {
+        return scalar("SELECT TOPCIKAN FROM sh_bky WHERE STOKNO = ? AND DEPONO = 'Depo1'", {card});
+    }
+    double cardOut(double card) { return scalar("SELECT HRKT_CIKAN FROM stok WHERE AUTO_STOKNO = ?", {card}); }
+
+    double account = 0;
+    std::vector<double> cards;
+};
+
+// A line's post reads its card, the card's first movement, balance row and barcode (the views that
+// follow the card), the movement it may have written before and the card's balance rows, and
+// writes the line, the movement, the balance row and the card: about a dozen statements. A
+// balance row written beside its view is not read again before the view moves to the next card,
+// and the posts share the save's level.
+TEST_F(SaveStatements, FiftyLineSaveAndDeleteStayWithinTheirBudgets)
+{
+    double fatno = 0;
+    {
+        StatementLog log(database().handle());
+        fatno = saveAsTheEngine(2);
+        EXPECT_LE(log.statements.size(), 12 * kLines + 30) << histogram(log);
+        EXPECT_EQ(savepoints(log), 0) << histogram(log);
+    }
+    for (double card : cards) {
+        EXPECT_EQ(balanceOut(card), 3) << card;
+        EXPECT_EQ(cardOut(card), 3) << card;
+    }
+    EXPECT_EQ(stockMovements(fatno), kLines);
+    {
+        StatementLog log(database().handle());
+        stock::OuterStockOperation operation(data());
+        deleteInvoice(fatno);
+        EXPECT_LE(log.statements.size(), 17 * kLines + 30) << histogram(log);
+        EXPECT_LE(savepoints(log), 1) << histogram(log);
+    }
+    for (double card : cards) {
+        EXPECT_EQ(balanceOut(card), 1) << card;
+        EXPECT_EQ(cardOut(card), 1) << card;
+    }
+    EXPECT_EQ(stockMovements(fatno), 0);
+}
+
+} // namespace
+} // namespace kvtest
