@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace db::format {
 
@@ -332,6 +333,40 @@ bool roundDecimalFast(double value, int decimals, FastDigits& out)
     return true;
 }
 
+// roundDecimalFast without the 17 digits for a value whose rounded digits fit well inside a double's
+// exact integers (below 1e15 once scaled): the value times 10^decimals, rounded to a whole number,
+// written out as an integer. The scaled value is off the value's 17-digit decimal form by far less
+// than kTieMargin of itself (the product's rounding and the 17th digit's half unit); away from a
+// half both round to the same whole number, near one (a possible tie) it declines and the 17 digits
+// decide. Prints the digits roundDecimalFast prints, at a fraction of its time.
+bool roundDecimalScaled(double value, int decimals, FastDigits& out)
+{
+    static constexpr std::array<double, 10> kPowers{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::array<std::uint64_t, 10> kWholePowers{
+        1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+    constexpr double kTieMargin = 1e-15;
+    if (decimals < 0 || decimals >= int(kPowers.size()) || !(value >= 0.0))
+        return false;
+    const double scaled = value * kPowers[std::size_t(decimals)];
+    if (!(scaled < 1e15))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact: both below 2^53
+    if (std::fabs(fraction - 0.5) <= scaled * kTieMargin + 1e-300)
+        return false;
+    const std::uint64_t rounded = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    const std::uint64_t power = kWholePowers[std::size_t(decimals)];
+    const auto integer = std::to_chars(out.integer, out.integer + sizeof out.integer, rounded / power);
+    out.integerSize = int(integer.ptr - out.integer);
+    std::uint64_t fractionDigits = rounded % power;
+    out.fractionSize = decimals;
+    for (int i = decimals - 1; i >= 0; --i) {
+        out.fraction[i] = char('0' + fractionDigits % 10);
+        fractionDigits /= 10;
+    }
+    return true;
+}
+
 bool allZero(const char* digits, int size)
 {
     return std::all_of(digits, digits + size, [](char c) { return c == '0'; });
@@ -410,7 +445,8 @@ QString formatFloat(const QString& format, double value)
     const int sectionIndex = (negative && parts.size() > 1 && !parts.at(1).isEmpty()) ? 1 : 0;
     const Layout* layout = &parsed.layouts[std::size_t(sectionIndex)];
     FastDigits digits;
-    if (!roundDecimalFast(std::fabs(value), layout->maxDecimals, digits))
+    if (!roundDecimalScaled(std::fabs(value), layout->maxDecimals, digits)
+        && !roundDecimalFast(std::fabs(value), layout->maxDecimals, digits))
         return formatFloatGeneral(parts, value);
     if (allZero(digits.integer, digits.integerSize) && allZero(digits.fraction, digits.fractionSize)) {
         if (parts.size() > 2 && !parts.at(2).isEmpty())

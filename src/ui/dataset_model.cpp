@@ -281,6 +281,27 @@ void DataSetModel::countAll()
         stored = 0;
     }
     showRows(stored, false);
+    emit countFinished();
+}
+
+void DataSetModel::countThrough(int row)
+{
+    if (!counting_ || !isActive() || row < rows_)
+        return;
+    const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
+    const int wanted = std::max(shown, row + 1);
+    int stored = shown;
+    try {
+        stored = std::max(stored, dataSet()->countUpTo(wanted));
+    } catch (const std::exception&) {
+        showRows(stored, false); // a failing count stops; the rows shown stay
+        emit countFinished();
+        return;
+    }
+    const bool more = stored >= wanted;
+    showRows(stored, more);
+    if (!more)
+        emit countFinished();
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
@@ -309,10 +330,12 @@ void DataSetModel::countOn()
             stored = std::max(stored, dataSet()->countUpTo(wanted));
         } catch (const std::exception&) {
             showRows(stored, false); // a failing count stops; the rows shown stay
+            emit countFinished();
             return;
         }
         if (stored < wanted) {
             showRows(stored, false);
+            emit countFinished();
             return;
         }
         // The next slice: as many rows as the rest of the turn holds at this slice's pace (a whole

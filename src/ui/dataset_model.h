@@ -8,7 +8,9 @@
 // A view whose count is not known yet is not counted before its first rows show: the model takes
 // the first rows (counted no further than a screenful or two), offers more as the grid scrolls to
 // its end (canFetchMore/fetchMore), and counts the whole view once the event loop runs again
-// (after the first paint), or at once through countAll().
+// (after the first paint), in steps of about one turn of the event loop each when the count may run
+// a record check or a filter over every row (countFinished() when done), or at once through
+// countAll().
 
 #include <QAbstractTableModel>
 #include <QMetaObject>
@@ -60,8 +62,10 @@ public:
 
     // Whether the rows shown may be fewer than the view's (its count is still to come).
     bool isCounting() const { return counting_; }
-    // Counts the whole view now and shows every row (the grid's way to its last row).
+    // Counts the whole view now and shows every row.
     void countAll();
+    // Counts on (a bounded count, at once) until the row is shown or the view has no more rows.
+    void countThrough(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -77,6 +81,8 @@ signals:
     void cursorMoved(int row);
     // The columns were replaced (widths and visibility are to be applied again).
     void columnsReset();
+    // A count in steps (or countAll) reached the view's end: every row is shown.
+    void countFinished();
 
 private:
     void connectSource();

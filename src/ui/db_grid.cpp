@@ -20,6 +20,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     connect(delegate, &GridDelegate::ellipsisClicked, this, &DbGrid::ellipsisClicked);
     connect(model_, &DataSetModel::cursorMoved, this, &DbGrid::followCursor);
     connect(model_, &DataSetModel::columnsReset, this, &DbGrid::applyColumnGeometry);
+    connect(model_, &DataSetModel::countFinished, this, &DbGrid::goToLastRowCounted);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsMovable(true);
@@ -32,6 +33,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
 
 void DbGrid::setDataSource(db::DataSource* source)
 {
+    lastRowWanted_ = false;
     model_->setDataSource(source);
     applyColumnGeometry();
 }
@@ -251,14 +253,53 @@ void DbGrid::fitTitles()
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (action == MoveEnd || action == MovePageDown)
-        model_->countAll();
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && model_->isCounting()) {
+        lastRowWanted_ = true;
+        return currentIndex();
+    }
+    if (action == MovePageDown && model_->isCounting()) {
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        model_->countThrough(std::max(0, currentIndex().row()) + 2 * page);
+    }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DbGrid::goToLastRowCounted()
+{
+    if (!lastRowWanted_)
+        return;
+    lastRowWanted_ = false;
+    const QModelIndex target = QTableView::moveCursor(MoveEnd, Qt::ControlModifier);
+    if (!target.isValid() || target == currentIndex())
+        return;
+    selectionModel()->setCurrentIndex(target, followCommand());
+    scrollTo(target);
+}
+
+void DbGrid::mousePressEvent(QMouseEvent* event)
+{
+    lastRowWanted_ = false;
+    QTableView::mousePressEvent(event);
+}
+
+void DbGrid::focusOutEvent(QFocusEvent* event)
+{
+    lastRowWanted_ = false;
+    QTableView::focusOutEvent(event);
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (lastRowWanted_ && event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift
+        && event->key() != Qt::Key_Alt && event->key() != Qt::Key_Meta) {
+        // Any other key gives up the way to the last row; Esc does nothing else.
+        lastRowWanted_ = false;
+        if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
         && state() != QAbstractItemView::EditingState) {
         moveToNextColumn();
@@ -295,6 +336,13 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         followCursor(model_->currentRow());
 }
 
+QItemSelectionModel::SelectionFlags DbGrid::followCommand() const
+{
+    return multiSelect_ ? QItemSelectionModel::NoUpdate
+                        : QItemSelectionModel::ClearAndSelect
+            | (rowSelect_ ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+}
+
 void DbGrid::followCursor(int row)
 {
     if (following_)
@@ -312,10 +360,7 @@ void DbGrid::followCursor(int row)
         if (column >= 0) {
             const QModelIndex target = model_->index(row, column);
             if (target != currentIndex()) {
-                const auto command = multiSelect_ ? QItemSelectionModel::NoUpdate
-                                                  : QItemSelectionModel::ClearAndSelect
-                        | (rowSelect_ ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
-                selectionModel()->setCurrentIndex(target, command);
+                selectionModel()->setCurrentIndex(target, followCommand());
             }
             scrollTo(target);
         }

@@ -71,19 +71,27 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // The way to the last row (End, Ctrl+End, Page Down) counts the view first when its count is
-    // still due.
+    // The way to the last row while the view's count is still due: Ctrl+End leaves the current
+    // cell where it is and goes to the last row once the count, which goes on in turns of the
+    // event loop, has reached it (the grid answers meanwhile; Esc, another key or a click gives
+    // the wish up). Page Down counts on only as far as the page it goes to.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followCursor(int row);
+    void goToLastRowCounted();
+    // How the selection follows a current cell the grid moves to by itself.
+    QItemSelectionModel::SelectionFlags followCommand() const;
     void applyColumnGeometry();
     void fitTitles();
 
     DataSetModel* model_;
     bool following_ = false;
+    bool lastRowWanted_ = false; // Ctrl+End pressed while the view was still being counted
     bool rowSelect_ = false;
     bool multiSelect_ = false;
     bool wrappedTitles_ = false;

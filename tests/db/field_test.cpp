@@ -1,7 +1,9 @@
 // Fields: storage rules (text cut to size, empty text blank), conversions, formats and display
 // texts in the Turkish style, OnValidate and OnChange, calculated and lookup fields.
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -53,6 +55,47 @@ TEST(FieldFormat, FormatFloatLikeTheOldProgram)
     EXPECT_EQ(db::format::formatGeneral(0.1 + 0.2), "0,3");
     EXPECT_EQ(db::format::formatGeneral(1e20), "1E20");
     EXPECT_EQ(db::format::formatGeneral(-2.5e-7), "-2,5E-7");
+}
+
+// Amounts near a half of their last decimal, large and small, negative and random: the usual
+// formats print the same text as the general rounding of the value's 17 significant digits, which
+// a format of more than 40 integer places always takes (its leading zeros taken off to compare).
+TEST(FieldFormat, FormatFloatPrintsTheDigitsOfTheGeneralRoundingForEveryValue)
+{
+    std::vector<double> values = {0.005,        1.005,       2.675,          1.115,         1234.565,
+                                  0.125,        0.375,       999.995,        1e-7,          5e-3,
+                                  49.995,       0.045,       8.345,          1e12 + 0.005,  123456789.125,
+                                  99999999.995, 4.35,        0.1 + 0.2,      1.0 / 3.0,     2.0 / 3.0,
+                                  1e14 + 0.5,   7e14 + 0.25, 999999999999.9, 0.000049999999, 0.00005};
+    QRandomGenerator random(91);
+    for (int i = 0; i < 4000; ++i) {
+        const double cents = double(random.bounded(100'000'000)) / 100.0;
+        values.push_back(cents);                                      // amounts to the cent
+        values.push_back(cents + 0.005);                              // a half cent: ties of ",0.00"
+        values.push_back(double(random.bounded(1'000'000)) / 1000.0 + 0.0005); // ties of "0.000"
+        values.push_back(random.generateDouble() * std::pow(10.0, random.bounded(16)));
+    }
+    const QString wide = QString(41, QLatin1Char('0'));
+    for (const char* format : {",0.00", "0.000", "0", ",0.##", "0.000000", "0.0000000##"}) {
+        const QString usual = QString::fromUtf8(format);
+        QString general = usual;
+        general.replace(general.indexOf(QLatin1Char('0')), 1, wide); // the same decimals, 41 integer places
+        general.remove(QLatin1Char(','));
+        for (const double magnitude : values) {
+            for (const double value : {magnitude, -magnitude}) {
+                QString expected = db::format::formatFloat(general, value);
+                const bool minus = expected.startsWith(QLatin1Char('-'));
+                if (minus)
+                    expected.remove(0, 1);
+                while (expected.size() > 1 && expected.at(0) == QLatin1Char('0') && expected.at(1).isDigit())
+                    expected.remove(0, 1);
+                QString text = db::format::formatFloat(usual, value);
+                text.remove(QLatin1Char('.')); // the thousands marks the wide format has none of
+                ASSERT_EQ(text, (minus ? QStringLiteral("-") : QString()) + expected)
+                    << format << " " << qPrintable(QString::number(value, 'g', 17));
+            }
+        }
+    }
 }
 
 TEST(FieldFormat, NumberAndDateTextsAreRead)

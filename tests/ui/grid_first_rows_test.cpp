@@ -1,9 +1,12 @@
 // A grid over a record-checked view that is not counted yet: its first rows show at once, the
-// count follows when the event loop runs (or at once on the way to the last row, or as the grid is
-// scrolled to its end), and the rows, their order and the count are those of a full read, also
-// after a filter change and after a post.
+// count follows when the event loop runs (Ctrl+End goes to the last row once it is done, the grid
+// answering meanwhile; at once as the grid is scrolled to its end), and the rows, their order and
+// the count are those of a full read, also after a filter change and after a post.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -39,8 +42,13 @@ protected:
                 .arg(kRows));
         view = std::make_unique<db::Table>(database, QStringLiteral("hareket.DB"), QStringLiteral("hareket"));
         view->setIndexName(QStringLiteral("i_grup"));
-        view->setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_HAREKETNO").asInteger() % 4 != 0; },
-                                {QStringLiteral("AUTO_HAREKETNO")});
+        view->setOnFilterRecord(
+            [this](db::Table& t) {
+                if (checkMicroseconds > 0)
+                    QThread::usleep(checkMicroseconds);
+                return t.fieldByName("AUTO_HAREKETNO").asInteger() % 4 != 0;
+            },
+            {QStringLiteral("AUTO_HAREKETNO")});
         view->setFiltered(true);
         view->open();
         source = std::make_unique<db::DataSource>(view.get());
@@ -71,6 +79,18 @@ protected:
         return ids;
     }
     ui::DataSetModel& model() const { return *grid->dataModel(); }
+    // Turns the event loop until the view is counted (false when it is not within 30 s).
+    bool waitForCount() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (model().isCounting() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        return !model().isCounting();
+    }
+
+    unsigned long checkMicroseconds = 0; // the record check's own time per row
 
     kvtest::ScriptedMessagesScope boxes;
     QTemporaryDir dir;
@@ -138,7 +158,7 @@ TEST_F(GridFirstRows, ScrollingToTheEndOrMovingBeyondTheRowsShownCountsTheRestFi
     ASSERT_TRUE(model().isCounting());
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_FALSE(model().isCounting());
+    ASSERT_TRUE(waitForCount());
     EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
     EXPECT_EQ(grid->currentIndex().row(), int(ids.size()) - 1);
     EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.last());
@@ -175,6 +195,79 @@ TEST_F(GridFirstRows, ANarrowerFilterNeverShowsRowsBeyondTheViewBeforeItIsCounte
         ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
         EXPECT_EQ(shown(int(ids.size())), ids);
     }
+}
+
+TEST_F(GridFirstRows, CtrlEndUnderASlowCheckAnswersWhileCountingAndEndsOnTheLastRow)
+{
+    const QStringList ids = expected();
+    checkMicroseconds = 100; // about 150 ms for the whole count: several turns of the event loop
+    grid->setDataSource(source.get());
+    ASSERT_TRUE(model().isCounting());
+    grid->setFocus();
+
+    int turnsWhileCounting = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (model().isCounting() && grid->currentIndex().row() != int(ids.size()) - 1)
+            ++turnsWhileCounting;
+    });
+    turns.start();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(model().isCounting()) << "the key's handler does not wait for the count";
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    ASSERT_TRUE(waitForCount());
+    turns.stop();
+    EXPECT_GE(turnsWhileCounting, 2) << "the event loop turned while the count went on";
+    ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
+    EXPECT_EQ(grid->currentIndex().row(), int(ids.size()) - 1);
+    EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.last());
+    EXPECT_EQ(view->recNo(), int(ids.size()));
+}
+
+TEST_F(GridFirstRows, AKeyPressedWhileCtrlEndWaitsGivesTheWayToTheLastRowUp)
+{
+    const QStringList ids = expected();
+    checkMicroseconds = 100;
+    const struct {
+        Qt::Key key;
+        int row;            // the current row once counted
+        const char* filter; // every row passes; a new filter makes the count due again
+    } cases[] = {{Qt::Key_Escape, 0, "GRUP>=0"}, {Qt::Key_Down, 1, "GRUP<5"}};
+    grid->setDataSource(source.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        view->setFilter(QString::fromUtf8(c.filter));
+        view->first();
+        ASSERT_TRUE(model().isCounting());
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, c.key);
+        ASSERT_TRUE(waitForCount());
+        EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+        EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.at(c.row));
+    }
+}
+
+TEST_F(GridFirstRows, PageDownCountsOnlyAsFarAsItsPage)
+{
+    const QStringList ids = expected();
+    grid->setDataSource(source.get());
+    ASSERT_TRUE(model().isCounting());
+    grid->setFocus();
+    int row = 0;
+    for (int press = 0; press < 5; ++press) {
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        EXPECT_GT(grid->currentIndex().row(), row) << "each page goes further down";
+        row = grid->currentIndex().row();
+        EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.at(row));
+    }
+    EXPECT_TRUE(model().isCounting()) << "five pages are not the whole view";
+    EXPECT_LT(grid->model()->rowCount(), int(ids.size()));
+    ASSERT_TRUE(waitForCount());
+    EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
+    EXPECT_EQ(grid->currentIndex().row(), row) << "the count does not move the current row";
 }
 
 } // namespace
