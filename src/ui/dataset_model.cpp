@@ -291,17 +291,25 @@ void DataSetModel::countThrough(int row)
     const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
     const int wanted = std::max(shown, row + 1);
     int stored = shown;
+    if (countStep(wanted, stored))
+        showRows(stored, true);
+}
+
+bool DataSetModel::countStep(int wanted, int& stored)
+{
     try {
         stored = std::max(stored, dataSet()->countUpTo(wanted));
     } catch (const std::exception&) {
         showRows(stored, false); // a failing count stops; the rows shown stay
         emit countFinished();
-        return;
+        return false;
     }
-    const bool more = stored >= wanted;
-    showRows(stored, more);
-    if (!more)
+    if (stored < wanted) {
+        showRows(stored, false);
         emit countFinished();
+        return false;
+    }
+    return true;
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
@@ -326,18 +334,8 @@ void DataSetModel::countOn()
         const int wanted =
             stored > std::numeric_limits<int>::max() - slice_ ? std::numeric_limits<int>::max() : stored + slice_;
         const qint64 before = clock.nsecsElapsed();
-        try {
-            stored = std::max(stored, dataSet()->countUpTo(wanted));
-        } catch (const std::exception&) {
-            showRows(stored, false); // a failing count stops; the rows shown stay
-            emit countFinished();
+        if (!countStep(wanted, stored))
             return;
-        }
-        if (stored < wanted) {
-            showRows(stored, false);
-            emit countFinished();
-            return;
-        }
         // The next slice: as many rows as the rest of the turn holds at this slice's pace (a whole
         // turn's worth once the turn is over, for the next one).
         const qint64 now = clock.nsecsElapsed();

@@ -95,6 +95,9 @@ private:
     void showRows(int stored, bool counting);
     // Counts on from the rows shown for about one turn of the event loop and shows what it found.
     void countOn();
+    // Counts the stored rows up to `wanted` into `stored`; whether rows remain beyond it. When none
+    // do, or the count fails (the rows shown stay), the rows are shown and the count is over.
+    bool countStep(int wanted, int& stored);
     void takeDefaultColumns();
     int recNoOfRow(int row) const;
     bool inserting() const;
