@@ -2,6 +2,7 @@
 // and the record-changed dialog's buttons.
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -289,6 +290,26 @@ TEST(RecordChangedDialog, ChoicesAnswerEnterArrowsAltLettersAndClicksOnTheirPane
     QWidget* frame = dialog.SpeedButton3->parentWidget();
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 3, frame->height() - 3));
     EXPECT_EQ(dialog.answer(), Answer::Cancel);
+}
+
+// The panel of the choice Enter takes is marked from the first paint, before any Tab, and the mark
+// follows the arrows.
+TEST(RecordChangedDialog, TheFocusedChoicesPanelIsMarkedFromTheStart)
+{
+    const core::RecordChangeTexts texts{"STOK", "Eski Ad", "Yeni Ad", " - Adet", " - Kg"};
+    Tkayit_degisti_F dialog(texts, [] { return true; });
+    kvtest::showActive(dialog);
+    const auto marked = [&](QToolButton* choice) {
+        QWidget* frame = choice->parentWidget();
+        const QImage image = frame->grab().toImage();
+        return image.pixelColor(1, image.height() / 2) == frame->palette().color(QPalette::Highlight);
+    };
+    EXPECT_TRUE(marked(dialog.SpeedButton1));
+    EXPECT_FALSE(marked(dialog.SpeedButton3));
+    EXPECT_FALSE(marked(dialog.SpeedButton2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(marked(dialog.SpeedButton1));
+    EXPECT_TRUE(marked(dialog.SpeedButton3));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -26,13 +27,26 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     return l;
 }
 
-// A choice's panel: a click anywhere on it (its texts included) is a click on its button.
+// A choice's panel: a click anywhere on it (its texts included) is a click on its button. The
+// panel whose choice has the focus is framed in the highlight colour, so the choice Enter takes is
+// seen from the start, not only after the first Tab.
 class ChoiceFrame : public QFrame {
 public:
     using QFrame::QFrame;
     QToolButton* choice = nullptr;
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        if (!choice || !choice->hasFocus())
+            return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -196,6 +210,10 @@ void Tkayit_degisti_F::keyPressEvent(QKeyEvent* event)
 // The buttons would move the focus by their own arrow rule: the dialog's comes first.
 bool Tkayit_degisti_F::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* choice = qobject_cast<QToolButton*>(watched); choice && choice->parentWidget())
+            choice->parentWidget()->update(); // the panel's highlight follows the focus
+    }
     if (event->type() == QEvent::KeyPress && choices().contains(qobject_cast<QToolButton*>(watched)))
         return choiceKey(static_cast<QKeyEvent*>(event));
     return QDialog::eventFilter(watched, event);
