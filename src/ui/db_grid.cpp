@@ -127,6 +127,21 @@ std::vector<ColumnLayout> DbGrid::columnLayouts() const
     return out;
 }
 
+std::vector<GridColumn> DbGrid::shownColumns() const
+{
+    const auto& cols = model_->columns();
+    const QHeaderView* header = horizontalHeader();
+    if (header->count() != int(cols.size()))
+        return cols;
+    std::vector<GridColumn> out;
+    out.reserve(cols.size());
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        out.push_back(cols[std::size_t(logical)]);
+    }
+    return out;
+}
+
 void DbGrid::applyColumnLayouts(const std::vector<ColumnLayout>& layouts)
 {
     if (layouts.empty())

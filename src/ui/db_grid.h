@@ -40,6 +40,9 @@ public:
 
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn>& columns() const { return model_->columns(); }
+    // The columns in the order the user sees them: a column dragged to a new place stands there,
+    // whether the layout was saved or not. Exports that follow the grid take these.
+    std::vector<GridColumn> shownColumns() const;
     void setColumnVisible(int column, bool visible);
     void setColumnTitle(int column, const QString& title);
     // Switches the cell editor of one column off or on (the screen's rules decide per record).

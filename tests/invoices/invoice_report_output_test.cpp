@@ -2,6 +2,7 @@
 // over invoices and lines in TL, USD and EUR: the printed lists read back from the PDF (pdftotext)
 // and the spreadsheets read back with an independent reader (openpyxl).
 
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "invoices/forms/yf_hrk_U.h"
 #include "invoices/forms/yf_lst_U.h"
 #include "report/output.h"
+#include "ui/db_grid.h"
 
 namespace kvtest {
 namespace {
@@ -57,15 +59,15 @@ protected:
     void addLine(const Line& l)
     {
         const bool foreign = l.symbol != QLatin1String("TL");
-        db::Query q(database(),
-                    "INSERT INTO f_hrkt (CINSI, FAT_TURU, MIKTAR, BIRIM, BIRIM2_MIKTARI, BIRIM2, HRKT_STR_TOP, "
-                    "HRKT_PARASIMGE, KPB_STR_TOP, DVZ_STR_TOP, HESAP, ISLEM, DVZ_SMG, MUHASEBELENDI, STOKNO, KDV_YUZDE, "
-                    "KDV_DHL_HRC, FATNO, FAT_TAR) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 1, "
-                    "'2026-03-02')");
-        for (const QVariant& v :
-             QVariantList{l.name, l.miktar, l.birim, l.birim2, l.birim2Name, l.amount, l.symbol, l.kpb,
-                          foreign ? l.amount : 0.0, foreign, !foreign, foreign ? l.symbol : QString(), l.posted,
-                          l.stokno})
+        db::Query q(
+            database(),
+            "INSERT INTO f_hrkt (CINSI, FAT_TURU, MIKTAR, BIRIM, BIRIM2_MIKTARI, BIRIM2, HRKT_STR_TOP, "
+            "HRKT_PARASIMGE, KPB_STR_TOP, DVZ_STR_TOP, HESAP, ISLEM, DVZ_SMG, MUHASEBELENDI, STOKNO, KDV_YUZDE, "
+            "KDV_DHL_HRC, FATNO, FAT_TAR) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1, 1, "
+            "'2026-03-02')");
+        for (const QVariant& v : QVariantList{l.name, l.miktar, l.birim, l.birim2, l.birim2Name, l.amount, l.symbol,
+                                              l.kpb, foreign ? l.amount : 0.0, foreign, !foreign,
+                                              foreign ? l.symbol : QString(), l.posted, l.stokno})
             q.addBindValue(v);
         q.exec();
     }
@@ -104,9 +106,8 @@ protected:
 
 void expectPrinted(const QString& pdf, const char* pattern)
 {
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pattern)).match(pdf).hasMatch())
-        << pattern << "\n"
-        << pdf.toStdString();
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pattern)).match(pdf).hasMatch()) << pattern << "\n"
+                                                                                      << pdf.toStdString();
 }
 
 // Every own-currency amount of the printed invoice list carries the own-currency symbol, as the
@@ -203,6 +204,35 @@ TEST_F(InvoiceReportOutput, TheLineAndProfitExportsWriteThePostedFlagInWords)
         amounts << rows[r].value(amount) + QLatin1Char(' ') + rows[r].value(symbol);
     amounts.sort();
     EXPECT_EQ(amounts, (QStringList{"1200 TL", "40 TL", "50 USD", "75.5 EUR"}));
+}
+
+// A column the user dragged to the front stands at the front of the export, though the layout was
+// not saved; the other columns keep their order behind it.
+TEST_F(InvoiceReportOutput, TheExportFollowsTheColumnOrderOnScreen)
+{
+    addLines();
+    Trf_hrk_F screen(data(), {});
+    screen.show();
+    const std::vector<QStringList> before = exported(screen, QStringLiteral("once.xlsx"));
+    const auto [titleRow, posted] = testsupport::findCell(before, QStringLiteral("Muhasebelendi mi?"));
+    ASSERT_GE(titleRow, 0);
+    ASSERT_GT(posted, 0);
+
+    QHeaderView* header = screen.grid()->horizontalHeader();
+    const QAbstractItemModel* model = screen.grid()->model();
+    int logical = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Muhasebelendi mi?"))
+            logical = c;
+    ASSERT_GE(logical, 0);
+    header->moveSection(header->visualIndex(logical), 0);
+
+    const std::vector<QStringList> after = exported(screen, QStringLiteral("sonra.xlsx"));
+    ASSERT_GT(after.size(), std::size_t(titleRow));
+    QStringList expected = before[std::size_t(titleRow)];
+    expected.move(posted, 0);
+    EXPECT_EQ(after[std::size_t(titleRow)], expected);
+    screen.close();
 }
 
 } // namespace

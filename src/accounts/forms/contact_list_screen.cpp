@@ -128,7 +128,7 @@ void ContactListScreen::exportList()
     ui::ListSheetOptions options;
     options.title = title();
     options.allText = true;
-    ui::openListInSpreadsheet(title(), options, grid()->columns(), view());
+    ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view());
 }
 
 void ContactListScreen::printList()

@@ -522,7 +522,7 @@ ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
 platform::Sheet Trc_hra_F::exportSheet()
 {
     const ui::ListSheetOptions options = exportOptions();
-    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(),
+    return ui::listSheet(options, grid()->shownColumns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(),
                          exportExtras(options));
 }
 

@@ -255,8 +255,8 @@ void Trc_hrk_F::pickAccountNumber()
 void Trc_hrk_F::exportList()
 {
     const QString heading = oldMovementMode() ? kOldTitle : kTitle;
-    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(),
-                              accounts::movementTotalColumns());
+    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->shownColumns(), view(),
+                              &data_.ch_tmp(), accounts::movementTotalColumns());
 }
 
 void Trc_hrk_F::printList()

@@ -225,7 +225,7 @@ void Trc_lst_F::changeLetters(accounts::LetterCase mode)
 
 void Trc_lst_F::exportList()
 {
-    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view());
+    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->shownColumns(), view());
 }
 
 void Trc_lst_F::printList()

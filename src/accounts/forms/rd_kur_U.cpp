@@ -146,7 +146,7 @@ void Trd_kur_F::exportList()
 {
     ui::ListSheetOptions options;
     options.title = kTitle;
-    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), view());
+    ui::openListInSpreadsheet(kTitle, options, grid()->shownColumns(), view());
 }
 
 void Trd_kur_F::printList()

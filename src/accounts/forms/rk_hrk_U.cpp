@@ -582,7 +582,7 @@ ui::ListSheetExtras Trk_hrk_F::exportExtras(const ui::ListSheetOptions& options)
 platform::Sheet Trk_hrk_F::exportSheet()
 {
     const ui::ListSheetOptions options = exportOptions();
-    return ui::listSheet(options, grid()->columns(), view(), nullptr, {}, exportExtras(options));
+    return ui::listSheet(options, grid()->shownColumns(), view(), nullptr, {}, exportExtras(options));
 }
 
 void Trk_hrk_F::writeExport(const QString& path)

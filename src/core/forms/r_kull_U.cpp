@@ -194,7 +194,7 @@ void Tr_kull_F::exportList()
     options.title = kTitle;
     options.allText = true;
     options.hiddenColumnsToo = true;
-    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), data_.kontrol());
+    ui::openListInSpreadsheet(kTitle, options, grid()->shownColumns(), data_.kontrol());
 }
 
 void Tr_kull_F::printList()

@@ -191,8 +191,8 @@ void Trt_hrk_F::alttoplamihesapla()
 void Trt_hrk_F::exportList()
 {
     const QString title = heading();
-    ui::openListInSpreadsheet(title, core::reportSheetOptions(title), grid()->columns(), view(), &data_.rt_hrkt(),
-                              subtotalGrid()->columns());
+    ui::openListInSpreadsheet(title, core::reportSheetOptions(title), grid()->shownColumns(), view(), &data_.rt_hrkt(),
+                              subtotalGrid()->shownColumns());
 }
 
 void Trt_hrk_F::printList()

@@ -108,7 +108,7 @@ void Trt_kfl_F::showEvent(QShowEvent* event)
 
 void Trt_kfl_F::exportList()
 {
-    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->columns(), view());
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->shownColumns(), view());
 }
 
 void Trt_kfl_F::printList()

@@ -139,7 +139,8 @@ void Trt_lst_F::alttoplamihesapla()
 void Trt_lst_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
-    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.tl_tmp(), subtotalGrid()->columns());
+    ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view(), &data_.tl_tmp(),
+                              subtotalGrid()->shownColumns());
 }
 
 void Trt_lst_F::printList()

@@ -225,6 +225,6 @@ void Tr_karzarar_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
     const platform::Sheet sheet =
-        ui::listSheet(options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
+        ui::listSheet(options, grid()->shownColumns(), view(), &data_.rfh_tmp(), subtotalGrid()->shownColumns());
     ui::exportSpreadsheet(sheet, title());
 }

@@ -205,7 +205,8 @@ void Trf_hrk_F::applySubtotalLayout()
 void Trf_hrk_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
-    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
+    ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view(), &data_.rfh_tmp(),
+                              subtotalGrid()->shownColumns());
 }
 
 void Trf_hrk_F::printList()

@@ -332,7 +332,8 @@ void Trf_lst_F::cari_bul()
 void Trf_lst_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
-    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.rf_tmp(), subtotalGrid()->columns());
+    ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view(), &data_.rf_tmp(),
+                              subtotalGrid()->shownColumns());
 }
 
 void Trf_lst_F::printList()

@@ -371,7 +371,7 @@ void Trbc_lst_F::exportList()
     ui::ListSheetOptions options;
     options.title = kTitle;
     options.allText = true;
-    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), view());
+    ui::openListInSpreadsheet(kTitle, options, grid()->shownColumns(), view());
 }
 
 void Trbc_lst_F::openCard()

@@ -221,7 +221,7 @@ void Tek_raporlar_F::exportList()
     db::Table& t = data_.table_2();
     if (!t.isActive() || t.isEmpty())
         return;
-    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid_->columns(), t, nullptr, {},
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid_->shownColumns(), t, nullptr, {},
                               momentAbove());
 }
 
@@ -230,7 +230,7 @@ platform::Sheet Tek_raporlar_F::exportSheet()
     db::Table& t = data_.table_2();
     if (!t.isActive())
         t.open();
-    return ui::listSheet(core::reportSheetOptions(title()), grid_->columns(), t, nullptr, {}, momentAbove());
+    return ui::listSheet(core::reportSheetOptions(title()), grid_->shownColumns(), t, nullptr, {}, momentAbove());
 }
 
 void Tek_raporlar_F::showEvent(QShowEvent* event)

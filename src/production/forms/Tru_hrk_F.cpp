@@ -382,5 +382,6 @@ void Tru_hrk_F::exportList()
     // Every column of the list and of the subtotals, the hidden ones too (as the production list).
     ui::ListSheetOptions options = core::reportSheetOptions(title());
     options.hiddenColumnsToo = true;
-    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.ruh_tmp(), subtotalGrid()->columns());
+    ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view(), &data_.ruh_tmp(),
+                              subtotalGrid()->shownColumns());
 }

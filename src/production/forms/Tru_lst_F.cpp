@@ -454,10 +454,10 @@ void Tru_lst_F::exportList()
     ui::ListSheetOptions options = core::reportSheetOptions(title());
     options.hiddenColumnsToo = true;
     if (mode_ == Mode::Picker)
-        ui::openListInSpreadsheet(title(), options, grid()->columns(), view());
+        ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view());
     else
-        ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.ru_tmp(),
-                                  subtotalGrid()->columns());
+        ui::openListInSpreadsheet(title(), options, grid()->shownColumns(), view(), &data_.ru_tmp(),
+                                  subtotalGrid()->shownColumns());
 }
 
 void Tru_lst_F::printList()

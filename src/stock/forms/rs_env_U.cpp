@@ -440,8 +440,8 @@ void Trs_env_F::exportList()
     if (valuation_)
         for (int c = 0; c < 6; ++c)
             totals[std::size_t(c)] = ui::GridColumn{QString(), QStringLiteral(" ")};
-    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(),
-                              totals);
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->shownColumns(), view(),
+                              &data_.sb_tmp(), totals);
 }
 
 void Trs_env_F::printList()

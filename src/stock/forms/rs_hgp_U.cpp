@@ -257,8 +257,8 @@ bool Trs_hgp_F::event(QEvent* event)
 
 void Trs_hgp_F::exportList()
 {
-    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view(), &data_.sh_tmp(),
-                              subtotalGrid()->columns());
+    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->shownColumns(), view(), &data_.sh_tmp(),
+                              subtotalGrid()->shownColumns());
 }
 
 void Trs_hgp_F::printList()

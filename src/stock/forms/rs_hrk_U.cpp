@@ -886,7 +886,7 @@ ui::ListSheetExtras Trs_hrk_F::exportExtras(const ui::ListSheetOptions& options)
 platform::Sheet Trs_hrk_F::exportSheet()
 {
     const ui::ListSheetOptions options = exportOptions();
-    return ui::listSheet(options, grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns(),
+    return ui::listSheet(options, grid()->shownColumns(), view(), &data_.sh_tmp(), subtotalGrid()->shownColumns(),
                          exportExtras(options));
 }
 
