@@ -323,7 +323,6 @@ private:
         kind_.closed(data_);
         refreshIfOpen((data_.*kind_.tables.bufferLinesView)());
         refreshIfOpen((data_.*kind_.tables.savedLinesView)());
-        platform::appState().setValue(kind_.flags.mode, QString());
         kind_.resetRecalculation();
     }
 
@@ -373,17 +372,13 @@ void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode)
     kind.afterOpened(data);
 }
 
-void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action)
+void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action, DocumentMode mode)
 {
-    auto& state = platform::appState();
-    const QString modeText = state.value(kind.flags.mode);
-    // A failed run leaves the buffers as the rollback restored them, shown again, in the mode they
-    // were edited in.
+    // A failed run leaves the buffers as the rollback restored them, shown again.
     const auto keepEditing = [&] {
         headerSource(kind, data).setDataSet(&kind.buffer(data));
         lineSource(kind, data).setDataSet(&kind.bufferLines(data));
         lineSource(kind, data).setEnabled(true);
-        state.setValue(kind.flags.mode, modeText);
         kind.resetRecalculation();
     };
     try {
@@ -391,7 +386,7 @@ void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action)
             // The document is saved whole or not at all: the posts of its header, lines and
             // movements share this level and open no savepoints of their own.
             db::Transaction transaction(kind.buffer(data).database(), db::Transaction::Kind::Joined);
-            SaveEngine(kind, data).run(action, modeOf(modeText));
+            SaveEngine(kind, data).run(action, mode);
             transaction.commit();
         });
     } catch (const MissingDocument&) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The buffer engine of every document kind: a document is edited as a copy in its header and line
-// buffers and written back as one document.
+// buffers and written back as one document. Callers open and end documents through a session
+// (documents/document_session.h), which runs these two.
 //
 // prepareBuffers opens the copy: a new document (DocumentMode::New; the kind fills its header) or
 // the saved document current in the kind's saved table with its lines (DocumentMode::Edit). While
@@ -20,7 +21,8 @@
 namespace documents {
 
 void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode);
-void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action);
+// The document was opened in `mode` (None: buffers filled without an open, saved as new).
+void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action, DocumentMode mode);
 
 // A kind's warning of a failed save: its own text, then the reason (when there is one) after an
 // empty line.

@@ -6,6 +6,8 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "documents/buffer_engine.h"
+#include "documents/document_session.h"
+#include "documents/edit_guards.h"
 
 namespace documents {
 
@@ -36,7 +38,7 @@ bool DocumentEditor::isEditing() const
 
 DocumentMode DocumentEditor::mode() const
 {
-    return isEditing() ? modeOf(platform::appState().value(document_.flags.mode)) : DocumentMode::None;
+    return isEditing() ? openMode(document_) : DocumentMode::None;
 }
 
 db::Table& DocumentEditor::header() const
@@ -57,13 +59,19 @@ bool DocumentEditor::open(DocumentMode mode)
     if (mode == DocumentMode::New) {
         if (isEditing())
             return false;
-        attempt([&] { saved.insert(); });
+        attempt([&] {
+            if (openAsked(document_, data_, mode) == OpenAnswer::AsIs)
+                saved.insert();
+        });
     } else if (mode == DocumentMode::Edit) {
         if (isEditing())
             return true;
         if (saved.isEmpty())
             return false;
-        attempt([&] { saved.edit(); });
+        attempt([&] {
+            if (openAsked(document_, data_, mode) == OpenAnswer::AsIs)
+                saved.edit();
+        });
     }
     return isEditing();
 }
@@ -89,7 +97,10 @@ bool DocumentEditor::finish(SaveAction action)
         break;
     case SaveAction::Delete:
         cancelLine();
-        attempt([&] { buffer.remove(); });
+        attempt([&] {
+            if (!removeAsked(document_, data_))
+                buffer.remove();
+        });
         break;
     }
     return !isEditing();

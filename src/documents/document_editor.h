@@ -1,15 +1,15 @@
 #pragma once
 
-// The editing cycle of one document as its screen drives it, without a window: each command is
-// the dataset operation the screen's button performs, so the rights, the buffer hand-off, the
-// checks and the engine run exactly as behind the screen. A command that a rule refused or the
-// user cancelled answers false; the rule has already said why.
+// The editing cycle of one document as its screen drives it, without a window: each command runs
+// the rights, the questions, the checks and the engine exactly as behind the screen's button. A
+// command that a rule refused or the user cancelled answers false; the rule has already said why.
 //
-//   open(New)          insert on the saved table: a new document in the buffers
-//   open(Edit)         edit on the saved table: the current document in the buffers
-//   finish(Save)       post of the header buffer
-//   finish(Cancel)     cancel of the header buffer
-//   finish(Delete)     delete of the header buffer, or of the saved document when none is open
+//   open(New)          a new document in the buffers (documents::open, after the right)
+//   open(Edit)         the document current in the saved table in the buffers
+//   finish(Save)       post of the header buffer (its checks), whose session saves
+//   finish(Cancel)     cancel of the header buffer, whose session cancels
+//   finish(Delete)     the open document's session removes it (after the right and the question),
+//                      or the saved document is deleted when none is open
 
 #include "documents/document_kind.h"
 

@@ -4,8 +4,8 @@
 
 namespace documents {
 
-DocumentKind::DocumentKind(const DocumentDescription& description)
-    : tables(description.tables), keys(description.keys), flags(description.flags), texts(description.texts)
+DocumentKind::DocumentKind(const DocumentDescription& of)
+    : description(of), tables(of.tables), keys(of.keys), flags(of.flags), texts(of.texts)
 {
 }
 

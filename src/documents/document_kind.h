@@ -9,9 +9,11 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "documents/document_mode.h"
+#include "documents/document_session.h"
 #include "platform/app_state.h"
 
 namespace core {
@@ -69,7 +71,6 @@ struct DocumentFlags {
     platform::Flag bufferLinesWalk;      // the engine walks the line buffer: no per-line refresh
     std::vector<platform::Flag> writing; // raised for the whole save run besides the four above
     TableWaivers saved, savedLines, buffer, bufferLines;
-    platform::Slot<QString> mode; // the mode the kind's rules read ("EKLE", "DUZENLE")
 };
 
 struct DocumentTexts {
@@ -77,23 +78,32 @@ struct DocumentTexts {
     QString saving;  // the progress of a save
 };
 
+class DocumentKind;
+struct KindGuards;
+
+// The kind's hooks for one opened document (documents/document_session.h).
+using KindMaker = std::unique_ptr<DocumentKind> (*)(const DocumentRequest& request);
+
 // What the engine reads of a kind: one of these per kind, for the program's life.
 struct DocumentDescription {
     DocumentTables tables;
     DocumentKeys keys;
     DocumentFlags flags;
     DocumentTexts texts;
+    KindMaker makeKind;
+    const KindGuards* guards; // what the kind gives the guards of its tables (documents/edit_guards.h)
 };
 
-// A kind's description with its hooks; a kind makes one for each run (it may keep what a run
-// gathers, such as an item list).
+// A kind's description with its hooks; a kind makes one for each opened document (it may keep what
+// a run gathers, such as an item list).
 class DocumentKind {
 public:
-    explicit DocumentKind(const DocumentDescription& description);
+    explicit DocumentKind(const DocumentDescription& of);
     virtual ~DocumentKind();
     DocumentKind(const DocumentKind&) = delete;
     DocumentKind& operator=(const DocumentKind&) = delete;
 
+    const DocumentDescription& description;
     const DocumentTables& tables;
     const DocumentKeys& keys;
     const DocumentFlags& flags;

@@ -70,8 +70,9 @@ void tellEditing(bool sales, bool editing)
 
 // The defaults of a new invoice header, just inserted into f_tmp; false for a header the web
 // transfer fills and posts itself.
-bool fillNewInvoiceHeader(core::TData& data, bool satis)
+bool fillNewInvoiceHeader(core::TData& data, const documents::DocumentRequest& request)
 {
+    const bool satis = request.side == documents::Side::Sales;
     db::Table& header = data.f_tmp();
     if (webTransfer())
         return false;
@@ -91,7 +92,7 @@ bool fillNewInvoiceHeader(core::TData& data, bool satis)
         header.fieldByName(name).setAsBoolean(false);
     if (satis) {
         auto& state = platform::appState();
-        const bool batch = isSet(toplu_fatura_modu);
+        const bool batch = request.purpose == documents::Purpose::Batch;
         if (!batch || state.flag(core::prg_LOGICAL4))
             header.fieldByName("FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
         if (!batch || state.flag(core::prg_LOGICAL5))
@@ -102,11 +103,11 @@ bool fillNewInvoiceHeader(core::TData& data, bool satis)
     // The state word a batch or a return gives comes before the defaults.
     NewInvoice invoice{satis, false, [&data](double) { cariyi_faturaya_ata(data); }};
     const QString batchWord = platform::appState().value(toplu_fatura_hesap_kelimesi);
-    if (satis && isSet(toplu_fatura_modu) && !batchWord.isEmpty()) {
+    if (satis && request.purpose == documents::Purpose::Batch && !batchWord.isEmpty()) {
         // An empty word on the batch form leaves the invoice the usual state.
         header.fieldByName("HESAP").setAsString(batchWord);
         invoice.stateGiven = true;
-    } else if (isSet(iade_islemi)) {
+    } else if (request.purpose == documents::Purpose::Return) {
         header.fieldByName("HESAP").setAsString(words.word(Iade));
         invoice.stateGiven = true;
     }
@@ -118,9 +119,12 @@ bool fillNewInvoiceHeader(core::TData& data, bool satis)
 
 class InvoiceKind final : public documents::DocumentKind {
 public:
-    explicit InvoiceKind(bool satis) : DocumentKind(invoiceDocument()), satis_(satis) { }
+    explicit InvoiceKind(const documents::DocumentRequest& request)
+        : DocumentKind(invoiceDocument()), request_(request), satis_(request.side == documents::Side::Sales)
+    {
+    }
 
-    bool fillNewHeader(core::TData& data) override { return fillNewInvoiceHeader(data, satis_); }
+    bool fillNewHeader(core::TData& data) override { return fillNewInvoiceHeader(data, request_); }
     bool bufferStaysPosted() const override { return webTransfer(); }
 
     void opened(core::TData& data) override
@@ -267,6 +271,7 @@ private:
         }
     }
 
+    documents::DocumentRequest request_;
     bool satis_;
     QString items_;
 };
@@ -299,16 +304,9 @@ bool invoiceInBuffers(core::TData& data)
     return documents::buffersOpen(invoiceDocument(), data);
 }
 
-void fatura_tamponunu_hazirla(core::TData& data, bool satis, documents::DocumentMode mode)
+std::unique_ptr<documents::DocumentKind> makeInvoiceKind(const documents::DocumentRequest& request)
 {
-    InvoiceKind kind(satis);
-    documents::prepareBuffers(kind, data, mode);
-}
-
-void fatura_tamponunu_kaydet(core::TData& data, bool satis, documents::SaveAction action)
-{
-    InvoiceKind kind(satis);
-    documents::saveBuffers(kind, data, action);
+    return std::make_unique<InvoiceKind>(request);
 }
 
 } // namespace invoices

@@ -4,12 +4,13 @@
 // as a copy in the header buffer f_tmp and the line buffer fh_tmp, and written back as one
 // document.
 //
-// fatura_tamponunu_hazirla opens the copy: a new invoice with the company's defaults and next
-// numbers (DocumentMode::New), or the invoice current in `fatura` with its lines (Edit); the caller
-// sets fatura_islem_modu for the rules first. fatura_tamponunu_kaydet ends the cycle: Save writes
-// the buffers into fatura and f_hrkt (whose post rules write the account and stock movements),
-// Cancel drops them, Delete deletes the saved invoice. While an invoice is open fatura_S and
-// f_hrkt_S show the buffers; afterwards the saved tables.
+// documents::open(invoiceDocument(), …) opens the copy: a new invoice with the company's defaults
+// and next numbers (DocumentMode::New; a return takes the return state word, a batch invoice its
+// form's word), or the invoice current in `fatura` with its lines (Edit), on the request's side.
+// The session's save, cancel and remove end the cycle: Save writes the buffers into fatura and
+// f_hrkt (whose post rules write the account and stock movements), Cancel drops them, Delete
+// deletes the saved invoice. While an invoice is open fatura_S and f_hrkt_S show the buffers;
+// afterwards the saved tables.
 //
 // A save is one transaction: the header, the lines, their movements and recomputes, counters and
 // the instalment plan are all written or none. A save that fails (a refused post, a missing
@@ -17,17 +18,22 @@
 // user's lines, and ends with db::Abort. Every flag of the run is given back by a scope guard.
 
 #include <QString>
+#include <memory>
 
-#include "documents/document_mode.h"
+#include "documents/document_session.h"
 
 namespace core {
 class TData;
 }
 
+namespace documents {
+class DocumentKind;
+}
+
 namespace invoices {
 
-void fatura_tamponunu_hazirla(core::TData& data, bool satis, documents::DocumentMode mode);
-void fatura_tamponunu_kaydet(core::TData& data, bool satis, documents::SaveAction action);
+// The invoice's hooks for one opened invoice (the description's makeKind).
+std::unique_ptr<documents::DocumentKind> makeInvoiceKind(const documents::DocumentRequest& request);
 
 // True while the buffers hold an invoice (fatura_S shows the header buffer).
 bool invoiceInBuffers(core::TData& data);

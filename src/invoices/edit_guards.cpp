@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <optional>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -12,7 +13,9 @@
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "documents/edit_guards.h"
 #include "invoices/buffer_engine.h"
+#include "invoices/invoice_document.h"
 #include "invoices/company_settings.h"
 #include "db/field.h"
 #include "invoices/invoice_flags.h"
@@ -32,8 +35,7 @@ const QString kSureDeleteRecord = QStringLiteral("Kaydı Silmek İstediğinizden
 
 void requireUnlessWaived(Flag waiver, const char* right)
 {
-    if (!isSet(waiver))
-        core::requireRight(QLatin1String(right));
+    documents::requireUnlessWaived({waiver, right});
 }
 
 bool carryOver()
@@ -46,11 +48,7 @@ bool transferOpen()
     return isSet(core::transfer_ekrani_acik);
 }
 
-void askOrAbort(const QString& text)
-{
-    if (ui::messages().question(QStringLiteral("Onayla"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
-        db::abort();
-}
+using documents::askOrAbort;
 
 void cancelIfEditing(db::Table& view)
 {
@@ -71,46 +69,31 @@ bool anyScreenOpen()
     return isSet(satis_faturasi_acik) || isSet(alis_faturasi_acik);
 }
 
+// What the opener of the invoice screens opened them for.
+documents::Purpose openerPurpose()
+{
+    using documents::Purpose;
+    if (isSet(toplu_fatura_modu))
+        return Purpose::Batch;
+    if (isSet(siparis_faturasi_modu))
+        return Purpose::Order;
+    if (isSet(ocart_siparis_modu))
+        return Purpose::ShopOrder;
+    if (isSet(otomatik_fatura_modu))
+        return Purpose::Automatic;
+    if (isSet(iade_islemi))
+        return Purpose::Return;
+    return Purpose::Normal;
+}
+
+documents::Side sideOf(const db::Table& header)
+{
+    return header.fieldByName("FAT_TURU").asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
+}
+
 class EditGuards {
 public:
     explicit EditGuards(core::TData& data) : data_(data) { }
-
-    // ---- fatura -------------------------------------------------------------------------------
-
-    void headerBeforeInsert(db::Table&)
-    {
-        if (carryOver())
-            return;
-        if (transferOpen() && !isSet(otomatik_fatura_modu))
-            return;
-        requireUnlessWaived(fatura_ekle_izinli, "F_E");
-        if (isSet(fatura_kaydi_yaziliyor))
-            return;
-        platform::appState().setValue(fatura_islem_modu, QStringLiteral("EKLE"));
-        if (isSet(satis_faturasi_acik))
-            fatura_tamponunu_hazirla(data_, true, documents::DocumentMode::New);
-        else if (isSet(alis_faturasi_acik))
-            fatura_tamponunu_hazirla(data_, false, documents::DocumentMode::New);
-        else
-            platform::appState().setValue(fatura_islem_modu, QString());
-        cancelIfEditing(data_.f_hrkt());
-        cancelIfEditing(data_.fatura());
-        db::abort();
-    }
-
-    void headerBeforeEdit(db::Table& header)
-    {
-        if (carryOver() || transferOpen())
-            return;
-        requireUnlessWaived(fatura_duzenle_izinli, "F_D");
-        if (isSet(fatura_kaydi_yaziliyor))
-            return;
-        platform::appState().setValue(fatura_islem_modu, QStringLiteral("DUZENLE"));
-        fatura_tamponunu_hazirla(data_, header.fieldByName("FAT_TURU").asBoolean(), documents::DocumentMode::Edit);
-        cancelIfEditing(data_.f_hrkt());
-        cancelIfEditing(data_.fatura());
-        db::abort();
-    }
 
     // ---- f_hrkt: a change of a saved line opens the whole invoice ---------------------------------
 
@@ -235,48 +218,6 @@ public:
             header.fieldByName("FAT_TURU").setAsBoolean(true);
     }
 
-    void handOver(documents::SaveAction action, bool sales) { fatura_tamponunu_kaydet(data_, sales, action); }
-
-    void bufferAfterPost(db::Table& header)
-    {
-        if (!isSet(fatura_tamponu_islemde))
-            handOver(documents::SaveAction::Save, header.fieldByName("FAT_TURU").asBoolean());
-    }
-
-    void bufferAfterCancel(db::Table& header)
-    {
-        if (isSet(fatura_tamponu_islemde))
-            return;
-        const bool sales = header.fieldByName("FAT_TURU").asBoolean();
-        handOver(documents::SaveAction::Cancel, sales);
-        if (InvoiceScreenHooks* s = screenOfKind(sales)) {
-            s->returnModeChanged();
-            s->eDocumentControlsChanged(data_.fatura().fieldByName("GIRIS_TURU").asString());
-        }
-    }
-
-    void bufferBeforeDelete(db::Table& header)
-    {
-        requireUnlessWaived(f_tmp_sil_izinli, "F_S_tampon");
-        if (isSet(f_tmp_sormadan_sil))
-            return;
-        askOrAbort(QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"));
-        if (isSet(fatura_tamponu_islemde))
-            return;
-        handOver(documents::SaveAction::Delete, header.fieldByName("FAT_TURU").asBoolean());
-        // The engine has emptied the buffer itself: the buffer row's own delete has nothing left.
-        db::abort();
-    }
-
-    // ---- fh_tmp -------------------------------------------------------------------------------
-
-    void lineBufferBeforeDelete(db::Table&)
-    {
-        requireUnlessWaived(fh_tmp_sil_izinli, "FH_S_tampon");
-        if (!isSet(fh_tmp_sormadan_sil))
-            askOrAbort(kSureDeleteRecord);
-    }
-
     core::TData& data_;
 };
 
@@ -284,10 +225,8 @@ public:
 
 void installEditGuards(core::TData& data)
 {
+    documents::installEditGuards(invoiceDocument(), data);
     auto guards = std::make_shared<EditGuards>(data);
-    db::Table& header = data.fatura();
-    header.beforeInsert = [guards](db::Table& t) { guards->headerBeforeInsert(t); };
-    header.beforeEdit = [guards](db::Table& t) { guards->headerBeforeEdit(t); };
 
     db::Table& line = data.f_hrkt();
     line.beforeInsert = [guards](db::Table& t) { guards->lineBeforeInsert(t); };
@@ -295,18 +234,50 @@ void installEditGuards(core::TData& data)
     line.beforeDelete = [guards](db::Table& t) { guards->lineBeforeDelete(t); };
 
     db::Table& buffer = data.f_tmp();
-    buffer.beforeInsert = [](db::Table&) { requireUnlessWaived(f_tmp_ekle_izinli, "F_E_tampon"); };
-    buffer.beforeEdit = [](db::Table&) { requireUnlessWaived(f_tmp_duzenle_izinli, "F_D_tampon"); };
     buffer.afterInsert = [guards](db::Table& t) { guards->bufferAfterInsert(t); };
     buffer.beforePost = [guards](db::Table& t) { guards->bufferBeforePost(t); };
-    buffer.afterPost = [guards](db::Table& t) { guards->bufferAfterPost(t); };
-    buffer.afterCancel = [guards](db::Table& t) { guards->bufferAfterCancel(t); };
-    buffer.beforeDelete = [guards](db::Table& t) { guards->bufferBeforeDelete(t); };
+}
 
-    db::Table& lineBuffer = data.fh_tmp();
-    lineBuffer.beforeInsert = [](db::Table&) { requireUnlessWaived(fh_tmp_ekle_izinli, "FH_E_tampon"); };
-    lineBuffer.beforeEdit = [](db::Table&) { requireUnlessWaived(fh_tmp_duzenle_izinli, "FH_D_tampon"); };
-    lineBuffer.beforeDelete = [guards](db::Table& t) { guards->lineBufferBeforeDelete(t); };
+const documents::KindGuards& invoiceGuards()
+{
+    using documents::DocumentMode;
+    using documents::Side;
+    static const documents::KindGuards guards{
+        {fatura_ekle_izinli, "F_E"},
+        {fatura_duzenle_izinli, "F_D"},
+        {f_tmp_ekle_izinli, "F_E_tampon"},
+        {f_tmp_duzenle_izinli, "F_D_tampon"},
+        {f_tmp_sil_izinli, "F_S_tampon"},
+        {fh_tmp_ekle_izinli, "FH_E_tampon"},
+        {fh_tmp_duzenle_izinli, "FH_D_tampon"},
+        {fh_tmp_sil_izinli, "FH_S_tampon"},
+        fatura_kaydi_yaziliyor,
+        QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"),
+        // A carry-over writes invoices as they are; so does a transfer, but for the new invoices
+        // of a transfer file.
+        [](DocumentMode asked) {
+            return carryOver() || (transferOpen() && (asked == DocumentMode::Edit || !isSet(otomatik_fatura_modu)));
+        },
+        // A new invoice is on the side of the open screen, sales first; a saved one on its own.
+        [](DocumentMode asked, const db::Table& saved) -> std::optional<documents::DocumentRequest> {
+            if (asked == DocumentMode::Edit)
+                return documents::DocumentRequest{asked, sideOf(saved), openerPurpose()};
+            if (isSet(satis_faturasi_acik))
+                return documents::DocumentRequest{asked, Side::Sales, openerPurpose()};
+            if (isSet(alis_faturasi_acik))
+                return documents::DocumentRequest{asked, Side::Purchase, openerPurpose()};
+            return std::nullopt;
+        },
+        sideOf,
+        nullptr,
+        [](core::TData& data, Side side) {
+            if (InvoiceScreenHooks* s = screenOfKind(side == Side::Sales)) {
+                s->returnModeChanged();
+                s->eDocumentControlsChanged(data.fatura().fieldByName("GIRIS_TURU").asString());
+            }
+        },
+    };
+    return guards;
 }
 
 } // namespace invoices

@@ -13,9 +13,17 @@
 namespace core {
 class TData;
 }
+namespace documents {
+struct KindGuards;
+}
 
 namespace invoices {
 
+// The document guards (documents/edit_guards.h) with what the invoice gives them, and the
+// invoice's own: its saved lines, the defaults and checks of its header buffer.
 void installEditGuards(core::TData& data);
+
+// What the invoice gives the document guards: its rights, its questions, the side of a header.
+const documents::KindGuards& invoiceGuards();
 
 } // namespace invoices

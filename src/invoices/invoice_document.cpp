@@ -1,6 +1,8 @@
 #include "invoices/invoice_document.h"
 
 #include "core/data/data_modules.h"
+#include "invoices/buffer_engine.h"
+#include "invoices/edit_guards.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
 #include "invoices/field_names.h"
@@ -31,10 +33,11 @@ const documents::DocumentDescription& invoiceDocument()
          {fatura_ekle_izinli, fatura_duzenle_izinli, fatura_sil_izinli},
          {f_hrkt_ekle_izinli, f_hrkt_duzenle_izinli, f_hrkt_sil_izinli},
          {f_tmp_ekle_izinli, f_tmp_duzenle_izinli, f_tmp_sil_izinli},
-         {fh_tmp_ekle_izinli, fh_tmp_duzenle_izinli, fh_tmp_sil_izinli},
-         fatura_islem_modu},
+         {fh_tmp_ekle_izinli, fh_tmp_duzenle_izinli, fh_tmp_sil_izinli}},
         {QStringLiteral("Fatura Düzenlenme Moduna Alınıyor."),
-         QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor")}};
+         QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor")},
+        makeInvoiceKind,
+        &invoiceGuards()};
     return description;
 }
 

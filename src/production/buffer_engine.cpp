@@ -106,7 +106,10 @@ void fillNewProductionHeader(core::TData& data, bool kind)
 
 class ProductionKind final : public documents::DocumentKind {
 public:
-    explicit ProductionKind(bool kind) : DocumentKind(productionDocument()), kind_(kind) { }
+    explicit ProductionKind(const documents::DocumentRequest& request)
+        : DocumentKind(productionDocument()), kind_(request.side == documents::Side::Sales)
+    {
+    }
 
     bool fillNewHeader(core::TData& data) override
     {
@@ -166,16 +169,9 @@ bool productionInBuffers(core::TData& data)
     return documents::buffersOpen(productionDocument(), data);
 }
 
-void uretim_tamponunu_hazirla(core::TData& data, bool kind, documents::DocumentMode mode)
+std::unique_ptr<documents::DocumentKind> makeProductionKind(const documents::DocumentRequest& request)
 {
-    ProductionKind production(kind);
-    documents::prepareBuffers(production, data, mode);
-}
-
-void uretim_tamponunu_kaydet(core::TData& data, bool kind, documents::SaveAction action)
-{
-    ProductionKind production(kind);
-    documents::saveBuffers(production, data, action);
+    return std::make_unique<ProductionKind>(request);
 }
 
 // ---- pickers ---------------------------------------------------------------------------------

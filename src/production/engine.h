@@ -4,12 +4,12 @@
 // edited as a copy in the header buffer u_tmp and the part-row buffer uh_tmp, and written back as
 // one document.
 //
-// uretim_tamponunu_hazirla opens the copy: a new production with the company's defaults
-// (DocumentMode::New), or the production current in `uretim` with its part rows (Edit); the
-// caller sets uretim_islem_modu for the rules first. uretim_tamponunu_kaydet ends the cycle: Save
-// writes the buffers into uretim and u_hrkt (whose post rules write the stock and labour
-// movements), Cancel drops them, Delete deletes the saved production. While a production is open
-// uretim_S and u_hrkt_S show the buffers; afterwards the saved tables.
+// documents::open(productionDocument(), …) opens the copy: a new production with the company's
+// defaults (DocumentMode::New), or the production current in `uretim` with its part rows (Edit);
+// the request's side is the header's UR_TURU. The session's save, cancel and remove end the
+// cycle: Save writes the buffers into uretim and u_hrkt (whose post rules write the stock and
+// labour movements), Cancel drops them, Delete deletes the saved production. While a production is
+// open uretim_S and u_hrkt_S show the buffers; afterwards the saved tables.
 //
 // A save is one transaction: the header, the part rows, their movements and recomputes are all
 // written or none. A save that fails (a refused post, a production deleted meanwhile, an error of
@@ -17,22 +17,26 @@
 // ends with db::Abort. Every flag of the run is given back by a scope guard.
 
 #include <QString>
+#include <memory>
 #include <optional>
 
-#include "documents/document_mode.h"
+#include "documents/document_session.h"
 
 namespace core {
 class TData;
 class TData2;
 } // namespace core
+namespace documents {
+class DocumentKind;
+}
 
 namespace production {
 
 // Every rule of the production tables, on the views of the data module (core::installTableRules).
 void installProductionRules(core::TData& data, core::TData2& data2);
 
-void uretim_tamponunu_hazirla(core::TData& data, bool kind, documents::DocumentMode mode);
-void uretim_tamponunu_kaydet(core::TData& data, bool kind, documents::SaveAction action);
+// The production's hooks for one opened production (the description's makeKind).
+std::unique_ptr<documents::DocumentKind> makeProductionKind(const documents::DocumentRequest& request);
 
 // True while the buffers hold a production (uretim_S shows the header buffer).
 bool productionInBuffers(core::TData& data);

@@ -1,7 +1,9 @@
 #include "production/production_document.h"
 
 #include "core/data/data_modules.h"
+#include "production/engine.h"
 #include "production/production_flags.h"
+#include "production/table_rules.h"
 #include "production/field_names.h"
 
 namespace production {
@@ -31,10 +33,11 @@ const documents::DocumentDescription& productionDocument()
          {uretim_ekle_izinli, uretim_duzenle_izinli, uretim_sil_izinli},
          {u_hrkt_ekle_izinli, u_hrkt_duzenle_izinli, u_hrkt_sil_izinli},
          {u_tmp_ekle_izinli, u_tmp_duzenle_izinli, u_tmp_sil_izinli},
-         {uh_tmp_ekle_izinli, uh_tmp_duzenle_izinli, uh_tmp_sil_izinli},
-         uretim_islem_modu},
+         {uh_tmp_ekle_izinli, uh_tmp_duzenle_izinli, uh_tmp_sil_izinli}},
         {QStringLiteral("Uretim Düzenlenme Moduna Alınıyor."),
-         QStringLiteral("Stok Hesaplarına Otomatik Kaydediliyor")}};
+         QStringLiteral("Stok Hesaplarına Otomatik Kaydediliyor")},
+        makeProductionKind,
+        &productionGuards()};
     return description;
 }
 

@@ -41,7 +41,6 @@ KV_FLAG(parcali_uretim_baslatilacak);
 KV_VALUE(int, acilacak_uretim_no);
 
 // The editing cycle (buffer engine).
-KV_VALUE(QString, uretim_islem_modu);   // "EKLE", "DUZENLE"
 KV_FLAG(uretim_tamponu_isleniyor);      // buffers being prepared or saved: field rules stand aside
 KV_FLAG(uretim_kaydediliyor);           // the engine writes uretim / u_hrkt
 KV_FLAG(uretim_toplu_silme);            // all part rows of a production are being deleted

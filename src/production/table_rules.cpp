@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QTime>
 #include <memory>
+#include <optional>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -17,10 +18,12 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "documents/edit_guards.h"
 #include "production/arithmetic.h"
 #include "production/engine.h"
 #include "production/fields.h"
 #include "production/posting.h"
+#include "production/production_document.h"
 #include "production/production_flags.h"
 #include "production/recalculation.h"
 #include "production/table_rules.h"
@@ -57,8 +60,7 @@ bool carryOver()
 
 void requireUnlessWaived(Flag waiver, const char* right)
 {
-    if (!isSet(waiver))
-        core::requireRight(QLatin1String(right));
+    documents::requireUnlessWaived({waiver, right});
 }
 
 void cancelIfEditing(db::Table& view)
@@ -67,10 +69,12 @@ void cancelIfEditing(db::Table& view)
         view.cancel();
 }
 
-void askOrAbort(const QString& text)
+using documents::askOrAbort;
+
+documents::Side sideOf(const db::Table& header)
 {
-    if (ui::messages().question(QStringLiteral("Onayla"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
-        db::abort();
+    const db::Field& kind = header.fieldByName("UR_TURU");
+    return kind.isNull() || kind.asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
 }
 
 // A number written only when it differs (or is blank), so that an unchanged value notifies nobody.
@@ -532,47 +536,6 @@ public:
         groups.post();
     }
 
-    // ---- uretim: a change of a saved production opens it in the buffers --------------------------
-
-    void headerBeforeInsert(db::Table&)
-    {
-        if (carryOver())
-            return;
-        requireUnlessWaived(uretim_ekle_izinli, "U_E");
-        if (isSet(uretim_kaydediliyor))
-            return;
-        auto& state = platform::appState();
-        state.setValue(uretim_islem_modu, QStringLiteral("EKLE"));
-        if (isSet(uretim_formu_acik)) {
-            uretim_tamponunu_hazirla(data_, true, documents::DocumentMode::New);
-            cancelIfEditing(data_.u_hrkt());
-            cancelIfEditing(data_.uretim());
-            if (isSet(parcali_uretim_yapilacak)) {
-                state.setFlag(parcali_uretim_yapilacak, false);
-                parcali_uretim_defaultlarini_yukle(data_);
-            }
-        } else {
-            state.setValue(uretim_islem_modu, QString());
-        }
-        db::abort();
-    }
-
-    void headerBeforeEdit(db::Table& saved)
-    {
-        if (carryOver())
-            return;
-        requireUnlessWaived(uretim_duzenle_izinli, "U_D");
-        if (isSet(uretim_kaydediliyor))
-            return;
-        platform::appState().setValue(uretim_islem_modu, QStringLiteral("DUZENLE"));
-        uretim_tamponunu_hazirla(data_,
-                                 saved.fieldByName("UR_TURU").isNull() || saved.fieldByName("UR_TURU").asBoolean(),
-                                 documents::DocumentMode::Edit);
-        cancelIfEditing(data_.u_hrkt());
-        cancelIfEditing(data_.uretim());
-        db::abort();
-    }
-
     // ---- u_hrkt -------------------------------------------------------------------------------
 
     void openWholeProduction()
@@ -691,37 +654,6 @@ public:
         }
     }
 
-    void handOver(documents::SaveAction action, const db::Table& h)
-    {
-        uretim_tamponunu_kaydet(data_, h.fieldByName("UR_TURU").isNull() || h.fieldByName("UR_TURU").asBoolean(),
-                                action);
-    }
-
-    void bufferAfterPost(db::Table& h)
-    {
-        if (!busy())
-            handOver(documents::SaveAction::Save, h);
-    }
-
-    void bufferAfterCancel(db::Table& h)
-    {
-        if (!busy())
-            handOver(documents::SaveAction::Cancel, h);
-    }
-
-    void bufferBeforeDelete(db::Table& h)
-    {
-        requireUnlessWaived(u_tmp_sil_izinli, "U_S");
-        if (isSet(u_tmp_sormadan_sil))
-            return;
-        askOrAbort(QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"));
-        if (busy())
-            return;
-        handOver(documents::SaveAction::Delete, h);
-        // The engine has emptied the buffers itself: the buffer row's own delete has nothing left.
-        db::abort();
-    }
-
     // ---- uh_tmp -------------------------------------------------------------------------------
 
     void rowBufferAfterInsert(db::Table& r)
@@ -778,9 +710,8 @@ void TableRules::install()
     auto self = shared_from_this();
     installedRules() = self;
 
+    documents::installEditGuards(productionDocument(), data_);
     db::Table& saved = data_.uretim();
-    saved.beforeInsert = [self](db::Table& t) { self->headerBeforeInsert(t); };
-    saved.beforeEdit = [self](db::Table& t) { self->headerBeforeEdit(t); };
     // The own-currency symbol shown beside the production's amounts.
     saved.onCalcFields = [self](db::Table& t) {
         if (db::Field* symbol = t.findField("KPB_SIMGE"))
@@ -793,22 +724,10 @@ void TableRules::install()
     savedRows.beforeDelete = [self](db::Table& t) { self->rowBeforeDelete(t); };
 
     db::Table& h = data_.u_tmp();
-    h.beforeInsert = [](db::Table&) { requireUnlessWaived(u_tmp_ekle_izinli, "U_E"); };
-    h.beforeEdit = [](db::Table&) { requireUnlessWaived(u_tmp_duzenle_izinli, "U_D_tampon"); };
     h.afterInsert = [self](db::Table& t) { self->bufferAfterInsert(t); };
     h.beforePost = [self](db::Table& t) { self->bufferBeforePost(t); };
-    h.afterPost = [self](db::Table& t) { self->bufferAfterPost(t); };
-    h.afterCancel = [self](db::Table& t) { self->bufferAfterCancel(t); };
-    h.beforeDelete = [self](db::Table& t) { self->bufferBeforeDelete(t); };
 
     db::Table& r = data_.uh_tmp();
-    r.beforeInsert = [](db::Table&) { requireUnlessWaived(uh_tmp_ekle_izinli, "UH_E_tampon"); };
-    r.beforeEdit = [](db::Table&) { requireUnlessWaived(uh_tmp_duzenle_izinli, "UH_D"); };
-    r.beforeDelete = [](db::Table&) {
-        requireUnlessWaived(uh_tmp_sil_izinli, "UH_S");
-        if (!isSet(uh_tmp_sormadan_sil))
-            askOrAbort(kSureDeleteRecord);
-    };
     r.afterInsert = [self](db::Table& t) { self->rowBufferAfterInsert(t); };
     r.beforePost = [self](db::Table& t) { self->rowBufferBeforePost(t); };
     r.afterPost = [self](db::Table&) { self->rowBufferWritten(); };
@@ -875,6 +794,43 @@ void TableRules::install()
 }
 
 } // namespace
+
+const documents::KindGuards& productionGuards()
+{
+    using documents::DocumentMode;
+    static const documents::KindGuards guards{
+        {uretim_ekle_izinli, "U_E"},
+        {uretim_duzenle_izinli, "U_D"},
+        {u_tmp_ekle_izinli, "U_E"},
+        {u_tmp_duzenle_izinli, "U_D_tampon"},
+        {u_tmp_sil_izinli, "U_S"},
+        {uh_tmp_ekle_izinli, "UH_E_tampon"},
+        {uh_tmp_duzenle_izinli, "UH_D"},
+        {uh_tmp_sil_izinli, "UH_S"},
+        uretim_kaydediliyor,
+        QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"),
+        // A carry-over writes productions as they are.
+        [](DocumentMode) { return carryOver(); },
+        // A new production opens while the production screen is open; a saved one on its own side.
+        [](DocumentMode asked, const db::Table& saved) -> std::optional<documents::DocumentRequest> {
+            if (asked == DocumentMode::Edit)
+                return documents::DocumentRequest{asked, sideOf(saved), documents::Purpose::Normal};
+            if (isSet(uretim_formu_acik))
+                return documents::DocumentRequest{asked, documents::Side::Sales, documents::Purpose::Normal};
+            return std::nullopt;
+        },
+        sideOf,
+        // A partial production asked for by the screen takes the order's values.
+        [](core::TData& data) {
+            if (!isSet(parcali_uretim_yapilacak))
+                return;
+            platform::appState().setFlag(parcali_uretim_yapilacak, false);
+            parcali_uretim_defaultlarini_yukle(data);
+        },
+        nullptr,
+    };
+    return guards;
+}
 
 void installTableRules(core::TData& data)
 {

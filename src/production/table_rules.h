@@ -9,10 +9,18 @@
 namespace core {
 class TData;
 }
+namespace documents {
+struct KindGuards;
+}
 
 namespace production {
 
+// The document guards (documents/edit_guards.h) with what the production gives them, and the
+// production's own rules.
 void installTableRules(core::TData& data);
+
+// What the production gives the document guards: its rights, its questions, the side of a header.
+const documents::KindGuards& productionGuards();
 
 // Sets the current part row's own (or foreign) price and computes the row as a typed price would,
 // without claiming the recalculation.

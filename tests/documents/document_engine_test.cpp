@@ -1,7 +1,8 @@
 // The document engine on a kind of its own, with nothing of invoices or productions: a small
 // document (a header with a description, a currency, a note and a total; lines of a stock, a
 // quantity, a price and a discount) kept in four tables of a temporary database and driven
-// through the engine's buffers, its save run, the delete rule and the line arithmetic.
+// through its sessions, the engine's buffers, its save run, the guards of its tables, the document
+// editor, the delete rule and the line arithmetic.
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,24 @@
 #include "db/table.h"
 #include "documents/buffer_engine.h"
 #include "documents/delete_rule.h"
+#include "documents/document_editor.h"
 #include "documents/document_kind.h"
+#include "documents/document_session.h"
+#include "documents/edit_guards.h"
 #include "documents/line_arithmetic.h"
 
 namespace {
 
 using db::FieldType;
 using documents::DocumentMode;
+using documents::DocumentRequest;
+using documents::Purpose;
 using documents::SaveAction;
+using documents::Side;
 using testsupport::alpha;
 using testsupport::column;
 
-// The kind's program-wide flags and mode, as a kind declares them in its globals header.
+// The kind's program-wide flags, as a kind declares them in its globals header.
 KV_FLAG(deneme_belge_mesgul);
 KV_FLAG(deneme_belge_tmp_sormadan_sil);
 KV_FLAG(deneme_satir_tmp_sormadan_sil);
@@ -43,12 +50,52 @@ KV_FLAG(deneme_belge_duzelt_izinli);
 KV_FLAG(deneme_belge_sil_izinli);
 KV_FLAG(deneme_satir_izinli);
 KV_FLAG(deneme_tmp_izinli);
-KV_VALUE(QString, deneme_belge_islem_modu);
+KV_FLAG(deneme_devir_acik); // a carry-over: the saved header is written as it is
 
 const QString kDeleteRight = QStringLiteral("BELGE_S");
 const QString kDeleteQuestion = QStringLiteral("Belgeyi Silmek İstediğinizden Emin Misiniz?");
 const QString kSaveFailed = QStringLiteral("Belge Kaydedilemedi!");
 const QString kMissing = QStringLiteral("Kaydedilecek Belge Bulunamadı!");
+const QString kSureDeleteLine = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
+const QString kBufferDeleteQuestion = QStringLiteral("Açık Belgeyi Silmek İstediğinizden Emin Misiniz?");
+
+// What the kind's screen asks a new document for (nullopt: no screen of the kind is open), and the
+// stocks of the lines the kind's hooks saw in the last save run.
+std::optional<DocumentRequest> screenRequest;
+std::vector<double> linesSeen;
+
+std::unique_ptr<documents::DocumentKind> makeSmallKind(const DocumentRequest& request);
+
+// The kind's part of its guards: its rights, a carry-over standing aside, the screen's request.
+const documents::KindGuards& smallGuards()
+{
+    static const documents::KindGuards guards{
+        {deneme_belge_ekle_izinli, "BELGE_E"},
+        {deneme_belge_duzelt_izinli, "BELGE_D"},
+        {deneme_tmp_izinli, "TMP_E"},
+        {deneme_tmp_izinli, "TMP_D"},
+        {deneme_tmp_izinli, "TMP_S"},
+        {deneme_tmp_izinli, "SATIR_TMP_E"},
+        {deneme_tmp_izinli, "SATIR_TMP_D"},
+        {deneme_tmp_izinli, "SATIR_TMP_S"},
+        deneme_belge_yaziliyor,
+        kBufferDeleteQuestion,
+        [](DocumentMode) { return platform::appState().flag(deneme_devir_acik); },
+        [](DocumentMode asked, const db::Table&) -> std::optional<DocumentRequest> {
+            if (asked == DocumentMode::Edit)
+                return DocumentRequest{asked, Side::Sales, screenRequest ? screenRequest->purpose : Purpose::Normal};
+            if (!screenRequest)
+                return std::nullopt;
+            DocumentRequest request = *screenRequest;
+            request.document = asked;
+            return request;
+        },
+        [](const db::Table&) { return Side::Sales; },
+        nullptr,
+        nullptr,
+    };
+    return guards;
+}
 
 std::vector<db::TableDef> documentTables()
 {
@@ -74,7 +121,7 @@ std::vector<db::TableDef> documentTables()
 // The kind's description. The engine reaches tables through the data module, so the kind borrows
 // six views of a data module that nothing else uses here (no rules are installed on them) and
 // points them at its own tables.
-const documents::DocumentDescription& description()
+const documents::DocumentDescription& smallDocument()
 {
     static const documents::DocumentDescription d{
         {&core::TData::rf_tmp, &core::TData::rfh_tmp, &core::TData::ru_tmp, &core::TData::ruh_tmp,
@@ -98,9 +145,10 @@ const documents::DocumentDescription& description()
          {deneme_belge_ekle_izinli, deneme_belge_duzelt_izinli, deneme_belge_sil_izinli},
          {deneme_satir_izinli, deneme_satir_izinli, deneme_satir_izinli},
          {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli},
-         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli},
-         deneme_belge_islem_modu},
-        {QStringLiteral("Belge Yükleniyor.."), QStringLiteral("Belge Kaydediliyor..")}};
+         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli}},
+        {QStringLiteral("Belge Yükleniyor.."), QStringLiteral("Belge Kaydediliyor..")},
+        makeSmallKind,
+        &smallGuards()};
     return d;
 }
 
@@ -110,15 +158,18 @@ std::optional<double> input(const db::Table& t, const char* field)
     return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
 }
 
-// The kind: a new header takes a description and the own currency, the saved header's total is the
-// sum of its saved lines, and the failure texts.
+// The kind: a new header takes a description by its side and purpose and the own currency, the
+// saved header's total is the sum of its saved lines, and the failure texts.
 class SmallKind : public documents::DocumentKind {
 public:
-    SmallKind() : DocumentKind(description()) { }
+    explicit SmallKind(const DocumentRequest& request) : DocumentKind(smallDocument()), request_(request) { }
 
     bool fillNewHeader(core::TData& data) override
     {
-        buffer(data).fieldByName("ACIKLAMA").setAsString(QStringLiteral("YENİ BELGE"));
+        QString text = request_.side == Side::Sales ? QStringLiteral("YENİ BELGE") : QStringLiteral("YENİ ALIŞ");
+        if (request_.purpose == Purpose::Return)
+            text += QStringLiteral(" (İADE)");
+        buffer(data).fieldByName("ACIKLAMA").setAsString(text);
         buffer(data).fieldByName("DOVIZ").setAsString(QStringLiteral("TL"));
         return true;
     }
@@ -137,8 +188,14 @@ public:
     QString saveFailedText(const QString& reason) const override { return documents::withReason(kSaveFailed, reason); }
     QString missingText() const override { return kMissing; }
 
-    std::vector<double> linesSeen;
+private:
+    DocumentRequest request_;
 };
+
+std::unique_ptr<documents::DocumentKind> makeSmallKind(const DocumentRequest& request)
+{
+    return std::make_unique<SmallKind>(request);
+}
 
 void pointView(db::Table& view, const db::Database& database, const QString& table, const QString& index = {})
 {
@@ -154,6 +211,8 @@ protected:
     DocumentEngine()
     {
         platform::appState().clear();
+        screenRequest = DocumentRequest{};
+        linesSeen.clear();
         pointView(data.rf_tmp(), store.database(), QStringLiteral("belge"));
         pointView(data.rfh_tmp(), store.database(), QStringLiteral("belge_satir"), QStringLiteral("i_belge"));
         pointView(data.ru_tmp(), store.database(), QStringLiteral("belge_tmp"));
@@ -180,6 +239,7 @@ protected:
             lines.addBindValue(header.fieldByName("AUTO_BELGENO").value());
             lines.exec();
         };
+        documents::installEditGuards(smallDocument(), data);
         for (db::Table* view : {&saved(), &savedLines(), &header(), &lines(), &data.cb_tmp2(), &data.devir_ch_tmp()})
             view->open();
     }
@@ -190,13 +250,12 @@ protected:
     db::Table& header() { return data.ru_tmp(); }
     db::Table& lines() { return data.ruh_tmp(); }
 
-    // What the kind's guards do when the user asks for a new document or edits the current one:
-    // the mode its rules read, then the engine opens the buffers.
-    void open(DocumentMode mode)
+    // A new document, or the saved one current in its table, opened by a call.
+    void open(DocumentMode mode, Purpose purpose = Purpose::Normal)
     {
-        platform::appState().setValue(deneme_belge_islem_modu, documents::modeWord(mode));
-        documents::prepareBuffers(kind, data, mode);
+        documents::open(smallDocument(), data, {mode, Side::Sales, purpose});
     }
+    documents::DocumentSession* session() { return documents::session(smallDocument()); }
     void addLine(double stock, double quantity, double price, std::optional<double> discount = {})
     {
         lines().append();
@@ -208,8 +267,22 @@ protected:
         lines().post();
     }
     bool goToLine(double stock) { return lines().locate(QStringLiteral("STOKNO"), {stock}); }
-    void save(SaveAction action = SaveAction::Save) { documents::saveBuffers(kind, data, action); }
-    bool editing() { return documents::buffersOpen(description(), data); }
+    // The user deletes the current line of the open document and says Yes to the guard's question.
+    void deleteLine()
+    {
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .text = kSureDeleteLine});
+        lines().remove();
+    }
+    void save(SaveAction action = SaveAction::Save)
+    {
+        ASSERT_NE(session(), nullptr);
+        switch (action) {
+        case SaveAction::Save: session()->save(); break;
+        case SaveAction::Cancel: session()->cancel(); break;
+        case SaveAction::Delete: session()->remove(); break;
+        }
+    }
+    bool editing() { return documents::buffersOpen(smallDocument(), data); }
 
     // A saved document of three lines: 2 × 10, 1 × 200 less 10 %, 4 × 2.5.
     double savedDocument()
@@ -235,7 +308,6 @@ protected:
     kvtest::ScriptedMessagesScope boxes;
     testsupport::TempDatabase store{documentTables()};
     core::TData data;
-    SmallKind kind;
 };
 
 TEST_F(DocumentEngine, ANewDocumentIsSavedWholeWithItsLinesAndTheBuffersClose)
@@ -250,7 +322,8 @@ TEST_F(DocumentEngine, ANewDocumentIsSavedWholeWithItsLinesAndTheBuffersClose)
     save();
 
     EXPECT_FALSE(editing());
-    EXPECT_EQ(platform::appState().value(deneme_belge_islem_modu), QString());
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(documents::openMode(smallDocument()), DocumentMode::None);
     EXPECT_EQ(header().recordCount(), 0);
     EXPECT_EQ(lines().recordCount(), 0);
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge")), 1);
@@ -258,7 +331,7 @@ TEST_F(DocumentEngine, ANewDocumentIsSavedWholeWithItsLinesAndTheBuffersClose)
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 2);
     EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT TOPLAM FROM belge")), 37.5 + 80);
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE ALPHA1 = 'ayse'")), 1);
-    EXPECT_EQ(kind.linesSeen, (std::vector<double>{7, 8}));
+    EXPECT_EQ(linesSeen, (std::vector<double>{7, 8}));
 }
 
 TEST_F(DocumentEngine, ASavedDocumentOpensWithItsLinesAndSavesBackOnlyWhatChanged)
@@ -277,7 +350,7 @@ TEST_F(DocumentEngine, ASavedDocumentOpensWithItsLinesAndSavesBackOnlyWhatChange
     lines().fieldByName("MIKTAR").setAsFloat(5);
     lines().post();
     ASSERT_TRUE(goToLine(3));
-    lines().remove();
+    deleteLine();
     addLine(4, 1, 1);
     int posts = 0;
     savedLines().afterPost = [&](db::Table&) { ++posts; };
@@ -328,7 +401,7 @@ TEST_F(DocumentEngine, CancelDropsTheBuffersAndLeavesTheSavedDocument)
     open(DocumentMode::Edit);
     header().fieldByName("NOTLAR").setAsString(QStringLiteral("vazgeçilen"));
     ASSERT_TRUE(goToLine(2));
-    lines().remove();
+    deleteLine();
     save(SaveAction::Cancel);
 
     EXPECT_FALSE(editing());
@@ -357,7 +430,7 @@ TEST_F(DocumentEngine, AFailedSaveChangesNothingAndKeepsTheDocumentOpen)
         open(DocumentMode::Edit);
         header().fieldByName("NOTLAR").setAsString(QStringLiteral("kaydedilmeyecek"));
         ASSERT_TRUE(goToLine(1));
-        lines().remove();
+        deleteLine();
         addLine(9, 1, 1);
         savedLines().beforePost = [&](db::Table& line) {
             if (line.fieldByName("STOKNO").asFloat() != 9)
@@ -373,7 +446,8 @@ TEST_F(DocumentEngine, AFailedSaveChangesNothingAndKeepsTheDocumentOpen)
         EXPECT_FALSE(saved().eof()) << "the saved document's view stays on the document";
         EXPECT_EQ(saved().fieldByName("AUTO_BELGENO").asFloat(), key);
         EXPECT_TRUE(editing());
-        EXPECT_EQ(platform::appState().value(deneme_belge_islem_modu), QStringLiteral("DUZENLE"));
+        ASSERT_NE(session(), nullptr);
+        EXPECT_EQ(session()->mode(), DocumentMode::Edit);
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM satir_tmp")), 3);
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM satir_tmp WHERE STOKNO = 1")), 0);
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3);
@@ -439,6 +513,129 @@ TEST_F(DocumentEngine, TheDeleteRuleAsksTheUserButNotTheEngine)
         const int left = c.deleted ? 0 : 1;
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE AUTO_BELGENO = ?"), {key}), left);
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir WHERE BELGENO = ?"), {key}), 3 * left);
+    }
+}
+
+// The request a document is opened for reaches the kind's hooks and stays with the session until
+// the document is saved, cancelled or removed.
+TEST_F(DocumentEngine, TheSessionCarriesItsRequestToTheKindUntilItEnds)
+{
+    const struct {
+        Side side;
+        Purpose purpose;
+        const char* description;
+    } cases[] = {
+        {Side::Sales, Purpose::Normal, "YENİ BELGE"},
+        {Side::Purchase, Purpose::Normal, "YENİ ALIŞ"},
+        {Side::Sales, Purpose::Return, "YENİ BELGE (İADE)"},
+        {Side::Purchase, Purpose::Return, "YENİ ALIŞ (İADE)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        documents::DocumentSession& opened = documents::open(smallDocument(), data, {DocumentMode::New, c.side, c.purpose});
+        ASSERT_EQ(session(), &opened);
+        EXPECT_EQ(opened.mode(), DocumentMode::New);
+        EXPECT_EQ(opened.sales(), c.side == Side::Sales);
+        EXPECT_TRUE(opened.isFor(c.purpose));
+        EXPECT_TRUE(documents::openFor(smallDocument(), c.purpose));
+        EXPECT_EQ(header().fieldByName("ACIKLAMA").asString(), QString::fromUtf8(c.description));
+        save(SaveAction::Cancel);
+        EXPECT_EQ(session(), nullptr);
+        EXPECT_FALSE(documents::openFor(smallDocument(), c.purpose));
+    }
+    // Opening again replaces the open session (one pair of buffers per kind).
+    open(DocumentMode::New, Purpose::Return);
+    open(DocumentMode::New);
+    ASSERT_NE(session(), nullptr);
+    EXPECT_TRUE(session()->isFor(Purpose::Normal));
+    EXPECT_EQ(header().fieldByName("ACIKLAMA").asString(), QStringLiteral("YENİ BELGE"));
+    save(SaveAction::Cancel);
+}
+
+// The editor opens, saves and deletes by calls on the session, with the screen's request, the
+// rights and the question the guards ask.
+TEST_F(DocumentEngine, TheEditorDrivesTheSession)
+{
+    screenRequest = DocumentRequest{DocumentMode::New, Side::Purchase, Purpose::Return};
+    documents::DocumentEditor editor(data, smallDocument());
+    ASSERT_TRUE(editor.open(DocumentMode::New));
+    EXPECT_EQ(editor.mode(), DocumentMode::New);
+    ASSERT_NE(session(), nullptr);
+    EXPECT_FALSE(session()->sales());
+    EXPECT_TRUE(session()->isFor(Purpose::Return));
+    EXPECT_EQ(header().fieldByName("ACIKLAMA").asString(), QStringLiteral("YENİ ALIŞ (İADE)"));
+    EXPECT_FALSE(editor.open(DocumentMode::New)) << "a document is already open";
+    addLine(1, 2, 10);
+    ASSERT_TRUE(editor.finish(SaveAction::Save));
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(editor.mode(), DocumentMode::None);
+    const double key = sql(QStringLiteral("SELECT AUTO_BELGENO FROM belge"));
+    EXPECT_DOUBLE_EQ(sql(QStringLiteral("SELECT TOPLAM FROM belge")), 20);
+
+    ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+    ASSERT_TRUE(editor.open(DocumentMode::Edit));
+    EXPECT_EQ(editor.mode(), DocumentMode::Edit);
+    EXPECT_TRUE(session()->isFor(Purpose::Return));
+    EXPECT_EQ(lines().recordCount(), 1);
+    // The user says No, then Yes, to the delete of the open document (the engine's own delete of
+    // the saved one asks nothing more).
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"), .text = kBufferDeleteQuestion});
+    EXPECT_FALSE(editor.finish(SaveAction::Delete));
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(session()->mode(), DocumentMode::Edit);
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .text = kBufferDeleteQuestion});
+    EXPECT_TRUE(editor.finish(SaveAction::Delete));
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(session(), nullptr);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge")), 0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir")), 0);
+}
+
+// An insert or edit of the saved header (a data-aware control, a saved line's change) opens the
+// document in the buffers instead and ends with a silent abort; a carry-over writes it as it is.
+TEST_F(DocumentEngine, TheSavedHeaderGivesWayToTheBuffers)
+{
+    const struct {
+        const char* what;
+        DocumentMode asked;
+        bool hasRight;
+        bool carryOver;
+        bool screenOpen;
+        bool opened;  // the buffers hold the document afterwards
+        bool asItIs;  // the saved header's own insert or edit went ahead
+    } cases[] = {
+        {"edit", DocumentMode::Edit, true, false, true, true, false},
+        {"edit without the right", DocumentMode::Edit, false, false, true, false, false},
+        {"edit in a carry-over", DocumentMode::Edit, false, true, true, false, true},
+        {"insert", DocumentMode::New, true, false, true, true, false},
+        {"insert without a screen", DocumentMode::New, true, false, false, false, false},
+        {"insert without the right", DocumentMode::New, false, false, true, false, false},
+    };
+    const double key = savedDocument();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString right = c.asked == DocumentMode::New ? QStringLiteral("BELGE_E") : QStringLiteral("BELGE_D");
+        core::RightsScope rights([&](const QString& asked) { return c.hasRight || asked != right; });
+        platform::FlagGuard carryOver(deneme_devir_acik, c.carryOver);
+        screenRequest = c.screenOpen ? std::optional<DocumentRequest>(DocumentRequest{}) : std::nullopt;
+        if (!c.hasRight && !c.carryOver)
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
+        ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+        const auto ask = [&] { c.asked == DocumentMode::New ? saved().insert() : saved().edit(); };
+        if (c.asItIs)
+            EXPECT_NO_THROW(ask());
+        else
+            EXPECT_THROW(ask(), db::Abort);
+        EXPECT_EQ(editing(), c.opened);
+        EXPECT_EQ(saved().isEditing(), c.asItIs);
+        EXPECT_EQ(documents::openMode(smallDocument()), c.opened ? c.asked : DocumentMode::None);
+        if (c.opened && c.asked == DocumentMode::Edit) {
+            EXPECT_EQ(header().fieldByName("AUTO_BELGENO").asFloat(), key);
+        }
+        if (saved().isEditing())
+            saved().cancel();
+        if (session())
+            save(SaveAction::Cancel);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "documents/document_session.h"
+#include "invoices/invoice_document.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -104,7 +106,7 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     EXPECT_EQ(buffer().fieldByName("STNDRT_KDV").asFloat(), 18);
     EXPECT_TRUE(buffer().fieldByName("FAT_TURU").asBoolean());
     EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 0);
-    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "EKLE");
+    EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::New);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0) << "a new invoice lives in the buffers only";
 
     putAccount(account);
@@ -127,7 +129,7 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     EXPECT_EQ(balance(account), 128);
     EXPECT_EQ(onHand(vida), -2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
-    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "");
+    EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::None);
     EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
     EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
 }
@@ -148,7 +150,7 @@ TEST_F(BufferEngine, AnEditRewritesOnlyWhatChanged)
 
     // The buffers hold the invoice with the saved lines' keys.
     ASSERT_TRUE(openSaved(fatno));
-    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "DUZENLE");
+    EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::Edit);
     EXPECT_EQ(buffer().fieldByName("AUTO_FATNO").asFloat(), fatno);
     EXPECT_EQ(lines().recordCount(), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fh_tmp WHERE AUTO_FHNO IN (SELECT AUTO_FHNO FROM f_hrkt)"), 3);
@@ -306,7 +308,7 @@ TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLin
         EXPECT_TRUE(showsBuffers());
         EXPECT_EQ(buffer().state(), db::DataSetState::Edit);
         EXPECT_EQ(lines().recordCount(), buffered);
-        EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), c.existing ? "DUZENLE" : "EKLE");
+        EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), c.existing ? documents::DocumentMode::Edit : documents::DocumentMode::New);
         EXPECT_EQ(platform::appState().value(invoices::fatura_kayit_islemi), "");
         EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
         EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));

@@ -1,6 +1,8 @@
 // The guards of invoices and their lines: each operation's right, the saved invoice opened in the
 // buffers instead of being edited in place, and the checks of the header buffer before its save.
 
+#include "documents/document_session.h"
+#include "invoices/invoice_document.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -120,7 +122,7 @@ TEST_F(EditGuards, ANewInvoiceNeedsAnOpenScreen)
 {
     EXPECT_FALSE(editor.startNew());
     EXPECT_FALSE(showsBuffers());
-    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "");
+    EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::None);
 }
 
 TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "documents/document_session.h"
+#include "invoices/invoice_document.h"
 #include "../support/screen_test_support.h"
 #include "accounts/forms/c_bul_U.h"
 #include "core/forms/Menu_U.h"
@@ -140,7 +142,7 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
     if (QApplication::focusWidget() != grid)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(screen.editor().isEditing());
-    EXPECT_EQ(appState().value(invoices::fatura_islem_modu), "DUZENLE");
+    EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::Edit);
     typeQuantity(screen, "5");
     press(screen, Qt::Key_F2);
     ASSERT_FALSE(screen.editor().isEditing());

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "documents/document_session.h"
+#include "production/production_document.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
@@ -425,7 +427,7 @@ TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
     EXPECT_TRUE(data().u_tmp().isEditing());
     EXPECT_DOUBLE_EQ(data().u_tmp().fieldByName("UR_STOKMIKTARI").asFloat(), 12);
     EXPECT_EQ(data().u_tmp().fieldByName("AUTO_URNO").asFloat(), urno);
-    EXPECT_EQ(platform::appState().value(production::uretim_islem_modu), QStringLiteral("DUZENLE"));
+    EXPECT_EQ(documents::openMode(production::productionDocument()), documents::DocumentMode::Edit);
     EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 2);
     data().u_tmp().cancel();
     EXPECT_FALSE(production::productionInBuffers(data()));

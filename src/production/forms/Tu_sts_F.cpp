@@ -1204,7 +1204,7 @@ void Tu_sts_F::fillFromBill()
 
 bool Tu_sts_F::holdsNothingYet()
 {
-    if (!editing() || appState().value(uretim_islem_modu) != QLatin1String("EKLE"))
+    if (editor_.mode() != documents::DocumentMode::New)
         return false;
     return core::holdsNothingYet(
         data_.u_tmp(),

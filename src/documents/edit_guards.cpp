@@ -1,0 +1,123 @@
+#include "documents/edit_guards.h"
+
+#include "core/data/data_modules.h"
+#include "core/rights/rights_table.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "documents/document_kind.h"
+#include "ui/messages.h"
+
+namespace documents {
+
+namespace {
+
+const QString kSureDeleteRecord = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
+
+void cancelIfEditing(db::Table& view)
+{
+    if (view.isEditing())
+        view.cancel();
+}
+
+bool isSet(platform::Flag flag)
+{
+    return platform::appState().flag(flag);
+}
+
+// The open session of the kind, or one over the buffers as the header buffer holds them.
+DocumentSession& sessionOver(const DocumentDescription& kind, core::TData& data, const db::Table& buffer)
+{
+    return sessionOrAdopt(kind, data, {DocumentMode::None, kind.guards->sideOf(buffer), Purpose::Normal});
+}
+
+} // namespace
+
+void requireUnlessWaived(const GuardedRight& right)
+{
+    if (!isSet(right.waiver))
+        core::requireRight(QLatin1String(right.right));
+}
+
+void askOrAbort(const QString& text)
+{
+    if (ui::messages().question(QStringLiteral("Onayla"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        db::abort();
+}
+
+OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, DocumentMode asked)
+{
+    const KindGuards& g = *kind.guards;
+    if (g.standsAside(asked))
+        return OpenAnswer::AsIs;
+    requireUnlessWaived(asked == DocumentMode::New ? g.newDocument : g.changeDocument);
+    if (isSet(g.savedWriting))
+        return OpenAnswer::AsIs;
+    db::Table& saved = (data.*kind.tables.saved)();
+    const std::optional<DocumentRequest> request = g.requestOf(asked, saved);
+    if (request)
+        open(kind, data, *request);
+    cancelIfEditing((data.*kind.tables.savedLines)());
+    cancelIfEditing(saved);
+    if (!request)
+        return OpenAnswer::NotOpened;
+    if (asked == DocumentMode::New && g.newOpened)
+        g.newOpened(data);
+    return OpenAnswer::Opened;
+}
+
+bool removeAsked(const DocumentDescription& kind, core::TData& data)
+{
+    requireUnlessWaived(kind.guards->bufferDelete);
+    if (isSet(kind.flags.bufferSilent))
+        return false;
+    askOrAbort(kind.guards->deleteQuestion);
+    if (isSet(kind.flags.busy))
+        return false;
+    sessionOver(kind, data, (data.*kind.tables.buffer)()).remove();
+    return true;
+}
+
+void installEditGuards(const DocumentDescription& kind, core::TData& data)
+{
+    const KindGuards& g = *kind.guards;
+    const auto opening = [&kind, &data](DocumentMode asked) {
+        // The saved header's own insert or edit gives way to the buffers.
+        if (openAsked(kind, data, asked) != OpenAnswer::AsIs)
+            db::abort();
+    };
+    db::Table& saved = (data.*kind.tables.saved)();
+    saved.beforeInsert = [opening](db::Table&) { opening(DocumentMode::New); };
+    saved.beforeEdit = [opening](db::Table&) { opening(DocumentMode::Edit); };
+
+    db::Table& buffer = (data.*kind.tables.buffer)();
+    buffer.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.bufferInsert); };
+    buffer.beforeEdit = [&g](db::Table&) { requireUnlessWaived(g.bufferEdit); };
+    buffer.afterPost = [&kind, &data](db::Table& header) {
+        if (!isSet(kind.flags.busy))
+            sessionOver(kind, data, header).save();
+    };
+    buffer.afterCancel = [&kind, &data](db::Table& header) {
+        if (isSet(kind.flags.busy))
+            return;
+        const Side side = kind.guards->sideOf(header);
+        sessionOver(kind, data, header).cancel();
+        if (kind.guards->cancelled)
+            kind.guards->cancelled(data, side);
+    };
+    buffer.beforeDelete = [&kind, &data](db::Table&) {
+        // The engine empties the buffers itself: the buffer row's own delete has nothing left.
+        if (removeAsked(kind, data))
+            db::abort();
+    };
+
+    db::Table& lines = (data.*kind.tables.bufferLines)();
+    lines.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.lineBufferInsert); };
+    lines.beforeEdit = [&g](db::Table&) { requireUnlessWaived(g.lineBufferEdit); };
+    lines.beforeDelete = [&kind](db::Table&) {
+        requireUnlessWaived(kind.guards->lineBufferDelete);
+        if (!isSet(kind.flags.bufferLinesSilent))
+            askOrAbort(kSureDeleteRecord);
+    };
+}
+
+} // namespace documents
