@@ -13,6 +13,19 @@
 
 namespace documents {
 
+namespace {
+
+// A band's button and the arrows held with `modifier` run `toggle`.
+void toggledBy(ui::Screen& screen, ui::SlideBand* band, Qt::KeyboardModifier modifier,
+               const std::function<void()>& toggle)
+{
+    QObject::connect(band->button(), &QToolButton::clicked, &screen, toggle);
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right})
+        screen.bindKey(QKeySequence(modifier | arrow), toggle, ui::Screen::Commit::No);
+}
+
+} // namespace
+
 DocumentScreen::DocumentScreen(QWidget* parent) : ui::Screen(parent)
 {
 }
@@ -58,18 +71,14 @@ void DocumentScreen::bindArrows(Qt::KeyboardModifier modifier, std::function<voi
 ui::SlideBand* DocumentScreen::newHeaderBand(QFrame* general, QFrame* special)
 {
     headerBand_ = documents::newHeaderBand(general, special);
-    connect(headerBand_->button(), &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    const auto toggle = [this] { toggleHeaderPanels(); };
-    bindArrows(Qt::ControlModifier, toggle, toggle, Commit::No);
+    toggledBy(*this, headerBand_, Qt::ControlModifier, [this] { toggleHeaderPanels(); });
     return headerBand_;
 }
 
 ui::SlideBand* DocumentScreen::newFooterBand(QFrame* totals, QFrame* notes)
 {
     footerBand_ = documents::newFooterBand(totals, notes);
-    connect(footerBand_->button(), &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    const auto toggle = [this] { toggleFooterPanels(); };
-    bindArrows(Qt::AltModifier, toggle, toggle, Commit::No);
+    toggledBy(*this, footerBand_, Qt::AltModifier, [this] { toggleFooterPanels(); });
     return footerBand_;
 }
 
