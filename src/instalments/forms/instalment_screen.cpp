@@ -21,6 +21,7 @@
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "documents/forms/document_navigator.h"
 #include "instalments/engine.h"
 #include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
@@ -102,23 +103,26 @@ private:
 } // namespace
 
 InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), side_(side), hooks_(std::move(hooks))
+    : documents::DocumentScreen(parent), data_(data), side_(side), hooks_(std::move(hooks))
 {
     setObjectName(sales() ? QStringLiteral("Tt_sts_F") : QStringLiteral("Tt_als_F"));
     setShownFlag(sales() ? taksitli_satis_acik : taksitli_alis_acik);
     // The close questions, in order: the plan, the instalment row, the payment row.
-    addEditedSource({[this] { return plan().isActive() && plan().isEditing(); },
-                     [this] { plan().post(); },
-                     [this] { plan().cancel(); },
-                     QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?"),
-                     {}});
-    const QString rowQuestion = QStringLiteral("Taksit Haraketlerindeki Değişiklikleri Kaydetmek İster Misiniz?");
-    for (db::Table* rows : {&data_.t_hrkt(), &data_.t_odeme()})
-        addEditedSource({[rows] { return rows->isActive() && rows->isEditing(); },
-                         [rows] { rows->post(); },
-                         [rows] { rows->cancel(); },
-                         rowQuestion,
-                         {}});
+    askOnClose(QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?"),
+               {{[this] { return plan().isActive() && plan().isEditing(); },
+                 [this] { plan().post(); },
+                 [this] { plan().cancel(); },
+                 {},
+                 {}}});
+    const auto rowsSource = [](db::Table* rows) {
+        return ui::EditedSource{[rows] { return rows->isActive() && rows->isEditing(); },
+                                [rows] { rows->post(); },
+                                [rows] { rows->cancel(); },
+                                {},
+                                {}};
+    };
+    askOnClose(QStringLiteral("Taksit Haraketlerindeki Değişiklikleri Kaydetmek İster Misiniz?"),
+               {rowsSource(&data_.t_hrkt()), rowsSource(&data_.t_odeme())});
     build();
 }
 
@@ -134,25 +138,11 @@ db::Table& InstalmentScreen::shownRows() const
     return paymentsShown() ? data_.t_odeme() : data_.t_hrkt();
 }
 
-QPushButton* InstalmentScreen::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
 // ---- building ------------------------------------------------------------------------------------
 
 void InstalmentScreen::build()
 {
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(6, 4, 6, 4);
-    main->setSpacing(4);
-    auto* title = new QLabel(sales() ? QStringLiteral("TAKSİTLİ SATIŞ") : QStringLiteral("TAKSİTLİ ALIŞ"));
-    title->setObjectName(QStringLiteral("Label_baslik"));
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title->setFont(big);
-    main->addWidget(title);
+    QVBoxLayout* main = newBody(sales() ? QStringLiteral("TAKSİTLİ SATIŞ") : QStringLiteral("TAKSİTLİ ALIŞ"), 4);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -164,13 +154,11 @@ void InstalmentScreen::build()
     body->addWidget(buildCommands());
     main->addLayout(body, 1);
 
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
-    ui::bindNavigator(*navigator_, &data_.source(kPlanSource));
-    navigator_->bindKeys(this);
-    main->addWidget(navigator_);
+    ui::Navigator* navigator =
+        documents::newNavigator({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
+    ui::bindNavigator(*navigator, &data_.source(kPlanSource));
+    addNavigator(main, navigator);
 
     buildRiskPanel();
     bindKeys();
@@ -710,29 +698,19 @@ void InstalmentScreen::buildRiskPanel()
 void InstalmentScreen::bindKeys()
 {
     bindKey(QKeySequence(Qt::Key_F5), [this] { newRow(); });
-    bindKey(QKeySequence(Qt::Key_F6), [this] {
-        if (button(QStringLiteral("SpeedButton_cKARTI"))->isEnabled())
-            openRowMovement();
-    });
+    bindWhenEnabled(QKeySequence(Qt::Key_F6), "SpeedButton_cKARTI", [this] { openRowMovement(); });
     bindKey(QKeySequence(Qt::Key_F7), [this] { postRow(); });
     bindKey(
         QKeySequence(Qt::Key_F8), [this] { cancelRow(); }, Commit::No);
     bindKey(
         QKeySequence(Qt::CTRL | Qt::Key_F8), [this] { deleteRow(); }, Commit::No);
-    bindKey(QKeySequence(Qt::Key_F9), [this] {
-        if (button(QStringLiteral("caribul"))->isEnabled())
-            pickAccount();
-    });
-    bindKey(QKeySequence(Qt::Key_F10), [this] {
-        if (button(QStringLiteral("cari_karti"))->isEnabled())
-            openAccountCardOf("CARINO");
-    });
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { showUpperPanel(std::max(upperPanel() - 1, 0)); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { showUpperPanel(upperPanel() + 1); }, Commit::No);
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showPayments(false); });
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { showPayments(true); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F9), "caribul", [this] { pickAccount(); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F10), "cari_karti", [this] { openAccountCardOf("CARINO"); });
+    bindArrows(
+        Qt::ControlModifier, [this] { showUpperPanel(std::max(upperPanel() - 1, 0)); },
+        [this] { showUpperPanel(upperPanel() + 1); }, Commit::No);
+    bindArrows(
+        Qt::AltModifier, [this] { showPayments(false); }, [this] { showPayments(true); }, Commit::First);
     bindKey(
         QKeySequence(Qt::ALT | Qt::Key_G),
         [this] {

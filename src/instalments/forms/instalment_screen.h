@@ -22,7 +22,7 @@
 #include <QList>
 #include <functional>
 
-#include "ui/screen.h"
+#include "documents/forms/document_screen.h"
 
 class QFrame;
 class QLabel;
@@ -40,12 +40,11 @@ class Table;
 
 namespace ui {
 class DbGrid;
-class Navigator;
 } // namespace ui
 
 namespace instalments {
 
-class InstalmentScreen : public ui::Screen {
+class InstalmentScreen : public documents::DocumentScreen {
     Q_OBJECT
 
 public:
@@ -67,12 +66,10 @@ public:
 
     bool sales() const { return side_ == Side::Sale; }
 
-    // A data-aware control by its field ("TAKSIT_ADEDI", …); grid columns are not controls.
-    QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
+    // control(field): a data-aware control by its field ("TAKSIT_ADEDI", …); grid columns are not
+    // controls.
     ui::DbGrid* rowsGrid() const { return rowsGrid_; }
     ui::DbGrid* paymentsGrid() const { return paymentsGrid_; }
-    ui::Navigator* navigator() const { return navigator_; }
 
     // The upper area: 0 "CARİ", 1 "GENEL", 2 "STOK" (a plan made from an invoice).
     int upperPanel() const;
@@ -148,7 +145,6 @@ private:
     core::TData& data_;
     Side side_;
     Hooks hooks_;
-    QHash<QString, QWidget*> controls_;
     QStackedWidget* upper_ = nullptr;
     QStackedWidget* rows_ = nullptr;
     QFrame* parameters_ = nullptr;
@@ -159,7 +155,6 @@ private:
     QPushButton* addOnButton_ = nullptr;
     ui::DbGrid* rowsGrid_ = nullptr;
     ui::DbGrid* paymentsGrid_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     QFrame* risk_ = nullptr;
     QHash<QString, QWidget*> riskParts_;
     QLabel* rowsStrip_ = nullptr;

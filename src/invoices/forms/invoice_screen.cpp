@@ -2,7 +2,9 @@
 
 #include "core/helpers/currency_symbols.h"
 #include "designs/design_kinds.h"
-#include "documents/forms/document_bands.h"
+#include "documents/forms/barcode_panel.h"
+#include "documents/forms/command_column.h"
+#include "documents/forms/document_navigator.h"
 #include "designs/design_state.h"
 
 #include "invoices/edoc_commands.h"
@@ -43,6 +45,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
 #include "invoices/state_words.h"
+#include "stock/forms/variant_pick_lists.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
 #include "ui/command_button.h"
@@ -103,50 +106,54 @@ private:
 } // namespace
 
 InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), hooks_(std::move(hooks)), data_(data), side_(side), editor_(data)
+    : documents::DocumentScreen(parent), hooks_(std::move(hooks)), data_(data), side_(side), editor_(data)
 {
     setObjectName(sales() ? QStringLiteral("F_sts_F") : QStringLiteral("F_als_F"));
     // The close questions: the invoice in the buffers, then a line being typed.
-    const QString question = QStringLiteral("Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
-    addEditedSource(
-        {[this] { return editor_.isEditing() || data_.source(QStringLiteral("fatura_S")).dataSet()->isEditing(); },
-         [this] {
-             if (!editor_.save())
-                 throw db::Abort();
-         },
-         [this] {
-             if (editor_.isEditing())
-                 editor_.cancel();
-             else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
-                 t->cancel();
-         },
-         question,
-         // A new invoice without an account or a line is dropped without the question.
-         [this] { return editor_.holdsEmptyNewInvoice(); }});
-    addEditedSource({[this] { return editor_.lines().isEditing(); },
-                     [this] { editor_.lines().post(); },
-                     [this] { editor_.lines().cancel(); },
-                     question,
-                     {}});
+    askOnClose(
+        QStringLiteral("Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"),
+        {{[this] { return editor_.isEditing() || data_.source(QStringLiteral("fatura_S")).dataSet()->isEditing(); },
+          [this] {
+              if (!editor_.save())
+                  throw db::Abort();
+          },
+          [this] {
+              if (editor_.isEditing())
+                  editor_.cancel();
+              else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
+                  t->cancel();
+          },
+          {},
+          // A new invoice without an account or a line is dropped without the question.
+          [this] { return editor_.holdsEmptyNewInvoice(); }},
+         {[this] { return editor_.lines().isEditing(); },
+          [this] { editor_.lines().post(); },
+          [this] { editor_.lines().cancel(); },
+          {},
+          {}}});
     build();
 }
 
 InvoiceScreen::~InvoiceScreen() = default;
 
-QPushButton* InvoiceScreen::button(const QString& objectName) const
+QFrame* InvoiceScreen::barcodePanel() const
 {
-    return findChild<QPushButton*>(objectName);
+    return barcodePanel_;
+}
+
+QLineEdit* InvoiceScreen::barcodeEdit() const
+{
+    return barcodePanel_->edit();
 }
 
 // ---- building ------------------------------------------------------------------------------------
 
 void InvoiceScreen::build()
 {
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(6, 4, 6, 4);
-    main->setSpacing(3);
-    title_ = ui::newHeading(QString(), QStringLiteral("Label_baslik"), {.scale = 1.3});
-    main->addWidget(title_);
+    QVBoxLayout* main = newBody(QString(), 3);
+    // The panel floats over the lines; it joins the screen after the navigator (buildBarcodePanel),
+    // its switch stands in the status bar.
+    barcodePanel_ = new documents::BarcodePanel([this] { addByBarcode(); });
     main->addWidget(buildHeader());
 
     auto* middle = new QHBoxLayout;
@@ -156,52 +163,32 @@ void InvoiceScreen::build()
     main->addWidget(buildFooter());
     main->addWidget(buildStatus());
 
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    ui::Navigator* navigator = documents::newDocumentNavigator();
     using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons(
-        {B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
-    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
-    navigator_->setCaption(B::Edit, QStringLiteral("Düzenle"));
-    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil"));
     ui::Navigator::Target target;
     target.state = [this] {
-        ui::Navigator::State s;
-        db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-        if (!d || !d->isActive())
-            return s;
-        s.active = true;
-        s.bof = d->bof();
-        s.eof = d->eof();
-        s.editing = editor_.isEditing() || d->isEditing();
-        s.canModify = true;
-        s.empty = d->isEmpty() && !editor_.isEditing();
+        ui::Navigator::State s =
+            documents::documentState(data_.source(QStringLiteral("fatura_S")).dataSet(), editor_.isEditing());
+        if (s.active)
+            s.empty = s.empty && !editor_.isEditing();
         return s;
     };
     target.run = [this](ui::Navigator::Button b) {
-        db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-        switch (b) {
-        case B::First: d->first(); break;
-        case B::Prior: d->prior(); break;
-        case B::Next: d->next(); break;
-        case B::Last: d->last(); break;
-        case B::Insert: editor_.startNew(); break;
-        case B::Edit: editor_.editCurrent(); break;
-        case B::Post: editor_.save(); break;
-        case B::Cancel: editor_.cancel(); break;
-        case B::Delete: editor_.remove(); break;
+        if (!documents::moveRecord(*data_.source(QStringLiteral("fatura_S")).dataSet(), b)) {
+            switch (b) {
+            case B::Insert: editor_.startNew(); break;
+            case B::Edit: editor_.editCurrent(); break;
+            case B::Post: editor_.save(); break;
+            case B::Cancel: editor_.cancel(); break;
+            case B::Delete: editor_.remove(); break;
+            default: break;
+            }
         }
         statusBarValues();
     };
-    navigator_->setTarget(std::move(target));
-    for (const char* name : {"fatura_S", "f_hrkt_S"}) {
-        db::DataSource* source = &data_.source(QLatin1String(name));
-        connect(source, &db::DataSource::stateChanged, navigator_, &ui::Navigator::updateState);
-        connect(source, &db::DataSource::dataSetChanged, navigator_, &ui::Navigator::updateState);
-        connect(source, &db::DataSource::scrolled, navigator_, &ui::Navigator::updateState);
-    }
+    navigator->setTarget(std::move(target));
+    documents::followSources(*navigator,
+                             {&data_.source(QStringLiteral("fatura_S")), &data_.source(QStringLiteral("f_hrkt_S"))});
     connect(&data_.source(QStringLiteral("fatura_S")), &db::DataSource::scrolled, this, [this] {
         if (!editor_.isEditing())
             ui::runReported([this] { refreshAllViews(); });
@@ -212,8 +199,7 @@ void InvoiceScreen::build()
             if (prepared_)
                 ui::runReported([this] { statusBarValues(); });
         });
-    navigator_->bindKeys(this);
-    main->addWidget(navigator_);
+    addNavigator(main, navigator);
 
     buildBarcodePanel();
     attachBarcodePanelLayout();
@@ -226,11 +212,9 @@ void InvoiceScreen::build()
 
 QWidget* InvoiceScreen::buildHeader()
 {
-    generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
-    specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
-    headerBand_ = documents::newHeaderBand(generalPanel_, specialPanel_);
-    connect(headerBand_->button(), &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    return headerBand_;
+    auto* general = qobject_cast<QFrame*>(buildGeneral());
+    auto* special = qobject_cast<QFrame*>(buildSpecial());
+    return newHeaderBand(general, special);
 }
 
 QWidget* InvoiceScreen::buildGeneral()
@@ -661,17 +645,9 @@ void InvoiceScreen::copyEarlierPrice()
 
 QWidget* InvoiceScreen::buildCommands()
 {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("Panel_komutlar"));
-    column->setMaximumWidth(112);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    documents::CommandColumn column;
     auto add = [&](const char* name, const QString& caption, const QString& hint, bool enabled) {
-        auto* b = ui::newCommandButton(name, caption, hint);
-        b->setEnabled(enabled);
-        layout->addWidget(b);
-        return b;
+        return column.add(name, caption, hint, enabled);
     };
     // The designs, printing and the e-documents come with their own screens.
     auto* list = add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), hooks_.invoiceList);
@@ -702,19 +678,15 @@ QWidget* InvoiceScreen::buildCommands()
         auto* edoc = add("Button_e_fatura", QStringLiteral("E - Fatura "), QString(), bool(eDocumentCommands().send));
         connect(edoc, &QPushButton::clicked, this, [this] { ui::runReported([this] { sendEDocument(); }); });
     }
-    auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), QStringLiteral("Formu Kapat..          (Esc)"), true);
-    connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    layout->addStretch();
-    return column;
+    column.addExit(this);
+    return column.widget();
 }
 
 QWidget* InvoiceScreen::buildFooter()
 {
-    totalsPanel_ = qobject_cast<QFrame*>(buildTotals());
-    notesPanel_ = qobject_cast<QFrame*>(buildNotes());
-    footerBand_ = documents::newFooterBand(totalsPanel_, notesPanel_);
-    connect(footerBand_->button(), &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    return footerBand_;
+    auto* totals = qobject_cast<QFrame*>(buildTotals());
+    auto* notes = qobject_cast<QFrame*>(buildNotes());
+    return newFooterBand(totals, notes);
 }
 
 QWidget* InvoiceScreen::buildTotals()
@@ -848,32 +820,16 @@ QWidget* InvoiceScreen::buildStatus()
                        .make<ui::DbCheckBox>("MUHASEBELENDI", QStringLiteral("Muhasebelendi"));
     line->addWidget(booked);
     line->addStretch();
-    barcodeLabel_ = new QLabel(QStringLiteral("Paneli Gizle (F12) "));
-    barcodeLabel_->setObjectName(QStringLiteral("Label_barkod_paneli"));
-    barcodeLabel_->installEventFilter(this);
-    line->addWidget(barcodeLabel_);
+    line->addWidget(barcodePanel_->newSwitch(sales() ? QStringLiteral("Paneli Gizle (F12) ") : QStringLiteral("X ")));
     line->addWidget(buildSettingsButton());
     return strip;
 }
 
 void InvoiceScreen::buildBarcodePanel()
 {
-    barcodePanel_ = new QFrame(this);
-    barcodePanel_->setObjectName(QStringLiteral("Panel_BarkodNumarasindenStokBul"));
-    barcodePanel_->setFrameShape(QFrame::Box);
+    barcodePanel_->setParent(this);
     barcodePanel_->setAutoFillBackground(true);
-    auto* line = new QHBoxLayout(barcodePanel_);
-    line->setContentsMargins(4, 2, 4, 2);
-    line->addWidget(new QLabel(QStringLiteral("Barkod Numarası :")));
-    barcodeEdit_ = new QLineEdit;
-    barcodeEdit_->setObjectName(QStringLiteral("Edit_barkod"));
-    barcodeEdit_->setProperty("kvKeepsEnter", true);
-    connect(barcodeEdit_, &QLineEdit::returnPressed, this, [this] { ui::runReported([this] { addByBarcode(); }); });
-    line->addWidget(barcodeEdit_);
-    auto* find = ui::newCommandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
-    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
-    line->addWidget(find);
-    line->addWidget(buildCloneButton());
+    barcodePanel_->row()->addWidget(buildCloneButton());
     barcodePanel_->resize(400, 46);
     barcodePanel_->show();
 }
@@ -914,29 +870,15 @@ void InvoiceScreen::buildBlackListPanel()
 
 void InvoiceScreen::bindKeys()
 {
-    auto whenEnabled = [this](const char* name, void (InvoiceScreen::*command)()) {
-        return [this, name, command] {
-            if (QPushButton* b = button(QLatin1String(name)); b && b->isEnabled())
-                (this->*command)();
-        };
-    };
-    bindKey(QKeySequence(Qt::Key_F5), whenEnabled("SpeedButton_stokbul", &InvoiceScreen::pickStock));
+    bindWhenEnabled(QKeySequence(Qt::Key_F5), "SpeedButton_stokbul", [this] { pickStock(); });
     bindKey(QKeySequence(Qt::Key_F6), [this] { openStockCard(); });
-    bindKey(QKeySequence(Qt::Key_F7), whenEnabled("SpeedButton_stoksil", &InvoiceScreen::deleteLine));
+    bindWhenEnabled(QKeySequence(Qt::Key_F7), "SpeedButton_stoksil", [this] { deleteLine(); });
     bindKey(QKeySequence(Qt::Key_F8), [this] { openVariantDetails(); });
-    bindKey(QKeySequence(Qt::Key_F9), whenEnabled("buton_caribul", &InvoiceScreen::pickAccount));
-    bindKey(QKeySequence(Qt::Key_F10), whenEnabled("buton_carikarti", &InvoiceScreen::openAccountCard));
+    bindWhenEnabled(QKeySequence(Qt::Key_F9), "buton_caribul", [this] { pickAccount(); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F10), "buton_carikarti", [this] { openAccountCard(); });
     if (sales())
         bindKey(
             QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
     bindKey(QKeySequence(Qt::ALT | Qt::Key_M), [this] {
         if (QPushButton* b = button(QStringLiteral("SpeedButton_odeme")); b && b->isEnabled() && b->isVisible())
             collectOrPay();
@@ -977,7 +919,7 @@ void InvoiceScreen::hideEvent(QHideEvent* event)
 
 void InvoiceScreen::prepareOnShow()
 {
-    title_->setText(screenTitle());
+    titleLabel()->setText(screenTitle());
     if (auto* state = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("HESAP"))))
         state->setItems(core::hesap_kelimeleri().comboWords());
     if (auto* entry = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GIRIS_TURU"))))
@@ -992,10 +934,8 @@ void InvoiceScreen::prepareOnShow()
     fatura.setFilter(sales() ? QStringLiteral("FAT_TURU='TRUE'") : QStringLiteral("FAT_TURU<>'TRUE'"));
     fatura.setFiltered(true);
     fatura.first();
-    headerGeneral_ = true;
-    footerTotals_ = true;
-    applyHeaderPanels();
-    applyFooterPanels();
+    showHeaderPanels(true);
+    showFooterPanels(true);
 
     // The group and currency lists.
     QStringList groups;
@@ -1018,7 +958,7 @@ void InvoiceScreen::prepareOnShow()
     startInvoice();
     refreshAllViews();
     if (barcodePanel_->isVisible())
-        barcodeEdit_->setFocus();
+        barcodePanel_->edit()->setFocus();
 }
 
 void InvoiceScreen::restoreOnClose()
@@ -1059,10 +999,6 @@ bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress && !editor_.isEditing()
         && typeIntoSavedLine(*static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == barcodeLabel_ && event->type() == QEvent::MouseButtonRelease) {
-        toggleBarcodePanel();
-        return true;
-    }
     if (watched == barcodePanel_ && dragBarcodePanel(event))
         return true;
     return ui::Screen::eventFilter(watched, event);
@@ -1111,7 +1047,7 @@ void InvoiceScreen::placeBarcodePanel()
     if (!barcodePanel_ || !grid_ || barcodePanelPlaced_)
         return;
     const QPoint gridBottom = grid_->mapTo(this, QPoint(0, grid_->height()));
-    const int left = std::max(0, barcodeLabel_->mapTo(this, QPoint(0, 0)).x() - 234);
+    const int left = std::max(0, barcodePanel_->switchLabel()->mapTo(this, QPoint(0, 0)).x() - 234);
     // Within the lines area, clear of the command column.
     const int right = grid_->mapTo(this, QPoint(grid_->width(), 0)).x();
     barcodePanel_->move(std::max(0, std::min(left, right - barcodePanel_->width() - 2)),
@@ -1121,10 +1057,9 @@ void InvoiceScreen::placeBarcodePanel()
 
 // ---- panels ---------------------------------------------------------------------------------------
 
-void InvoiceScreen::applyHeaderPanels()
+void InvoiceScreen::headerPanelsShown()
 {
-    headerBand_->showLeft(headerGeneral_);
-    if (headerGeneral_) {
+    if (headerShowsGeneral()) {
         eDocumentPanel_->setVisible(
             e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
     } else {
@@ -1134,10 +1069,9 @@ void InvoiceScreen::applyHeaderPanels()
     }
 }
 
-void InvoiceScreen::applyFooterPanels()
+void InvoiceScreen::footerPanelsShown()
 {
-    footerBand_->showLeft(footerTotals_);
-    if (footerTotals_) {
+    if (footerShowsTotals()) {
         if (activated_) {
             currencyView();
             footerDiscountView();
@@ -1151,31 +1085,9 @@ void InvoiceScreen::applyFooterPanels()
     }
 }
 
-void InvoiceScreen::toggleHeaderPanels()
-{
-    headerGeneral_ = !headerGeneral_;
-    applyHeaderPanels();
-}
-
-void InvoiceScreen::toggleFooterPanels()
-{
-    footerTotals_ = !footerTotals_;
-    applyFooterPanels();
-}
-
 void InvoiceScreen::toggleBarcodePanel()
 {
-    if (barcodePanel_->isVisible()) {
-        barcodePanel_->hide();
-        barcodeLabel_->setText(QStringLiteral("Barkod Okuyucu (F12)"));
-        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Göster.. (F12)"));
-    } else {
-        barcodePanel_->show();
-        barcodePanel_->raise();
-        barcodeLabel_->setText(sales() ? QStringLiteral("Paneli Gizle (F12) ") : QStringLiteral("X "));
-        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
-        barcodeEdit_->setFocus();
-    }
+    barcodePanel_->toggle();
 }
 
 // ---- picks ----------------------------------------------------------------------------------------
@@ -1293,21 +1205,21 @@ void InvoiceScreen::replaceLineStock()
 void InvoiceScreen::addByBarcode()
 {
     bool added = false;
-    if (barcodeEdit_->text().trimmed().isEmpty()) {
+    if (barcodePanel_->edit()->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
         FlagGuard scanner(barkodla_ekle);
-        const platform::ValueGuard<QString> scanned(barkod_paneli_metni, barcodeEdit_->text().trimmed());
+        const platform::ValueGuard<QString> scanned(barkod_paneli_metni, barcodePanel_->edit()->text().trimmed());
         appState().setFlag(stock::stok_secildi, false);
         pickStock();
         added = appState().flag(stock::stok_secildi) && !editor_.lines().isEmpty();
     }
-    barcodeEdit_->clear();
+    barcodePanel_->edit()->clear();
     // The keys that follow a found barcode go to the new line's quantity, never to a header field.
     if (added)
         focusQuantity();
     else
-        barcodeEdit_->setFocus();
+        barcodePanel_->edit()->setFocus();
 }
 
 void InvoiceScreen::focusQuantity()
@@ -1453,22 +1365,15 @@ void InvoiceScreen::openRates()
 {
     db::Table& header = editor_.header();
     const QString symbol = header.fieldByName("DVZ_SMG").asString();
-    auto refuse = [&](bool special, const QString& field, const QString& text) {
-        if (headerGeneral_ == special)
-            toggleHeaderPanels();
-        if (QWidget* w = control(field))
-            w->setFocus();
-        ui::messages().warning(QStringLiteral("Uyarı"), text);
-    };
     if (symbol.isEmpty())
-        return refuse(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
+        return refuseAt(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
-        return refuse(true, QStringLiteral("DVZ_SMG"),
-                      QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+        return refuseAt(true, QStringLiteral("DVZ_SMG"),
+                        QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
     if (header.fieldByName("FAT_TAR").isNull())
-        return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
+        return refuseAt(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
     if (header.fieldByName("FAT_SAAT").isNull())
-        return refuse(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
+        return refuseAt(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
     Tf_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();
     refreshAllViews();
@@ -1519,13 +1424,13 @@ void InvoiceScreen::refreshAllViews()
 void InvoiceScreen::currencyView()
 {
     const bool on = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
-    currencyGroup_->setVisible(on && !headerGeneral_);
+    currencyGroup_->setVisible(on && !headerShowsGeneral());
     const bool discount = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
     for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
         if (QWidget* w = control(QLatin1String(field)))
-            w->setVisible(on && footerTotals_);
+            w->setVisible(on && footerShowsTotals());
     if (QWidget* w = control(QStringLiteral("DVZ_FATALTIISK")))
-        w->setVisible(on && discount && footerTotals_);
+        w->setVisible(on && discount && footerShowsTotals());
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const QString& f = columns[size_t(i)].field;
@@ -1539,7 +1444,7 @@ void InvoiceScreen::footerDiscountView()
 {
     const bool on = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
     const bool currency = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
-    const bool shown = footerTotals_;
+    const bool shown = footerShowsTotals();
     if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK"))))
         box->setText(on ? QStringLiteral(" Fatura Altı İskonto :") : QStringLiteral("Fatura Altı İskontosu yap"));
     if (QLabel* l = captions_.value(QStringLiteral("FAT_ALTI_ISK_YUZDE")))
@@ -1555,7 +1460,7 @@ void InvoiceScreen::withholdingView()
 {
     const bool ticked = editor_.header().isActive() && editor_.header().fieldByName("LOGICAL2").asBoolean();
     const bool offered = companyOn(data_, "LOGICAL15");
-    const bool shown = footerTotals_;
+    const bool shown = footerShowsTotals();
     if (QWidget* box = control(QStringLiteral("LOGICAL2")))
         box->setVisible(shown && (offered || ticked));
     withholdingPanel_->setVisible(shown && ticked);
@@ -1565,9 +1470,9 @@ void InvoiceScreen::returnView()
 {
     const QString word = editor_.header().isActive() ? editor_.header().fieldByName("HESAP").asString() : QString();
     const bool isReturn = !word.isEmpty() && word == core::hesap_kelimeleri().word(7);
-    returnSwitches_->setVisible(isReturn && !headerGeneral_);
+    returnSwitches_->setVisible(isReturn && !headerShowsGeneral());
     const QString text = isReturn ? returnTitle() : screenTitle();
-    title_->setText(text);
+    titleLabel()->setText(text);
 }
 
 void InvoiceScreen::instalmentView()
@@ -1595,9 +1500,9 @@ void InvoiceScreen::instalmentView()
 void InvoiceScreen::eDocumentView(const QString& entryType)
 {
     const bool eDocument = e_islem_mi(entryType);
-    eDocumentPanel_->setVisible(eDocument && headerGeneral_);
+    eDocumentPanel_->setVisible(eDocument && headerShowsGeneral());
     if (QWidget* notes = control(QStringLiteral("Panel_e_notlar")))
-        notes->setVisible(eDocument && !footerTotals_);
+        notes->setVisible(eDocument && !footerShowsTotals());
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const QString& f = columns[size_t(i)].field;
@@ -1638,14 +1543,7 @@ void InvoiceScreen::fillPickLists()
 {
     const stock::VariantNames names = stock::variantNames(data_);
     std::vector<ui::GridColumn> columns = grid_->columns();
-    for (ui::GridColumn& c : columns) {
-        if (c.field == QLatin1String("DEPONO"))
-            c.pickList = names.depots;
-        else if (c.field == QLatin1String("RENK"))
-            c.pickList = names.colours;
-        else if (c.field == QLatin1String("BEDENNO"))
-            c.pickList = names.sizes;
-    }
+    stock::setVariantPickLists(columns, names);
     grid_->setColumns(std::move(columns));
 }
 
@@ -1672,7 +1570,7 @@ void InvoiceScreen::variantTitles()
             grid_->setColumnVisible(i, state.flag(core::prg_LOGICAL68));
     }
     if (QWidget* cash = control(QStringLiteral("Panel_nakit_yuzde")))
-        cash->setVisible(state.flag(core::prg_LOGICAL68) && footerTotals_);
+        cash->setVisible(state.flag(core::prg_LOGICAL68) && footerShowsTotals());
 }
 
 // ---- hooks of the rules -------------------------------------------------------------------------------
@@ -1758,11 +1656,7 @@ void InvoiceScreen::blackListTick()
 
 void InvoiceScreen::focusHeaderField(const QString& field)
 {
-    const bool special = field == QLatin1String("ISL_TUR") || field == QLatin1String("DVZ_SMG");
-    if (headerGeneral_ == special)
-        toggleHeaderPanels();
-    if (QWidget* w = control(field))
-        w->setFocus();
+    focusOnHeader(field == QLatin1String("ISL_TUR") || field == QLatin1String("DVZ_SMG"), field);
 }
 
 void InvoiceScreen::editingChanged(bool editing)
@@ -1775,9 +1669,9 @@ void InvoiceScreen::markNavigation(bool editing)
 {
     using B = ui::Navigator::Button;
     for (B b : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Edit})
-        navigator_->setButtonVisible(b, !editing);
-    navigator_->setAllowed(B::Insert, !editing);
-    navigator_->updateState();
+        navigator()->setButtonVisible(b, !editing);
+    navigator()->setAllowed(B::Insert, !editing);
+    navigator()->updateState();
 }
 
 } // namespace invoices

@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "documents/forms/document_screen.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/screen_hooks.h"
-#include "ui/screen.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -35,6 +35,9 @@ class QToolButton;
 namespace core {
 class TData;
 }
+namespace documents {
+class BarcodePanel;
+}
 namespace ui {
 class DbCheckBox;
 class DbComboBox;
@@ -50,7 +53,7 @@ namespace invoices {
 // The question that offers a plan for an invoice saved in the instalment state without one.
 QString instalmentOfferText();
 
-class InvoiceScreen : public ui::Screen, public InvoiceScreenHooks {
+class InvoiceScreen : public documents::DocumentScreen, public InvoiceScreenHooks {
     Q_OBJECT
 
 public:
@@ -79,22 +82,15 @@ public:
     bool sales() const { return side_ == Side::Sales; }
     InvoiceEditor& editor() { return editor_; }
 
-    QWidget* control(const QString& field) const { return controls_.value(field); }
     // "Fatura Yazdır", "İrsaliye Yazdır", "Teklif Yazdır", "Bilgi Fişi Yazdır" and "PDF".
     void printDocument(int kind, bool pdf);
     // "Fat. &Dizaynı": with the settings right and no invoice being edited, the invoice designer.
     void designDocuments();
-    QPushButton* button(const QString& objectName) const;
     ui::DbGrid* grid() const { return grid_; }
-    ui::Navigator* navigator() const { return navigator_; }
-    QLabel* titleLabel() const { return title_; }
     QLabel* statusText() const { return status_; }
-    QFrame* barcodePanel() const { return barcodePanel_; }
-    QLineEdit* barcodeEdit() const { return barcodeEdit_; }
+    QFrame* barcodePanel() const;
+    QLineEdit* barcodeEdit() const;
     QFrame* blackListPanel() const { return blackList_; }
-    // True when the left panel (GENEL, TOPLAM) is the open one.
-    bool headerShowsGeneral() const { return headerGeneral_; }
-    bool footerShowsTotals() const { return footerTotals_; }
 
     // The commands.
     void pickAccount();        // F9
@@ -107,8 +103,6 @@ public:
     void openVariantDetails(); // F8
     void openRates();          // "Dvz.Kuru"
     void collectOrPay();       // "Tah&silat Yap" / "Öde&me Yap"
-    void toggleHeaderPanels(); // Ctrl+Left/Right
-    void toggleFooterPanels(); // Alt+Left/Right
     void toggleBarcodePanel(); // F12
     // The price tools: "Önceki Hareketler.." (shows or hides the earlier lines of the current
     // line's stock for this account) and "Fiyat Bilgilerini Bu Faturaya Getir".
@@ -196,6 +190,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void headerPanelsShown() override;
+    void footerPanelsShown() override;
 
     core::TData& data() const { return data_; }
     // The account pick's and the stock pick's start of an edit from browse mode.
@@ -236,8 +232,6 @@ private:
     ui::DbLineEdit* panelEdit(const char* field, bool registered = true);
     void prepareOnShow();
     void restoreOnClose();
-    void applyHeaderPanels();
-    void applyFooterPanels();
     void placeBarcodePanel();
     void focusQuantity();
     // Locates Data.stok on the current line's stock; false when the line has none.
@@ -256,23 +250,10 @@ private:
     std::unique_ptr<ScreenHooksScope> hooksScope_;
     // The cell being typed into, as a value every command writes first (F2 saves what it shows).
     std::unique_ptr<ui::PendingValue> typedCell_;
-    QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> captions_;
-    QLabel* title_ = nullptr;
-    QFrame* generalPanel_ = nullptr;
-    QFrame* specialPanel_ = nullptr;
-    ui::SlideBand* headerBand_ = nullptr;
-    QFrame* totalsPanel_ = nullptr;
-    QFrame* notesPanel_ = nullptr;
-    ui::SlideBand* footerBand_ = nullptr;
-    bool headerGeneral_ = true;
-    bool footerTotals_ = true;
     ui::DbGrid* grid_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* barcodeLabel_ = nullptr;
-    QFrame* barcodePanel_ = nullptr;
-    QLineEdit* barcodeEdit_ = nullptr;
+    documents::BarcodePanel* barcodePanel_ = nullptr;
     QFrame* blackList_ = nullptr;
     QLabel* blackListText_ = nullptr;
     QTimer* blackListTimer_ = nullptr;

@@ -24,6 +24,7 @@
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "documents/forms/barcode_panel.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/forms/invoice_screen.h"
 
@@ -266,7 +267,7 @@ void InvoiceScreen::eDocumentPanelsView(const QString& entryType)
     accountStack_->updateGeometry();
     // Sales: only the internet-sale types; purchases: every e-document type.
     const bool internet = sales() ? internetSaleType(entryType) : eDocument;
-    internetPanel_->setVisible(internet && !headerGeneral_);
+    internetPanel_->setVisible(internet && !headerShowsGeneral());
     if (internet)
         setInternetPanelFolded(true);
     if (!eDocument)

@@ -25,7 +25,9 @@
 #include "core/helpers/empty_new_document.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "documents/forms/document_bands.h"
+#include "documents/forms/barcode_panel.h"
+#include "documents/forms/command_column.h"
+#include "documents/forms/document_navigator.h"
 #include "invoices/line_clipboard.h"
 #include "production/arithmetic.h"
 #include "production/bill_fill.h"
@@ -39,6 +41,7 @@
 #include "production/production_document.h"
 #include "production/production_flags.h"
 #include "report/output.h"
+#include "stock/forms/variant_pick_lists.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
 #include "ui/command_button.h"
@@ -87,48 +90,48 @@ std::optional<double> typedLabourPrice(const QString& text)
 }
 
 Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks))
+    : documents::DocumentScreen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("u_sts_F"));
     setShownFlag(uretim_formu_acik);
     // The close questions: the production in the buffers, then a part row being typed.
-    const QString question = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
-    addEditedSource({[this] { return editing() && data_.u_tmp().isEditing(); }, [this] { data_.u_tmp().post(); },
-                     [this] {
-                         if (data_.uh_tmp().isEditing())
-                             data_.uh_tmp().cancel();
-                         data_.u_tmp().cancel();
-                     },
-                     question,
-                     // A new production that names no product, subcontractor or part is dropped
-                     // without the question.
-                     [this] { return holdsNothingYet(); }});
-    addEditedSource({[this] { return editing() && data_.uh_tmp().isEditing(); },
-                     [this] { data_.uh_tmp().post(); },
-                     [this] { data_.uh_tmp().cancel(); },
-                     question,
-                     {}});
+    askOnClose(QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"),
+               {{[this] { return editing() && data_.u_tmp().isEditing(); },
+                 [this] { data_.u_tmp().post(); },
+                 [this] {
+                     if (data_.uh_tmp().isEditing())
+                         data_.uh_tmp().cancel();
+                     data_.u_tmp().cancel();
+                 },
+                 {},
+                 // A new production that names no product, subcontractor or part is dropped
+                 // without the question.
+                 [this] { return holdsNothingYet(); }},
+                {[this] { return editing() && data_.uh_tmp().isEditing(); },
+                 [this] { data_.uh_tmp().post(); },
+                 [this] { data_.uh_tmp().cancel(); },
+                 {},
+                 {}}});
     build();
 }
 
 Tu_sts_F::~Tu_sts_F() = default;
 
-QPushButton* Tu_sts_F::button(const QString& objectName) const
+QFrame* Tu_sts_F::barcodePanel() const
 {
-    return findChild<QPushButton*>(objectName);
+    return barcodePanel_;
+}
+
+QLineEdit* Tu_sts_F::barcodeEdit() const
+{
+    return barcodePanel_->edit();
 }
 
 bool Tu_sts_F::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == barcodeLabel_) {
-            toggleBarcodePanel();
-            return true;
-        }
-        if (watched == control(QStringLiteral("FASONCU_TIC_UNVAN"))) {
-            ui::runReported([this] { openSubcontractorCard(); });
-            return true;
-        }
+    if (event->type() == QEvent::MouseButtonRelease && watched == control(QStringLiteral("FASONCU_TIC_UNVAN"))) {
+        ui::runReported([this] { openSubcontractorCard(); });
+        return true;
     }
     return ui::Screen::eventFilter(watched, event);
 }
@@ -142,11 +145,9 @@ bool Tu_sts_F::editing() const
 
 void Tu_sts_F::build()
 {
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(6, 4, 6, 4);
-    main->setSpacing(3);
-    title_ = ui::newHeading(kTitle, QStringLiteral("Label_baslik"), {.scale = 1.3});
-    main->addWidget(title_);
+    QVBoxLayout* main = newBody(kTitle, 3);
+    // The panel stands above the status bar once the navigator is in (its switch is in the bar).
+    barcodePanel_ = new documents::BarcodePanel([this] { addByBarcode(); });
     main->addWidget(buildHeader());
     auto* middle = new QHBoxLayout;
     middle->addWidget(buildParts(), 1);
@@ -156,21 +157,9 @@ void Tu_sts_F::build()
     main->addWidget(buildStatus());
     buildNavigator(main);
 
-    barcodePanel_ = new QFrame;
-    barcodePanel_->setObjectName(QStringLiteral("Panel_BarkodNumarasindenStokBul"));
-    barcodePanel_->setFrameShape(QFrame::Box);
-    auto* line = new QHBoxLayout(barcodePanel_);
-    line->setContentsMargins(4, 2, 4, 2);
-    line->addWidget(new QLabel(QStringLiteral("Barkod Numarası :")));
-    barcodeEdit_ = new QLineEdit;
-    barcodeEdit_->setObjectName(QStringLiteral("Edit_barkod"));
-    barcodeEdit_->setProperty("kvKeepsEnter", true);
-    connect(barcodeEdit_, &QLineEdit::returnPressed, this, [this] { ui::runReported([this] { addByBarcode(); }); });
-    line->addWidget(barcodeEdit_, 1);
-    auto* find = ui::newCommandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
-    find->setEnabled(bool(hooks_.stockScanner));
-    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
-    line->addWidget(find);
+    QHBoxLayout* line = barcodePanel_->row();
+    line->setStretchFactor(barcodePanel_->edit(), 1);
+    barcodePanel_->findButton()->setEnabled(bool(hooks_.stockScanner));
     auto* variants =
         ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"), QString());
     variants->setEnabled(bool(hooks_.variantPicker));
@@ -188,11 +177,9 @@ void Tu_sts_F::build()
 
 QWidget* Tu_sts_F::buildHeader()
 {
-    generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
-    specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
-    headerBand_ = documents::newHeaderBand(generalPanel_, specialPanel_);
-    connect(headerBand_->button(), &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    return headerBand_;
+    auto* general = qobject_cast<QFrame*>(buildGeneral());
+    auto* special = qobject_cast<QFrame*>(buildSpecial());
+    return newHeaderBand(general, special);
 }
 
 QWidget* Tu_sts_F::buildGeneral()
@@ -470,17 +457,9 @@ QWidget* Tu_sts_F::buildParts()
 
 QWidget* Tu_sts_F::buildCommands()
 {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("Panel_komutlar"));
-    column->setMaximumWidth(112);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    documents::CommandColumn column;
     auto add = [&](const char* name, const QString& caption, bool enabled) {
-        auto* b = ui::newCommandButton(name, caption, QString());
-        b->setEnabled(enabled);
-        layout->addWidget(b);
-        return b;
+        return column.add(name, caption, QString(), enabled);
     };
     // Back to the production list, standing on this production (hand-off 23).
     auto* list = add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), true);
@@ -506,18 +485,15 @@ QWidget* Tu_sts_F::buildCommands()
         connect(b, &QPushButton::clicked, this,
                 [this, run = command.second] { ui::runReported([this, run] { (this->*run)(); }); });
     }
-    auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), true);
-    exit->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
-    connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    layout->addStretch();
-    return column;
+    column.addExit(this);
+    return column.widget();
 }
 
 QWidget* Tu_sts_F::buildFooter()
 {
     ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
-    totalsPanel_ = ui::SlideBand::newPanel(QStringLiteral("Panel_toplam"));
-    auto* grid = new QGridLayout(totalsPanel_);
+    QFrame* totals = ui::SlideBand::newPanel(QStringLiteral("Panel_toplam"));
+    auto* grid = new QGridLayout(totals);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(1);
     auto shown = [&](const char* field) {
@@ -556,16 +532,14 @@ QWidget* Tu_sts_F::buildFooter()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    notesPanel_ = ui::SlideBand::newPanel(QStringLiteral("Panel_not"));
-    auto* notes = new QVBoxLayout(notesPanel_);
+    QFrame* notesPanel = ui::SlideBand::newPanel(QStringLiteral("Panel_not"));
+    auto* notes = new QVBoxLayout(notesPanel);
     notes->setContentsMargins(4, 2, 4, 2);
     auto* memo = fields.make<ui::DbMemo>("MEMO1");
     memo->setMaximumHeight(70);
     notes->addWidget(memo);
 
-    footerBand_ = documents::newFooterBand(totalsPanel_, notesPanel_);
-    connect(footerBand_->button(), &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    return footerBand_;
+    return newFooterBand(totals, notesPanel);
 }
 
 QWidget* Tu_sts_F::buildStatus()
@@ -584,71 +558,51 @@ QWidget* Tu_sts_F::buildStatus()
     status_->setObjectName(QStringLiteral("StatusBar1"));
     status_->setFrameShape(QFrame::StyledPanel);
     line->addWidget(status_, 1);
-    barcodeLabel_ = new QLabel(QStringLiteral("Paneli Gizle (F12) "));
-    barcodeLabel_->setObjectName(QStringLiteral("Label_barkod_paneli"));
-    barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
-    barcodeLabel_->installEventFilter(this);
-    line->addWidget(barcodeLabel_);
+    QLabel* barcodeSwitch = barcodePanel_->newSwitch();
+    barcodeSwitch->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
+    line->addWidget(barcodeSwitch);
     return strip;
 }
 
 void Tu_sts_F::buildNavigator(QVBoxLayout* main)
 {
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    ui::Navigator* navigator = documents::newDocumentNavigator();
     using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons(
-        {B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
-    navigator_->setCaption(B::First, QStringLiteral("İlk Kayıt"));
-    navigator_->setCaption(B::Prior, QStringLiteral("Önceki Kayıt"));
-    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
-    navigator_->setCaption(B::Edit, QStringLiteral("Düzenle"));
-    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil"));
-    navigator_->setCaption(B::Next, QStringLiteral("Sonraki Kayıt"));
-    navigator_->setCaption(B::Last, QStringLiteral("Son Kayıt"));
+    // The moves read as words here.
+    navigator->setCaption(B::First, QStringLiteral("İlk Kayıt"));
+    navigator->setCaption(B::Prior, QStringLiteral("Önceki Kayıt"));
+    navigator->setCaption(B::Next, QStringLiteral("Sonraki Kayıt"));
+    navigator->setCaption(B::Last, QStringLiteral("Son Kayıt"));
     ui::Navigator::Target target;
     target.state = [this] {
-        ui::Navigator::State s;
-        db::DataSet* d = data_.source(QStringLiteral("uretim_S")).dataSet();
-        if (!d || !d->isActive())
-            return s;
-        s.active = true;
-        s.bof = d->bof();
-        s.eof = d->eof();
-        s.editing = editing() || d->isEditing();
-        s.canModify = true;
-        s.empty = d->isEmpty();
-        return s;
+        return documents::documentState(data_.source(QStringLiteral("uretim_S")).dataSet(), editing());
     };
     target.run = [this](ui::Navigator::Button b) {
         db::DataSet* d = data_.source(QStringLiteral("uretim_S")).dataSet();
         auto* table = qobject_cast<db::Table*>(d);
         try {
-            switch (b) {
-            case B::First: d->first(); break;
-            case B::Prior: d->prior(); break;
-            case B::Next: d->next(); break;
-            case B::Last: d->last(); break;
-            case B::Insert: startEditing(true); break;
-            case B::Edit: startEditing(false); break;
-            case B::Post:
-                if (editor_.isEditing()) {
-                    if (data_.uh_tmp().isEditing())
-                        data_.uh_tmp().post();
-                    editor_.finish(documents::SaveAction::Save);
-                } else if (table && table->isEditing()) {
-                    table->post();
+            if (!documents::moveRecord(*d, b)) {
+                switch (b) {
+                case B::Insert: startEditing(true); break;
+                case B::Edit: startEditing(false); break;
+                case B::Post:
+                    if (editor_.isEditing()) {
+                        if (data_.uh_tmp().isEditing())
+                            data_.uh_tmp().post();
+                        editor_.finish(documents::SaveAction::Save);
+                    } else if (table && table->isEditing()) {
+                        table->post();
+                    }
+                    break;
+                case B::Cancel:
+                    if (editor_.isEditing())
+                        editor_.finish(documents::SaveAction::Cancel);
+                    else if (table && table->isEditing())
+                        table->cancel();
+                    break;
+                case B::Delete: editor_.finish(documents::SaveAction::Delete); break;
+                default: break;
                 }
-                break;
-            case B::Cancel:
-                if (editor_.isEditing())
-                    editor_.finish(documents::SaveAction::Cancel);
-                else if (table && table->isEditing())
-                    table->cancel();
-                break;
-            case B::Delete: editor_.finish(documents::SaveAction::Delete); break;
             }
         } catch (const db::Abort&) {
             // A refusal already said why; the engine's ends of a cycle end with it too.
@@ -658,13 +612,9 @@ void Tu_sts_F::buildNavigator(QVBoxLayout* main)
         partialButtonView();
         statusBarValues();
     };
-    navigator_->setTarget(std::move(target));
-    for (const char* name : {"uretim_S", "u_hrkt_S"}) {
-        db::DataSource* source = &data_.source(QLatin1String(name));
-        connect(source, &db::DataSource::stateChanged, navigator_, &ui::Navigator::updateState);
-        connect(source, &db::DataSource::dataSetChanged, navigator_, &ui::Navigator::updateState);
-        connect(source, &db::DataSource::scrolled, navigator_, &ui::Navigator::updateState);
-    }
+    navigator->setTarget(std::move(target));
+    documents::followSources(*navigator,
+                             {&data_.source(QStringLiteral("uretim_S")), &data_.source(QStringLiteral("u_hrkt_S"))});
     connect(&data_.source(QStringLiteral("uretim_S")), &db::DataSource::scrolled, this, [this] {
         if (prepared_ && !editing())
             ui::runReported([this] {
@@ -679,34 +629,19 @@ void Tu_sts_F::buildNavigator(QVBoxLayout* main)
             if (prepared_)
                 ui::runReported([this] { statusBarValues(); });
         });
-    navigator_->bindKeys(this);
-    main->addWidget(navigator_);
+    addNavigator(main, navigator);
 }
 
 void Tu_sts_F::bindKeys()
 {
-    auto whenEnabled = [this](const char* name, void (Tu_sts_F::*command)()) {
-        return [this, name, command] {
-            if (QPushButton* b = button(QLatin1String(name)); b && b->isEnabled())
-                (this->*command)();
-        };
-    };
-    bindKey(QKeySequence(Qt::Key_F5), whenEnabled("SpeedButton_stokbul", &Tu_sts_F::addParts));
+    bindWhenEnabled(QKeySequence(Qt::Key_F5), "SpeedButton_stokbul", [this] { addParts(); });
     // F6 asks for the stock card's see-right as its button does.
-    bindKey(QKeySequence(Qt::Key_F6), whenEnabled("Button_stok_karti", &Tu_sts_F::openPartCard));
-    bindKey(QKeySequence(Qt::Key_F7), whenEnabled("SpeedButton_stoksil", &Tu_sts_F::removePart));
-    bindKey(QKeySequence(Qt::Key_F9), whenEnabled("Button_uretilen_sec", &Tu_sts_F::pickProduct));
-    bindKey(QKeySequence(Qt::Key_F10), whenEnabled("Button_uretilen_kart", &Tu_sts_F::openProductCard));
+    bindWhenEnabled(QKeySequence(Qt::Key_F6), "Button_stok_karti", [this] { openPartCard(); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F7), "SpeedButton_stoksil", [this] { removePart(); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F9), "Button_uretilen_sec", [this] { pickProduct(); });
+    bindWhenEnabled(QKeySequence(Qt::Key_F10), "Button_uretilen_kart", [this] { openProductCard(); });
     bindKey(
         QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
-    bindKey(
-        QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
 }
 
 // ---- show and close ---------------------------------------------------------------------------------
@@ -743,10 +678,8 @@ void Tu_sts_F::prepareOnShow()
         uretim.open();
     uretim.setFilter(QStringLiteral("UR_TURU='TRUE'"));
     uretim.setFiltered(true);
-    headerGeneral_ = true;
-    footerTotals_ = true;
-    applyHeaderPanels();
-    applyFooterPanels();
+    showHeaderPanels(true);
+    showFooterPanels(true);
     fillLists();
     subcontractView();
 
@@ -791,7 +724,7 @@ void Tu_sts_F::prepareOnShow()
     partialButtonView();
     statusBarValues();
     if (barcodePanel_->isVisible())
-        barcodeEdit_->setFocus();
+        barcodePanel_->edit()->setFocus();
 }
 
 void Tu_sts_F::restoreOnClose()
@@ -817,14 +750,7 @@ void Tu_sts_F::fillLists()
     for (const QString& name : names.depots)
         (isScrapDepot(name) ? scrap : depots) << name;
     std::vector<ui::GridColumn> columns = grid_->columns();
-    for (ui::GridColumn& c : columns) {
-        if (c.field == QLatin1String("DEPONO"))
-            c.pickList = names.depots;
-        else if (c.field == QLatin1String("RENK"))
-            c.pickList = names.colours;
-        else if (c.field == QLatin1String("BEDENNO"))
-            c.pickList = names.sizes;
-    }
+    stock::setVariantPickLists(columns, names);
     grid_->setColumns(std::move(columns));
     const std::pair<const char*, QStringList> lists[] = {
         {"DEPONO", depots}, {"DEPONO_FIRE", scrap}, {"RENK", names.colours}, {"BEDENNO", names.sizes}};
@@ -849,8 +775,8 @@ void Tu_sts_F::subcontractView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
     const bool subcontract = h && h->isActive() && !h->isEmpty() && h->fieldByName("FASON_URETIM").asBoolean();
-    labourGroup_->setVisible(subcontract && headerGeneral_);
-    labourTotals_->setVisible(subcontract && footerTotals_);
+    labourGroup_->setVisible(subcontract && headerShowsGeneral());
+    labourTotals_->setVisible(subcontract && footerShowsTotals());
     if (QWidget* box = control(QStringLiteral("FASON_HESAP_DVZ")))
         box->setVisible(subcontract);
 }
@@ -859,12 +785,12 @@ void Tu_sts_F::currencyView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
     const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName("DVZ_FYTLNDRMS").asBoolean();
-    currencyGroup_->setVisible(on && !headerGeneral_);
+    currencyGroup_->setVisible(on && !headerShowsGeneral());
     for (const char* field : {"UR_DVZ_BIRIMMALIYET", "UR_DVZ_GENELMALIYET"})
         if (QWidget* w = control(QLatin1String(field)))
-            w->setVisible(on && footerTotals_);
+            w->setVisible(on && footerShowsTotals());
     for (QWidget* w : foreignSymbols_)
-        w->setVisible(on && footerTotals_);
+        w->setVisible(on && footerShowsTotals());
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const QString& f = columns[size_t(i)].field;
@@ -901,44 +827,21 @@ void Tu_sts_F::statusBarValues()
                      + QStringLiteral("  -  Listedeki Parça Sayısı = ") + db::format::formatGeneral(pieces));
 }
 
-void Tu_sts_F::applyHeaderPanels()
+void Tu_sts_F::headerPanelsShown()
 {
-    headerBand_->showLeft(headerGeneral_);
     subcontractView();
     currencyView();
 }
 
-void Tu_sts_F::applyFooterPanels()
+void Tu_sts_F::footerPanelsShown()
 {
-    footerBand_->showLeft(footerTotals_);
     subcontractView();
     currencyView();
-}
-
-void Tu_sts_F::toggleHeaderPanels()
-{
-    headerGeneral_ = !headerGeneral_;
-    applyHeaderPanels();
-}
-
-void Tu_sts_F::toggleFooterPanels()
-{
-    footerTotals_ = !footerTotals_;
-    applyFooterPanels();
 }
 
 void Tu_sts_F::toggleBarcodePanel()
 {
-    if (barcodePanel_->isVisible()) {
-        barcodePanel_->hide();
-        barcodeLabel_->setText(QStringLiteral("Barkod Okuyucu (F12)"));
-        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Göster.. (F12)"));
-    } else {
-        barcodePanel_->show();
-        barcodeLabel_->setText(QStringLiteral("Paneli Gizle (F12) "));
-        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
-        barcodeEdit_->setFocus();
-    }
+    barcodePanel_->toggle();
 }
 
 // ---- commands -------------------------------------------------------------------------------------
@@ -998,7 +901,7 @@ void Tu_sts_F::addParts()
     bool chosen = false;
     bool added = false;
     do {
-        chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
+        chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodePanel_->edit()->text().trimmed()))
                            : hooks_.stockFinder();
         if (chosen) {
             stogu_uretime_ekle(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat(), std::nullopt, replaceRow);
@@ -1036,7 +939,7 @@ void Tu_sts_F::replacePartStock()
 
 void Tu_sts_F::addByBarcode()
 {
-    if (barcodeEdit_->text().trimmed().isEmpty()) {
+    if (barcodePanel_->edit()->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
         scanning_ = true;
@@ -1044,14 +947,14 @@ void Tu_sts_F::addByBarcode()
             addParts();
         } catch (...) {
             scanning_ = false;
-            barcodeEdit_->clear();
-            barcodeEdit_->setFocus();
+            barcodePanel_->edit()->clear();
+            barcodePanel_->edit()->setFocus();
             throw;
         }
         scanning_ = false;
     }
-    barcodeEdit_->clear();
-    barcodeEdit_->setFocus();
+    barcodePanel_->edit()->clear();
+    barcodePanel_->edit()->setFocus();
 }
 
 void Tu_sts_F::removePart()
@@ -1128,10 +1031,7 @@ void Tu_sts_F::partialProduction()
             QStringLiteral("Uyarı"),
             QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
                            "Lütfen, Siparişin Evrak Numarası Alanını Doldurunuz.."));
-        if (!headerGeneral_)
-            toggleHeaderPanels();
-        if (QWidget* number = control(QStringLiteral("UR_EVRAKNO")))
-            number->setFocus();
+        focusOnHeader(false, QStringLiteral("UR_EVRAKNO"));
         return;
     }
     if (refusedWhileEditing())
@@ -1336,23 +1236,16 @@ void Tu_sts_F::openRates()
     if (!h || h->isEmpty())
         return;
     // A missing value is shown on its side of the header, focused.
-    auto refuse = [&](bool special, const QString& field, const QString& text) {
-        if (headerGeneral_ == special)
-            toggleHeaderPanels();
-        if (QWidget* w = control(field))
-            w->setFocus();
-        ui::messages().warning(QStringLiteral("Uyarı"), text);
-    };
     const QString symbol = h->fieldByName("DVZ_SIMGE").asString();
     if (symbol.isEmpty())
-        return refuse(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
+        return refuseAt(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
-        return refuse(true, QStringLiteral("DVZ_SIMGE"),
-                      QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+        return refuseAt(true, QStringLiteral("DVZ_SIMGE"),
+                        QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
     if (h->fieldByName("UR_TARIHI").isNull())
-        return refuse(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
+        return refuseAt(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
     if (h->fieldByName("UR_SAATI").isNull())
-        return refuse(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
+        return refuseAt(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
     Tu_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();
     subcontractView();

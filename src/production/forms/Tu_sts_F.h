@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "documents/document_editor.h"
-#include "ui/screen.h"
+#include "documents/forms/document_screen.h"
 
 class QFrame;
 class QGroupBox;
@@ -30,10 +30,11 @@ class QVBoxLayout;
 namespace core {
 class TData;
 }
+namespace documents {
+class BarcodePanel;
+}
 namespace ui {
 class DbGrid;
-class Navigator;
-class SlideBand;
 } // namespace ui
 
 namespace production {
@@ -42,7 +43,7 @@ namespace production {
 // not one yet ("", "1,", "-", "1,2,") — a key never ends with an error.
 std::optional<double> typedLabourPrice(const QString& text);
 
-class Tu_sts_F : public ui::Screen {
+class Tu_sts_F : public documents::DocumentScreen {
     Q_OBJECT
 
 public:
@@ -63,15 +64,10 @@ public:
     Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tu_sts_F() override;
 
-    QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
     ui::DbGrid* grid() const { return grid_; }
-    ui::Navigator* navigator() const { return navigator_; }
-    QLabel* titleLabel() const { return title_; }
     QLabel* statusText() const { return status_; }
-    QLineEdit* barcodeEdit() const { return barcodeEdit_; }
-    QFrame* barcodePanel() const { return barcodePanel_; }
-    bool headerShowsGeneral() const { return headerGeneral_; }
+    QLineEdit* barcodeEdit() const;
+    QFrame* barcodePanel() const;
 
     // True while the buffers hold a production.
     bool editing() const;
@@ -95,8 +91,6 @@ public:
     void printOrder();         // "Üretim &Emri Yazdır"
     void printPlan();          // "Stok Kartı Ür.&Planını Yazdır": for a planned quantity
     void exportSheet();        // "E&xcele Gönder"
-    void toggleHeaderPanels(); // Ctrl+Left/Right
-    void toggleFooterPanels(); // Alt+Left/Right
     void toggleBarcodePanel(); // F12
 
     // The views.
@@ -117,6 +111,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void headerPanelsShown() override;
+    void footerPanelsShown() override;
 
 private:
     void build();
@@ -132,8 +128,6 @@ private:
     void prepareOnShow();
     void restoreOnClose();
     void fillLists();
-    void applyHeaderPanels();
-    void applyFooterPanels();
     // Opens the buffers for a pick made before editing: the current production, or a new one when
     // there is none. False when the rules refused.
     bool startEditing(bool newProduction);
@@ -147,27 +141,14 @@ private:
     core::TData& data_;
     documents::DocumentEditor editor_;
     Hooks hooks_;
-    QHash<QString, QWidget*> controls_;
     QHash<QString, QWidget*> unnamed_; // second controls of a field (units, symbols)
-    QLabel* title_ = nullptr;
-    QFrame* generalPanel_ = nullptr;
-    QFrame* specialPanel_ = nullptr;
-    ui::SlideBand* headerBand_ = nullptr;
-    QFrame* totalsPanel_ = nullptr;
-    QFrame* notesPanel_ = nullptr;
-    ui::SlideBand* footerBand_ = nullptr;
-    bool headerGeneral_ = true;
-    bool footerTotals_ = true;
     QGroupBox* labourGroup_ = nullptr;
     QGroupBox* currencyGroup_ = nullptr;
     QWidget* labourTotals_ = nullptr;
     std::vector<QWidget*> foreignSymbols_; // the symbols beside the foreign costs
     ui::DbGrid* grid_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* barcodeLabel_ = nullptr;
-    QFrame* barcodePanel_ = nullptr;
-    QLineEdit* barcodeEdit_ = nullptr;
+    documents::BarcodePanel* barcodePanel_ = nullptr;
     bool prepared_ = false;
     bool replacing_ = false; // the next part pick replaces the current row's stock
     bool scanning_ = false;  // the part pick reads the barcode panel's text (barkod_ile_ekleme)

@@ -15,6 +15,7 @@
 #include "production/fields.h"
 #include "production/forms/production_prints.h"
 #include "production/production_flags.h"
+#include "stock/forms/variant_pick_lists.h"
 #include "stock/variant_names.h"
 #include "ui/command_button.h"
 #include "ui/db_grid.h"
@@ -162,13 +163,8 @@ void Tur_plan_F::showEvent(QShowEvent* event)
             {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
             {"BIRIM2", state.value(core::birim2_basligi)},
         };
+        stock::setVariantPickLists(columns, names);
         for (ui::GridColumn& c : columns) {
-            if (c.field == QLatin1String("DEPONO"))
-                c.pickList = names.depots;
-            else if (c.field == QLatin1String("RENK"))
-                c.pickList = names.colours;
-            else if (c.field == QLatin1String("BEDENNO"))
-                c.pickList = names.sizes;
             for (const auto& [field, title] : titles)
                 if (c.field == QLatin1String(field) && !title.isEmpty())
                     c.title = title;
