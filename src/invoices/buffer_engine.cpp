@@ -11,6 +11,7 @@
 #include "core/rights/rights.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -92,9 +93,9 @@ bool fillNewInvoiceHeader(core::TData& data, bool satis)
     if (satis) {
         auto& state = platform::appState();
         const bool batch = isSet(toplu_fatura_modu);
-        if (!batch || state.flag(core::prg_LOGICAL4))
+        if (!batch || core::programSwitches().nextInvoiceNumberAutomatic)
             header.fieldByName("FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
-        if (!batch || state.flag(core::prg_LOGICAL5))
+        if (!batch || core::programSwitches().nextWaybillNumberAutomatic)
             header.fieldByName("IRS_NO").setAsString(numberText(companyOptionalNumber(data, "NUMBER15")));
     }
     core::takeOfferedCode(data.i_ayar(), core::CodeBlock::F, header.fieldByName("FAT_KODU"));

@@ -7,6 +7,7 @@
 #include "settings_rows.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_file.h"
@@ -40,9 +41,9 @@ TEST(ProgramOptions, MissingRowIsMadeWithItsDefaultsAndLoadedThenClosed)
     EXPECT_EQ(state.value(core::depono_basligi), "Depo No");
     EXPECT_EQ(state.value(core::ozelkodu_basligi), "Özel Kodu");
     EXPECT_EQ(state.value(core::birim2_basligi), "2.Birimi");
-    EXPECT_TRUE(state.flag(core::prg_LOGICAL64));
-    EXPECT_TRUE(state.flag(core::prg_LOGICAL70));
-    EXPECT_FALSE(state.flag(core::prg_LOGICAL65));
+    EXPECT_TRUE(core::programSwitches().keepEmptyVariants);
+    EXPECT_TRUE(core::programSwitches().showVariantsAutomatically);
+    EXPECT_FALSE(core::programSwitches().warnVariantShortage);
     options.open();
     EXPECT_EQ(options.recordCount(), 1);
     options.close();
