@@ -177,7 +177,6 @@ TEST_F(AccountIntoInvoice, TheAccountsFieldsComeWithIt)
 
 TEST_F(AccountIntoInvoice, TheLastPriceOfTheAccountRoundsItsRatesHalfToEven)
 {
-    auto& state = platform::appState();
     core::setProgramSwitch(&core::ProgramSwitches::lastAccountPrice, true);
     const double customer = addAccount("Ali Bakkal");
     const double stokno = addCard({.name = "Vida", .sales = {50, 0, 0, 0}, .sKdv = 18});

@@ -287,7 +287,6 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     row.exec();
     openBuffer();
     FlagGuard salesScreen(invoices::satis_faturasi_acik);
-    auto& state = platform::appState();
     auto typeLine = [&](const QString& depot) {
         line().append();
         line().fieldByName("STOKNO").setAsFloat(card);
