@@ -1,6 +1,7 @@
 #include "accounts/account_import.h"
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "core/data/data_modules.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -24,7 +25,7 @@ struct KeyInfo {
 constexpr KeyInfo kKeys[] = {
     {"CARIKODU", "CARIKODU", "TR"},
     {"TICARIUNVANI", "TICARIUNVANI", "TR_NOCASE"},
-    {"KIMLIKNO", "ALPHA3", ""},
+    {"KIMLIKNO", fields::kIdentityNumber, ""},
     {"VERGINO", "VERGINO", ""},
 };
 
@@ -213,9 +214,9 @@ core::ImportOutcome importAccounts(core::TData& data, platform::SpreadsheetRowRe
             mapped.push_back(
                 {&cari.fieldByName(QLatin1String(f.field)), f.field, f.kind, column, QString::fromUtf8(f.caption)});
     db::Field& footerDiscountField = cari.fieldByName("FAT_ALTI_ISK_VAR");
-    db::Field& batchField = cari.fieldByName("NUMBER5");
+    db::Field& batchField = cari.fieldByName(fields::kCardImportBatch);
     const bool footerDiscount =
-        settings.columns.count(QStringLiteral("NUMBER1")) || settings.columns.count(QStringLiteral("ISKONTO"));
+        settings.columns.count(QLatin1String(fields::kPurchaseDiscount)) || settings.columns.count(QStringLiteral("ISKONTO"));
     const KeyInfo* key = keyInfo(settings.keyWord);
     const int keyColumn = key ? columnOf(settings.columns, QLatin1String(key->field)) : 0;
 
@@ -345,7 +346,7 @@ core::ImportOutcome importMovements(core::TData& data, platform::SpreadsheetRowR
     const int keyColumn = column(keyField);
     db::Field& amountField = movements.fieldByName("KPB_TUTAR");
     db::Field& debitField = movements.fieldByName("TUTAR_TUR");
-    db::Field& batchField = movements.fieldByName("NUMBER5");
+    db::Field& batchField = movements.fieldByName(fields::kMovementImportBatch);
     const auto setAccountFields = [&](core::ImportRow& row, const char* except) {
         for (const Mapped& m : accountFields)
             if (qstrcmp(m.name, except) != 0)

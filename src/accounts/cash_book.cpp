@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "accounts/balance_arithmetic.h"
+#include "accounts/field_names.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sql_names.h"
@@ -74,7 +75,7 @@ struct Row {
 
 QStringList walkedColumns()
 {
-    return {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("LOGICAL1"),    QStringLiteral("ISL_TUR"),
+    return {QStringLiteral("AUTO_CHAREKETNO"), QLatin1String(fields::kCollected),    QStringLiteral("ISL_TUR"),
             QStringLiteral("TUTAR_TUR"),       QStringLiteral("H_TUTAR"),     QStringLiteral("H_PARABIRIMI"),
             QStringLiteral("KPB_TUTAR"),       QStringLiteral("DOVIZ_TUTAR"), QStringLiteral("DOVIZ_SIMGE")};
 }
@@ -263,9 +264,9 @@ void writeCashGroups(db::Table& target, const std::vector<CashGroup>& groups, co
     for (const CashGroup& g : groups) {
         target.append();
         target.fieldByName("HESAP").setValue(g.symbol);
-        target.fieldByName("ALPHA3").setValue(g.kind);
+        target.fieldByName(fields::kReportKind).setValue(g.kind);
         if (!marker.isEmpty())
-            target.fieldByName("ALPHA1").setValue(marker);
+            target.fieldByName(fields::kReportMarker).setValue(marker);
         target.fieldByName("TOPLAMBORC").setValue(g.debit);
         target.fieldByName("TOPLAMALACAK").setValue(g.credit);
         const Balance b = balanceOf(g.debit, g.credit);

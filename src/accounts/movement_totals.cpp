@@ -1,5 +1,6 @@
 #include "accounts/movement_totals.h"
 
+#include "accounts/field_names.h"
 #include "accounts/store.h"
 #include "db/database.h"
 #include "db/filter.h"
@@ -143,7 +144,7 @@ void writeTotals(db::Table& target, const CurrencyTotals& totals, const QString&
         target.fieldByName("TOPLAMBAKIYE").setValue(balance.amount);
         target.fieldByName("BAKIYETUR").setValue(balance.word);
         if (!marker.isEmpty())
-            target.fieldByName("ALPHA1").setValue(marker);
+            target.fieldByName(fields::kReportMarker).setValue(marker);
         target.post();
     }
     target.first();

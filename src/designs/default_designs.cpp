@@ -8,6 +8,7 @@
 #include "db/transaction.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
+#include "designs/field_names.h"
 
 namespace designs {
 
@@ -165,11 +166,11 @@ void addInfoSheetObjects(core::TData& data)
         for (const char* style : {"F_ITALIC", "F_UNDERLINE", "F_STRIKEOUT"})
             objects.fieldByName(style).setAsBoolean(false);
         if (o.top_)
-            objects.fieldByName("LOGICAL2").setAsBoolean(true);
+            objects.fieldByName(fields::kFrameTop).setAsBoolean(true);
         if (o.bottom)
-            objects.fieldByName("LOGICAL3").setAsBoolean(true);
+            objects.fieldByName(fields::kFrameBottom).setAsBoolean(true);
         if (o.thick)
-            objects.fieldByName("LOGICAL5").setAsBoolean(true);
+            objects.fieldByName(fields::kThickFrame).setAsBoolean(true);
         objects.post();
     }
 }
@@ -221,7 +222,7 @@ bool ensureDefaultDocumentDesign(core::TData& data, int kind)
             designs.post();
         // A design made for the user prints at once through the layout built at run time.
         designs.edit();
-        designs.fieldByName("LOGICAL25").setAsBoolean(false);
+        designs.fieldByName(fields::kUsesLayoutFile).setAsBoolean(false);
         designs.post();
     }
     addDefaultDocumentObjects(data, kind);

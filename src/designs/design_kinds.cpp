@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "db/table.h"
 
 namespace designs {
@@ -69,13 +71,15 @@ std::optional<ActiveSetting> activeSettingOf(int kind)
 {
     switch (kind) {
     case kInvoice: return ActiveSetting{"i_ayar", "F_AKTIFDIZAYN_NO", "F_AKTIFDIZAYN_ADI", 50};
-    case kReceipt: return ActiveSetting{"i_ayar", "NUMBER1", "ALPHA8", 15};
-    case kVoucher: return ActiveSetting{"i_ayar", "NUMBER6"};
-    case kWaybill: return ActiveSetting{"dty_ayar", "NUMBER5"};
-    case kAddressLabel: return ActiveSetting{"i_ayar", "NUMBER14"};
-    case kQuote: return ActiveSetting{"dty_ayar", "NUMBER6"};
-    case kShelfLabel: return ActiveSetting{"dty_ayar", "SHORT9"};
-    case kInfoSheet: return ActiveSetting{"dty_ayar", "NUMBER8"};
+    case kReceipt:
+        return ActiveSetting{"i_ayar", core::company_fields::kReceiptDesignNumber, core::company_fields::kReceiptDesignName,
+                             15};
+    case kVoucher: return ActiveSetting{"i_ayar", core::company_fields::kVoucherDesignNumber};
+    case kWaybill: return ActiveSetting{"dty_ayar", core::invoice_default_fields::kWaybillDesignNumber};
+    case kAddressLabel: return ActiveSetting{"i_ayar", core::company_fields::kAddressLabelDesignNumber};
+    case kQuote: return ActiveSetting{"dty_ayar", core::invoice_default_fields::kQuoteDesignNumber};
+    case kShelfLabel: return ActiveSetting{"dty_ayar", core::invoice_default_fields::kShelfLabelDesignNumber};
+    case kInfoSheet: return ActiveSetting{"dty_ayar", core::invoice_default_fields::kInfoSlipDesignNumber};
     default: return std::nullopt;
     }
 }

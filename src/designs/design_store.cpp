@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
+#include "designs/field_names.h"
 #include "designs/layout_generation.h"
 #include "designs/single_band.h"
 #include "ui/messages.h"
@@ -76,10 +77,10 @@ void onlyDesignBecomesActive(core::TData& data, db::Table& designs)
 
 void fillFileName(db::Table& designs)
 {
-    if (designs.isEmpty() || !designs.fieldByName("ALPHA10").asString().isEmpty() || numberOf(designs) == 0)
+    if (designs.isEmpty() || !designs.fieldByName(fields::kLayoutFile).asString().isEmpty() || numberOf(designs) == 0)
         return;
     designs.edit();
-    designs.fieldByName("ALPHA10").setAsString(dizayn_dosya_adi(kindOf(designs), numberOf(designs)));
+    designs.fieldByName(fields::kLayoutFile).setAsString(dizayn_dosya_adi(kindOf(designs), numberOf(designs)));
     designs.post();
 }
 
@@ -113,7 +114,8 @@ void installDesignRules(core::TData& data)
         {QStringLiteral("ANADIZAYN_NO")});
 
     designs.afterInsert = [&data](db::Table& t) {
-        for (const char* f : {"LOGICAL30", "LOGICAL29", "LOGICAL28", "LOGICAL27", "LOGICAL26"})
+        for (const char* f : {fields::kSummaryFollowsLines, fields::kGroupEndBar, fields::kGroupEndBarAtFoot,
+                              fields::kPageEndBar, fields::kUnusedBandSwitch})
             t.fieldByName(f).setAsBoolean(false);
         // A receipt's or voucher's top band holds its default objects, which reach below 190 px.
         const std::optional<int> newKind = newDesignKind(t.tag());
@@ -126,18 +128,18 @@ void installDesignRules(core::TData& data)
             t.fieldByName("ANADIZAYN_NO").setAsFloat(*newKind);
         const int tag = t.tag();
         if (tag == kReceipt || tag == kVoucher || tag == kInfoSheet || tag == kShelfLabel) {
-            t.fieldByName("NUMBER1").setAsFloat(0);
-            t.fieldByName("NUMBER2").setAsFloat(0);
+            t.fieldByName(fields::kTopMargin).setAsFloat(0);
+            t.fieldByName(fields::kLeftMargin).setAsFloat(0);
         }
         if (tag == kReceipt || tag == kVoucher) {
             // A5 laid landscape: the paper fields say what the paper's name says.
-            t.fieldByName("ALPHA7").setAsString(QStringLiteral("A5"));
-            t.fieldByName("ALPHA8").setAsString(QStringLiteral("Yatay"));
+            t.fieldByName(fields::kPaperSize).setAsString(QStringLiteral("A5"));
+            t.fieldByName(fields::kOrientation).setAsString(QStringLiteral("Yatay"));
             t.fieldByName("KAGIT_BOYU").setAsFloat(148);
             t.fieldByName("KAGIT_ENI").setAsFloat(210);
         } else if (tag == kInfoSheet || tag == kShelfLabel) {
-            t.fieldByName("ALPHA7").setAsString(QStringLiteral("Custom"));
-            t.fieldByName("ALPHA8").setAsString(QStringLiteral("Dikey"));
+            t.fieldByName(fields::kPaperSize).setAsString(QStringLiteral("Custom"));
+            t.fieldByName(fields::kOrientation).setAsString(QStringLiteral("Dikey"));
             t.fieldByName("KAGIT_BOYU").setAsFloat(tag == kInfoSheet ? 140 : 40);
             t.fieldByName("KAGIT_ENI").setAsFloat(tag == kInfoSheet ? 80 : 100);
         }
@@ -157,16 +159,16 @@ void installDesignRules(core::TData& data)
     };
 
     designs.beforePost = [](db::Table& t) {
-        setIfEmpty(t, "NUMBER1", 0.0);
-        setIfEmpty(t, "NUMBER2", 0.0);
-        setIfEmpty(t, "ALPHA7", QStringLiteral("A4"));
-        setIfEmpty(t, "ALPHA8", QStringLiteral("Dikey"));
-        setIfEmpty(t, "LOGICAL25", true);
-        setIfEmpty(t, "ALPHA9", QStringLiteral("Auto"));
+        setIfEmpty(t, fields::kTopMargin, 0.0);
+        setIfEmpty(t, fields::kLeftMargin, 0.0);
+        setIfEmpty(t, fields::kPaperSize, QStringLiteral("A4"));
+        setIfEmpty(t, fields::kOrientation, QStringLiteral("Dikey"));
+        setIfEmpty(t, fields::kUsesLayoutFile, true);
+        setIfEmpty(t, fields::kOutputBin, QStringLiteral("Auto"));
         for (const char* height : {"USTPANEL_YUKSEKLIK", "ALTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK"})
             setIfEmpty(t, height, 0.0); // an emptied band height is 0, never empty
         if (const qint64 number = numberOf(t)) {
-            setIfEmpty(t, "ALPHA10", dizayn_dosya_adi(kindOf(t), number));
+            setIfEmpty(t, fields::kLayoutFile, dizayn_dosya_adi(kindOf(t), number));
             setIfEmpty(t, "DIZAYN_ADI", dizayn_adi_olustur(kindOf(t), number));
         }
         if (!platform::appState().flag(sessiz_nesne_kaydi) && !platform::appState().flag(fr3_uretim_modu))

@@ -7,11 +7,13 @@
 #include <QSettings>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/field_names.h"
 #include "designs/layout_generation.h"
 #include "report/output.h"
 #include "ui/messages.h"
@@ -52,9 +54,10 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
     db::Table& settings = data.i_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return false;
+    const core::InvoiceSettings invoiceSettings = core::invoiceSettings(settings);
     if (kind == kInfoSheet)
-        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !settings.fieldByName("LOGICAL30").asBoolean();
-    return settings.fieldByName("LOGICAL17").asBoolean();
+        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !invoiceSettings.infoSlipPreview;
+    return invoiceSettings.printWithoutPreview;
 }
 
 QSettings printSettings()
@@ -145,7 +148,7 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
     // A design printed through its layout file reads the file; the others are built from the
     // design at run time.
     std::unique_ptr<DocumentReport> document =
-        designs.fieldByName("LOGICAL25").asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
+        designs.fieldByName(fields::kUsesLayoutFile).asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
     if (!document)
         return false;
 

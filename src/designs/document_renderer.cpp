@@ -9,6 +9,7 @@
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "designs/field_names.h"
 #include "designs/line_notes.h"
 #include "platform/colors.h"
 #include "report/dataset_row_source.h"
@@ -87,10 +88,10 @@ report::PageSetup pageSetupOf(const DesignPaper& paper)
 
 report::PageSetup designPageSetup(const db::Table& design)
 {
-    return pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
+    return pageSetupOf({design.fieldByName(fields::kPaperSize).asString(), design.fieldByName(fields::kOrientation).asString(),
                         design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
-                        design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
-                        design.fieldByName("ALPHA9").asString()});
+                        design.fieldByName(fields::kTopMargin).asFloat(), design.fieldByName(fields::kLeftMargin).asFloat(),
+                        design.fieldByName(fields::kOutputBin).asString()});
 }
 
 int printableWidthPx(const db::Table& design)
@@ -170,11 +171,11 @@ namespace {
 report::Frame objectFrame(const db::Table& objects)
 {
     report::Frame frame;
-    frame.left = objects.fieldByName("LOGICAL1").asBoolean();
-    frame.top = objects.fieldByName("LOGICAL2").asBoolean();
-    frame.bottom = objects.fieldByName("LOGICAL3").asBoolean();
-    frame.right = objects.fieldByName("LOGICAL4").asBoolean();
-    frame.widthPx = objects.fieldByName("LOGICAL5").asBoolean() ? 2 : 1;
+    frame.left = objects.fieldByName(fields::kFrameLeft).asBoolean();
+    frame.top = objects.fieldByName(fields::kFrameTop).asBoolean();
+    frame.bottom = objects.fieldByName(fields::kFrameBottom).asBoolean();
+    frame.right = objects.fieldByName(fields::kFrameRight).asBoolean();
+    frame.widthPx = objects.fieldByName(fields::kThickFrame).asBoolean() ? 2 : 1;
     return frame;
 }
 
@@ -244,9 +245,9 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     detail.source = doc->lines.get();
     report::Band& summary = r.summary();
     summary.height = report::px(design.fieldByName("ALTPANEL_YUKSEKLIK").asFloat());
-    summary.alignToBottom = !design.fieldByName("LOGICAL30").asBoolean();
+    summary.alignToBottom = !design.fieldByName(fields::kSummaryFollowsLines).asBoolean();
     // The page-end bar: a light grey strip with a dot, on every page when the design shows it.
-    if (design.fieldByName("LOGICAL27").asBoolean()) {
+    if (design.fieldByName(fields::kPageEndBar).asBoolean()) {
         report::Band& footer = r.pageFooter();
         footer.height = report::px(13);
         footer.color = QColor(235, 235, 235);
@@ -255,10 +256,10 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
 
     // The group-end bar: a grey strip with a dot after the lines (one group: the whole document),
     // at the foot of the page when the design says so.
-    if (design.fieldByName("LOGICAL29").asBoolean()) {
+    if (design.fieldByName(fields::kGroupEndBar).asBoolean()) {
         report::Group& group = detail.addGroup([](const report::RowSource&) { return QVariant(0); }, 0, report::px(13));
         group.footer->color = QColor(216, 216, 216);
-        group.footer->alignToBottom = design.fieldByName("LOGICAL28").asBoolean();
+        group.footer->alignToBottom = design.fieldByName(fields::kGroupEndBarAtFoot).asBoolean();
         group.footer->addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
     }
 

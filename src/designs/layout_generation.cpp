@@ -16,6 +16,7 @@
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/field_names.h"
 #include "designs/layout_update.h"
 #include "platform/colors.h"
 #include "report/dataset_row_source.h"
@@ -138,8 +139,8 @@ void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file)
 
     // Paper, orientation and margins.
     report::layout::Page& page = file.page;
-    if (!isEmpty(design, "ALPHA7")) {
-        const QString paper = design.fieldByName("ALPHA7").asString().trimmed();
+    if (!isEmpty(design, fields::kPaperSize)) {
+        const QString paper = design.fieldByName(fields::kPaperSize).asString().trimmed();
         page.paper = isLayoutPaperName(paper) ? paper : QStringLiteral("A4");
         page.customSizeMm = {};
         if (page.paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0) {
@@ -149,14 +150,14 @@ void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file)
                        isEmpty(design, "KAGIT_BOYU") ? 297 : design.fieldByName("KAGIT_BOYU").asFloat());
         }
     }
-    if (!isEmpty(design, "ALPHA8"))
-        page.orientation = design.fieldByName("ALPHA8").asString().trimmed().toUpper() == QLatin1String("YATAY")
+    if (!isEmpty(design, fields::kOrientation))
+        page.orientation = design.fieldByName(fields::kOrientation).asString().trimmed().toUpper() == QLatin1String("YATAY")
             ? report::Orientation::Landscape
             : report::Orientation::Portrait;
-    if (!isEmpty(design, "NUMBER1"))
-        page.marginsMm.top = design.fieldByName("NUMBER1").asFloat();
-    if (!isEmpty(design, "NUMBER2"))
-        page.marginsMm.left = design.fieldByName("NUMBER2").asFloat();
+    if (!isEmpty(design, fields::kTopMargin))
+        page.marginsMm.top = design.fieldByName(fields::kTopMargin).asFloat();
+    if (!isEmpty(design, fields::kLeftMargin))
+        page.marginsMm.left = design.fieldByName(fields::kLeftMargin).asFloat();
     page.marginsMm.right = 0;
     page.marginsMm.bottom = 0;
 
@@ -199,11 +200,11 @@ void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file)
             QRectF(std::round(objects.fieldByName("SOL").asFloat()), std::round(objects.fieldByName("UST").asFloat()),
                    std::round(objects.fieldByName("GENISLIK").asFloat()),
                    std::round(objects.fieldByName("YUKSEKLIK").asFloat()));
-        o.frame.left = objects.fieldByName("LOGICAL1").asBoolean();
-        o.frame.top = objects.fieldByName("LOGICAL2").asBoolean();
-        o.frame.bottom = objects.fieldByName("LOGICAL3").asBoolean();
-        o.frame.right = objects.fieldByName("LOGICAL4").asBoolean();
-        o.frame.widthPx = objects.fieldByName("LOGICAL5").asBoolean() ? 2 : 1;
+        o.frame.left = objects.fieldByName(fields::kFrameLeft).asBoolean();
+        o.frame.top = objects.fieldByName(fields::kFrameTop).asBoolean();
+        o.frame.bottom = objects.fieldByName(fields::kFrameBottom).asBoolean();
+        o.frame.right = objects.fieldByName(fields::kFrameRight).asBoolean();
+        o.frame.widthPx = objects.fieldByName(fields::kThickFrame).asBoolean() ? 2 : 1;
         const bool computed = isDocumentKind(kind) && isComputedField(field);
         if (kindText == QLatin1String("RESIM") && !computed) {
             o.kind = report::layout::Object::Kind::Picture;
@@ -259,7 +260,7 @@ QString activeCompanyFolder(core::TData& data)
 QString designLayoutPath(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
-    QString name = design.fieldByName("ALPHA10").asString().trimmed();
+    QString name = design.fieldByName(fields::kLayoutFile).asString().trimmed();
     if (!isPlainFileName(name))
         name = dizayn_dosya_adi(kindOf(design), numberOf(design));
     const QString folder = activeCompanyFolder(data);
@@ -326,8 +327,8 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
         design.edit();
         design.fieldByName("DATE2").setAsDate(QDate::currentDate());
         design.fieldByName("TIME2").setAsTime(QTime::currentTime());
-        if (isEmpty(design, "ALPHA10"))
-            design.fieldByName("ALPHA10").setAsString(fileName);
+        if (isEmpty(design, fields::kLayoutFile))
+            design.fieldByName(fields::kLayoutFile).setAsString(fileName);
         design.post();
         return true;
     };
@@ -342,7 +343,7 @@ bool remindDesignLayoutFile(core::TData& data)
     if (design.isEmpty() || numberOf(design) == 0 || platform::appState().flag(yeni_dizayn_kuruluyor))
         return false;
     const Reminder reminder =
-        reminderFor(design.fieldByName("LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
+        reminderFor(design.fieldByName(fields::kUsesLayoutFile).asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
                     {design.fieldByName("DATE1").asDate(), design.fieldByName("TIME1").asTime()},
                     {design.fieldByName("DATE2").asDate(), design.fieldByName("TIME2").asTime()});
     if (reminder == Reminder::Nothing)
@@ -358,7 +359,7 @@ bool remindDesignLayoutFile(core::TData& data)
 std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
-    if (isEmpty(design, "ALPHA10")) {
+    if (isEmpty(design, fields::kLayoutFile)) {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Hiç Aktif Dizayn Yok. Ayarlar > Fatura Dizaynı "
                                                   "menüsünden dizayn yapmalısınız."));

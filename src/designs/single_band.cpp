@@ -12,6 +12,7 @@
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/field_names.h"
 #include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "platform/app_state.h"
@@ -286,10 +287,10 @@ namespace {
 report::PageSetup singleBandPage(const db::Table& design, const SingleBandKind& kind)
 {
     report::PageSetup page =
-        pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
+        pageSetupOf({design.fieldByName(fields::kPaperSize).asString(), design.fieldByName(fields::kOrientation).asString(),
                      design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
-                     design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
-                     design.fieldByName("ALPHA9").asString()});
+                     design.fieldByName(fields::kTopMargin).asFloat(), design.fieldByName(fields::kLeftMargin).asFloat(),
+                     design.fieldByName(fields::kOutputBin).asString()});
     if (!kind.customSizeAlways || page.isCustom())
         return page;
     const db::Field& width = design.fieldByName("KAGIT_ENI");
@@ -361,7 +362,7 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
     db::Table& design = data.f_dzyn();
     const QString menu = kindCode == kAddressLabel ? QStringLiteral("Ayarlar > Adres Etiket Dizaynı menüsünden")
                                                    : QStringLiteral("Ayarlar menüsünden");
-    if (design.fieldByName("ALPHA10").asString().trimmed().isEmpty()) {
+    if (design.fieldByName(fields::kLayoutFile).asString().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Hiç Aktif Dizayn Yok. %1 dizayn yapmalısınız.").arg(menu));
         return nullptr;
@@ -398,7 +399,7 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
 
 std::unique_ptr<DocumentReport> singleBandReport(core::TData& data, int kind)
 {
-    return data.f_dzyn().fieldByName("LOGICAL25").asBoolean() ? loadSingleBandReport(data, kind)
+    return data.f_dzyn().fieldByName(fields::kUsesLayoutFile).asBoolean() ? loadSingleBandReport(data, kind)
                                                               : buildSingleBandReport(data, kind);
 }
 
@@ -457,11 +458,11 @@ void addDefaultSingleBandObjects(core::TData& data, int kindCode)
             objects.fieldByName("F_STRIKEOUT").setAsBoolean(false);
             objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
             objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
-            objects.fieldByName("LOGICAL1").setAsBoolean((o.frame & L) != 0);
-            objects.fieldByName("LOGICAL2").setAsBoolean((o.frame & T) != 0);
-            objects.fieldByName("LOGICAL3").setAsBoolean((o.frame & B) != 0);
-            objects.fieldByName("LOGICAL4").setAsBoolean((o.frame & R) != 0);
-            objects.fieldByName("LOGICAL5").setAsBoolean(false);
+            objects.fieldByName(fields::kFrameLeft).setAsBoolean((o.frame & L) != 0);
+            objects.fieldByName(fields::kFrameTop).setAsBoolean((o.frame & T) != 0);
+            objects.fieldByName(fields::kFrameBottom).setAsBoolean((o.frame & B) != 0);
+            objects.fieldByName(fields::kFrameRight).setAsBoolean((o.frame & R) != 0);
+            objects.fieldByName(fields::kThickFrame).setAsBoolean(false);
             objects.post();
         } catch (...) {
             if (objects.isEditing())

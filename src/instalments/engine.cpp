@@ -17,6 +17,7 @@
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/row_walk.h"
@@ -24,6 +25,7 @@
 #include "db/transaction.h"
 #include "documents/delete_rule.h"
 #include "instalments/amounts.h"
+#include "instalments/field_names.h"
 #include "instalments/fields.h"
 #include "instalments/instalment_flags.h"
 #include "invoices/invoice_flags.h"
@@ -305,7 +307,7 @@ public:
         if (!(plan.fieldByName("TAKSIT_ADEDI").asFloat() >= 1))
             accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Adedini Girmediniz!"));
         const bool isNew = plan.state() == db::DataSetState::Insert;
-        plan.fieldByName(isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        plan.fieldByName(isNew ? fields::kSavedBy : fields::kChangedBy).setAsString(core::loggedInUserName());
         if (isNew)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::T);
     }
@@ -581,7 +583,7 @@ public:
         row.fieldByName("CARIADI_SOYADI").setAsString(p.cariAdi);
         row.fieldByName("KEFILADI_SOYADI").setAsString(p.kefilAdi);
         row.fieldByName("TAKSITGRUBU").setAsString(p.grubu);
-        row.fieldByName("LOGICAL1").setAsBoolean(payment);
+        row.fieldByName(fields::kPaymentRow).setAsBoolean(payment);
     }
 
     void rowBeforeInsert(bool payment)
@@ -620,7 +622,7 @@ public:
     void rowBeforePost(db::Table& row, bool payment)
     {
         if (payment) {
-            row.fieldByName("LOGICAL1").setAsBoolean(true);
+            row.fieldByName(fields::kPaymentRow).setAsBoolean(true);
             if (row.fieldByName("TAKSIT_TARIHI").isNull())
                 accounts::refuse(QStringLiteral("Uyarı"),
                                  QStringLiteral("Taksit Ödeme Hareketinin İşlem Tarihini Girmediniz!"));
@@ -666,7 +668,7 @@ public:
         row.fieldByName("ISL_SAAT").setAsTime(r.islSaat);
         if (chNo > 0)
             row.fieldByName("TAKSIT_CH_NO").setAsFloat(chNo);
-        row.fieldByName(r.isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        row.fieldByName(r.isNew ? fields::kSavedBy : fields::kChangedBy).setAsString(core::loggedInUserName());
         if (r.isNew)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::TH);
     }
@@ -869,13 +871,13 @@ void Rules::install()
         statusRule(rows, "TAKSITLENEN_TUTAR");
     };
     db::Table& rows2 = data_.t_hrkt2();
-    rows2.beforePost = [](db::Table& t) { t.fieldByName("LOGICAL1").setAsBoolean(false); };
+    rows2.beforePost = [](db::Table& t) { t.fieldByName(fields::kPaymentRow).setAsBoolean(false); };
     rows2.fieldByName("ODENEN_TUTAR").onChange = [this, &rows2](db::Field&) { statusRule(rows2, "ODENEN_TUTAR"); };
     data_.t_hrkt3().beforePost = [](db::Table& t) {
         if (!isSet(accounts::devir_F_acik))
-            t.fieldByName("LOGICAL1").setAsBoolean(false);
+            t.fieldByName(fields::kPaymentRow).setAsBoolean(false);
     };
-    data_.t_odeme2().beforePost = [](db::Table& t) { t.fieldByName("LOGICAL1").setAsBoolean(true); };
+    data_.t_odeme2().beforePost = [](db::Table& t) { t.fieldByName(fields::kPaymentRow).setAsBoolean(true); };
     data_.t_grup().beforeDelete = [](db::Table&) {
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
@@ -1008,11 +1010,7 @@ void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
 
 int moneyDecimalsOf(core::TData& data)
 {
-    db::Table& settings = data.i_ayar();
-    std::optional<double> setting;
-    if (settings.isActive() && !settings.isEmpty() && !settings.fieldByName("NUMBER13").isNull())
-        setting = settings.fieldByName("NUMBER13").asFloat();
-    return moneyDecimals(setting);
+    return moneyDecimals(core::ownCurrencySettings(data.i_ayar()).foreignDecimals);
 }
 
 void t_hrkt_odenme_durumunu_denetle(core::TData& data)

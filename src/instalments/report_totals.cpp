@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "db/table_refill.h"
 #include "db/turkish.h"
+#include "instalments/field_names.h"
 
 namespace instalments {
 
@@ -105,9 +106,9 @@ void writeInstalmentSubtotals(db::Table& target, const std::vector<InstalmentSub
         set("ALISTOPLAMTAKSITLENEN", r.alisTaksitlenen);
         set("ALISTOPLAMODENEN", r.alisOdenen);
         if (remainingAlways || r.sales > 0)
-            set("NUMBER1", r.satisTaksitlenen - r.satisOdenen);
+            set(fields::kSalesRemaining, r.satisTaksitlenen - r.satisOdenen);
         if (remainingAlways || r.purchases > 0)
-            set("NUMBER2", r.alisTaksitlenen - r.alisOdenen);
+            set(fields::kPurchaseRemaining, r.alisTaksitlenen - r.alisOdenen);
         target.post();
     }
     target.first();

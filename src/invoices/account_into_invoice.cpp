@@ -7,7 +7,9 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/helpers/rounding.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "invoices/batch_invoice.h"
@@ -76,13 +78,13 @@ void accountCurrency(core::TData& data, db::Table& header, const db::Table& acco
         return;
     }
     const bool sales = header.fieldByName("FAT_TURU").asBoolean();
-    const bool on =
-        defaultsOn(data, sales ? "LOGICAL9" : "LOGICAL10") && defaultsOn(data, sales ? "LOGICAL3" : "LOGICAL4");
-    const QString symbol = defaultsText(data, sales ? "ALPHA5" : "ALPHA6");
+    const core::InvoiceSideDefaults defaults = core::invoiceSideDefaults(data.dty_ayar(), sales);
+    const bool on = defaults.on && defaults.currencyPricing;
+    const QString& symbol = defaults.currency;
     if (on && !symbol.isEmpty()) {
         header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
         header.fieldByName("DVZ_SMG").setAsString(symbol);
-        header.fieldByName("C_HESAP").setAsBoolean(defaultsOn(data, sales ? "LOGICAL5" : "LOGICAL6"));
+        header.fieldByName("C_HESAP").setAsBoolean(defaults.accountCurrency);
     } else {
         header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);
         header.fieldByName("DVZ_SMG").clear();
@@ -116,7 +118,7 @@ public:
         const double stokno = line_.fieldByName("STOKNO").asFloat();
         const double carino = header_.fieldByName("CARINO").asFloat();
         LastPrice last;
-        if (platform::appState().flag(core::prg_LOGICAL1) && stokno > 0 && carino > 0)
+        if (core::programSwitches().lastAccountPrice && stokno > 0 && carino > 0)
             last = son_fiyati_getir(data_, stokno, carino);
         if (last.found) {
             line_.fieldByName("ISK_YUZDE").setAsFloat(last.discount);
@@ -256,7 +258,7 @@ void cariyi_faturaya_ata(core::TData& data)
     if (isSet(fatura_varsayilanlari_uygulaniyor)) {
         const bool sales =
             isSet(satis_faturasi_acik) || (!isSet(alis_faturasi_acik) && header.fieldByName("FAT_TURU").asBoolean());
-        key = defaultsOptionalNumber(data, sales ? "NUMBER1" : "NUMBER2").value_or(0);
+        key = core::invoiceSideDefaults(data.dty_ayar(), sales).account;
         chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
     } else if (!chosen) {
         state.setFlag(accounts::cari_bulundu, false);
@@ -297,7 +299,7 @@ void cariyi_faturaya_ata(core::TData& data)
                   "FAT_ALTI_ISK_YUZDE");
         if (isSet(toplu_fatura_modu)) {
             header.fieldByName("LOGICAL5").setAsBoolean(true);
-            if (state.flag(core::prg_LOGICAL6))
+            if (core::programSwitches().batchMarksInvoice)
                 header.fieldByName("MUHASEBELENDI").setAsBoolean(true);
             const QString waybills = state.value(toplu_fatura_irsaliyeleri);
             if (!waybills.isEmpty()) {
@@ -415,7 +417,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         state.setFlag(stok_secimi_bekliyor, false);
     }
     // On the sales screen the variant check runs when the line is posted again.
-    if (isSet(satis_faturasi_acik) && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67))
+    if (isSet(satis_faturasi_acik) && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);

@@ -9,6 +9,7 @@
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words.h"
 #include "db/errors.h"
 #include "db/filter_literals.h"
@@ -288,10 +289,11 @@ BatchFormValues rememberedBatchValues()
     v.state = state.value(core::toplu_fatura_hesap);
     v.newState = state.value(core::toplu_fatura_yeni_hesap);
     v.grouping = state.value(core::toplu_fatura_gruplama);
-    v.nextInvoiceNumber = state.flag(core::prg_LOGICAL4);
-    v.nextWaybillNumber = state.flag(core::prg_LOGICAL5);
-    v.markInvoice = state.flag(core::prg_LOGICAL6);
-    v.markDocuments = state.flag(core::prg_LOGICAL7);
+    const core::ProgramSwitches switches = core::programSwitches();
+    v.nextInvoiceNumber = switches.nextInvoiceNumberAutomatic;
+    v.nextWaybillNumber = switches.nextWaybillNumberAutomatic;
+    v.markInvoice = switches.batchMarksInvoice;
+    v.markDocuments = switches.batchMarksRecords;
     return v;
 }
 
@@ -310,16 +312,17 @@ void rememberBatchValues(core::TData2& data2, const BatchFormValues& v)
         else
             options.fieldByName(name).clear();
     };
-    date("DATE1", v.start);
-    date("DATE2", v.end);
-    options.fieldByName("ALPHA15").setAsString(v.accounted);
-    options.fieldByName("ALPHA16").setAsString(v.state);
-    options.fieldByName("ALPHA17").setAsString(v.newState);
-    options.fieldByName("INTEGER1").setAsInteger(v.grouping);
-    options.fieldByName("LOGICAL4").setAsBoolean(v.nextInvoiceNumber);
-    options.fieldByName("LOGICAL5").setAsBoolean(v.nextWaybillNumber);
-    options.fieldByName("LOGICAL6").setAsBoolean(v.markInvoice);
-    options.fieldByName("LOGICAL7").setAsBoolean(v.markDocuments);
+    namespace fields = core::program_option_fields;
+    date(fields::kBatchFrom, v.start);
+    date(fields::kBatchTo, v.end);
+    options.fieldByName(fields::kBatchAccounted).setAsString(v.accounted);
+    options.fieldByName(fields::kBatchStateFilter).setAsString(v.state);
+    options.fieldByName(fields::kBatchNewState).setAsString(v.newState);
+    options.fieldByName(fields::kBatchGrouping).setAsInteger(v.grouping);
+    options.fieldByName(fields::kNextInvoiceNumberAutomatic).setAsBoolean(v.nextInvoiceNumber);
+    options.fieldByName(fields::kNextWaybillNumberAutomatic).setAsBoolean(v.nextWaybillNumber);
+    options.fieldByName(fields::kBatchMarksInvoice).setAsBoolean(v.markInvoice);
+    options.fieldByName(fields::kBatchMarksRecords).setAsBoolean(v.markDocuments);
     options.post();
     core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(data2);
 }

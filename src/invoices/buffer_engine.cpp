@@ -11,6 +11,7 @@
 #include "core/rights/rights.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -91,11 +92,10 @@ bool fillNewInvoiceHeader(core::TData& data, const documents::DocumentRequest& r
     for (const char* name : {"C_HESAP", "MUHASEBELENDI", "FAT_ALTI_ISK", "DVZ_FYTLNDRMS"})
         header.fieldByName(name).setAsBoolean(false);
     if (satis) {
-        auto& state = platform::appState();
         const bool batch = request.purpose == documents::Purpose::Batch;
-        if (!batch || state.flag(core::prg_LOGICAL4))
+        if (!batch || core::programSwitches().nextInvoiceNumberAutomatic)
             header.fieldByName("FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
-        if (!batch || state.flag(core::prg_LOGICAL5))
+        if (!batch || core::programSwitches().nextWaybillNumberAutomatic)
             header.fieldByName("IRS_NO").setAsString(numberText(companyOptionalNumber(data, "NUMBER15")));
     }
     core::takeOfferedCode(data.i_ayar(), core::CodeBlock::F, header.fieldByName("FAT_KODU"));

@@ -13,7 +13,9 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rights/rights.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -303,8 +305,8 @@ public:
     void variantCheck(db::Table& line)
     {
         auto& state = platform::appState();
-        const bool warn = state.flag(core::prg_LOGICAL66);
-        const bool refuse = state.flag(core::prg_LOGICAL67);
+        const bool warn = core::programSwitches().warnMissingVariants;
+        const bool refuse = core::programSwitches().refuseMissingVariants;
         if (!isSet(satis_faturasi_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
             return;
         const double stockNo = line.fieldByName("STOKNO").asFloat();
@@ -909,8 +911,9 @@ void fatura_giris_turune_gore_numara_atamasi(core::TData& data, const QString& e
     if (!isSet(satis_faturasi_acik) || isSet(toplu_fatura_modu) || busy() || !header.isEditing())
         return;
     NumberCounters counters;
-    counters.nextInvoice = numberText(companyOptionalNumber(data, "F_VERILECEKNO"));
-    counters.nextWaybill = numberText(companyOptionalNumber(data, "NUMBER15"));
+    const core::InvoiceSettings settings = core::invoiceSettings(data.i_ayar());
+    counters.nextInvoice = numberText(settings.nextInvoiceNumber);
+    counters.nextWaybill = numberText(settings.nextWaybillNumber);
     const QString series = eDocumentSeries(entryType);
     if (e_islem_mi(entryType) && !series.isEmpty() && core::locateActiveCompany(data)) {
         const db::Table& company = data.isyeri();

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/settings/auto_code.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/settings_row.h"
 
 namespace invoices {
@@ -53,7 +54,7 @@ QString ownSymbol(core::TData& data)
 
 QString smallUnitSymbol(core::TData& data)
 {
-    return companyText(data, "ALPHA5");
+    return companyText(data, core::company_fields::kSmallCurrencySymbol);
 }
 
 QString numberText(std::optional<double> value)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The defaults of dty_ayar that a new sales or purchase invoice takes, when its side's switch
-// (LOGICAL9 sales, LOGICAL10 purchases) is on: the default account, the state word (not for a
+// The defaults of dty_ayar that a new sales or purchase invoice takes (core::InvoiceSideDefaults),
+// when its side's switch is on: the default account, the state word (not for a
 // return or a state given by the caller; an order or quote word then also clears the invoice
 // number), the VAT inclusion, the waybill date from the invoice date, currency pricing with the
 // rates of the invoice's moment (0 for a symbol that is no currency) and the account-currency
@@ -29,7 +29,7 @@ struct NewInvoice {
 
 void applyInvoiceDefaults(core::TData& data, db::Table& header, const NewInvoice& invoice);
 
-// LOGICAL11 / LOGICAL12: the invoice screen opened from the menu starts a new invoice.
+// The side's open-new switch: the invoice screen opened from the menu starts a new invoice.
 bool opensWithNewInvoice(core::TData& data, bool sales);
 
 } // namespace invoices

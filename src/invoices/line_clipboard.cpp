@@ -11,6 +11,7 @@
 #include "core/record_guard/record_clipboard.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "invoices/account_into_invoice.h"
@@ -290,7 +291,7 @@ bool copyInvoiceContent(core::TData& data)
 void pasteInvoiceContent(core::TData& data)
 {
     fatura_satirlarini_xmlden_yapistir(data, kInvoiceContentClipboard);
-    if (platform::appState().flag(core::prg_LOGICAL2) && invoiceInBuffers(data))
+    if (core::programSwitches().lastAccountPriceOnPaste && invoiceInBuffers(data))
         fatura_satirlarina_son_fiyatlari_getir(data);
 }
 

@@ -15,7 +15,9 @@
 #include "core/rights/rights_table.h"
 #include "documents/delete_rule.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -246,7 +248,7 @@ public:
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
                 s->footerDiscountChanged();
-                if (!isSet(fatura_tamponu_islemde) && companyOn(data_, "LOGICAL31"))
+                if (!isSet(fatura_tamponu_islemde) && core::invoiceSettings(data_.i_ayar()).infoSlipAutoPrint)
                     s->printInformationSheet();
             }
             advanceCounters(header);
@@ -287,7 +289,7 @@ public:
     {
         auto& state = platform::appState();
         const bool batch = isSet(toplu_fatura_modu);
-        if (batch && !state.flag(core::prg_LOGICAL4))
+        if (batch && !core::programSwitches().nextInvoiceNumberAutomatic)
             return;
         const QString type = header.fieldByName("GIRIS_TURU").asString();
         if (e_islem_mi(type)) {
@@ -310,17 +312,17 @@ public:
         db::Table& settings = data_.i_ayar();
         if (entryTypeUsesInvoiceNumber(type)) {
             if (const auto next = advancedInvoiceCounter(header.fieldByName("FAT_NO").asString(),
-                                                         companyOptionalNumber(data_, "F_VERILECEKNO"))) {
+                                                         core::invoiceSettings(settings).nextInvoiceNumber)) {
                 settings.edit();
                 settings.fieldByName("F_VERILECEKNO").setAsFloat(*next);
                 settings.post();
             }
         }
-        if (type == QStringLiteral("İrsaliye") && (!batch || state.flag(core::prg_LOGICAL5))) {
+        if (type == QStringLiteral("İrsaliye") && (!batch || core::programSwitches().nextWaybillNumberAutomatic)) {
             if (const auto next = advancedWaybillCounter(header.fieldByName("IRS_NO").asString(),
-                                                         companyOptionalNumber(data_, "NUMBER15"))) {
+                                                         core::invoiceSettings(settings).nextWaybillNumber)) {
                 settings.edit();
-                settings.fieldByName("NUMBER15").setAsFloat(*next);
+                settings.fieldByName(core::company_fields::kNextWaybillNumber).setAsFloat(*next);
                 settings.post();
             }
         }
@@ -498,7 +500,7 @@ public:
         m.fieldByName("ISLEM").setValue(line.fieldByName("ISLEM").value());
         m.fieldByName("HESAP").setValue(line.fieldByName("HESAP").value());
         const bool gross =
-            platform::appState().flag(core::prg_LOGICAL69) && line.fieldByName("MIKTAR_BRUT").asFloat() > 0;
+            core::programSwitches().grossQuantityToStock && line.fieldByName("MIKTAR_BRUT").asFloat() > 0;
         m.fieldByName("MIKTAR").setAsFloat(gross ? line.fieldByName("MIKTAR_BRUT").asFloat()
                                                  : line.fieldByName("MIKTAR").asFloat());
         m.fieldByName("OZELKODU").setAsString(line.fieldByName("OZKOD1").asString());
@@ -532,8 +534,8 @@ public:
     // price, the line is a sales return, or the card was changed after the invoice's date).
     void purchasePrice(const db::Table& line, const db::Table& header)
     {
-        if (header.fieldByName("FAT_TURU").asBoolean() || companyOn(data_, "LOGICAL23")
-            || platform::appState().flag(core::prg_LOGICAL8) || line.fieldByName(fields::kLineReturn).asBoolean())
+        if (header.fieldByName("FAT_TURU").asBoolean() || core::invoiceSettings(data_.i_ayar()).purchaseKeepsCardPrice
+            || core::programSwitches().averagePurchasePrice || line.fieldByName(fields::kLineReturn).asBoolean())
             return;
         db::Table& card = data_.stok();
         const QDate cardDate = card.fieldByName("DATE1").asDate();

@@ -6,6 +6,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
+#include "core/settings/company_settings.h"
 #include "db/row_walk.h"
 #include "db/sql_names.h"
 #include "db/table.h"
@@ -83,7 +84,7 @@ void settleProfitRow(ProfitSubtotal& row)
 ProfitCalculator::ProfitCalculator(core::TData& data)
     : database_(data.stok().database()), stockTable_(db::Database::tableNameOf(data.stok().tableName())),
       invoiceTable_(db::Database::tableNameOf(data.fatura().tableName())), settings_{ownSymbol(data),
-                                                                                     companyOn(data, "LOGICAL16")}
+                                                                                     core::invoiceSettings(data.i_ayar()).profitWithoutVat}
 {
     reset();
 }

@@ -1,6 +1,7 @@
 #include "invoices/record_rules.h"
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
@@ -45,7 +46,7 @@ void installRecordRules(core::TData& data)
     core::TData* d = &data;
     db::Table& fatura = data.fatura();
     fatura.afterOpen = [d](db::Table& t) {
-        const std::optional<double> decimals = companyOptionalNumber(*d, "NUMBER12");
+        const std::optional<double> decimals = core::ownCurrencySettings(d->i_ayar()).ownDecimals;
         t.fieldByName("NUMBER4").setDisplayFormat(amountCopyFormat(decimals.value_or(0), decimals.has_value()));
     };
     // An open invoice screen follows the header it shows.

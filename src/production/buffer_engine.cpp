@@ -10,6 +10,7 @@
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -80,7 +81,7 @@ void fillNewProductionHeader(core::TData& data, bool kind)
          {"UR_KPB_GENELMALIYET", "UR_DVZ_GENELMALIYET", "UR_KPB_BIRIMMALIYET", "UR_DVZ_BIRIMMALIYET"})
         h.fieldByName(name).setAsFloat(0.0);
     h.fieldByName("C_HESAP").setAsBoolean(false);
-    h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
+    h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(core::programSwitches().subcontractInCurrency);
     h.fieldByName("MUHASEBELENDI").setAsBoolean(false);
     if (defaultsOn(data, fields::kDefaultCurrencyOn)) {
         h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
@@ -97,7 +98,7 @@ void fillNewProductionHeader(core::TData& data, bool kind)
         }
         if (defaultsOn(data, fields::kDefaultAccountInCurrency))
             h.fieldByName("C_HESAP").setAsBoolean(true);
-        if (state.flag(core::prg_LOGICAL63))
+        if (core::programSwitches().subcontractInCurrency)
             h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(true);
     }
 }

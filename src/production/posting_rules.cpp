@@ -11,6 +11,7 @@
 #include "core/rights/rights_table.h"
 #include "documents/delete_rule.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -153,7 +154,7 @@ public:
         if (locateCard(data_, h.fieldByName("UR_STOKAUTONO").asFloat())) {
             // The card's purchase price follows only a production that posts its movements, and
             // never when the program options keep the card's price.
-            if (postings.stock && !platform::appState().flag(core::prg_LOGICAL62))
+            if (postings.stock && !core::programSwitches().productionKeepsCardPrice)
                 writeCardPrice(h);
             if (!postings.stock) {
                 removeProductMovementsOnCard(urno);
@@ -446,7 +447,7 @@ public:
         m.fieldByName("ISLEM").setValue(row.fieldByName("ISLEM").value());
         m.fieldByName("HESAP").setValue(row.fieldByName("HESAP").value());
         const bool gross =
-            platform::appState().flag(core::prg_LOGICAL69) && row.fieldByName("MIKTAR_BRUT").asFloat() > 0;
+            core::programSwitches().grossQuantityToStock && row.fieldByName("MIKTAR_BRUT").asFloat() > 0;
         m.fieldByName("MIKTAR").setAsFloat(gross ? row.fieldByName("MIKTAR_BRUT").asFloat()
                                                  : row.fieldByName("MIKTAR").asFloat());
         m.fieldByName("OZELKODU").setAsString(row.fieldByName("OZKOD1").asString());

@@ -15,6 +15,7 @@
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -579,8 +580,7 @@ public:
     void bufferAfterInsert(db::Table& h)
     {
         FlagGuard writing(ust_bilgi_yaziliyor);
-        auto& state = platform::appState();
-        h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
+        h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(core::programSwitches().subcontractInCurrency);
         h.fieldByName("UR_BITIS_TARIHI").setAsDate(QDate::currentDate());
         h.fieldByName("UR_EMIR_TARIHI").setAsDate(QDate::currentDate());
         h.fieldByName("UR_TARIHI").setAsDate(QDate::currentDate());

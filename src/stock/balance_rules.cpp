@@ -8,6 +8,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/settings/program_options.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
@@ -88,7 +89,7 @@ template <class Row> void offerBalancingIfNegative(core::TData& data, double rem
 {
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
-    const bool warn = isSet(core::prg_LOGICAL65) || data.stok().fieldByName("EKSIYEDUSME_UYARISI").asBoolean();
+    const bool warn = core::programSwitches().warnVariantShortage || data.stok().fieldByName("EKSIYEDUSME_UYARISI").asBoolean();
     // A remaining quantity that is zero but for rounding is no shortage.
     if (!warn || compareQuantities(remaining, 0.0) >= 0)
         return;
@@ -126,7 +127,7 @@ void removeIfAllZero(db::Table& t)
 {
     try {
         // The row's own values first: the count of the card's rows is asked only for a row to remove.
-        if (isSet(core::prg_LOGICAL64) || !allZero(t))
+        if (core::programSwitches().keepEmptyVariants || !allZero(t))
             return;
         if (t.fieldByName("HESAP").asString() == accounts::ownCurrencySymbol()
             && !t.fieldByName("HESAP").asString().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/errors.h"
+#include "stock/field_names.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -99,9 +100,9 @@ Variant scannedVariant(const QString& storedChoice, const Variant& row)
 bool addGeneralBarcode(core::TData& data, const QString& number)
 {
     return addBarcode(data, number, [](db::Table& barcode) {
-        barcode.fieldByName("NUMBER1").setAsFloat(-1);
-        barcode.fieldByName("ALPHA2").clear();
-        barcode.fieldByName("ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
+        barcode.fieldByName(fields::kBarcodeVariantRow).setAsFloat(-1);
+        barcode.fieldByName(fields::kBarcodeVariantFields).clear();
+        barcode.fieldByName(fields::kBarcodeDescription).setAsString(QStringLiteral("GENEL BARKOD"));
     });
 }
 
@@ -114,9 +115,9 @@ bool addVariantBarcode(core::TData& data, const QString& number, const QString& 
     const Variant variant = variantOf(rows);
     const QString choice = barcodeFieldChoice(typedChoice);
     return addBarcode(data, number, [&](db::Table& barcode) {
-        barcode.fieldByName("NUMBER1").setAsFloat(rowKey);
-        barcode.fieldByName("ALPHA2").setAsString(choice);
-        barcode.fieldByName("ALPHA3").setAsString(variantBarcodeDescription(choice, variant));
+        barcode.fieldByName(fields::kBarcodeVariantRow).setAsFloat(rowKey);
+        barcode.fieldByName(fields::kBarcodeVariantFields).setAsString(choice);
+        barcode.fieldByName(fields::kBarcodeDescription).setAsString(variantBarcodeDescription(choice, variant));
     });
 }
 

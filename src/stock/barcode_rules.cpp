@@ -7,6 +7,7 @@
 #include "core/helpers/run_notices.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -90,9 +91,9 @@ void installBarcodeRules(core::TData& data)
         db::abort();
     };
     b.afterInsert = [](db::Table& t) {
-        t.fieldByName("NUMBER1").setAsFloat(-1);
-        t.fieldByName("ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
-        t.fieldByName("ALPHA2").setAsString(QStringLiteral("BEDEN, RENK"));
+        t.fieldByName(fields::kBarcodeVariantRow).setAsFloat(-1);
+        t.fieldByName(fields::kBarcodeDescription).setAsString(QStringLiteral("GENEL BARKOD"));
+        t.fieldByName(fields::kBarcodeVariantFields).setAsString(QStringLiteral("BEDEN, RENK"));
     };
     b.beforePost = checkDuplicate;
     b.beforeDelete = [](db::Table&) {

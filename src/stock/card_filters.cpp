@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "db/turkish.h"
 #include "db/typed_search.h"
+#include "stock/field_names.h"
 
 namespace stock {
 
@@ -19,13 +20,14 @@ QString filterDate(const QDate& date)
 bool expiryAtRisk(const db::Table& card, const QDate& today)
 {
     const QDate expiry = card.fieldByName("SONKULTARIHI").asDate();
-    if (!card.fieldByName("LOGICAL2").asBoolean() || !expiry.isValid() || card.fieldByName("NUMBER2").isNull())
+    if (!card.fieldByName(fields::kEarlyExpiryWarning).asBoolean() || !expiry.isValid()
+        || card.fieldByName(fields::kEarlyExpiryDays).isNull())
         return false;
     if (expiry == today)
         return true;
     if (expiry < today)
         return !card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean();
-    return double(std::llabs(today.daysTo(expiry))) <= card.fieldByName("NUMBER2").asFloat();
+    return double(std::llabs(today.daysTo(expiry))) <= card.fieldByName(fields::kEarlyExpiryDays).asFloat();
 }
 
 const QString kSeparator = QStringLiteral(" æ# ");

@@ -3,6 +3,7 @@
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -187,7 +188,7 @@ core::ImportOutcome importCards(core::TData& data, platform::SpreadsheetRowReade
         ~ControlsHeld() { t.enableControls(); }
     } held(stok);
 
-    db::Field& batchField = stok.fieldByName("NUMBER5");
+    db::Field& batchField = stok.fieldByName(fields::kImportBatch);
     db::Field& stockNoField = stok.fieldByName(kStockNo);
     db::Field& barcodeField = barcodes.fieldByName(QLatin1String(kBarcodeField));
 

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/turkish.h"
+#include "stock/field_names.h"
 #include "stock/quantity.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -46,9 +47,9 @@ CardWarningFacts cardWarningFacts(const db::Table& card)
         f.upper = card.fieldByName("USTLIMIT").asFloat();
     f.expiry = card.fieldByName("SONKULTARIHI").asDate();
     f.expiredWarning = card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean();
-    f.earlyWarning = card.fieldByName("LOGICAL2").asBoolean();
-    if (!card.fieldByName("NUMBER2").isNull())
-        f.earlyDays = card.fieldByName("NUMBER2").asFloat();
+    f.earlyWarning = card.fieldByName(fields::kEarlyExpiryWarning).asBoolean();
+    if (!card.fieldByName(fields::kEarlyExpiryDays).isNull())
+        f.earlyDays = card.fieldByName(fields::kEarlyExpiryDays).asFloat();
     return f;
 }
 
@@ -94,7 +95,7 @@ void cardWarnings(const db::Table& card, const QDate& today)
 {
     // Every warning needs one of the card's four warning switches: without them nothing is read.
     if (!card.fieldByName("EKSIYEDUSME_UYARISI").asBoolean() && !card.fieldByName("LIMITSINIRLARI_UYARISI").asBoolean()
-        && !card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean() && !card.fieldByName("LOGICAL2").asBoolean())
+        && !card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean() && !card.fieldByName(fields::kEarlyExpiryWarning).asBoolean())
         return;
     cardWarnings(cardWarningFacts(card), today);
 }

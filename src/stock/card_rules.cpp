@@ -27,6 +27,7 @@
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
+#include "stock/field_names.h"
 #include "stock/permissions.h"
 #include "stock/quantity.h"
 #include "stock/record_changed.h"
@@ -83,7 +84,8 @@ CardMends cardMends(const db::DataSet& card)
     CardMends mends;
     for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
         mends.blank[i] = card.fieldByName(kZeroWhenBlank[i]).isNull();
-    mends.earlyDays = card.fieldByName("LOGICAL2").asBoolean() && card.fieldByName("NUMBER2").asFloat() < 1.0;
+    mends.earlyDays = card.fieldByName(fields::kEarlyExpiryWarning).asBoolean()
+        && card.fieldByName(fields::kEarlyExpiryDays).asFloat() < 1.0;
     mends.quoteInName = card.fieldByName("CINSI").asString().contains(QLatin1Char('\''));
     // The symbol matters only to a card that uses foreign prices.
     const bool foreignPrices = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
@@ -194,7 +196,7 @@ void installCardRules(core::TData& data)
                      "DOVIZ_SATIS_2",
                      "DOVIZ_SATIS_3",
                      "DOVIZ_SATIS_4"});
-        t.fieldByName("LOGICAL3").setAsBoolean(false);
+        t.fieldByName(fields::kProduced).setAsBoolean(false);
         t.fieldByName("FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
         {
             const FlagGuard settingCurrencyControls(doviz_gorunumu_ayarlaniyor);
@@ -232,7 +234,7 @@ void installCardRules(core::TData& data)
         const bool inserting = t.state() == db::DataSetState::Insert;
         memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
-            t.fieldByName(inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
+            t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy).setAsString(platform::appState().value(core::kullanici_adi));
         const platform::LocalMoment moment = platform::localNow();
         const QDate today = moment.date;
         const QTime now = moment.time;
@@ -260,7 +262,7 @@ void installCardRules(core::TData& data)
         setNumberUnlessHeld(t.fieldByName("BIRIM2_KALAN_MIKTAR"),
                             remainingQuantity(carried2.asFloat(), in2.asFloat(), out2.asFloat()));
         if (mends.earlyDays)
-            t.fieldByName("NUMBER2").setAsFloat(1.0);
+            t.fieldByName(fields::kEarlyExpiryDays).setAsFloat(1.0);
         if (mends.quoteInName)
             t.fieldByName("CINSI").setAsString(
                 t.fieldByName("CINSI").asString().replace(QLatin1Char('\''), QLatin1Char(' ')));
@@ -298,7 +300,7 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardScrolled();
     };
-    card.fieldByName("LOGICAL3").onChange = [](db::Field&) {
+    card.fieldByName(fields::kProduced).onChange = [](db::Field&) {
         if (StockCardView* view = stockCardView())
             view->productionChanged();
     };

@@ -5,11 +5,14 @@
 #include <optional>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
+#include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/turkish.h"
 #include "stock/barcode_entry.h"
 #include "stock/card_filters.h"
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -126,10 +129,9 @@ void postFinderSettings(core::TData& data)
 
 void writeAutomaticVariantOption(core::TData2& data2, bool on)
 {
-    platform::AppState& state = platform::appState();
-    if (state.flag(core::prg_LOGICAL70) == on)
+    if (core::programSwitches().showVariantsAutomatically == on)
         return;
-    state.setFlag(core::prg_LOGICAL70, on);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, on);
     db::Table& options = data2.prg_ayar();
     const bool wasOpen = options.isActive();
     struct CloseAfter {
@@ -147,7 +149,7 @@ void writeAutomaticVariantOption(core::TData2& data2, bool on)
     if (!wasOpen)
         options.open();
     options.edit();
-    options.fieldByName("LOGICAL70").setAsBoolean(on);
+    options.fieldByName(core::program_option_fields::kShowVariantsAutomatically).setAsBoolean(on);
     options.post();
 }
 
@@ -157,14 +159,15 @@ WeighedBarcodeSettings weighedBarcodeSettings(core::TData& data)
     db::Table& settings = data.i_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return s;
-    s.inUse = settings.fieldByName("LOGICAL8").asBoolean();
-    s.allWeighed = settings.fieldByName("LOGICAL9").asBoolean();
-    s.prefix = settings.fieldByName("ALPHA6").asString();
-    s.productFirst = int(settings.fieldByName("NUMBER7").asInteger());
-    s.productLast = int(settings.fieldByName("NUMBER8").asInteger());
-    s.quantityFirst = int(settings.fieldByName("NUMBER9").asInteger());
-    s.quantityLast = int(settings.fieldByName("NUMBER10").asInteger());
-    const double divisor = settings.fieldByName("NUMBER11").asFloat();
+    namespace fields = core::company_fields;
+    s.inUse = settings.fieldByName(fields::kWeighedBarcodes).asBoolean();
+    s.allWeighed = settings.fieldByName(fields::kAllBarcodesWeighed).asBoolean();
+    s.prefix = settings.fieldByName(fields::kWeighedPrefix).asString();
+    s.productFirst = int(settings.fieldByName(fields::kArticleFirst).asInteger());
+    s.productLast = int(settings.fieldByName(fields::kArticleLast).asInteger());
+    s.quantityFirst = int(settings.fieldByName(fields::kQuantityFirst).asInteger());
+    s.quantityLast = int(settings.fieldByName(fields::kQuantityLast).asInteger());
+    const double divisor = settings.fieldByName(fields::kQuantityDivisor).asFloat();
     s.divisor = divisor == 0 ? 1 : divisor;
     return s;
 }
@@ -232,7 +235,7 @@ void takeVariantOfBarcode(core::TData& data)
     state.setFlag(alt_kirim_barkodu_okundu, false);
 
     db::Table& barcode = data.s_barkod_2();
-    const qint64 rowKey = barcode.fieldByName("NUMBER1").asInteger();
+    const qint64 rowKey = barcode.fieldByName(fields::kBarcodeVariantRow).asInteger();
     if (rowKey <= 0)
         return;
     const QVariant stockNo = barcode.fieldByName("BARKOD_STOKNO").value();
@@ -251,7 +254,7 @@ void takeVariantOfBarcode(core::TData& data)
         return;
     data.sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {rowKey});
     state.setFlag(alt_kirim_barkodu_okundu, true);
-    store(scannedVariant(barcode.fieldByName("ALPHA2").asString(), values));
+    store(scannedVariant(barcode.fieldByName(fields::kBarcodeVariantFields).asString(), values));
 }
 
 Variant scannedBarcodeVariant()

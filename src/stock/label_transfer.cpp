@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "stock/card_walk.h"
+#include "stock/field_names.h"
 
 namespace stock {
 
@@ -57,8 +58,8 @@ void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& comp
         labels.edit();
     } else {
         labels.insert();
-        labels.fieldByName("NUMBER10").setValue(stockNo);
-        labels.fieldByName("NUMBER9").setValue(variantNo);
+        labels.fieldByName(fields::kLabelStockNo).setValue(stockNo);
+        labels.fieldByName(fields::kLabelVariantNo).setValue(variantNo);
     }
     auto set = [&labels](const char* name, const QVariant& v) { labels.fieldByName(QLatin1String(name)).setValue(v); };
     const QString barcode = barcodeOf(card.database(), stockNo, variant ? variant->number : QVariant());
@@ -92,7 +93,7 @@ LabelCompany labelCompany(core::TData& data)
     company.ownSymbol = accounts::ownCurrencySymbol();
     if (core::locateActiveCompany(data)) {
         const db::Table& isyeri = data.isyeri();
-        company.name = isyeri.fieldByName("ALPHA4").asString();
+        company.name = isyeri.fieldByName(fields::kCompanyLabelName).asString();
         if (company.name.isEmpty())
             company.name = isyeri.fieldByName("ADI").asString();
         company.web = isyeri.fieldByName("WEB").asString();

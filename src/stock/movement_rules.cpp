@@ -19,6 +19,7 @@
 #include "platform/local_clock.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
+#include "stock/field_names.h"
 #include "stock/movement_memory.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -295,7 +296,7 @@ private:
         // 6: user stamp
         const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        setTextUnlessHeld(inserting ? t.fieldByName("ALPHA1") : t.fieldByName("ALPHA2"), user);
+        setTextUnlessHeld(inserting ? t.fieldByName(fields::kMovementSavedBy) : t.fieldByName(fields::kMovementChangedBy), user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The

@@ -4,6 +4,7 @@
 #include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "stock/field_names.h"
 
 namespace stock {
 
@@ -14,8 +15,8 @@ void markForOrder(db::Table& stok, double quantity)
     const bool marked = quantity > 0;
     stok.edit();
     try {
-        stok.fieldByName("LOGICAL1").setAsBoolean(marked);
-        stok.fieldByName("NUMBER1").setAsFloat(marked ? quantity : 0.0);
+        stok.fieldByName(fields::kMarkedForOrder).setAsBoolean(marked);
+        stok.fieldByName(fields::kOrderQuantity).setAsFloat(marked ? quantity : 0.0);
         stok.post();
     } catch (...) {
         if (stok.isEditing())
@@ -33,7 +34,7 @@ std::vector<QVariant> cardsMarkedForOrder(db::Table& stok)
     stok.disableControls();
     try {
         for (stok.first(); !stok.eof(); stok.next())
-            if (stok.fieldByName("LOGICAL1").asBoolean())
+            if (stok.fieldByName(fields::kMarkedForOrder).asBoolean())
                 keys.push_back(stok.fieldByName("AUTO_STOKNO").value());
     } catch (...) {
         stok.enableControls();

@@ -9,6 +9,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/read_stamp.h"
 #include "db/row_walk.h"
@@ -316,7 +317,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // more (balance_moves.h): not while the card form shows the card (its record-changed check and
     // notices), the card is in edit, or the average purchase price follows every post.
     const bool beside =
-        movedOne && !isSet(stok_karti_acik) && !isSet(core::prg_LOGICAL8) && card.state() == db::DataSetState::Browse;
+        movedOne && !isSet(stok_karti_acik) && !core::programSwitches().averagePurchasePrice && card.state() == db::DataSetState::Browse;
     const auto written = beside
         ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) { return r.key == rows.keys.front(); })
         : all.end();
@@ -360,7 +361,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     setNumberUnlessHeld(card.fieldByName("BIRIM2_HRKT_GIREN"), t.in2);
     setNumberUnlessHeld(card.fieldByName("BIRIM2_HRKT_CIKAN"), t.out2);
     setNumberUnlessHeld(card.fieldByName("BIRIM2_DEV_MIKTAR"), t.carried2);
-    if (isSet(core::prg_LOGICAL8))
+    if (core::programSwitches().averagePurchasePrice)
         writeAutomaticAverage(card, stockNo);
     card.post();
     if (transaction)

@@ -12,6 +12,7 @@
 #include "db/transaction.h"
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
+#include "stock/field_names.h"
 #include "stock/permissions.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -287,7 +288,7 @@ RepricingResult planPrices(core::TData& data, const std::vector<QVariant>& keys,
 {
     RepricingResult result =
         walk(data, keys, QStringLiteral("Planlanan Fiyatlar Hesaplanıyor..."), priceField(r.source),
-             QStringLiteral("NUMBER4"), [&r](const CardRow& row, RepricingResult& run) -> std::optional<QVariant> {
+             QLatin1String(fields::kPlannedPrice), [&r](const CardRow& row, RepricingResult& run) -> std::optional<QVariant> {
                  const double planned = yeni_fiyatimiz(r.mode, r.direction, row.price.toDouble(), r.value, r.digit);
                  if (planned == 0)
                      run.zeroPrice = true;
@@ -301,7 +302,7 @@ RepricingResult applyPlannedPrices(core::TData& data, const std::vector<QVariant
                                    bool copyZeros)
 {
     RepricingResult result =
-        walk(data, keys, QStringLiteral("Fiyatlar Aktarılıyor..."), QStringLiteral("NUMBER4"), priceField(target),
+        walk(data, keys, QStringLiteral("Fiyatlar Aktarılıyor..."), QLatin1String(fields::kPlannedPrice), priceField(target),
              [copyZeros](const CardRow& row, RepricingResult&) -> std::optional<QVariant> {
                  const double planned = row.price.toDouble();
                  if (planned == 0 && !copyZeros)

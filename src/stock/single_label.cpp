@@ -6,6 +6,7 @@
 #include "core/data/table_groups.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "stock/field_names.h"
 #include "stock/label_transfer.h"
 #include "stock/stock_state.h"
 
@@ -104,8 +105,8 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
             label.edit();
         } else {
             label.insert();
-            label.fieldByName("NUMBER10").setValue(stockKey);
-            label.fieldByName("NUMBER9").setValue(double(variantNo));
+            label.fieldByName(fields::kLabelStockNo).setValue(stockKey);
+            label.fieldByName(fields::kLabelVariantNo).setValue(double(variantNo));
         }
         fill(label, card, labelCompany(data), picked);
         label.post();

@@ -10,6 +10,7 @@
 #include "platform/app_state.h"
 #include "stock/name_case.h"
 #include "stock/card_walk.h"
+#include "stock/field_names.h"
 #include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
@@ -85,7 +86,7 @@ BulkResult applyWebFlag(db::Table& stok, const std::vector<QVariant>& keys, bool
 {
     return walkCards(stok, keys, QStringLiteral("Webde Gösterim Kriteri Değiştiriliyor..."), [hidden](db::Table& card) {
         card.edit();
-        card.fieldByName(field("LOGICAL5")).setValue(hidden);
+        card.fieldByName(fields::kHiddenOnWeb).setValue(hidden);
         card.post();
         return true;
     });

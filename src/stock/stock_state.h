@@ -8,6 +8,7 @@
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 
 namespace stock {
@@ -149,8 +150,8 @@ using accounts::bakiye_onarimi_suruyor; // the automatic repair's balance recomp
 KV_FLAG(fire_depolarini_gizle);
 KV_FLAG(sadece_fire_depolari);
 
-// The program options the stock rules read (the average purchase price `core::prg_LOGICAL8`,
-// zero variants kept `core::prg_LOGICAL64`, the warning below zero `core::prg_LOGICAL65`, the
+// The program options the stock rules read (the switches `core::ProgramSwitches`: the average
+// purchase price, zero variants kept, the warning below zero; the
 // captions of the variant fields) are core's (core/settings/option_globals.h), and so are the date
 // range of the branch transfer (core/settings/settings_globals.h) and the logged-in user
 // (core/rights/rights.h).

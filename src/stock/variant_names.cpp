@@ -1,6 +1,7 @@
 #include "stock/variant_names.h"
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
 
@@ -42,10 +43,10 @@ VariantNames variantNames(core::TData& data)
         }
     } restore{names, names.isFiltered(), names.bookmark()};
     VariantNames result;
-    result.depots = namesOf(names, accounts::depo_adi_listesi, "ALPHA3");
-    result.depots += namesOf(names, accounts::fire_deposu_adi_listesi, "ALPHA3");
-    result.colours = namesOf(names, accounts::renk_adi_listesi, "ALPHA2");
-    result.sizes = namesOf(names, accounts::beden_adi_listesi, "ALPHA1");
+    result.depots = namesOf(names, accounts::depo_adi_listesi, accounts::fields::kDepotName);
+    result.depots += namesOf(names, accounts::fire_deposu_adi_listesi, accounts::fields::kDepotName);
+    result.colours = namesOf(names, accounts::renk_adi_listesi, accounts::fields::kColourName);
+    result.sizes = namesOf(names, accounts::beden_adi_listesi, accounts::fields::kSizeName);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data/data_modules.h"
+#include "core/settings/program_options.h"
 #include "db/filter.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -187,7 +188,7 @@ void deliverVariantToDocuments(core::TData& data, const Variant& variant, bool h
                                const QString& unit)
 {
     const bool sales = isSet(satis_faturasi_acik);
-    if (isSet(core::prg_LOGICAL65) && sales && hasRows) {
+    if (core::programSwitches().warnVariantShortage && sales && hasRows) {
         const QString notice = remainingQuantityNotice(remaining, unit);
         if (!notice.isEmpty())
             ui::messages().information(QStringLiteral("Bilgi"), notice);

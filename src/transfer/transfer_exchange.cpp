@@ -7,6 +7,7 @@
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "transfer/field_names.h"
 #include "transfer/transfer_settings.h"
 #include "transfer/transfer_state.h"
 #include "ui/messages.h"
@@ -64,7 +65,7 @@ QString requireSetting(const ExchangeEnvironment& env, const std::function<QStri
 QString sendFolder(const ExchangeEnvironment& env, Mode mode)
 {
     if (mode == Mode::Branch)
-        return companyField(env, "ALPHA14");
+        return companyField(env, fields::kBranchSendFolder);
     const std::optional<FtpSettings> s = readSettings(env.dataRoot);
     return s ? s->shopSendFolder.trimmed() : QString();
 }
@@ -72,7 +73,7 @@ QString sendFolder(const ExchangeEnvironment& env, Mode mode)
 QString receiveAddress(const ExchangeEnvironment& env, Mode mode)
 {
     if (mode == Mode::Branch)
-        return companyField(env, "ALPHA15");
+        return companyField(env, fields::kBranchReceiveAddress);
     const std::optional<FtpSettings> s = readSettings(env.dataRoot);
     return s ? s->shopReceiveUrl.trimmed() : QString();
 }

@@ -6,7 +6,9 @@
 #include "../support/scripted_messages_scope.h"
 #include "settings_rows.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/company_settings_rules.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 
@@ -219,6 +221,83 @@ TEST(CompanySettings, PostChecksTheCurrencyOnlyWhileTheScreenShows)
         EXPECT_NO_THROW(s.post());
     }
     core::setSettingsRefusalFocus({});
+}
+
+} // namespace
+
+namespace {
+
+// The typed readers read the row as it stands, each member from its own field; a closed table
+// reads as empty.
+TEST(CompanySettings, TypedReadersFollowTheRowAsItStands)
+{
+    kvtest::ProgramFolderFixture program;
+    db::Table& s = program.data().i_ayar();
+    namespace fields = core::company_fields;
+    write(s, fields::kSmallCurrencySymbol, QStringLiteral("kr"));
+    write(s, fields::kForeignDecimals, 3);
+    write(s, fields::kNextWaybillNumber, 41);
+    write(s, fields::kInfoSlipAutoPrint, true);
+    write(s, fields::kPurchaseKeepsCardPrice, false);
+    write(s, fields::kReportsOpenEmpty, true);
+    write(s, fields::kSidePicture, QStringLiteral("yan.bmp"));
+    // Unposted edits are read too: the screens keep their edits pending in the row.
+    EXPECT_EQ(core::ownCurrencySettings(s).smallSymbol, "kr");
+    EXPECT_EQ(core::ownCurrencySettings(s).foreignDecimals, std::optional<double>(3));
+    EXPECT_EQ(core::invoiceSettings(s).nextWaybillNumber, std::optional<double>(41));
+    EXPECT_TRUE(core::invoiceSettings(s).infoSlipAutoPrint);
+    EXPECT_FALSE(core::invoiceSettings(s).purchaseKeepsCardPrice);
+    EXPECT_FALSE(core::invoiceSettings(s).infoSlipPreview);
+    EXPECT_TRUE(core::appearanceSettings(s).reportsOpenEmpty);
+    EXPECT_TRUE(core::appearanceSettings(s).mainFormMaximised); // a new row's default
+    EXPECT_EQ(core::appearanceSettings(s).sidePicture, "yan.bmp");
+    s.post();
+    write(s, fields::kInfoSlipAutoPrint, false);
+    EXPECT_FALSE(core::invoiceSettings(s).infoSlipAutoPrint);
+    s.cancel();
+    s.close();
+    EXPECT_FALSE(core::invoiceSettings(s).infoSlipAutoPrint);
+    EXPECT_FALSE(core::ownCurrencySettings(s).foreignDecimals.has_value());
+    EXPECT_TRUE(core::appearanceSettings(s).sidePicture.isEmpty());
+}
+
+// Each side of the invoice defaults reads its own fields: one side filled leaves the other empty.
+TEST(CompanySettings, EachInvoiceSideReadsItsOwnDefaults)
+{
+    kvtest::ProgramFolderFixture program;
+    db::Table& d = program.data().dty_ayar();
+    for (const core::InvoiceSide filled : {core::InvoiceSide::Sales, core::InvoiceSide::Purchase}) {
+        const core::InvoiceSide other =
+            filled == core::InvoiceSide::Sales ? core::InvoiceSide::Purchase : core::InvoiceSide::Sales;
+        for (const core::InvoiceSide side : {filled, other}) {
+            const core::InvoiceDefaultsFields& f = core::invoiceDefaultsFields(side);
+            const bool on = side == filled;
+            for (const char* flag : {f.on, f.waybill, f.due, f.currency, f.accountCurrency, f.openNew})
+                write(d, flag, on);
+            write(d, f.account, on ? QVariant(7) : QVariant());
+            write(d, f.state, on ? QStringLiteral("Kapalı") : QString());
+            write(d, f.vat, on ? QStringLiteral("Dahil") : QString());
+            write(d, f.dueDays, on ? QVariant(30) : QVariant());
+            write(d, f.symbol, on ? QStringLiteral("USD") : QString());
+        }
+        d.post();
+        const core::InvoiceSideDefaults got = core::invoiceSideDefaults(d, filled);
+        EXPECT_TRUE(got.on && got.waybillDate && got.dueDate && got.currencyPricing && got.accountCurrency
+                    && got.openNew);
+        EXPECT_EQ(got.account, 7);
+        EXPECT_EQ(got.state, "Kapalı");
+        EXPECT_EQ(got.vat, "Dahil");
+        EXPECT_EQ(got.dueDays, 30);
+        EXPECT_EQ(got.currency, "USD");
+        const core::InvoiceSideDefaults empty = core::invoiceSideDefaults(d, other);
+        EXPECT_FALSE(empty.on || empty.waybillDate || empty.dueDate || empty.currencyPricing || empty.accountCurrency
+                     || empty.openNew);
+        EXPECT_EQ(empty.account, 0);
+        EXPECT_TRUE(empty.state.isEmpty() && empty.vat.isEmpty() && empty.currency.isEmpty());
+        EXPECT_EQ(empty.dueDays, 0);
+    }
+    d.close();
+    EXPECT_FALSE(core::invoiceSideDefaults(d, true).on);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "settings_rows.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_file.h"
@@ -21,6 +22,76 @@ using settingstest::field;
 using settingstest::write;
 
 // ---------------------------------------------------------------- prg_ayar and its loader
+
+// Each switch is loaded from its own field, and from no other: one field on at a time leaves only
+// its switch on. A switch read by the settings screen's close is copied there as well.
+TEST(ProgramOptions, EachSwitchIsLoadedFromItsOwnField)
+{
+    namespace fields = core::program_option_fields;
+    using S = core::ProgramSwitches;
+    struct Case {
+        const char* field;
+        bool S::*member;
+        bool copiedAtScreenClose;
+    };
+    const Case cases[] = {
+        {fields::kLastAccountPrice, &S::lastAccountPrice, false},
+        {fields::kLastAccountPriceOnPaste, &S::lastAccountPriceOnPaste, false},
+        {fields::kUnusedSwitch, &S::unusedSwitch, false},
+        {fields::kNextInvoiceNumberAutomatic, &S::nextInvoiceNumberAutomatic, false},
+        {fields::kNextWaybillNumberAutomatic, &S::nextWaybillNumberAutomatic, false},
+        {fields::kBatchMarksInvoice, &S::batchMarksInvoice, false},
+        {fields::kBatchMarksRecords, &S::batchMarksRecords, false},
+        {fields::kAveragePurchasePrice, &S::averagePurchasePrice, false},
+        {fields::kProductionKeepsCardPrice, &S::productionKeepsCardPrice, true},
+        {fields::kSubcontractInCurrency, &S::subcontractInCurrency, true},
+        {fields::kKeepEmptyVariants, &S::keepEmptyVariants, true},
+        {fields::kWarnVariantShortage, &S::warnVariantShortage, true},
+        {fields::kWarnMissingVariants, &S::warnMissingVariants, true},
+        {fields::kRefuseMissingVariants, &S::refuseMissingVariants, true},
+        {fields::kShowCashShares, &S::showCashShares, true},
+        {fields::kGrossQuantityToStock, &S::grossQuantityToStock, true},
+        {fields::kShowVariantsAutomatically, &S::showVariantsAutomatically, false},
+    };
+    kvtest::ProgramFolderFixture program;
+    db::Table& options = program.data2().prg_ayar();
+    for (const Case& on : cases) {
+        for (const bool atScreenClose : {false, true}) {
+            if (atScreenClose && !on.copiedAtScreenClose)
+                continue;
+            core::setProgramSwitches({});
+            if (!options.isActive())
+                options.open();
+            for (const Case& c : cases)
+                write(options, c.field, c.field == on.field);
+            options.post();
+            if (atScreenClose)
+                core::copyOpenProgramOptionsAndClose(options);
+            else
+                core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(program.data2());
+            const core::ProgramSwitches loaded = core::programSwitches();
+            for (const Case& c : cases)
+                EXPECT_EQ(loaded.*(c.member), c.field == on.field) << on.field << " read as " << c.field;
+        }
+    }
+}
+
+TEST(ProgramOptions, OneSwitchChangedKeepsTheOthers)
+{
+    core::ProgramSwitches all;
+    all.averagePurchasePrice = true;
+    all.showCashShares = true;
+    core::setProgramSwitches(all);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showCashShares, false);
+    const core::ProgramSwitches now = core::programSwitches();
+    EXPECT_TRUE(now.averagePurchasePrice);
+    EXPECT_TRUE(now.showVariantsAutomatically);
+    EXPECT_FALSE(now.showCashShares);
+    platform::appState().clear();
+    EXPECT_FALSE(core::programSwitches().averagePurchasePrice); // a cleared state has every switch off
+}
+
 
 TEST(ProgramOptions, MissingRowIsMadeWithItsDefaultsAndLoadedThenClosed)
 {
@@ -40,9 +111,9 @@ TEST(ProgramOptions, MissingRowIsMadeWithItsDefaultsAndLoadedThenClosed)
     EXPECT_EQ(state.value(core::depono_basligi), "Depo No");
     EXPECT_EQ(state.value(core::ozelkodu_basligi), "Özel Kodu");
     EXPECT_EQ(state.value(core::birim2_basligi), "2.Birimi");
-    EXPECT_TRUE(state.flag(core::prg_LOGICAL64));
-    EXPECT_TRUE(state.flag(core::prg_LOGICAL70));
-    EXPECT_FALSE(state.flag(core::prg_LOGICAL65));
+    EXPECT_TRUE(core::programSwitches().keepEmptyVariants);
+    EXPECT_TRUE(core::programSwitches().showVariantsAutomatically);
+    EXPECT_FALSE(core::programSwitches().warnVariantShortage);
     options.open();
     EXPECT_EQ(options.recordCount(), 1);
     options.close();

@@ -15,6 +15,7 @@
 #include "core/forms/ia_sd1_U.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
 #include "ui/db_check_box.h"
@@ -271,8 +272,8 @@ TEST(InvoiceSpecialSettingsScreen, CloseAsksLoadsTheOptionsAndClosesTheTable)
     s.reject();
     EXPECT_FALSE(s.isVisible());
     EXPECT_FALSE(options.isActive());
-    EXPECT_TRUE(platform::appState().flag(core::prg_LOGICAL1));
-    EXPECT_TRUE(platform::appState().flag(core::prg_LOGICAL8));
+    EXPECT_TRUE(core::programSwitches().lastAccountPrice);
+    EXPECT_TRUE(core::programSwitches().averagePurchasePrice);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and invoice, the currency factor of a foreign card, and the account's last price.
 
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "invoice_fixture.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/invoice_editor.h"
@@ -176,8 +177,7 @@ TEST_F(AccountIntoInvoice, TheAccountsFieldsComeWithIt)
 
 TEST_F(AccountIntoInvoice, TheLastPriceOfTheAccountRoundsItsRatesHalfToEven)
 {
-    auto& state = platform::appState();
-    state.setFlag(core::prg_LOGICAL1, true);
+    core::setProgramSwitch(&core::ProgramSwitches::lastAccountPrice, true);
     const double customer = addAccount("Ali Bakkal");
     const double stokno = addCard({.name = "Vida", .sales = {50, 0, 0, 0}, .sKdv = 18});
     saveInvoice({.carino = customer,
@@ -211,7 +211,7 @@ TEST_F(AccountIntoInvoice, TheLastPriceOfTheAccountRoundsItsRatesHalfToEven)
 
     // Without an account nothing changes.
     newInvoice(true, 0);
-    state.setFlag(core::prg_LOGICAL1, false);
+    core::setProgramSwitch(&core::ProgramSwitches::lastAccountPrice, false);
     pickStock(stokno, true);
     EXPECT_EQ(l("KPB_FIYATI"), 50);
     invoices::fatura_satirlarina_son_fiyatlari_getir(data());

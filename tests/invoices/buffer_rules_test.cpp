@@ -2,6 +2,7 @@
 // footer at once; header fields reprice the lines; state words, groups, names and variants.
 
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "invoice_fixture.h"
 #include "invoices/buffer_rules.h"
@@ -286,7 +287,6 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     row.exec();
     openBuffer();
     FlagGuard salesScreen(invoices::satis_faturasi_acik);
-    auto& state = platform::appState();
     auto typeLine = [&](const QString& depot) {
         line().append();
         line().fieldByName("STOKNO").setAsFloat(card);
@@ -296,7 +296,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
             line().fieldByName("DEPONO").setAsString(depot);
         }
     };
-    state.setFlag(core::prg_LOGICAL66, true);
+    core::setProgramSwitch(&core::ProgramSwitches::warnMissingVariants, true);
     typeLine("Depo1");
     line().post(); // its variant exists: nothing to say
     typeLine("Depo2");
@@ -305,7 +305,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     EXPECT_TRUE(boxes->shown().back().message.text.startsWith("Vida ürününe ait ALT MİKTAR GRUBU BULUNAMADI.."));
     EXPECT_EQ(count("SELECT COUNT(*) FROM fh_tmp"), 2) << "warned, then posted";
 
-    state.setFlag(core::prg_LOGICAL67, true);
+    core::setProgramSwitch(&core::ProgramSwitches::refuseMissingVariants, true);
     typeLine("Depo3");
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
     EXPECT_THROW(line().post(), db::Abort);

@@ -22,6 +22,7 @@
 #include "accounts/forms/c_kart_U.h"
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/startup/startup_services.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -159,7 +160,7 @@ TEST_F(InvoicePicks, TheVariantChosenAfterTheFinderReachesTheSavedLine)
 {
     variantRow(gomlek, "Kırmızı", "38");
     variantRow(gomlek, "Mavi", "40");
-    appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     bool finderKnewTheInvoice = false;
     bool pickerOpened = false;
 
@@ -198,7 +199,7 @@ TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
 {
     variantRow(gomlek, "Kırmızı", "38");
     variantRow(gomlek, "Mavi", "40");
-    appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
         showActive(screen);
         giveFirm();
@@ -219,7 +220,7 @@ TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
 
     // The screen opens on the saved invoice, not on a new one.
     noAutomaticNewInvoice(data());
-    appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
         showActive(screen);
         onModal<TStokDetay_F>([&](TStokDetay_F& picker) {

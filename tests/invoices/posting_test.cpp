@@ -5,6 +5,7 @@
 
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "ui/progress.h"
 #include "invoice_fixture.h"
@@ -177,7 +178,7 @@ TEST_F(Posting, GrossQuantityAndVatExcludedPrices)
 {
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
-    platform::appState().setFlag(core::prg_LOGICAL69, true);
+    core::setProgramSwitch(&core::ProgramSwitches::grossQuantityToStock, true);
     saveInvoice({.carino = account,
                  .kdvMode = "Hariç",
                  .lines = {{.stokno = card, .miktar = 10, .price = 10, .cinsi = "Vida", .brut = 12}}});

@@ -8,6 +8,7 @@
 #include "production/production_document.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "platform/app_state.h"
@@ -183,7 +184,7 @@ TEST_F(ProductionEngine, TheCardPriceFollowsTheCardsVatAndTheOption)
     saveProduction(p);
     EXPECT_NEAR(cardPrice(excluding), 100, 1e-9);
 
-    platform::appState().setFlag(core::prg_LOGICAL62, true);
+    core::setProgramSwitch(&core::ProgramSwitches::productionKeepsCardPrice, true);
     p.parts = {{legs, 1, 236}};
     saveProduction(p);
     EXPECT_NEAR(cardPrice(excluding), 100, 1e-9);

@@ -37,6 +37,7 @@
 #include "db/query.h"
 #include "production/engine.h"
 #include "core/data/table_groups.h"
+#include "core/settings/program_options.h"
 #include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tu_kur_F.h"
 #include "production/forms/Tu_sts_F.h"
@@ -1211,7 +1212,7 @@ TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
     EXPECT_EQ(disagreements(), 0);
 
     // Automatic variants: picking a product that has variant rows opens the picker for the header.
-    platform::appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO) VALUES (?, 'Depo1')");
     variantRow.addBindValue(top);
     variantRow.exec();
@@ -1307,7 +1308,7 @@ TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
                          "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO) VALUES (?, 'Depo2', 'Mavi', '40')");
     variantRow.addBindValue(top);
     variantRow.exec();
-    platform::appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     production::Tu_sts_F::Hooks h = hooks();
     int pickers = 0;
     h.variantPicker = [&] { ++pickers; };

@@ -11,6 +11,7 @@
 
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "screen_test_support.h"
 #include "stock/finder.h"
 #include "stock/forms/br_bul_U.h"
@@ -323,7 +324,7 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     makeCard("Kalem");
     appState().setFlag(stock::satis_faturasi_acik, true);
     appState().setFlag(stock::iade_islemi, true);
-    appState().setFlag(core::prg_LOGICAL70, true);
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     {
         Ts_bul_F finder(data());
         showActive(finder);
@@ -340,7 +341,7 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     EXPECT_TRUE(appState().flag(stock::iade_secildi));
     EXPECT_EQ(data().dty_ayar().fieldByName("S_BUL_DEFAULTINDEXI").asInteger(), 0);
     EXPECT_FALSE(data().dty_ayar().isEditing());
-    EXPECT_FALSE(appState().flag(core::prg_LOGICAL70));
+    EXPECT_FALSE(core::programSwitches().showVariantsAutomatically);
     program.data2().prg_ayar().open();
     EXPECT_FALSE(program.data2().prg_ayar().fieldByName("LOGICAL70").asBoolean());
     program.data2().prg_ayar().close();

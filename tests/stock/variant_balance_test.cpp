@@ -19,6 +19,7 @@
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 #include "../support/statement_log.h"
+#include "core/settings/program_options.h"
 
 namespace kvtest {
 namespace {
@@ -292,7 +293,7 @@ TEST_F(NegativeOffer, ARemainingQuantityZeroButForRoundingAsksNothing)
 
 TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)
 {
-    appState().setFlag(core::prg_LOGICAL8, true);
+    core::setProgramSwitch(&core::ProgramSwitches::averagePurchasePrice, true);
     const double card = makeCard("Civi");
     post(card, {.miktar = 10, .variant = {"A"}, .kpbFiyati = 100});
     post(card, {.miktar = 10, .variant = {"B"}, .kpbFiyati = 120});

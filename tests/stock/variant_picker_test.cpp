@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/settings/program_options.h"
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
 #include "db/table.h"
@@ -180,7 +181,9 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
     db::DataSource& lines = data().source("f_hrkt_S");
     db::DataSet* previous = lines.dataSet();
     lines.setDataSet(&closed);
-    const platform::FlagGuard notice(core::prg_LOGICAL65);
+    core::ProgramSwitches warning = core::programSwitches();
+    warning.warnVariantShortage = true;
+    const platform::ValueGuard<core::ProgramSwitches> notice(core::program_switches, warning);
     const platform::FlagGuard sales(stock::satis_faturasi_acik);
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = stock::remainingQuantityNotice(-3, "Adet")});
     {

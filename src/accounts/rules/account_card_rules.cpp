@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/record_changed.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
@@ -47,7 +48,7 @@ bool namesRemembered = false;
 void afterInsert(db::Table& t)
 {
     db::Table& settings = core::Data().i_ayar();
-    t.fieldByName("LOGICAL1").setAsBoolean(false);
+    t.fieldByName(fields::kBlackList).setAsBoolean(false);
     t.fieldByName("DATE2").setAsDate(QDate::currentDate());
     if (!settings.isEmpty()) {
         core::takeOfferedCode(settings, core::CodeBlock::C, t.fieldByName("CARIKODU"));
@@ -102,7 +103,7 @@ void duplicateHints(db::Table& t, bool inserting)
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
-    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+    t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy)
         .setAsString(core::loggedInUserName());
     for (const char* f : {"TICARIUNVANI", "ADI", "SOYADI"}) {
         db::Field& field = t.fieldByName(QString::fromLatin1(f));
@@ -118,16 +119,16 @@ void beforePost(db::Table& t)
         date.setAsDate(now.date());
         time.setAsTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     }
-    db::Field& level = t.fieldByName("NUMBER2");
+    db::Field& level = t.fieldByName(fields::kPriceLevel);
     if (level.asFloat() > 4 || level.asFloat() < 1)
         level.setAsFloat(1);
     if (inserting)
         core::raiseCodeNumber(core::Data().i_ayar(), core::CodeBlock::C);
     duplicateHints(t, inserting);
     accountRecordChangedCheck(t);
-    db::Field& performance = t.fieldByName("ALPHA7");
+    db::Field& performance = t.fieldByName(fields::kPerformance);
     if (performance.isNull())
-        performance.setAsString(t.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("Sorunlu")
+        performance.setAsString(t.fieldByName(fields::kBlackList).asBoolean() ? QStringLiteral("Sorunlu")
                                                                       : QStringLiteral("Normal"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_arithmetic.h"
+#include "accounts/field_names.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -178,7 +179,7 @@ void beforePost(db::Table& t)
 {
     if (!appState().flag(bakiye_yeniden_hesaplaniyor)) {
         const bool inserting = t.state() == db::DataSetState::Insert;
-        t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+        t.fieldByName(inserting ? fields::kSavedBy : fields::kChangedBy)
             .setAsString(core::loggedInUserName());
     }
     if (dropEmptyForeignRow(t))

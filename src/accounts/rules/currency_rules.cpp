@@ -4,10 +4,12 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/currency_use.h"
+#include "accounts/field_names.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -22,7 +24,7 @@ using platform::appState;
 void stamp(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
-    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+    t.fieldByName(inserting ? fields::kSavedBy : fields::kChangedBy)
         .setAsString(core::loggedInUserName());
 }
 
@@ -40,16 +42,17 @@ void currencyBeforePost(db::Table& t)
     stamp(t);
 }
 
-// Sales (ALPHA5 / LOGICAL3) and purchase (ALPHA6 / LOGICAL4) invoice currency defaults: a default
-// that is empty or no longer a currency switches its currency pricing off.
+// The sales and purchase invoice currency defaults: a default that is empty or no longer a currency
+// switches its currency pricing off.
 void checkInvoiceCurrencyDefaults()
 {
     db::Table& d = core::Data().dty_ayar();
     if (!d.isActive() || d.isEmpty())
         return;
-    for (auto [symbolField, switchField] : {std::pair{"ALPHA5", "LOGICAL3"}, std::pair{"ALPHA6", "LOGICAL4"}}) {
-        db::Field& onOff = d.fieldByName(QString::fromLatin1(switchField));
-        if (isKnownCurrency(d.fieldByName(symbolField).asString()) || !onOff.asBoolean())
+    for (const core::InvoiceSide side : {core::InvoiceSide::Sales, core::InvoiceSide::Purchase}) {
+        const core::InvoiceDefaultsFields& fields = core::invoiceDefaultsFields(side);
+        db::Field& onOff = d.fieldByName(fields.currency);
+        if (isKnownCurrency(d.fieldByName(fields.symbol).asString()) || !onOff.asBoolean())
             continue;
         d.edit();
         onOff.setAsBoolean(false);

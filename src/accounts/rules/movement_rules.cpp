@@ -7,6 +7,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/counter_values.h"
+#include "accounts/field_names.h"
 #include "accounts/movement_memory.h"
 #include "accounts/movement_words.h"
 #include "accounts/record_changed.h"
@@ -17,6 +18,8 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words.h"
 #include "db/errors.h"
@@ -75,12 +78,6 @@ db::Table& settings()
     return core::Data().i_ayar();
 }
 
-bool settingOn(const char* field)
-{
-    db::Table& s = settings();
-    return s.isActive() && !s.isEmpty() && s.fieldByName(QString::fromLatin1(field)).asBoolean();
-}
-
 void afterInsert(db::Table& t)
 {
     {
@@ -93,7 +90,7 @@ void afterInsert(db::Table& t)
         t.fieldByName("ISLEM").setAsBoolean(true);
         t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
         t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
-        t.fieldByName("LOGICAL1").setAsBoolean(false);
+        t.fieldByName(fields::kCollected).setAsBoolean(false);
     }
     t.fieldByName("HESAP").setAsBoolean(false);
     core::takeOfferedCode(settings(), core::CodeBlock::CH, t.fieldByName("HRKT_KODU"));
@@ -165,7 +162,7 @@ void checkDocumentNumber(db::Table& t)
                    == ui::Answer::Yes) {
             db::Table& d = core::Data().dty_ayar();
             d.edit();
-            db::Field& counter = d.fieldByName("SHORT1");
+            db::Field& counter = d.fieldByName(core::invoice_default_fields::kNoteNumberCounter);
             counter.setAsInteger(counter.asInteger() <= 0 ? 1 : counter.asInteger() + 1);
             d.post();
             t.fieldByName("EVRAKNO").setAsString(QString::number(counter.asInteger()));
@@ -178,7 +175,7 @@ void checkDocumentNumber(db::Table& t)
 void duplicateDocumentHint(db::Table& t)
 {
     const QString number = t.fieldByName("EVRAKNO").asString();
-    if (!settingOn("LOGICAL34") || number.isEmpty())
+    if (!core::invoiceSettings(settings()).repeatedDocumentNumberNotice || number.isEmpty())
         return;
     const bool debit = t.fieldByName("TUTAR_TUR").asBoolean();
     const bool found = scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE COALESCE(TUTAR_TUR, 0) = ? AND EVRAKNO = ? "
@@ -200,7 +197,7 @@ void collection(db::Table& t)
 {
     const QTime now = wholeSeconds(QTime::currentTime());
     db::Field& time = t.fieldByName("TIME1");
-    if (t.fieldByName("LOGICAL1").asBoolean()) {
+    if (t.fieldByName(fields::kCollected).asBoolean()) {
         db::Field& due = t.fieldByName("VADE_TRH");
         if (due.isNull()) {
             due.setAsDate(QDate::currentDate());
@@ -251,9 +248,9 @@ void balanceAmount(db::Table& t)
 
 void words(db::Table& t)
 {
-    db::Field& copy = t.fieldByName("NUMBER4");
+    db::Field& copy = t.fieldByName(fields::kAmountCopy);
     copy.setValue(t.fieldByName("H_TUTAR").value());
-    t.fieldByName("ALPHA10").setAsString(
+    t.fieldByName(fields::kAmountInWords).setAsString(
         amountInWordsText(copy.displayText(), t.fieldByName("H_PARABIRIMI").asString()));
 }
 
@@ -304,7 +301,7 @@ void beforePost(db::Table& t)
     checkRequired(t);
     checkDocumentNumber(t);
     duplicateDocumentHint(t);
-    t.fieldByName(inserting ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+    t.fieldByName(inserting ? fields::kMovementSavedBy : fields::kMovementChangedBy).setAsString(core::loggedInUserName());
     collection(t);
     normaliseAndCopy(t);
     ch_karsilik_tutarini_hesapla(t);
@@ -487,11 +484,11 @@ void installMovementRules(core::TData& data)
     c.beforeDelete = beforeDelete;
     c.afterDelete = afterDelete;
 
-    c.fieldByName("NUMBER4").setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    c.fieldByName(fields::kAmountCopy).setDisplayFormat(QStringLiteral("0.00;-0.00"));
     auto rateCheck = [&c](db::Field&) { ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(c); };
     for (const char* name : {"DOVIZ_SIMGE", "ISL_TRH", "ISL_SAAT"})
-        c.fieldByName(QString::fromLatin1(name)).onChange = rateCheck;
-    c.fieldByName("ALPHA7").onChange = bankNameChanged;
+        c.fieldByName(name).onChange = rateCheck;
+    c.fieldByName(fields::kBankName).onChange = bankNameChanged;
 
     // The transfer reads the movements of its date range while its screen is open.
     data.c_hrkt_wtransfer().setOnFilterRecord(

@@ -3,6 +3,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/depot_names.h"
+#include "accounts/field_names.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -18,21 +19,21 @@ using platform::appState;
 
 bool filled(db::Table& t, const char* field)
 {
-    return !t.fieldByName(QString::fromLatin1(field)).asString().isEmpty();
+    return !t.fieldByName(field).asString().isEmpty();
 }
 
 bool listRow(db::Table& t)
 {
     if (appState().flag(fire_deposu_adi_listesi))
-        return filled(t, "ALPHA3") && t.fieldByName("LOGICAL5").asBoolean();
+        return filled(t, fields::kDepotName) && t.fieldByName(fields::kWasteDepot).asBoolean();
     if (appState().flag(depo_adi_listesi))
-        return filled(t, "ALPHA3") && !t.fieldByName("LOGICAL5").asBoolean();
+        return filled(t, fields::kDepotName) && !t.fieldByName(fields::kWasteDepot).asBoolean();
     if (appState().flag(renk_adi_listesi))
-        return filled(t, "ALPHA2");
+        return filled(t, fields::kColourName);
     if (appState().flag(beden_adi_listesi))
-        return filled(t, "ALPHA1");
+        return filled(t, fields::kSizeName);
     if (appState().flag(banka_adi_listesi))
-        return filled(t, "ALPHA4");
+        return filled(t, fields::kBankListName);
     return filled(t, "GRUPADI");
 }
 
@@ -40,7 +41,7 @@ const QString kPrefixList = QStringLiteral("\"F-\" , \"FR-\" , \"FİRE\" , \"Fir
 
 void beforePost(db::Table& t)
 {
-    const QString depot = t.fieldByName("ALPHA3").asString();
+    const QString depot = t.fieldByName(fields::kDepotName).asString();
     if (appState().flag(fire_deposu_adi_listesi)) {
         if (!fire_deposu_mu(depot))
             refuse(QStringLiteral("Uyarı"),
@@ -71,8 +72,8 @@ void installNameListRules(core::TData& data)
     g.beforeEdit = [](db::Table&) { requireListRight("C_D"); };
     g.afterInsert = [](db::Table& t) {
         if (appState().flag(fire_deposu_adi_listesi)) {
-            t.fieldByName("ALPHA3").setAsString(QStringLiteral("FR-"));
-            t.fieldByName("LOGICAL5").setAsBoolean(true);
+            t.fieldByName(fields::kDepotName).setAsString(QStringLiteral("FR-"));
+            t.fieldByName(fields::kWasteDepot).setAsBoolean(true);
         }
     };
     g.beforePost = beforePost;
@@ -85,8 +86,9 @@ void installNameListRules(core::TData& data)
             throw db::Abort();
     };
     g.setOnFilterRecord(listRow,
-                        {QStringLiteral("GRUPADI"), QStringLiteral("ALPHA1"), QStringLiteral("ALPHA2"),
-                         QStringLiteral("ALPHA3"), QStringLiteral("ALPHA4"), QStringLiteral("LOGICAL5")});
+                        {QStringLiteral("GRUPADI"), QLatin1String(fields::kSizeName), QLatin1String(fields::kColourName),
+                         QLatin1String(fields::kDepotName), QLatin1String(fields::kBankListName),
+                         QLatin1String(fields::kWasteDepot)});
 }
 
 } // namespace accounts

@@ -8,6 +8,7 @@
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/state_words_file.h"
 #include "core/startup/globals.h"
 #include "core/startup/startup.h"
@@ -37,11 +38,11 @@ void applyCompanySettingsToView(TData& data, const ChooserEnvironment& environme
         return;
     MenuPictures pictures;
     pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
-    pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+    pictures.smallPicture = appearanceSettings(settings).sidePicture;
     pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
     pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
     environment.view->applyMenuPictures(pictures);
-    environment.view->setQuickBarShown(settings.fieldByName("LOGICAL11").asBoolean());
+    environment.view->setQuickBarShown(appearanceSettings(settings).quickAccessBar);
 }
 
 } // namespace
@@ -95,7 +96,7 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
 
     db::Table& settings = data.i_ayar();
     const bool symbolsMissing = !hasRow(settings) || settings.fieldByName("KPBSIMGE").asString().isEmpty()
-        || settings.fieldByName("ALPHA5").asString().isEmpty();
+        || settings.fieldByName(company_fields::kSmallCurrencySymbol).asString().isEmpty();
     if (symbolsMissing && environment.companySettings) {
         platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
         environment.companySettings();

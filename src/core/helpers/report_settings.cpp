@@ -1,6 +1,7 @@
 #include "core/helpers/report_settings.h"
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
@@ -8,21 +9,12 @@
 
 namespace core {
 
-namespace {
-
-bool companyFlag(TData& data, const char* field)
-{
-    db::Table& settings = data.i_ayar();
-    return settings.isActive() && !settings.isEmpty() && settings.fieldByName(QLatin1String(field)).asBoolean();
-}
-
-} // namespace
-
 ui::ReportScreen::Options reportScreenOptions(TData& data)
 {
     ui::ReportScreen::Options options;
-    options.maximised = companyFlag(data, "LOGICAL10");
-    options.openEmpty = companyFlag(data, "LOGICAL12");
+    const AppearanceSettings appearance = appearanceSettings(data.i_ayar());
+    options.maximised = appearance.reportsMaximised;
+    options.openEmpty = appearance.reportsOpenEmpty;
     return options;
 }
 

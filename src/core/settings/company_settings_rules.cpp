@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/settings/auto_code.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -47,7 +48,8 @@ bool decimalsOutOfRange(const db::Field& f)
 
 void afterInsert(db::Table& t)
 {
-    for (const char* name : {"LOGICAL11", "LOGICAL14", "LOGICAL10", "LOGICAL4"})
+    for (const char* name : {company_fields::kQuickAccessBar, company_fields::kGuideChecked,
+                              company_fields::kReportsMaximised, company_fields::kMainFormMaximised})
         t.fieldByName(name).setAsBoolean(true);
     for (CodeBlock block : {CodeBlock::S, CodeBlock::C, CodeBlock::F, CodeBlock::T}) {
         const CodeBlockFields& f = codeBlockFields(block);
@@ -59,7 +61,7 @@ void afterInsert(db::Table& t)
         t.fieldByName(f.nextNumber).setAsFloat(1);
         t.fieldByName(f.width).setAsFloat(5);
     }
-    t.fieldByName("LOGICAL6").setAsBoolean(true);
+    t.fieldByName(company_fields::kDecimalQuantities).setAsBoolean(true);
 }
 
 void afterOpen(db::Table& t)
@@ -68,8 +70,8 @@ void afterOpen(db::Table& t)
         t.insert();
         t.fieldByName("FOTO/LOGO_TRANSPARENT").setAsBoolean(false);
         t.fieldByName("FOTO/LOGO_ORTALA_UZAT").setAsBoolean(false);
-        t.fieldByName("NUMBER12").setAsFloat(2);
-        t.fieldByName("NUMBER13").setAsFloat(2);
+        t.fieldByName(company_fields::kOwnDecimals).setAsFloat(2);
+        t.fieldByName(company_fields::kForeignDecimals).setAsFloat(2);
         t.post();
     }
     refreshCurrencySymbol(t);
@@ -88,7 +90,7 @@ void beforePost(db::Table& t)
             db::abort();
         }
     }
-    db::Field& divisor = t.fieldByName("NUMBER11");
+    db::Field& divisor = t.fieldByName(company_fields::kQuantityDivisor);
     if (divisor.isNull() || divisor.asFloat() == 0)
         divisor.setAsFloat(1);
 }
@@ -101,13 +103,13 @@ std::optional<SettingsRefusal> currencySettingsRefusal(const db::Table& t)
     if (t.fieldByName("KPBSIMGE").asString().isEmpty())
         return SettingsRefusal{QStringLiteral("KPBSIMGE"),
                                QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")};
-    if (t.fieldByName("ALPHA5").asString().isEmpty())
-        return SettingsRefusal{QStringLiteral("ALPHA5"),
+    if (t.fieldByName(company_fields::kSmallCurrencySymbol).asString().isEmpty())
+        return SettingsRefusal{QLatin1String(company_fields::kSmallCurrencySymbol),
                                QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmediniz!")};
-    if (decimalsOutOfRange(t.fieldByName("NUMBER12")))
-        return SettingsRefusal{QStringLiteral("NUMBER12"), decimals};
-    if (decimalsOutOfRange(t.fieldByName("NUMBER13")))
-        return SettingsRefusal{QStringLiteral("NUMBER13"), decimals};
+    if (decimalsOutOfRange(t.fieldByName(company_fields::kOwnDecimals)))
+        return SettingsRefusal{QLatin1String(company_fields::kOwnDecimals), decimals};
+    if (decimalsOutOfRange(t.fieldByName(company_fields::kForeignDecimals)))
+        return SettingsRefusal{QLatin1String(company_fields::kForeignDecimals), decimals};
     return std::nullopt;
 }
 

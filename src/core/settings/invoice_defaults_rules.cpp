@@ -1,5 +1,6 @@
 #include "core/settings/invoice_defaults_rules.h"
 
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -15,17 +16,25 @@ std::function<void(db::Table&)>& screenCheck()
     return check;
 }
 
-constexpr InvoiceDefaultsFields kSales{"LOGICAL9", "NUMBER1",  "ALPHA1", "ALPHA3",   "LOGICAL1", "LOGICAL7",
-                                       "NUMBER3",  "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
-constexpr InvoiceDefaultsFields kPurchase{"LOGICAL10", "NUMBER2",  "ALPHA2", "ALPHA4",   "LOGICAL2", "LOGICAL8",
-                                          "NUMBER4",   "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
+namespace fields = invoice_default_fields;
+
+constexpr InvoiceDefaultsFields kSales{fields::kSalesOn,           fields::kSalesAccount,         fields::kSalesState,
+                                       fields::kSalesVat,          fields::kSalesWaybillDate,     fields::kSalesDueDate,
+                                       fields::kSalesDueDays,      fields::kSalesCurrencyPricing, fields::kSalesCurrency,
+                                       fields::kSalesAccountCurrency, fields::kSalesOpenNew};
+constexpr InvoiceDefaultsFields kPurchase{fields::kPurchaseOn,           fields::kPurchaseAccount,
+                                          fields::kPurchaseState,        fields::kPurchaseVat,
+                                          fields::kPurchaseWaybillDate,  fields::kPurchaseDueDate,
+                                          fields::kPurchaseDueDays,      fields::kPurchaseCurrencyPricing,
+                                          fields::kPurchaseCurrency,     fields::kPurchaseAccountCurrency,
+                                          fields::kPurchaseOpenNew};
 
 void dtyAyarAfterOpen(db::Table& t)
 {
     if (!t.isEmpty())
         return;
     t.insert();
-    for (const char* name : {"LOGICAL9", "LOGICAL10", "LOGICAL11", "LOGICAL12"})
+    for (const char* name : {fields::kSalesOn, fields::kPurchaseOn, fields::kSalesOpenNew, fields::kPurchaseOpenNew})
         t.fieldByName(name).setAsBoolean(true);
     t.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(1);
     t.fieldByName("S_BUL_DEFAULTINDEXI").setAsInteger(1);
@@ -36,8 +45,8 @@ void dtyAyarBeforePost(db::Table& t)
 {
     if (platform::appState().flag(fatura_varsayilanlari_acik) && screenCheck())
         screenCheck()(t);
-    if (t.fieldByName("SHORT1").isNull())
-        t.fieldByName("SHORT1").setAsInteger(1);
+    if (t.fieldByName(fields::kNoteNumberCounter).isNull())
+        t.fieldByName(fields::kNoteNumberCounter).setAsInteger(1);
 }
 
 } // namespace

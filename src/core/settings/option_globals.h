@@ -32,24 +32,7 @@ KV_VALUE(QString, ozelkodu_basligi);
 KV_VALUE(QString, birim2_miktari_basligi);
 KV_VALUE(QString, birim2_basligi);
 
-// Switches of `prg_ayar`, by their field names.
-KV_FLAG(prg_LOGICAL1); // last price of the account
-KV_FLAG(prg_LOGICAL2); // last price when pasting
-KV_FLAG(prg_LOGICAL3);
-KV_FLAG(prg_LOGICAL4); // next invoice number automatic
-KV_FLAG(prg_LOGICAL5); // next waybill number automatic
-KV_FLAG(prg_LOGICAL6); // batch invoice accounted
-KV_FLAG(prg_LOGICAL7); // batch records accounted
-KV_FLAG(prg_LOGICAL8); // average purchase price
-KV_FLAG(prg_LOGICAL62);
-KV_FLAG(prg_LOGICAL63);
-KV_FLAG(prg_LOGICAL64);
-KV_FLAG(prg_LOGICAL65);
-KV_FLAG(prg_LOGICAL66);
-KV_FLAG(prg_LOGICAL67);
-KV_FLAG(prg_LOGICAL68);
-KV_FLAG(prg_LOGICAL69);
-KV_FLAG(prg_LOGICAL70);
+// The switches of `prg_ayar` are one typed value: program_options.h.
 
 // Remembered choices of the batch-invoice screen.
 KV_VALUE(int, toplu_fatura_gruplama);       // INTEGER1

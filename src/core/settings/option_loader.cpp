@@ -6,6 +6,7 @@
 #include "core/data/data_modules.h"
 #include "core/settings/decimal_formats.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/table.h"
 
 namespace core {
@@ -27,21 +28,54 @@ int decimalsOrTwo(qint64 value)
 const platform::Slot<QString> kCaptions[] = {depono_basligi,         partino_basligi, renk_basligi,
                                              renkkodu_basligi,       bedenno_basligi, ozelkodu_basligi,
                                              birim2_miktari_basligi, birim2_basligi};
-const char* const kCaptionFields[] = {"ALPHA5", "ALPHA6",  "ALPHA7",  "ALPHA8",
-                                      "ALPHA9", "ALPHA10", "ALPHA11", "ALPHA12"};
+namespace fields = program_option_fields;
 
-const platform::Flag kScreenSwitches[] = {prg_LOGICAL62, prg_LOGICAL63, prg_LOGICAL64, prg_LOGICAL65,
-                                          prg_LOGICAL66, prg_LOGICAL67, prg_LOGICAL68, prg_LOGICAL69};
-const char* const kScreenSwitchFields[] = {"LOGICAL62", "LOGICAL63", "LOGICAL64", "LOGICAL65",
-                                           "LOGICAL66", "LOGICAL67", "LOGICAL68", "LOGICAL69"};
+const char* const kCaptionFields[] = {fields::kDepotCaption,          fields::kBatchCaption,
+                                      fields::kColourCaption,         fields::kColourCodeCaption,
+                                      fields::kSizeCaption,           fields::kSpecialCodeCaption,
+                                      fields::kSecondQuantityCaption, fields::kSecondUnitCaption};
+
+struct SwitchField {
+    bool ProgramSwitches::*member;
+    const char* field;
+};
+
+// The switches the settings screen shows (copied also when its close posted nothing).
+const SwitchField kScreenSwitches[] = {{&ProgramSwitches::productionKeepsCardPrice, fields::kProductionKeepsCardPrice},
+                                       {&ProgramSwitches::subcontractInCurrency, fields::kSubcontractInCurrency},
+                                       {&ProgramSwitches::keepEmptyVariants, fields::kKeepEmptyVariants},
+                                       {&ProgramSwitches::warnVariantShortage, fields::kWarnVariantShortage},
+                                       {&ProgramSwitches::warnMissingVariants, fields::kWarnMissingVariants},
+                                       {&ProgramSwitches::refuseMissingVariants, fields::kRefuseMissingVariants},
+                                       {&ProgramSwitches::showCashShares, fields::kShowCashShares},
+                                       {&ProgramSwitches::grossQuantityToStock, fields::kGrossQuantityToStock}};
+
+// The other switches, copied by the loader only.
+const SwitchField kLoadedSwitches[] = {
+    {&ProgramSwitches::lastAccountPrice, fields::kLastAccountPrice},
+    {&ProgramSwitches::lastAccountPriceOnPaste, fields::kLastAccountPriceOnPaste},
+    {&ProgramSwitches::unusedSwitch, fields::kUnusedSwitch},
+    {&ProgramSwitches::nextInvoiceNumberAutomatic, fields::kNextInvoiceNumberAutomatic},
+    {&ProgramSwitches::nextWaybillNumberAutomatic, fields::kNextWaybillNumberAutomatic},
+    {&ProgramSwitches::batchMarksInvoice, fields::kBatchMarksInvoice},
+    {&ProgramSwitches::batchMarksRecords, fields::kBatchMarksRecords},
+    {&ProgramSwitches::averagePurchasePrice, fields::kAveragePurchasePrice},
+    {&ProgramSwitches::showVariantsAutomatically, fields::kShowVariantsAutomatically}};
+
+void copySwitches(const db::Table& t, ProgramSwitches& switches, const SwitchField* begin, const SwitchField* end)
+{
+    for (const SwitchField* s = begin; s != end; ++s)
+        switches.*(s->member) = t.fieldByName(s->field).asBoolean();
+}
 
 void copyCaptionsAndScreenSwitches(const db::Table& t)
 {
     platform::AppState& state = platform::appState();
     for (size_t i = 0; i < std::size(kCaptions); ++i)
         state.setValue(kCaptions[i], t.fieldByName(kCaptionFields[i]).asString());
-    for (size_t i = 0; i < std::size(kScreenSwitches); ++i)
-        state.setFlag(kScreenSwitches[i], t.fieldByName(kScreenSwitchFields[i]).asBoolean());
+    ProgramSwitches switches = programSwitches();
+    copySwitches(t, switches, std::begin(kScreenSwitches), std::end(kScreenSwitches));
+    setProgramSwitches(switches);
 }
 
 } // namespace
@@ -53,27 +87,24 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2)
         t.open();
     platform::AppState& state = platform::appState();
 
-    state.setValue(toplu_fatura_tarih1, t.fieldByName("DATE1").asDate());
-    state.setValue(toplu_fatura_tarih2, t.fieldByName("DATE2").asDate());
-    state.setValue(toplu_fatura_muhasebe, t.fieldByName("ALPHA15").asString());
-    state.setValue(toplu_fatura_hesap, t.fieldByName("ALPHA16").asString());
-    state.setValue(toplu_fatura_yeni_hesap, t.fieldByName("ALPHA17").asString());
-    state.setValue(toplu_fatura_gruplama, int(t.fieldByName("INTEGER1").asInteger()));
-    const std::pair<platform::Flag, const char*> switches[] = {
-        {prg_LOGICAL1, "LOGICAL1"}, {prg_LOGICAL2, "LOGICAL2"}, {prg_LOGICAL3, "LOGICAL3"},
-        {prg_LOGICAL4, "LOGICAL4"}, {prg_LOGICAL5, "LOGICAL5"}, {prg_LOGICAL6, "LOGICAL6"},
-        {prg_LOGICAL7, "LOGICAL7"}, {prg_LOGICAL8, "LOGICAL8"}, {prg_LOGICAL70, "LOGICAL70"}};
-    for (const auto& [flag, name] : switches)
-        state.setFlag(flag, t.fieldByName(name).asBoolean());
+    state.setValue(toplu_fatura_tarih1, t.fieldByName(fields::kBatchFrom).asDate());
+    state.setValue(toplu_fatura_tarih2, t.fieldByName(fields::kBatchTo).asDate());
+    state.setValue(toplu_fatura_muhasebe, t.fieldByName(fields::kBatchAccounted).asString());
+    state.setValue(toplu_fatura_hesap, t.fieldByName(fields::kBatchStateFilter).asString());
+    state.setValue(toplu_fatura_yeni_hesap, t.fieldByName(fields::kBatchNewState).asString());
+    state.setValue(toplu_fatura_gruplama, int(t.fieldByName(fields::kBatchGrouping).asInteger()));
+    ProgramSwitches switches = programSwitches();
+    copySwitches(t, switches, std::begin(kLoadedSwitches), std::end(kLoadedSwitches));
+    setProgramSwitches(switches);
     copyCaptionsAndScreenSwitches(t);
 
-    const std::optional<qint64> quantity = optionalInteger(t.fieldByName("INTEGER9"));
+    const std::optional<qint64> quantity = optionalInteger(t.fieldByName(fields::kQuantityDecimals));
     state.setValue(miktar_ondalik, quantity ? decimalsOrTwo(*quantity) : 2);
-    const std::optional<qint64> second = optionalInteger(t.fieldByName("INTEGER3"));
+    const std::optional<qint64> second = optionalInteger(t.fieldByName(fields::kSecondUnitDecimals));
     state.setValue(birim2_miktar_ondalik, second ? decimalsOrTwo(*second) : 0);
 
-    const QString separator = t.fieldByName("ALPHA2").asString();
-    std::optional<qint64> excelDecimals = optionalInteger(t.fieldByName("INTEGER10"));
+    const QString separator = t.fieldByName(fields::kSpreadsheetSeparator).asString();
+    std::optional<qint64> excelDecimals = optionalInteger(t.fieldByName(fields::kSpreadsheetDecimals));
     if (excelDecimals && *excelDecimals < 0)
         excelDecimals = 0;
     state.setValue(excel_ondalik_ayraci, separator);
@@ -93,8 +124,8 @@ void copyOpenProgramOptionsAndClose(db::Table& t)
 {
     copyCaptionsAndScreenSwitches(t);
     platform::AppState& state = platform::appState();
-    const qint64 quantity = t.fieldByName("INTEGER9").asInteger();
-    const qint64 second = t.fieldByName("INTEGER3").asInteger();
+    const qint64 quantity = t.fieldByName(fields::kQuantityDecimals).asInteger();
+    const qint64 second = t.fieldByName(fields::kSecondUnitDecimals).asInteger();
     state.setValue(miktar_ondalik, decimalsOrTwo(quantity));
     state.setValue(birim2_miktar_ondalik, decimalsOrTwo(second));
     t.close();

@@ -1,5 +1,6 @@
 #include "core/settings/program_settings_rules.h"
 
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/users/typed_password.h"
 #include "db/errors.h"
@@ -91,10 +92,12 @@ void gAyarBeforePost(db::Table& t)
         if (t.fieldByName("YAZICI_SOLBOSLUK").isNull())
             refuse("YAZICI_SOLBOSLUK", QStringLiteral("Yazıcı Sol Boşluk Değerini Girmediniz!"));
     }
-    for (const char* margin : {"NUMBER1", "NUMBER2"})
+    for (const char* margin : {general_setting_fields::kDesignTopMargin, general_setting_fields::kDesignLeftMargin})
         if (t.fieldByName(margin).isNull())
             t.fieldByName(margin).setAsFloat(10);
-    const std::pair<const char*, const char*> defaults[] = {{"ALPHA5", "A4"}, {"ALPHA3", "Dikey"}, {"ALPHA6", "Auto"}};
+    const std::pair<const char*, const char*> defaults[] = {{general_setting_fields::kPaperSize, "A4"},
+                                                            {general_setting_fields::kOrientation, "Dikey"},
+                                                            {general_setting_fields::kOutputBin, "Auto"}};
     for (const auto& [name, text] : defaults)
         if (empty(t, name))
             t.fieldByName(name).setAsString(QString::fromUtf8(text));
@@ -109,21 +112,30 @@ void gAyarAfterPost(db::Table& t)
 
 void prgAyarAfterInsert(db::Table& t)
 {
-    const std::pair<const char*, bool> switches[] = {{"LOGICAL70", true},  {"LOGICAL62", false}, {"LOGICAL63", false},
-                                                     {"LOGICAL64", true},  {"LOGICAL65", false}, {"LOGICAL66", false},
-                                                     {"LOGICAL67", false}, {"LOGICAL68", true},  {"LOGICAL69", true}};
+    namespace fields = program_option_fields;
+    const std::pair<const char*, bool> switches[] = {
+        {fields::kShowVariantsAutomatically, true}, {fields::kProductionKeepsCardPrice, false},
+        {fields::kSubcontractInCurrency, false},    {fields::kKeepEmptyVariants, true},
+        {fields::kWarnVariantShortage, false},      {fields::kWarnMissingVariants, false},
+        {fields::kRefuseMissingVariants, false},    {fields::kShowCashShares, true},
+        {fields::kGrossQuantityToStock, true}};
     for (const auto& [name, on] : switches)
         t.fieldByName(name).setAsBoolean(on);
-    t.fieldByName("INTEGER9").setAsInteger(2);
-    t.fieldByName("INTEGER3").setAsInteger(2);
+    t.fieldByName(program_option_fields::kQuantityDecimals).setAsInteger(2);
+    t.fieldByName(program_option_fields::kSecondUnitDecimals).setAsInteger(2);
     const std::pair<const char*, const char*> captions[] = {
-        {"ALPHA5", "Depo No"},          {"ALPHA6", "Parti No"}, {"ALPHA7", "Renk"},
-        {"ALPHA8", "Renk Kodu"},        {"ALPHA9", "Beden No"}, {"ALPHA10", "Özel Kodu"},
-        {"ALPHA11", "2.Birim Miktarı"}, {"ALPHA12", "2.Birimi"}};
+        {fields::kDepotCaption, "Depo No"},
+        {fields::kBatchCaption, "Parti No"},
+        {fields::kColourCaption, "Renk"},
+        {fields::kColourCodeCaption, "Renk Kodu"},
+        {fields::kSizeCaption, "Beden No"},
+        {fields::kSpecialCodeCaption, "Özel Kodu"},
+        {fields::kSecondQuantityCaption, "2.Birim Miktarı"},
+        {fields::kSecondUnitCaption, "2.Birimi"}};
     for (const auto& [name, caption] : captions)
         t.fieldByName(name).setAsString(QString::fromUtf8(caption));
-    t.fieldByName("ALPHA2").setAsString(QStringLiteral(","));
-    t.fieldByName("INTEGER10").setAsInteger(2);
+    t.fieldByName(fields::kSpreadsheetSeparator).setAsString(QStringLiteral(","));
+    t.fieldByName(fields::kSpreadsheetDecimals).setAsInteger(2);
 }
 
 void prgAyarAfterOpen(db::Table& t)
@@ -131,8 +143,8 @@ void prgAyarAfterOpen(db::Table& t)
     if (!t.isEmpty())
         return;
     t.insert();
-    t.fieldByName("INTEGER9").setAsInteger(2);
-    t.fieldByName("INTEGER3").setAsInteger(2);
+    t.fieldByName(program_option_fields::kQuantityDecimals).setAsInteger(2);
+    t.fieldByName(program_option_fields::kSecondUnitDecimals).setAsInteger(2);
     t.post();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_global.h"
@@ -41,10 +42,10 @@ void fatstate_ini_oku(TData& data)
     const QStringList combo = words.comboWords();
     platform::appState().setValue(hesap_combo_kelimeleri, combo);
     db::Table& defaults = data.dty_ayar();
-    clearStaleDefaultWord(defaults, "ALPHA1", combo,
+    clearStaleDefaultWord(defaults, invoice_default_fields::kSalesState, combo,
                           QStringLiteral("İşyeri Ayarları > Fatura Ayarları > Varsayılan Ayarlarda> Satış "
                                          "Faturası, Hesap alanı seçimini yapmalısınız."));
-    clearStaleDefaultWord(defaults, "ALPHA2", combo,
+    clearStaleDefaultWord(defaults, invoice_default_fields::kPurchaseState, combo,
                           QStringLiteral("İşyeri Ayarları > Fatura Ayarları > Varsayılan Ayarlarda> Alış "
                                          "Faturası, Hesap alanı seçimini yapmalısınız."));
 }

@@ -26,6 +26,7 @@
 #include "db/errors.h"
 #include "db/user_text.h"
 #include "core/helpers/maker_contact.h"
+#include "core/settings/company_settings.h"
 #include "platform/write_access.h"
 #include "ui/messages.h"
 
@@ -223,7 +224,7 @@ ShowEnd Startup::showSteps()
     if (hasRow(settings)) {
         MenuPictures pictures;
         pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
-        pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+        pictures.smallPicture = appearanceSettings(settings).sidePicture;
         pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
         pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
         if (!pictures.bigPicture.isEmpty() || !pictures.smallPicture.isEmpty())
@@ -231,7 +232,7 @@ ShowEnd Startup::showSteps()
     }
     fatstate_ini_yaz();
     fatstate_ini_oku(data);
-    view_.setQuickBarShown(hasRow(settings) && settings.fieldByName("LOGICAL11").asBoolean());
+    view_.setQuickBarShown(appearanceSettings(settings).quickAccessBar);
     view_.showFooter(footerLine());
     if (services_.lockMenus)
         services_.lockMenus();
@@ -402,7 +403,7 @@ void Startup::activationSteps()
     const bool loginAtStart = data.g_ayar().fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
     if (!loginAtStart && services_.dailyRatePrompt)
         services_.dailyRatePrompt();
-    if (hasRow(data.i_ayar()) && data.i_ayar().fieldByName("LOGICAL4").asBoolean())
+    if (appearanceSettings(data.i_ayar()).mainFormMaximised)
         view_.maximise();
     if (!view_.userLoggedIn() && loginAtStart && services_.login) {
         try {
@@ -469,7 +470,7 @@ void Startup::seedDefaultCodeLists()
 {
     TData& data = Data();
     db::Table& settings = data.i_ayar();
-    if (hasRow(settings) && settings.fieldByName("LOGICAL35").asBoolean())
+    if (appearanceSettings(settings).defaultsSeeded)
         return;
     try {
         varsayilan_birimleri_ekle(data);
@@ -479,7 +480,7 @@ void Startup::seedDefaultCodeLists()
     }
     if (!settings.isEditing())
         settings.edit();
-    settings.fieldByName("LOGICAL35").setAsBoolean(true);
+    settings.fieldByName(company_fields::kDefaultsSeeded).setAsBoolean(true);
     settings.post();
 }
 

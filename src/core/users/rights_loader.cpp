@@ -5,6 +5,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
+#include "core/settings/program_options.h"
 #include "core/users/users_globals.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -21,7 +22,7 @@ bool hasRow(db::Table& t)
 bool settingOn(TData& data, const char* name)
 {
     db::Table& g = data.g_ayar();
-    return hasRow(g) && g.fieldByName(QString::fromLatin1(name)).asBoolean();
+    return hasRow(g) && g.fieldByName(name).asBoolean();
 }
 
 bool loadedRight(const QString& right)
@@ -90,9 +91,9 @@ void loadRightsOfLoggedInUser(TData& data)
 {
     platform::AppState& state = platform::appState();
     const bool loginOn = settingOn(data, "ACILISTA_SIFRELEMEAKTIF");
-    const bool active = loginOn && settingOn(data, "LOGICAL1");
+    const bool active = loginOn && settingOn(data, general_setting_fields::kRightsOn);
     state.setFlag(yetki_sistemi_aktif, active);
-    state.setFlag(kullanici_islemleri_gorunsun, loginOn && settingOn(data, "LOGICAL2"));
+    state.setFlag(kullanici_islemleri_gorunsun, loginOn && settingOn(data, general_setting_fields::kShowRecordUsers));
 
     QStringList denied;
     const QString name = loggedInUserName();

@@ -14,6 +14,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -398,7 +399,7 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
 
 void Tf_toplu_yazdir_F::toplu_irsaliye_varsa_muhasebelensin_mi()
 {
-    if (appState().flag(core::prg_LOGICAL7) && matched_ > 0) {
+    if (core::programSwitches().batchMarksRecords && matched_ > 0) {
         markBatchDocuments(data_.fatura().database(), lastCondition_);
         db::Table& headers = data_.fatura();
         if (headers.isActive() && !headers.isEditing())

@@ -31,7 +31,9 @@
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -1152,11 +1154,11 @@ void InvoiceScreen::pickStock()
         focusQuantity();
         return;
     }
-    const bool serial = companyOn(data_, "LOGICAL5");
+    const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry;
     bool picked = false;
     do {
         db::Table& lines = data_.fh_tmp();
-        if (sales() && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67)) && lines.isEditing())
+        if (sales() && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants) && lines.isEditing())
             lines.post();
         stogu_faturaya_ekle(data_, sales());
         if (!state.flag(stock::stok_secildi))
@@ -1184,7 +1186,7 @@ void InvoiceScreen::pickStock()
             for (const auto& [field, value] : variant)
                 line.fieldByName(QLatin1String(field)).setAsString(state.value(value));
         }
-    } else if (picked && state.flag(core::prg_LOGICAL70) && hooks_.variantDetails && locateLineStock()
+    } else if (picked && core::programSwitches().showVariantsAutomatically && hooks_.variantDetails && locateLineStock()
                && !data_.sh_bky().isEmpty()) {
         // "Miktar Alt Gruplarını Otomatik Görüntüle": the picked stock's variants, for the line.
         hooks_.variantDetails();
@@ -1459,7 +1461,7 @@ void InvoiceScreen::footerDiscountView()
 void InvoiceScreen::withholdingView()
 {
     const bool ticked = editor_.header().isActive() && editor_.header().fieldByName("LOGICAL2").asBoolean();
-    const bool offered = companyOn(data_, "LOGICAL15");
+    const bool offered = core::invoiceSettings(data_.i_ayar()).vatWithholding;
     const bool shown = footerShowsTotals();
     if (QWidget* box = control(QStringLiteral("LOGICAL2")))
         box->setVisible(shown && (offered || ticked));
@@ -1567,10 +1569,10 @@ void InvoiceScreen::variantTitles()
             if (f == QLatin1String(field) && !title.isEmpty())
                 grid_->setColumnTitle(i, title);
         if (f == QLatin1String("NUMBER5"))
-            grid_->setColumnVisible(i, state.flag(core::prg_LOGICAL68));
+            grid_->setColumnVisible(i, core::programSwitches().showCashShares);
     }
     if (QWidget* cash = control(QStringLiteral("Panel_nakit_yuzde")))
-        cash->setVisible(state.flag(core::prg_LOGICAL68) && footerShowsTotals());
+        cash->setVisible(core::programSwitches().showCashShares && footerShowsTotals());
 }
 
 // ---- hooks of the rules -------------------------------------------------------------------------------

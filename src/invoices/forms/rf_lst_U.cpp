@@ -12,6 +12,7 @@
 #include "core/helpers/currency_caption.h"
 #include "core/helpers/report_settings.h"
 #include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
@@ -279,7 +280,7 @@ void Trf_lst_F::alt_toplami_hesapla()
 void Trf_lst_F::applySubtotalLayout()
 {
     ui::DbGrid* g = subtotalGrid();
-    const bool parts = platform::appState().flag(core::prg_LOGICAL68);
+    const bool parts = core::programSwitches().showCashShares;
     const bool own = subtotalsInOwnCurrency();
     // Columns 1..8: the two counter-values (3, 4) only as recorded, cash and deferred (7, 8) by option.
     const bool shown[9] = {true, true, true, !own, !own, true, true, parts, parts};

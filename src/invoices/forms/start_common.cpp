@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
@@ -21,8 +22,9 @@ void readStartInputs(core::TData& data, StartInputs& in)
     in.inBuffers = data.source(QStringLiteral("fatura_S")).dataSet() == &data.f_tmp();
     in.automaticTransfer = in.sales && (state.flag(core::transfer_ekrani_acik) || isSet(ocart_siparis_modu));
     in.invoiceToShow = state.value(gosterilecek_fatno);
-    in.ownSettings = defaultsOn(data, in.sales ? "LOGICAL9" : "LOGICAL10");
-    in.newFromMenu = defaultsOn(data, in.sales ? "LOGICAL11" : "LOGICAL12");
+    const core::InvoiceSideDefaults defaults = core::invoiceSideDefaults(data.dty_ayar(), in.sales);
+    in.ownSettings = defaults.on;
+    in.newFromMenu = defaults.openNew;
 }
 
 void showRequestedInvoice(core::TData& data)

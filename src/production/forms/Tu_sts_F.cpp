@@ -23,6 +23,9 @@
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "core/helpers/empty_new_document.h"
+#include "core/settings/company_settings.h"
+#include "core/settings/invoice_side_defaults.h"
+#include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "documents/forms/barcode_panel.h"
@@ -690,7 +693,8 @@ void Tu_sts_F::prepareOnShow()
     if (!editing()) {
         if (uretim.isEmpty())
             startEditing(true);
-        else if (handedOver <= 0 && defaultsOn(data_, "LOGICAL9") && defaultsOn(data_, "LOGICAL11"))
+        else if (const core::InvoiceSideDefaults sales = core::invoiceSideDefaults(data_.dty_ayar(), core::InvoiceSide::Sales);
+                 handedOver <= 0 && sales.on && sales.openNew)
             startEditing(true);
         else
             uretim.last();
@@ -869,7 +873,7 @@ void Tu_sts_F::pickProduct()
     if (hooks_.stockFinder()) {
         const double stokno = data_.stok_2().fieldByName("AUTO_STOKNO").asFloat();
         uretilecek_stogu_ata(data_, stokno);
-        if (appState().flag(core::prg_LOGICAL70) && hasVariantRows(stokno))
+        if (core::programSwitches().showVariantsAutomatically && hasVariantRows(stokno))
             pickVariant(true);
     }
     statusBarValues();
@@ -893,7 +897,7 @@ void Tu_sts_F::addParts()
     if (!hooks_.stockFinder || !startEditing(false))
         return;
     const bool replacing = replacing_;
-    const bool serial = companyOn(data_, "LOGICAL5") && !replacing && !scanning_;
+    const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry && !replacing && !scanning_;
     std::optional<double> replaceRow;
     if (replacing && !data_.uh_tmp().isEmpty())
         replaceRow = data_.uh_tmp().fieldByName("AUTO_URHTMPNO").asFloat();
@@ -924,7 +928,7 @@ void Tu_sts_F::addParts()
             for (const auto& [field, value] : variant)
                 row.fieldByName(QLatin1String(field)).setAsString(state.value(value));
         }
-    } else if (added && state.flag(core::prg_LOGICAL70) && editing() && !data_.uh_tmp().isEmpty()
+    } else if (added && core::programSwitches().showVariantsAutomatically && editing() && !data_.uh_tmp().isEmpty()
                && hasVariantRows(data_.uh_tmp().fieldByName("STOKNO").asFloat())) {
         pickVariant(false);
     }

@@ -13,6 +13,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/program_options.h"
 #include "db/table.h"
 #include "stock/card_filters.h"
 #include "stock/finder.h"
@@ -252,7 +253,7 @@ void Ts_bul_F::prepare()
     const bool lineEntry = sales || purchase || production;
     serialPanel_->setVisible(lineEntry);
     automaticVariants_->setVisible(lineEntry);
-    automaticVariants_->setChecked(lineEntry ? s.flag(core::prg_LOGICAL70) : automaticVariants_->isChecked());
+    automaticVariants_->setChecked(lineEntry ? core::programSwitches().showVariantsAutomatically : automaticVariants_->isChecked());
     const bool bound = sales || production;
     boundZero_->setVisible(bound);
     zero_->setVisible(!bound);

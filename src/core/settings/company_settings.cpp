@@ -1,0 +1,54 @@
+#include "core/settings/company_settings.h"
+
+#include "core/settings/settings_row.h"
+
+namespace core {
+
+namespace fields = company_fields;
+
+OwnCurrencySettings ownCurrencySettings(db::Table& i_ayar)
+{
+    OwnCurrencySettings s;
+    s.name = settingText(i_ayar, "KPBADI");
+    s.symbol = settingText(i_ayar, "KPBSIMGE");
+    s.smallSymbol = settingText(i_ayar, fields::kSmallCurrencySymbol);
+    s.ownDecimals = settingNumber(i_ayar, fields::kOwnDecimals);
+    s.foreignDecimals = settingNumber(i_ayar, fields::kForeignDecimals);
+    s.rateChoice = settingText(i_ayar, "FATURADA_DOVIZ_KURU");
+    return s;
+}
+
+InvoiceSettings invoiceSettings(db::Table& i_ayar)
+{
+    InvoiceSettings s;
+    s.nextInvoiceNumber = settingNumber(i_ayar, "F_VERILECEKNO");
+    s.nextWaybillNumber = settingNumber(i_ayar, fields::kNextWaybillNumber);
+    s.standardVat = settingNumber(i_ayar, "F_STANDARTKDV");
+    s.discountIgnoresLineDiscounts = settingOn(i_ayar, fields::kDiscountIgnoresLineDiscounts);
+    s.vatWithholding = settingOn(i_ayar, fields::kVatWithholding);
+    s.profitWithoutVat = settingOn(i_ayar, fields::kProfitWithoutVat);
+    s.purchaseKeepsCardPrice = settingOn(i_ayar, fields::kPurchaseKeepsCardPrice);
+    s.printWithoutPreview = settingOn(i_ayar, fields::kPrintWithoutPreview);
+    s.infoSlipPreview = settingOn(i_ayar, fields::kInfoSlipPreview);
+    s.infoSlipAutoPrint = settingOn(i_ayar, fields::kInfoSlipAutoPrint);
+    s.repeatedDocumentNumberNotice = settingOn(i_ayar, fields::kRepeatedDocumentNumberNotice);
+    s.separateDebitCredit = settingOn(i_ayar, fields::kSeparateDebitCredit);
+    s.smallInstalmentSheet = settingOn(i_ayar, fields::kSmallInstalmentSheet);
+    s.serialEntry = settingOn(i_ayar, fields::kSerialEntry);
+    return s;
+}
+
+AppearanceSettings appearanceSettings(db::Table& i_ayar)
+{
+    AppearanceSettings s;
+    s.mainFormMaximised = settingOn(i_ayar, fields::kMainFormMaximised);
+    s.reportsMaximised = settingOn(i_ayar, fields::kReportsMaximised);
+    s.reportsOpenEmpty = settingOn(i_ayar, fields::kReportsOpenEmpty);
+    s.quickAccessBar = settingOn(i_ayar, fields::kQuickAccessBar);
+    s.guideChecked = settingOn(i_ayar, fields::kGuideChecked);
+    s.defaultsSeeded = settingOn(i_ayar, fields::kDefaultsSeeded);
+    s.sidePicture = settingText(i_ayar, fields::kSidePicture);
+    return s;
+}
+
+} // namespace core
