@@ -1,5 +1,6 @@
 #include "core/settings/invoice_defaults_rules.h"
 
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -34,7 +35,7 @@ void dtyAyarAfterOpen(db::Table& t)
 
 void dtyAyarBeforePost(db::Table& t)
 {
-    if (platform::appState().flag(fatura_varsayilanlari_acik) && screenCheck())
+    if (ruleContext().invoiceDefaults && screenCheck())
         screenCheck()(t);
     if (t.fieldByName("SHORT1").isNull())
         t.fieldByName("SHORT1").setAsInteger(1);
