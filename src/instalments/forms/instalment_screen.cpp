@@ -25,6 +25,7 @@
 #include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
+#include "instalments/rule_context.h"
 #include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "report/output.h"
@@ -106,6 +107,7 @@ InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QW
 {
     setObjectName(sales() ? QStringLiteral("Tt_sts_F") : QStringLiteral("Tt_als_F"));
     setShownFlag(sales() ? taksitli_satis_acik : taksitli_alis_acik);
+    whileShown(sales() ? instalments::ruleContext().salesScreen : instalments::ruleContext().purchaseScreen);
     // The close questions, in order: the plan, the instalment row, the payment row.
     addEditedSource({[this] { return plan().isActive() && plan().isEditing(); },
                      [this] { plan().post(); },
