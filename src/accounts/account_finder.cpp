@@ -2,6 +2,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/finder_text.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "db/turkish.h"
@@ -128,11 +129,11 @@ bool cari_2FilterRecord(db::Table& cari2)
 {
     bool accepted = true;
     const QString phone = appState().value(telefon_arama_metni);
-    if (appState().flag(rc_tlf_F_acik) && !phone.isEmpty())
+    if (ruleContext().phoneBook && !phone.isEmpty())
         accepted = cari2.fieldByName("ISTEL").asString().contains(phone)
             || cari2.fieldByName("CEPTEL").asString().contains(phone)
             || cari2.fieldByName("EVTEL").asString().contains(phone);
-    if (appState().flag(c_bul_F_acik) && appState().flag(c_bul_filtreli)) {
+    if (ruleContext().finder && appState().flag(c_bul_filtreli)) {
         const QString row =
             finderRowText({cari2.fieldByName("CARIKODU").asString(), cari2.fieldByName("ADI").asString(),
                            cari2.fieldByName("SOYADI").asString(), cari2.fieldByName("TICARIUNVANI").asString(),

@@ -15,7 +15,7 @@ namespace accounts {
 using platform::Flag;
 using platform::Slot;
 
-// Screens that are shown (hand-entry checks run only while they are open).
+// Screens that are shown (what the rules need of them is in rule_context.h).
 KV_FLAG(c_hrkt_F_acik);    // account movement screen
 KV_FLAG(c_kart_F_acik);    // account card
 KV_FLAG(c_bky_F_acik);     // balance card
@@ -77,21 +77,16 @@ KV_FLAG(banka_adi_listesi);
 // row of), filled when the row is inserted.
 KV_VALUE(QStringList, bakiye_doviz_secenekleri);
 
-// The balances list is shown, and the currency whose balance it shows beside the own one.
-KV_FLAG(bakiyeler_listesi_acik);
+// The currency whose balance the balances list shows beside the own one.
 KV_VALUE(QString, bakiyeler_listesi_doviz_simgesi);
 
-// The account finder: shown, narrowed to the rows containing its text (cari_arama_metni), and
-// the user's confirmed choice (the current row of cari_2).
-KV_FLAG(c_bul_F_acik);
+// The account finder: narrowed to the rows containing its text (cari_arama_metni), and the
+// user's confirmed choice (the current row of cari_2).
 KV_FLAG(c_bul_filtreli);
 KV_FLAG(cari_bulundu);
 KV_VALUE(QString, cari_arama_metni);
-// The phone book is shown and searches cari_2 for its text in the three phone fields.
-KV_FLAG(rc_tlf_F_acik);
+// The phone book searches cari_2 for this text in the three phone fields.
 KV_VALUE(QString, telefon_arama_metni);
-// The name-list screen is shown.
-KV_FLAG(c_grup_F_acik);
 
 // Requests to the movement screen, set by its openers and served when it shows: a new movement,
 // a new collection (credit) or a new payment (debit) of the current account.

@@ -10,6 +10,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/balance_arithmetic.h"
 #include "accounts/balance_recompute.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/query.h"
@@ -205,7 +206,7 @@ void refreshBalances(const std::vector<double>& carinos, const std::function<voi
 void GrntlenenKaytlardaBakiyeleriGncelle(bool currentOnly, const std::function<void()>& afterRefresh)
 {
     using platform::appState;
-    const bool carryOver = appState().flag(devir_F_acik);
+    const bool carryOver = ruleContext().carryOver;
     if (!carryOver && !currentOnly) {
         const ui::Answer answer = ui::messages().show(
             {QString(),

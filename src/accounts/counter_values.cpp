@@ -2,6 +2,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/movement_memory.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "core/helpers/rate_of_the_moment.h"
@@ -78,7 +79,7 @@ void rateChanged(db::Table& t, bool buying)
         return;
     }
     RememberedMovement& remembered = rememberedMovement();
-    if (platform::appState().flag(c_hrkt_F_acik) && t.isEditing()
+    if (ruleContext().movementForm && t.isEditing()
         && t.fieldByName("DOVIZ_SIMGE").asString() == remembered.symbol)
         (buying ? remembered.buying : remembered.selling) = rate.asFloat();
     if (!platform::appState().flag(karsilik_hesabini_durdur))

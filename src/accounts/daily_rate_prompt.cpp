@@ -2,10 +2,8 @@
 
 #include <QSet>
 
-#include "accounts/account_flags.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
-#include "platform/app_state.h"
 #include "ui/messages.h"
 
 namespace accounts {
@@ -39,7 +37,6 @@ int runDailyRatePrompt(core::TData& data, const QDate& today, const DailyRatePro
     db::Table& cards = data.dvz_brm();
     if (!cards.isActive())
         return 0;
-    platform::AppState& state = platform::appState();
     QSet<double> lost;
     int requests = 0;
     for (;;) {
@@ -58,8 +55,8 @@ int runDailyRatePrompt(core::TData& data, const QDate& today, const DailyRatePro
             lost.insert(taken->key);
             continue;
         }
-        const bool cardShown = state.flag(d_brm_F_acik);
-        const bool rateFormShown = state.flag(d_kur_F_acik);
+        const bool cardShown = steps.cardShown && steps.cardShown();
+        const bool rateFormShown = steps.rateFormShown && steps.rateFormShown();
         if (!cardShown) {
             ++requests;
             if (steps.openCurrencyCard)

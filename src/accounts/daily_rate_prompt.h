@@ -33,6 +33,9 @@ struct DailyRatePromptSteps {
     std::function<void()> openCurrencyCard;
     // The card is shown and its rate form is not: the card's "Yeni Kur Girişi".
     std::function<void()> newRateOnCard;
+    // Whether the currency card and its rate form are shown (asked after each Yes; unset: not shown).
+    std::function<bool()> cardShown;
+    std::function<bool()> rateFormShown;
 };
 
 QString dailyRateQuestion(const DailyRateCurrency& currency);

@@ -2,6 +2,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/movement_memory.h"
+#include "accounts/rule_context.h"
 #include "core/record_guard/general_information.h"
 #include "core/record_guard/record_guard.h"
 #include "core/record_guard/record_guard_state.h"
@@ -37,7 +38,7 @@ void rememberAccountGeneralInformation(const db::Table& card)
 
 void accountRecordChangedCheck(db::Table& card)
 {
-    if (!platform::appState().flag(c_kart_F_acik) || card.state() != db::DataSetState::Edit)
+    if (!ruleContext().cardForm || card.state() != db::DataSetState::Edit)
         return;
     const std::optional<core::RecordChangeTexts> texts = cardMemory().changes(core::kCariKey, card);
     if (!texts)
@@ -47,7 +48,7 @@ void accountRecordChangedCheck(db::Table& card)
 
 void movementRecordChangedCheck(db::Table& t)
 {
-    if (!platform::appState().flag(c_hrkt_F_acik) || t.state() != db::DataSetState::Edit)
+    if (!ruleContext().movementForm || t.state() != db::DataSetState::Edit)
         return;
     const RememberedMovement& r = rememberedMovement();
     const db::Field& direction = t.fieldByName("TUTAR_TUR");

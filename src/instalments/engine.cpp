@@ -12,6 +12,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_recompute.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
@@ -28,6 +29,7 @@
 #include "instalments/field_names.h"
 #include "instalments/fields.h"
 #include "instalments/instalment_flags.h"
+#include "instalments/rule_context.h"
 #include "invoices/invoice_flags.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -279,9 +281,9 @@ public:
         plan.fieldByName("TAKSIT_AY_ARALIGI").setAsFloat(1);
         plan.fieldByName("CARI_FATURA").setAsBoolean(false);
         plan.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
-        if (isSet(taksitli_satis_acik))
+        if (ruleContext().salesScreen)
             plan.fieldByName("TAKSIT_TURU").setAsBoolean(true);
-        else if (isSet(taksitli_alis_acik))
+        else if (ruleContext().purchaseScreen)
             plan.fieldByName("TAKSIT_TURU").setAsBoolean(false);
         core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::T, plan.fieldByName("TAKSITKODU"));
     }
@@ -874,7 +876,7 @@ void Rules::install()
     rows2.beforePost = [](db::Table& t) { t.fieldByName(fields::kPaymentRow).setAsBoolean(false); };
     rows2.fieldByName("ODENEN_TUTAR").onChange = [this, &rows2](db::Field&) { statusRule(rows2, "ODENEN_TUTAR"); };
     data_.t_hrkt3().beforePost = [](db::Table& t) {
-        if (!isSet(accounts::devir_F_acik))
+        if (!accounts::ruleContext().carryOver)
             t.fieldByName(fields::kPaymentRow).setAsBoolean(false);
     };
     data_.t_odeme2().beforePost = [](db::Table& t) { t.fieldByName(fields::kPaymentRow).setAsBoolean(true); };

@@ -29,7 +29,8 @@ KV_FLAG(taksit_odemesi_silme_onayi_sorulmasin);
 // The payment matching is running (its own row writes do not start it again).
 KV_FLAG(odeme_eslestirme_calisiyor);
 
-// The instalment sale and purchase screens are shown; the group editor is shown.
+// The instalment sale and purchase screens are shown (for the screens; the rules read
+// rule_context.h); the group editor is shown.
 KV_FLAG(taksitli_satis_acik);
 KV_FLAG(taksitli_alis_acik);
 KV_FLAG(taksit_grup_ekrani_acik);

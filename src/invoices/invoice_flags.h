@@ -21,8 +21,9 @@ using stock::alis_faturasi_acik;  // purchase invoice screen
 using stock::satis_faturasi_acik; // sales invoice screen
 KV_FLAG(f_grup_F_acik);           // invoice group screen
 KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fields are computed meanwhile)
-// The year-end carry-over is the account rules' flag; the branch / web-shop transfer screen is
-// core::transfer_ekrani_acik, read by every rule.
+// The year-end carry-over screen's flag is the account rules' (the rules read
+// accounts::ruleContext().carryOver); the branch / web-shop transfer screen's is
+// core::transfer_ekrani_acik (the rules read core::ruleContext().branchTransfer).
 using accounts::devir_F_acik;
 
 // Modes set by openers for the whole life of a screen.

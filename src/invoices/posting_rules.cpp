@@ -8,11 +8,13 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/document_movement.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/amount_in_words.h"
 #include "core/rights/rights_table.h"
+#include "core/rule_context.h"
 #include "documents/delete_rule.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
@@ -52,12 +54,12 @@ const QString kOrigin = QStringLiteral("F");
 
 bool carryOver()
 {
-    return isSet(devir_F_acik);
+    return accounts::ruleContext().carryOver;
 }
 
 bool transferOpen()
 {
-    return isSet(core::transfer_ekrani_acik);
+    return core::ruleContext().branchTransfer;
 }
 
 struct NotesState {

@@ -1,5 +1,6 @@
 #include "invoices/record_rules.h"
 
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "core/settings/company_settings.h"
 #include "db/errors.h"
@@ -51,7 +52,7 @@ void installRecordRules(core::TData& data)
     };
     // An open invoice screen follows the header it shows.
     fatura.afterScroll = [](db::Table& t) {
-        if (isSet(devir_F_acik))
+        if (accounts::ruleContext().carryOver)
             return;
         if (InvoiceScreenHooks* s = screenOfKind(t.fieldByName("FAT_TURU").asBoolean())) {
             s->currencyControlsChanged();
@@ -62,7 +63,7 @@ void installRecordRules(core::TData& data)
         }
     };
     fatura.afterCancel = [](db::Table& t) {
-        if (isSet(devir_F_acik))
+        if (accounts::ruleContext().carryOver)
             return;
         if (InvoiceScreenHooks* s = screenOfKind(t.fieldByName("FAT_TURU").asBoolean())) {
             s->returnModeChanged();

@@ -7,6 +7,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/document_movement.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
 #include "documents/delete_rule.h"
@@ -39,7 +40,7 @@ const QString kIslTur = QStringLiteral("Üretim");
 
 bool carryOver()
 {
-    return isSet(devir_F_acik);
+    return accounts::ruleContext().carryOver;
 }
 
 std::vector<qint64> keysOf(const db::Table& view, const QString& sql, const QVariantList& values)

@@ -16,6 +16,7 @@
 #include "stock/permissions.h"
 #include "stock/quantity.h"
 #include "stock/recompute.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -87,7 +88,7 @@ struct NegativeBalance {
 // asked only when the offer is due.
 template <class Row> void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
 {
-    if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
+    if (ruleContext().carryOver || isSet(bakiye_onarimi_suruyor))
         return;
     const bool warn = core::programSwitches().warnVariantShortage || data.stok().fieldByName("EKSIYEDUSME_UYARISI").asBoolean();
     // A remaining quantity that is zero but for rounding is no shortage.
@@ -181,7 +182,7 @@ void installBalanceRules(core::TData& data)
         const Variant oldVariant = std::exchange(memory->editVariant, {});
         if (data.sh_bky2().isActive())
             data.sh_bky2().refreshLater();
-        if (isSet(devir_islemi_acik) || isSet(siparis_miktarlari_yaziliyor))
+        if (ruleContext().carryOver || isSet(siparis_miktarlari_yaziliyor))
             return;
         // A row written by a recompute recomputes nothing: only its removal when all zero.
         if (isSet(alt_miktar_siliniyor)) {
@@ -206,7 +207,7 @@ void installBalanceRules(core::TData& data)
         OuterStockOperation operation(data);
         if (data.sh_bky2().isActive())
             data.sh_bky2().refreshLater();
-        if (isSet(devir_islemi_acik) || isSet(alt_miktar_siliniyor))
+        if (ruleContext().carryOver || isSet(alt_miktar_siliniyor))
             return;
         recomputeVariant(data, memory->deleteStockNo, memory->deleteVariant);
     };

@@ -8,6 +8,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "stock/field_names.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -47,7 +48,7 @@ void checkDuplicate(db::Table& t)
                                           "stokta da aynı barkod kullanılıyor.")
                                .arg(q.fieldByName("N").asInteger())
                                .arg(other);
-    if (!isSet(stok_barkod_formu_acik)) {
+    if (!ruleContext().barcodeForm) {
         // A run of many posts (a bulk tool, an import) tells it once, with its other warnings.
         if (core::RunWarnings* summary = core::RunWarnings::current())
             summary->add(QStringLiteral("Barkod ") + barcode,
@@ -80,7 +81,7 @@ void installBarcodeRules(core::TData& data)
     db::Table& b = data.s_barkod();
     b.beforeInsert = [&data](db::Table&) {
         db::Table& card = data.stok();
-        if (card.state() != db::DataSetState::Insert || !isSet(stok_karti_acik))
+        if (card.state() != db::DataSetState::Insert || !ruleContext().cardForm)
             return;
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Ürüne barkod tanımladan önce, ürün kaydedilmelidir.\rÜrünü "
@@ -97,7 +98,7 @@ void installBarcodeRules(core::TData& data)
     };
     b.beforePost = checkDuplicate;
     b.beforeDelete = [](db::Table&) {
-        if (isSet(stok_barkod_formu_acik) && !confirmed())
+        if (ruleContext().barcodeForm && !confirmed())
             db::abort();
     };
     b.afterPost = b.afterDelete = [&data](db::Table&) {

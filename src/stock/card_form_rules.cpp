@@ -19,19 +19,10 @@ bool anyCurrencyCard()
 
 } // namespace
 
-bool productionOrInstalmentScreenOpen()
-{
-    for (platform::Flag flag : {uretim_listesi_acik, uretim_formu_acik, taksitli_satis_acik, taksitli_alis_acik,
-                                taksit_listesi_acik, taksit_hareket_raporu_acik})
-        if (isSet(flag))
-            return true;
-    return false;
-}
-
-CardButtonStates cardButtonStates(bool exist)
+CardButtonStates cardButtonStates(bool exist, bool labelTablesInUse)
 {
     CardButtonStates states;
-    states.barcodeLabelHidden = productionOrInstalmentScreenOpen();
+    states.barcodeLabelHidden = labelTablesInUse;
     states.commands = exist;
     states.barcodeLabel = exist && !states.barcodeLabelHidden;
     return states;

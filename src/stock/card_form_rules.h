@@ -20,9 +20,6 @@ class Table;
 
 namespace stock {
 
-// A production or instalment screen is showing (the barcode label would close its table group).
-bool productionOrInstalmentScreenOpen();
-
 // s_kart_F_kayitsayisinagore_detailtablo_erisim_KONTROLU: with at least one card, "&Yeni S.Hrkt.",
 // "&Eski Hareketleri", "Stok &Bul", "Ürün Raf &Etiketi" and "&Siparişler" work and "&Barkod
 // Yazdır" works unless a production or instalment screen shows, when it is hidden; without cards
@@ -32,7 +29,8 @@ struct CardButtonStates {
     bool barcodeLabel = false; // "&Barkod Yazdır" enabled
     bool barcodeLabelHidden = false;
 };
-CardButtonStates cardButtonStates(bool cardsExist);
+// `labelTablesInUse`: a production or instalment screen shows (forms/s_kart_U.h).
+CardButtonStates cardButtonStates(bool cardsExist, bool labelTablesInUse);
 
 // The stored cards (a card being inserted is not one of them).
 bool cardsExist(core::TData& data);

@@ -8,6 +8,7 @@
 #include "db/turkish.h"
 #include "stock/field_names.h"
 #include "stock/quantity.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -128,9 +129,9 @@ int cardsWithSameCode(const db::Table& card)
 
 void cardPostNotices(const db::Table& card, const QDate& today)
 {
-    if (!isSet(devir_islemi_acik) && !isSet(toplu_fiyat_guncelleniyor) && !isSet(bakiye_onarimi_suruyor))
+    if (!ruleContext().carryOver && !isSet(toplu_fiyat_guncelleniyor) && !isSet(bakiye_onarimi_suruyor))
         cardWarnings(card, today);
-    if (!isSet(stok_karti_acik))
+    if (!ruleContext().cardForm)
         return;
     const QString title = QStringLiteral("Bilginiz Olsun");
     if (const int same = cardsWithSameName(card); same > 0)

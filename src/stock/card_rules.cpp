@@ -3,6 +3,8 @@
 // the copies of card texts on movements and balance rows, and the delete refusal.
 
 #include "stock/grouped_movements.h"
+#include "core/rule_context.h"
+#include "stock/rule_context.h"
 #include "stock/rules.h"
 
 #include <QDate>
@@ -169,7 +171,7 @@ void installCardRules(core::TData& data)
     db::Table& card = data.stok();
     card.beforeInsert = [](db::Table&) {
         requireStockRight(StockRight::AddCard);
-        if (isSet(stok_listesi_acik) && !isSet(stok_karti_acik) && !isSet(core::transfer_ekrani_acik)) {
+        if (ruleContext().stockList && !ruleContext().cardForm && !core::ruleContext().branchTransfer) {
             ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Bu ekrandan yeni stok eklenemez"));
             db::abort();
         }
@@ -284,7 +286,7 @@ void installCardRules(core::TData& data)
         if (now != memory->copied && !memory->inserting)
             rewriteCopies(data, t);
         memory->copied = now;
-        if (!isSet(stok_karti_acik))
+        if (!ruleContext().cardForm)
             return;
         // A barcode typed on the card's barcode grid goes with the card.
         if (data.s_barkod().isEditing())

@@ -1,6 +1,6 @@
 #include "stock/card_view.h"
 
-#include "stock/stock_state.h"
+#include "stock/rule_context.h"
 
 namespace stock {
 
@@ -19,7 +19,7 @@ void setStockCardView(StockCardView* view)
 
 StockCardView* stockCardView()
 {
-    return isSet(stok_karti_acik) ? registered : nullptr;
+    return ruleContext().cardForm ? registered : nullptr;
 }
 
 } // namespace stock

@@ -14,6 +14,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
+#include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "platform/local_clock.h"
@@ -24,6 +25,7 @@
 #include "stock/permissions.h"
 #include "stock/recompute.h"
 #include "stock/record_changed.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -42,7 +44,7 @@ using platform::FlagGuard;
 // Rows written by documents are read-only on the movement form.
 void originGuard(const db::Table& t)
 {
-    if (!isSet(stok_hareket_formu_acik))
+    if (!ruleContext().movementForm)
         return;
     const QString origin = t.fieldByName("ISLENDIGI_YER").asString();
     QString from, section;
@@ -200,7 +202,7 @@ private:
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0);
-        if (isSet(stok_hareket_formu_acik) && t.isEditing()
+        if (ruleContext().movementForm && t.isEditing()
             && t.fieldByName("DVZ_SIMGESI").asString() == memory_.dvzSimgesi)
             (buying ? memory_.dvzAlis : memory_.dvzSatis) = f.asFloat();
         if (!isSet(karsilik_hesabini_durdur))
@@ -431,7 +433,7 @@ void installMovementRules(core::TData& data)
     // The branch transfer sends the movements of its date range.
     data.s_hrkt_wtransfer().setOnFilterRecord(
         [](db::Table& t) {
-            if (!isSet(core::transfer_ekrani_acik))
+            if (!core::ruleContext().branchTransfer)
                 return true;
             const QDate date = t.fieldByName("ISL_TRH").asDate();
             auto& state = platform::appState();

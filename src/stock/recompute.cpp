@@ -17,6 +17,7 @@
 #include "stock/balance_moves.h"
 #include "stock/counter_value.h"
 #include "stock/quantity.h"
+#include "stock/rule_context.h"
 #include "stock/rules.h"
 #include "stock/stock_state.h"
 
@@ -186,8 +187,8 @@ public:
     {
         try {
             auto& state = platform::appState();
-            if (isSet(stok_karti_acik)) {
-                const bool scrapScreen = isSet(fire_formu_acik);
+            if (ruleContext().cardForm) {
+                const bool scrapScreen = ruleContext().scrapForm;
                 state.setFlag(sadece_fire_depolari, scrapScreen);
                 state.setFlag(fire_depolarini_gizle, !scrapScreen);
                 view_.setFiltered(true);
@@ -317,7 +318,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // more (balance_moves.h): not while the card form shows the card (its record-changed check and
     // notices), the card is in edit, or the average purchase price follows every post.
     const bool beside =
-        movedOne && !isSet(stok_karti_acik) && !core::programSwitches().averagePurchasePrice && card.state() == db::DataSetState::Browse;
+        movedOne && !ruleContext().cardForm && !core::programSwitches().averagePurchasePrice && card.state() == db::DataSetState::Browse;
     const auto written = beside
         ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) { return r.key == rows.keys.front(); })
         : all.end();

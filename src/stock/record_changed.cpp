@@ -7,6 +7,7 @@
 #include "db/table.h"
 #include "accounts/store.h"
 #include "stock/movement_memory.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -43,7 +44,7 @@ void rememberCardGeneralInformation(const db::Table& card)
 
 void cardRecordChangedCheck(db::Table& card)
 {
-    if (!isSet(stok_karti_acik) || card.state() != db::DataSetState::Edit)
+    if (!ruleContext().cardForm || card.state() != db::DataSetState::Edit)
         return;
     const std::optional<core::RecordChangeTexts> texts = cardMemory().changes(core::kStokKey, card);
     if (!texts)
@@ -53,7 +54,7 @@ void cardRecordChangedCheck(db::Table& card)
 
 void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
 {
-    if (!isSet(stok_hareket_formu_acik) || t.state() != db::DataSetState::Edit)
+    if (!ruleContext().movementForm || t.state() != db::DataSetState::Edit)
         return;
     const QString direction = directionText(t.fieldByName("TUTAR_TUR").asBoolean());
     const db::Field& amount = t.fieldByName("H_TUTARI");

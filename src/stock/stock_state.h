@@ -13,14 +13,10 @@
 
 namespace stock {
 
-// Screens that are showing.
+// Screens that are showing (what the rules need of the screens is in rule_context.h).
 KV_FLAG(stok_hareket_formu_acik);
 KV_FLAG(stok_karti_acik);
-KV_FLAG(stok_barkod_formu_acik);
-KV_FLAG(fire_formu_acik);
-// The branch-transfer screen is core::transfer_ekrani_acik, read by every rule.
-KV_FLAG(devir_islemi_acik);
-KV_FLAG(stok_listesi_acik);
+// The branch-transfer screen is core::transfer_ekrani_acik (the rules read core/rule_context.h).
 KV_FLAG(stok_hareket_raporu_acik);
 KV_FLAG(envanter_raporu_acik);
 // The inventory report is the valuation (not the in/out report).

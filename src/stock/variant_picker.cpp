@@ -184,18 +184,18 @@ QString remainingQuantityNotice(double quantity, const QString& unit)
     return {};
 }
 
-void deliverVariantToDocuments(core::TData& data, const Variant& variant, bool hasRows, double remaining,
-                               const QString& unit)
+void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receivers, const Variant& variant,
+                               bool hasRows, double remaining, const QString& unit)
 {
-    const bool sales = isSet(satis_faturasi_acik);
+    const bool sales = receivers.salesInvoice;
     if (core::programSwitches().warnVariantShortage && sales && hasRows) {
         const QString notice = remainingQuantityNotice(remaining, unit);
         if (!notice.isEmpty())
             ui::messages().information(QStringLiteral("Bilgi"), notice);
     }
-    if (sales || isSet(alis_faturasi_acik))
+    if (sales || receivers.purchaseInvoice)
         deliverTo(data, "f_hrkt_S", variant);
-    if (isSet(uretim_formu_acik))
+    if (receivers.production)
         deliverTo(data, isSet(uretilecek_stok_seciliyor) ? "uretim_S" : "u_hrkt_S", variant);
 }
 

@@ -75,13 +75,20 @@ QString handedBackVariantMissingMessage();
 // `remaining` of `unit` left, empty when above 0.
 QString remainingQuantityNotice(double remaining, const QString& unit);
 
+// The document screens that wait for the chosen variant (the picker's caller names them).
+struct VariantReceivers {
+    bool salesInvoice = false;
+    bool purchaseInvoice = false;
+    bool production = false;
+};
+
 // TAMAM's receivers that are datasets, each tested in its order: the remaining notice (sales
 // invoice, option on, the card has variant rows), the invoice line being edited (sales or purchase
-// invoice open: the dataset behind f_hrkt_S), the production header (production form open and the
+// invoice waiting: the dataset behind f_hrkt_S), the production header (production waiting and the
 // produced stock being chosen: uretim_S) or the production part line (u_hrkt_S). A receiver in
 // browse state is put into edit; one that is then neither editing nor inserting gets nothing.
-void deliverVariantToDocuments(core::TData& data, const Variant& variant, bool hasRows, double remaining,
-                               const QString& unit);
+void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receivers, const Variant& variant,
+                               bool hasRows, double remaining, const QString& unit);
 
 // Label mode (tekli_barkod_modu): tekli_barkod_* from the variant row current in sh_bky (key,
 // colour, size, the remaining quantity rounded) and its barcode: the row's own, else the card's

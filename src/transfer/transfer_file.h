@@ -68,7 +68,8 @@ QString valueText(const db::Field& field);
 QString balanceText(const db::Database& company, qint64 carino, const QDateTime& now);
 
 // The document the writer would save, root named `name`. Throws std::runtime_error on a failure
-// (the text says what). transfer_ekrani_acik must be set (the movement views filter by it).
+// (the text says what). core::ruleContext().branchTransfer must be set (the movement views filter
+// by it).
 QByteArray buildTransferFile(core::TData& data, const QString& name, const WriteRequest& request);
 
 // Writes <programFolder>/<name>.xml, replacing an older file only when the whole document was

@@ -2,7 +2,7 @@
 
 // The merges of a received transfer file ("son_alinan.xml" in the program folder) into the active
 // company, through the views of the data module and their rules (the stock, account and invoice
-// rules behave as the transfer screen asks of them while core::transfer_ekrani_acik is set).
+// rules behave as the transfer asks of them while core::ruleContext().branchTransfer is set).
 //
 // Before anything is written the file's size is checked against the limit, the file is read as
 // outside XML (its declared encoding, no document type declaration, no entity but the predefined

@@ -1,9 +1,10 @@
 #pragma once
 
 // Program-wide flags of the branch and web-shop transfer. The screen's own flag and date range
-// (transfer_ekrani_acik, transfer_baslangic_tarihi, transfer_bitis_tarihi) are core's, read by
-// the stock, account and invoice rules; the sales invoice screen's automatic mode is the invoice
-// rules' otomatik_fatura_modu.
+// (transfer_ekrani_acik, transfer_baslangic_tarihi, transfer_bitis_tarihi) are core's; the stock,
+// account and invoice rules learn that a transfer runs from core::ruleContext().branchTransfer
+// (core/rule_context.h); the sales invoice screen's automatic mode is the invoice rules'
+// otomatik_fatura_modu.
 
 #include "core/settings/settings_globals.h"
 #include "invoices/invoice_flags.h"

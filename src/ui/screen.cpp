@@ -226,6 +226,9 @@ void Screen::showEvent(QShowEvent* event)
 {
     if (shownFlag_ && !shownGuard_)
         shownGuard_.emplace(*shownFlag_);
+    if (shownContextGuards_.empty())
+        for (bool* field : shownContext_)
+            shownContextGuards_.push_back(std::make_unique<platform::ScopedValue<bool>>(*field, true));
     if (!layoutRestored_) {
         layoutRestored_ = true;
         restoreLayout();
@@ -239,6 +242,8 @@ void Screen::showEvent(QShowEvent* event)
 void Screen::hideEvent(QHideEvent* event)
 {
     shownGuard_.reset();
+    while (!shownContextGuards_.empty())
+        shownContextGuards_.pop_back();
     QDialog::hideEvent(event);
 }
 

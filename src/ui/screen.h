@@ -16,8 +16,8 @@
 //   - A click on a control that takes no focus (a tool button) first writes the typed values not
 //     yet in their fields, as leaving the focused control would; a refused value stops the click.
 //   - The title is the program caption (setProgramCaption), as the main form has it.
-//   - A screen-shown flag is set while the screen is shown and cleared when it hides or goes away,
-//     also when an exception passes.
+//   - A screen-shown flag, and the rule-context fields the screen fills (whileShown), are set while
+//     the screen is shown and cleared when it hides or goes away, also when an exception passes.
 //   - Stored layouts: parts (grids, named values) are restored when the screen is shown and
 //     written only by saveLayout().
 //   - Size: a screen that would leave only slivers of the main window around itself (less than
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "ui/messages.h"
 
 class QAction;
@@ -74,6 +75,9 @@ public:
     bool confirmClose();
 
     void setShownFlag(platform::Flag flag) { shownFlag_ = flag; }
+    // A field of a rule context this screen fills: set while the screen is shown, given back its
+    // previous value when it hides or goes away (a rule then knows the work comes from here).
+    void whileShown(bool& contextField) { shownContext_.push_back(&contextField); }
 
     // Layout storage of this screen (group = objectName(), set it before the screen is shown).
     LayoutStore& layoutStore();
@@ -104,6 +108,8 @@ private:
     Buttons closeButtons_ = Buttons::YesNoCancel;
     std::optional<platform::Flag> shownFlag_;
     std::optional<platform::FlagGuard> shownGuard_;
+    std::vector<bool*> shownContext_;
+    std::vector<std::unique_ptr<platform::ScopedValue<bool>>> shownContextGuards_;
     std::unique_ptr<LayoutStore> layout_;
     struct LayoutPart {
         std::function<void(LayoutStore&)> restore;

@@ -2,10 +2,12 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/depot_names.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
+#include "platform/scoped_value.h"
 
 using kvtest::AccountsFixture;
 using platform::FlagGuard;
@@ -34,7 +36,7 @@ TEST(AccountCard, NameHygienePriceLevelAndPerformanceWord)
 TEST(AccountCard, DuplicateHintsOnTheOpenCardTreatQuotesInCodesAsData)
 {
     AccountsFixture f;
-    FlagGuard card(accounts::c_kart_F_acik);
+    const platform::ScopedValue card(accounts::ruleContext().cardForm, true);
     auto add = [&f](const QString& code) {
         f.cari().append();
         f.cari().fieldByName("TICARIUNVANI").setAsString("Kaya Ltd");
@@ -196,7 +198,7 @@ TEST(AccountCard, BalancesListShowsTheConvertedBalances)
                    .countsInForeign = true,
                    .buying = 30,
                    .selling = 30});
-    FlagGuard list(accounts::bakiyeler_listesi_acik);
+    const platform::ScopedValue list(accounts::ruleContext().balancesList, true);
     platform::ValueGuard<QString> shown(accounts::bakiyeler_listesi_doviz_simgesi, QStringLiteral("USD"));
     f.cari().refresh();
     ASSERT_TRUE(f.cari().locate("AUTO_CARINO", {n}));
@@ -211,7 +213,7 @@ TEST(AccountCard, UnknownBankOnTheOpenMovementScreenMayBeAddedToTheBankList)
 {
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard screen(accounts::c_hrkt_F_acik);
+    const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
     FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     f.c_hrkt().append();
     f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
@@ -229,7 +231,7 @@ TEST(AccountCard, EmptyOwnSymbolAsksForTheSettingsAndTheFinderGetsTheNewKey)
     s.edit();
     s.fieldByName("KPBSIMGE").clear();
     s.post();
-    FlagGuard card(accounts::c_kart_F_acik);
+    const platform::ScopedValue card(accounts::ruleContext().cardForm, true);
     FlagGuard request(accounts::yeni_cari_ekle);
     f.boxes->expectMessage(
         ui::Answer::Ok,

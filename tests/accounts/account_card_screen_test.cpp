@@ -23,6 +23,7 @@
 #include "accounts/card_form_rules.h"
 #include "accounts/forms/c_bky_U.h"
 #include "accounts/forms/c_kart_U.h"
+#include "accounts/rule_context.h"
 #include "accounts_fixture.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
@@ -340,7 +341,7 @@ TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
 TEST_F(BalanceCardScreen, ASecondOwnCurrencyRowIsNeverAdded)
 {
     const double key = addAccount("Çift Ticaret");
-    appState().setFlag(accounts::c_bky_F_acik, true);
+    accounts::ruleContext().balanceCard = true;
     bakiye().append();
     bakiye().fieldByName("PARASIMGE").setAsString("TL");
     bakiye().fieldByName("DEVIR_BORC").setAsFloat(10);
@@ -349,7 +350,7 @@ TEST_F(BalanceCardScreen, ASecondOwnCurrencyRowIsNeverAdded)
                           .text = "Bu cari kaydı için bir TL hesabı otomatik zaten mevcuttur. Yeni ekleme "
                                   "işleminiz iptal edilecek.."});
     EXPECT_THROW(bakiye().post(), db::Abort);
-    appState().setFlag(accounts::c_bky_F_acik, false);
+    accounts::ruleContext().balanceCard = false;
     EXPECT_EQ(text("SELECT COUNT(*) FROM bakiye WHERE CARINO = ?", {key}), QStringLiteral("1"));
 }
 

@@ -7,9 +7,11 @@
 #include "accounts/balance_arithmetic.h"
 #include "accounts/balance_check.h"
 #include "accounts/balance_recompute.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "db/errors.h"
+#include "platform/scoped_value.h"
 
 using kvtest::AccountsFixture;
 using platform::FlagGuard;
@@ -211,7 +213,7 @@ TEST(BalanceLimits, WarningAfterTheCrossingMovementNeverRefusing)
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt").toInt(), 2);
 
     // During the year-end carry-over no warning is given.
-    FlagGuard carryOver(accounts::devir_F_acik);
+    const platform::ScopedValue carryOver(accounts::ruleContext().carryOver, true);
     f.addMovement({.amount = 10, .debit = true});
     EXPECT_DOUBLE_EQ(f.balanceRow(n, "TL").toplamBakiye, 530);
 }
@@ -280,7 +282,7 @@ TEST(BalanceRows, OnTheOpenCardAnEmptyForeignRowMayBeKeptForEditing)
 {
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
-    FlagGuard card(accounts::c_bky_F_acik);
+    const platform::ScopedValue card(accounts::ruleContext().balanceCard, true);
     FlagGuard mayAdd(accounts::cb_ekleme_serbest);
     db::Table& b = f.bakiye();
     b.append();

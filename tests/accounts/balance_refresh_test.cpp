@@ -5,9 +5,11 @@
 #include "accounts/account_flags.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/balance_refresh.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "db/query.h"
+#include "platform/scoped_value.h"
 #include "ui/progress.h"
 
 using kvtest::AccountsFixture;
@@ -121,7 +123,7 @@ TEST(BalanceRefresh, TheQuestionTheProgressTheFlagAndTheClosingMessage)
         AccountsFixture f;
         const std::vector<double> accounts = damagedCompany(f);
         ASSERT_TRUE(f.cari().locate(QStringLiteral("AUTO_CARINO"), {accounts[1]}));
-        const platform::FlagGuard carryOver(accounts::devir_F_acik, c.carryOver);
+        const platform::ScopedValue carryOver(accounts::ruleContext().carryOver, c.carryOver);
         if (c.answer)
             f.boxes->expectMessage(*c.answer,
                                    {.title = QString(), .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});

@@ -22,6 +22,7 @@
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_bky_U.h"
 #include "accounts/forms/yc_bky_U.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "core/forms/Menu_U.h"
@@ -489,7 +490,7 @@ TEST_F(BalancesList, TheMenuOpensTheList)
     menu.runItem(QStringLiteral("BakiyelerListesi2"));
     EXPECT_EQ(title, QStringLiteral("BAKİYELER LİSTESİ"));
     EXPECT_EQ(rows, 1);
-    EXPECT_FALSE(platform::appState().flag(accounts::bakiyeler_listesi_acik));
+    EXPECT_FALSE(accounts::ruleContext().balancesList);
     EXPECT_FALSE(data().cari().isFiltered() && data().cari().hasOnFilterRecord());
 }
 

@@ -13,6 +13,7 @@
 #include "accounts/contact_lists.h"
 #include "accounts/forms/r_kara_U.h"
 #include "accounts/forms/rc_tlf_U.h"
+#include "accounts/rule_context.h"
 #include "accounts_fixture.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
@@ -85,7 +86,7 @@ TEST_F(ContactLists, ThePhoneBookPositionsByATurkishBeginning)
     setFinderCriterion(0);
     Trc_tlf_F book(data());
     showActive(book);
-    EXPECT_TRUE(appState().flag(accounts::rc_tlf_F_acik));
+    EXPECT_TRUE(accounts::ruleContext().phoneBook);
     EXPECT_EQ(data().cari_2().indexName(), "i_adi");
     EXPECT_EQ(book.statusText(0), " Listelenen Kayıt Sayısı : 6");
     for (const Case& c : cases) {
@@ -99,7 +100,7 @@ TEST_F(ContactLists, ThePhoneBookPositionsByATurkishBeginning)
     // The last choice is kept in the settings when the book closes.
     book.reject();
     EXPECT_EQ(data().dty_ayar().fieldByName("C_BUL_DEFAULTINDEXI").asInteger(), 2);
-    EXPECT_FALSE(appState().flag(accounts::rc_tlf_F_acik));
+    EXPECT_FALSE(accounts::ruleContext().phoneBook);
 }
 
 TEST_F(ContactLists, ThePhoneBookFindsTheDigitsOfAnIncomingCallInAnyPhone)
@@ -133,7 +134,7 @@ TEST_F(ContactLists, ThePhoneBookFindsTheDigitsOfAnIncomingCallInAnyPhone)
     book.reject();
 
     // The finder's own search still works on cari_2 once the book is closed.
-    platform::FlagGuard finder(accounts::c_bul_F_acik);
+    const platform::ScopedValue finder(accounts::ruleContext().finder, true);
     accounts::filterFinder(data().cari_2(), "çınar");
     EXPECT_EQ(listed("ADI"), QStringList{"Çiğdem"});
     accounts::endFinderFilter(data().cari_2());

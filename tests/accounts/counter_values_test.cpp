@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_flags.h"
+#include "accounts/rule_context.h"
 #include "accounts_fixture.h"
+#include "platform/scoped_value.h"
 
 using kvtest::AccountsFixture;
 using kvtest::fld;
@@ -116,7 +118,7 @@ TEST(CounterValues, RateTypedOnTheScreenForTheStoredCurrencySurvivesATimeChange)
     fld(t, "DOVIZ_TUTAR").setAsFloat(10);
     t.post();
 
-    FlagGuard screen(accounts::c_hrkt_F_acik);
+    const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
     t.edit();
     fld(t, "DVZ_ALIS").setAsFloat(33);
     fld(t, "ISL_SAAT").setAsTime(QTime(23, 0));

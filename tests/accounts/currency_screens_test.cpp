@@ -21,6 +21,7 @@
 #include "accounts/forms/d_brm_U.h"
 #include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/d_kur_U.h"
+#include "accounts/rule_context.h"
 #include "accounts_fixture.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
@@ -85,7 +86,7 @@ TEST_F(CurrencyScreens, EachNameListMenuEntryShowsItsListAndLeavesNoModeSet)
         EXPECT_EQ(rows, c.rows) << c.item;
         EXPECT_FALSE(Tc_grup_F::modeOfFlags() != Tc_grup_F::Mode::Groups) << c.item;
         EXPECT_FALSE(data().c_grup().isFiltered());
-        EXPECT_FALSE(appState().flag(accounts::c_grup_F_acik));
+        EXPECT_FALSE(accounts::ruleContext().nameListForm);
     }
 }
 

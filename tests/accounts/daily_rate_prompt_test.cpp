@@ -136,8 +136,8 @@ TEST_F(DailyRatePrompt, AsksByThePassesUntilEveryCurrencyHasItsRateOrIsAnsweredN
         accounts::DailyRatePromptSteps steps;
         steps.openCurrencyCard = [&] { request(QStringLiteral("card")); };
         steps.newRateOnCard = [&] { request(QStringLiteral("on card")); };
-        const platform::FlagGuard card(accounts::d_brm_F_acik, c.cardShown);
-        const platform::FlagGuard rateForm(accounts::d_kur_F_acik, c.rateFormShown);
+        steps.cardShown = [&] { return c.cardShown; };
+        steps.rateFormShown = [&] { return c.rateFormShown; };
         const int handed = accounts::runDailyRatePrompt(data(), kToday, steps);
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(handed, c.requests.size());

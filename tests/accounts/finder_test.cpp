@@ -17,6 +17,7 @@
 #include "accounts/finder_text.h"
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/c_kart_U.h"
+#include "accounts/rule_context.h"
 #include "accounts_fixture.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -97,7 +98,7 @@ TEST_F(AccountFinder, NarrowingInSqlListsWhatThePerRowCheckLists)
     }
     db::Table& cari2 = data().cari_2();
     cari2.refresh();
-    appState().setFlag(accounts::c_bul_F_acik, true);
+    accounts::ruleContext().finder = true;
     int found = 0;
     underEachLocale([&](const char* locale) {
         for (const QString& typed : kFoldedSearches) {
@@ -128,7 +129,7 @@ TEST_F(AccountFinder, NarrowingInSqlListsWhatThePerRowCheckLists)
     cari2.setFiltered(true);
     EXPECT_TRUE(cari2.listedCondition().sql.contains("KV_RECORD_CHECK")) << "the phone book's check is back";
     cari2.setFiltered(false);
-    appState().setFlag(accounts::c_bul_F_acik, false);
+    accounts::ruleContext().finder = false;
 }
 
 TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountListed)
@@ -136,7 +137,7 @@ TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountLis
     setFinderCriterion(3); // "Tic.Ünvanı"
     Tc_bul_F finder(data());
     showActive(finder);
-    EXPECT_TRUE(appState().flag(accounts::c_bul_F_acik));
+    EXPECT_TRUE(accounts::ruleContext().finder);
     EXPECT_EQ(data().cari_2().indexName(), QStringLiteral("i_ticunv"));
     EXPECT_EQ(QApplication::focusWidget(), finder.searchEdit());
 
@@ -165,7 +166,7 @@ TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountLis
     // The criterion chosen is kept for the next search.
     finder.reject();
     EXPECT_EQ(data().dty_ayar().fieldByName("C_BUL_DEFAULTINDEXI").asInteger(), 4);
-    EXPECT_FALSE(appState().flag(accounts::c_bul_F_acik));
+    EXPECT_FALSE(accounts::ruleContext().finder);
 }
 
 TEST_F(AccountFinder, ConfirmingAfterFilteringWidensTheListOnTheChosenAccount)

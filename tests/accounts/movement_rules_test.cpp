@@ -2,10 +2,13 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/movement_words.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "db/errors.h"
+#include "platform/scoped_value.h"
 
 using kvtest::AccountsFixture;
 using kvtest::fld;
@@ -142,7 +145,7 @@ TEST(MovementPost, CreditBondOnTheOpenScreenOffersANumberAndStillAborts)
 {
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard screen(accounts::c_hrkt_F_acik);
+    const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
     FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& d = f.data().dty_ayar();
     if (d.isEmpty())
@@ -210,7 +213,7 @@ TEST(MovementViews, TransferViewPassesTheDateRangeOnlyWhileItsScreenIsOpen)
         w.open();
     w.setFiltered(true);
     EXPECT_EQ(w.recordCount(), 3);
-    FlagGuard screen(core::transfer_ekrani_acik);
+    const platform::ScopedValue screen(core::ruleContext().branchTransfer, true);
     platform::ValueGuard<QDate> from(core::transfer_baslangic_tarihi, QDate(2026, 3, 10));
     platform::ValueGuard<QDate> to(core::transfer_bitis_tarihi, QDate(2026, 3, 20));
     w.setFiltered(false);

@@ -5,11 +5,13 @@
 
 #include "../support/scripted_record_change_scope.h"
 #include "accounts/account_flags.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 
 namespace kvtest {
 namespace {
@@ -27,7 +29,7 @@ TEST(AccountRecordChanged, RenamedCardAddedAsANewCard)
     AccountsFixture f;
     ScriptedRecordChangeScope question;
     const double first = f.addAccount("Kaya Ltd");
-    FlagGuard card(accounts::c_kart_F_acik);
+    const platform::ScopedValue card(accounts::ruleContext().cardForm, true);
     db::Table& c = f.cari();
     c.edit();
     const QString title = QStringLiteral("Kaya \"Yeni\" & <Şirket> ĞÜİ");
@@ -72,7 +74,7 @@ TEST(AccountRecordChanged, DroppedChangeAndEditedOrClosed)
     AccountsFixture f;
     ScriptedRecordChangeScope question;
     const double first = f.addAccount("Kaya Ltd");
-    FlagGuard card(accounts::c_kart_F_acik);
+    const platform::ScopedValue card(accounts::ruleContext().cardForm, true);
     db::Table& c = f.cari();
     c.edit();
     c.fieldByName("GRUBU").clear();
@@ -107,7 +109,7 @@ TEST(AccountRecordChanged, ChangedMovementAddedAsANewMovementOfTheSameAccount)
     ScriptedRecordChangeScope question;
     const double account = f.addAccount("Kaya Ltd");
     const double first = f.addMovement({.amount = 100});
-    FlagGuard screen(accounts::c_hrkt_F_acik);
+    const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
     db::Table& t = f.c_hrkt();
     ASSERT_TRUE(t.locate("AUTO_CHAREKETNO", {first}));
     const QString debit = t.fieldByName("TUTAR_TUR").displayText();
@@ -146,7 +148,7 @@ TEST(AccountRecordChanged, DroppedMovementChange)
     ScriptedRecordChangeScope question;
     const double account = f.addAccount("Kaya Ltd");
     const double first = f.addMovement({.amount = 100});
-    FlagGuard screen(accounts::c_hrkt_F_acik);
+    const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
     db::Table& t = f.c_hrkt();
     ASSERT_TRUE(t.locate("AUTO_CHAREKETNO", {first}));
     t.edit();

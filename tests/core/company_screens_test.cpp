@@ -22,6 +22,7 @@
 #include "core/company/company_logo.h"
 #include "core/company/company_rules.h"
 #include "core/company/integrator_password.h"
+#include "core/rule_context.h"
 #include "platform/file_secret_store.h"
 #include "core/data/active_company.h"
 #include "core/data/table_walk.h"
@@ -212,7 +213,7 @@ TEST(CompanyCard, ClosingWithoutRowsInsertsOneAndStaysUntilACompanyIsSaved)
     Tisyeri_F card(program.data(), computerNamed(QStringLiteral("büro.pc-ŞUBE")));
     card.show();
     db::Table& isyeri = program.data().isyeri();
-    EXPECT_TRUE(platform::appState().flag(core::isyeri_karti_acik));
+    EXPECT_TRUE(core::ruleContext().companyCard);
     EXPECT_FALSE(card.pages()->isTabVisible(Tisyeri_F::BanksPage));
 
     boxes->expectMessage(ui::Answer::Ok,
@@ -242,7 +243,7 @@ TEST(CompanyCard, ClosingWithoutRowsInsertsOneAndStaysUntilACompanyIsSaved)
     EXPECT_EQ(isyeri.recordCount(), 1);
     EXPECT_TRUE(QFileInfo::exists(program.companyFolder(QStringLiteral("BURO"))));
     card.hide();
-    EXPECT_FALSE(platform::appState().flag(core::isyeri_karti_acik));
+    EXPECT_FALSE(core::ruleContext().companyCard);
 }
 
 TEST(CompanyCard, AtTheFirstStartTheCardCanBeLeftAfterTheExitQuestion)

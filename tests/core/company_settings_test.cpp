@@ -4,6 +4,8 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/rule_context.h"
+#include "platform/scoped_value.h"
 #include "settings_rows.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
@@ -118,7 +120,7 @@ TEST(CompanySettings, EngineCopiesAndRaisesOnlyWhenItShould)
 
     // During a branch transfer nothing is taken or raised.
     {
-        platform::FlagGuard transfer(core::transfer_ekrani_acik);
+        const platform::ScopedValue transfer(core::ruleContext().branchTransfer, true);
         stok.append();
         EXPECT_FALSE(core::takeOfferedCode(s, CodeBlock::S, code));
         EXPECT_TRUE(code.isNull());
@@ -199,7 +201,7 @@ TEST(CompanySettings, PostChecksTheCurrencyOnlyWhileTheScreenShows)
     for (const RefusalCase& c : cases) {
         const QVariant before = field(s, c.field).value();
         {
-            platform::FlagGuard shown(core::isyeri_ayarlari_acik);
+            const platform::ScopedValue shown(core::ruleContext().companySettings, true);
             kvtest::ScriptedMessagesScope boxes;
             boxes->expectMessage(
                 ui::Answer::Ok,
@@ -216,7 +218,7 @@ TEST(CompanySettings, PostChecksTheCurrencyOnlyWhileTheScreenShows)
     }
     // 4.4 decimals are taken as 4.
     {
-        platform::FlagGuard shown(core::isyeri_ayarlari_acik);
+        const platform::ScopedValue shown(core::ruleContext().companySettings, true);
         write(s, "NUMBER12", 4.4);
         EXPECT_NO_THROW(s.post());
     }

@@ -8,6 +8,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/rule_context.h"
 #include "settings_rows.h"
 #include "core/data/data_modules.h"
 #include "core/forms/ia_fd1_U.h"
@@ -79,7 +80,7 @@ TEST_F(InvoiceDefaultsScreenTest, ShowSetsTheFlagSlidesBothBlocksToGeneralAndClo
 {
     exec(company(), QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro')"));
     auto s = screen();
-    EXPECT_TRUE(platform::appState().flag(core::fatura_varsayilanlari_acik));
+    EXPECT_TRUE(core::ruleContext().invoiceDefaults);
     for (const InvoiceSide side : {InvoiceSide::Sales, InvoiceSide::Purchase}) {
         const Tia_fd1_F::Block& b = s->block(side);
         EXPECT_FALSE(s->showsSpecial(side));
@@ -101,7 +102,7 @@ TEST_F(InvoiceDefaultsScreenTest, ShowSetsTheFlagSlidesBothBlocksToGeneralAndClo
 
     s->reject();
     EXPECT_FALSE(s->isVisible());
-    EXPECT_FALSE(platform::appState().flag(core::fatura_varsayilanlari_acik));
+    EXPECT_FALSE(core::ruleContext().invoiceDefaults);
 }
 
 TEST_F(InvoiceDefaultsScreenTest, CurrencyChecksRefuseThePostAndSlideTheSideIntoView)

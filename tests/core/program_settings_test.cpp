@@ -4,6 +4,8 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/rule_context.h"
+#include "platform/scoped_value.h"
 #include "settings_rows.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
@@ -265,7 +267,7 @@ TEST(ProgramSettings, PasswordAndAnswerAreStoredOnlyAsHashes)
     db::Table& g = settingsRow(program);
     const QString password = QStringLiteral("Uzun-Bir-Şifre-2026"); // longer than ten characters
     {
-        platform::FlagGuard shown(core::sifre_ayarlari_acik);
+        const platform::ScopedValue shown(core::ruleContext().passwordSettings, true);
         write(g, "ACILISTA_SIFRELEMEAKTIF", true);
         write(g, "PWD", password);
         write(g, "PWDTEKRAR", password);
@@ -342,9 +344,7 @@ TEST(ProgramSettings, PasswordChecksRefuseThePost)
     QString focused;
     core::setProgramSettingsRefusalFocus([&](const QString& f) { focused = f; });
     for (const PasswordRefusal& c : cases) {
-        std::optional<platform::FlagGuard> shown;
-        if (c.screen)
-            shown.emplace(core::sifre_ayarlari_acik);
+        const platform::ScopedValue shown(core::ruleContext().passwordSettings, c.screen);
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(
             ui::Answer::Ok,
@@ -371,7 +371,7 @@ TEST(ProgramSettings, PrinterDefaultsAndMargins)
     EXPECT_EQ(field(g, "ALPHA5").asString(), "A4");
     EXPECT_EQ(field(g, "ALPHA3").asString(), "Dikey");
     EXPECT_EQ(field(g, "ALPHA6").asString(), "Auto");
-    platform::FlagGuard shown(core::yazici_ayarlari_acik);
+    const platform::ScopedValue shown(core::ruleContext().printerSettings, true);
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yazıcı Üst Boşluk Değerini Girmediniz!")});
     boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yazıcı Sol Boşluk Değerini Girmediniz!")});

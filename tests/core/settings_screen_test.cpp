@@ -9,6 +9,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/rule_context.h"
 #include "settings_rows.h"
 #include "core/forms/i_ayar_U.h"
 #include "core/forms/ia_fd2_U.h"
@@ -66,7 +67,7 @@ struct SettingsScreenTest : ::testing::Test {
 TEST_F(SettingsScreenTest, ShowOpensTheOptionsAndShowsTheBlocksByTheirSwitches)
 {
     auto s = screen();
-    EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_acik));
+    EXPECT_TRUE(core::ruleContext().companySettings);
     EXPECT_TRUE(options().isActive());
     EXPECT_EQ(s->tabs()->currentIndex(), Ti_ayar_F::StockTab);
     EXPECT_FALSE(s->blockGroup(QStringLiteral("SH_KODUNUOTOMATIKVER"))->isVisibleTo(s.get()));
@@ -84,7 +85,7 @@ TEST_F(SettingsScreenTest, ShowOpensTheOptionsAndShowsTheBlocksByTheirSwitches)
     EXPECT_FALSE(s->isVisible());
     EXPECT_FALSE(field(settings(), "SH_KODUNUOTOMATIKVER").asBoolean()); // No cancelled it
     EXPECT_FALSE(options().isActive());
-    EXPECT_FALSE(platform::appState().flag(core::isyeri_ayarlari_acik));
+    EXPECT_FALSE(core::ruleContext().companySettings);
     EXPECT_EQ(formatsApplied, 0);
     EXPECT_EQ(quickBar, true);
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/rule_context.h"
 #include "core/users/login_check.h"
 #include "core/forms/p_soru_U.h"
 #include "core/forms/sifre_U.h"
@@ -15,6 +16,7 @@
 #include "core/settings/settings_globals.h"
 #include "db/query.h"
 #include "platform/password_hash.h"
+#include "platform/scoped_value.h"
 #include "users_test_support.h"
 
 using core::LoginResult;
@@ -153,6 +155,7 @@ struct ForgottenPassword : ::testing::Test {
     void SetUp() override
     {
         platform::FlagGuard screen(core::sifre_ayarlari_acik);
+        const platform::ScopedValue screenChecks(core::ruleContext().passwordSettings, true);
         db::Table& g = f.settings();
         g.edit();
         g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).setAsBoolean(true);

@@ -13,6 +13,7 @@
 #include "../support/recording_opener.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "core/forms/Kllnc_U.h"
 #include "core/forms/main_form_lock.h"
@@ -22,6 +23,7 @@
 #include "core/forms/users_screens.h"
 #include "db/query.h"
 #include "platform/file_opener.h"
+#include "platform/scoped_value.h"
 #include "ui/db_check_box.h"
 #include "ui/db_line_edit.h"
 #include "platform/password_hash.h"
@@ -194,6 +196,7 @@ TEST_F(MainFormUsers, PostingTheOpeningPasswordSettingsLocksTheMainForm)
     core::menu_kilit(f.data(), *menu); // unlocked: somebody is logged in
     ASSERT_TRUE(stateOf(*menu).menus);
     platform::FlagGuard screen(core::sifre_ayarlari_acik);
+    const platform::ScopedValue screenChecks(core::ruleContext().passwordSettings, true);
     db::Table& g = f.settings();
     g.edit();
     g.fieldByName(QStringLiteral("PWD")).setAsString(QStringLiteral("Yeni1"));
@@ -232,7 +235,7 @@ TEST_F(MainFormUsers, TheRightsTabSavesANewUserFirst)
     int reloads = 0;
     auto screen = std::make_unique<TKllnc_F>(f.data(), f.program.data2(), [&] { ++reloads; });
     screen->show();
-    EXPECT_TRUE(platform::appState().flag(core::kullanici_formu_acik));
+    EXPECT_TRUE(core::ruleContext().userForm);
     db::Table& u = f.users();
     u.append();
     u.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("Ayşe"));
@@ -248,7 +251,7 @@ TEST_F(MainFormUsers, TheRightsTabSavesANewUserFirst)
     EXPECT_FALSE(screen->rightBox(QStringLiteral("LOGICAL40"))->isChecked());
     screen->close();
     EXPECT_EQ(reloads, 1);
-    EXPECT_FALSE(platform::appState().flag(core::kullanici_formu_acik));
+    EXPECT_FALSE(core::ruleContext().userForm);
     EXPECT_FALSE(f.program.data2().yetki().isActive());
 }
 
@@ -313,7 +316,7 @@ TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtSt
         });
         f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!")});
         menu->runItem(QString::fromLatin1(item));
-        EXPECT_FALSE(platform::appState().flag(core::kullanici_formu_acik));
+        EXPECT_FALSE(core::ruleContext().userForm);
         EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
 #include "core/users/user_rules.h"
@@ -8,6 +9,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "platform/password_hash.h"
+#include "platform/scoped_value.h"
 #include "users_test_support.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST(UsersRules, RefusedUsersAreNotSaved)
         kvtest::UsersFixture f;
         f.addUser(QStringLiteral("veli"), QStringLiteral("P2"), QStringLiteral("Veli"));
         const int before = f.rowCount(QStringLiteral("kllnc"));
-        platform::FlagGuard screen(core::kullanici_formu_acik, c.screenShowing);
+        const platform::ScopedValue screen(core::ruleContext().userForm, c.screenShowing);
         fillUser(f.users(), c.first, c.name, c.password, c.repetition);
         f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), c.message, ui::Icon::Warning});
         EXPECT_THROW(f.users().post(), db::Abort);
@@ -75,7 +77,7 @@ TEST(UsersRules, UserNamesAreUniqueCaseSensitively)
 TEST(UsersRules, PasswordsAreStoredAsHashes)
 {
     kvtest::UsersFixture f;
-    platform::FlagGuard screen(core::kullanici_formu_acik);
+    const platform::ScopedValue screen(core::ruleContext().userForm, true);
     fillUser(f.users(), QStringLiteral("Ali"), QStringLiteral("ali"), QStringLiteral("Parola1"),
              QStringLiteral("Parola1"));
     f.users().post();

@@ -1189,7 +1189,7 @@ TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
                                 QStringLiteral("K1"), QStringLiteral("42")};
     h.variantPicker = [&] {
         pickedOn.push_back(data().stok().fieldByName("AUTO_STOKNO").asFloat());
-        stock::deliverVariantToDocuments(data(), chosen, true, 1, QStringLiteral("Adet"));
+        stock::deliverVariantToDocuments(data(), {.production = true}, chosen, true, 1, QStringLiteral("Adet"));
     };
     db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Kırmızı', '42')");
     names.exec();

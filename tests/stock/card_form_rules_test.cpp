@@ -8,7 +8,9 @@
 #include "core/forms/record_screen.h"
 #include "core/helpers/currency_symbols.h"
 #include "stock/card_form_rules.h"
+#include "stock/forms/s_kart_U.h"
 #include "stock/name_case.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock/variant_row_commands.h"
 #include "stock_test_support.h"
@@ -113,7 +115,8 @@ TEST_F(CardFormRules, ButtonStatesAsATableOfCardStates)
         platform::appState().clear();
         if (c.openScreen)
             platform::appState().setFlag(platform::Flag{c.openScreen}, true);
-        const stock::CardButtonStates states = stock::cardButtonStates(c.cards);
+        const stock::CardButtonStates states =
+            stock::cardButtonStates(c.cards, stock::productionOrInstalmentScreenOpen());
         EXPECT_EQ(states.commands, c.commands) << c.cards << (c.openScreen ? c.openScreen : "");
         EXPECT_EQ(states.barcodeLabel, c.barcodeLabel) << c.cards << (c.openScreen ? c.openScreen : "");
         EXPECT_EQ(states.barcodeLabelHidden, c.hidden) << c.cards << (c.openScreen ? c.openScreen : "");
@@ -283,13 +286,13 @@ TEST_F(CardFormRules, GeneralAndVariantBarcodes)
 
     // A barcode of another card is refused while the barcodes form shows; the row stays unsaved.
     standOn(other);
-    platform::appState().setFlag(stock::stok_barkod_formu_acik, true);
+    stock::ruleContext().barcodeForm = true;
     boxes->expectMessage(ui::Answer::Ok, {.title = "BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"});
     boxes->expectMessage(ui::Answer::Ok, {.title = "KAYIT BAŞARISIZ!"});
     EXPECT_FALSE(stock::addGeneralBarcode(data(), "8690001"));
     EXPECT_EQ(data().s_barkod().state(), db::DataSetState::Insert);
     data().s_barkod().cancel();
-    platform::appState().setFlag(stock::stok_barkod_formu_acik, false);
+    stock::ruleContext().barcodeForm = false;
 }
 
 TEST_F(CardFormRules, VariantRowCommands)

@@ -4,9 +4,12 @@
 #include <functional>
 #include <optional>
 
+#include "core/rule_context.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "stock/card_post_notices.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -23,6 +26,7 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
         std::function<void(db::Table&)> set;
         QStringList warnings;
         platform::Flag quiet = {""};
+        bool carryOver = false; // the year-end carry-over runs
     };
     const auto f = [](db::Table& c, const char* name) -> db::Field& { return c.fieldByName(QLatin1String(name)); };
     const auto expiry = [&](db::Table& c, int days, double warnDays, bool expiredWarning) {
@@ -88,7 +92,8 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
              f(c, "DEV_MIKTAR").setAsFloat(-2);
          },
          {},
-         stock::devir_islemi_acik},
+         {""},
+         true},
         {"TopluFiyat", [&](db::Table& c) { expiry(c, -4, 1, true); }, {}, stock::toplu_fiyat_guncelleniyor},
     };
     for (const Case& c : cases) {
@@ -106,6 +111,7 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
             std::optional<platform::FlagGuard> quiet;
             if (*c.quiet.name)
                 quiet.emplace(c.quiet);
+            const platform::ScopedValue carryOver(stock::ruleContext().carryOver, c.carryOver);
             stok.post();
         }
         EXPECT_EQ(stok.state(), db::DataSetState::Browse);
@@ -116,7 +122,7 @@ TEST_F(CardNotices, SameNameAndCodeNoticesOnTheCardFormOnly)
 {
     makeCard("İpek"); // code "İpek" too
     makeCard("IPEK");
-    platform::FlagGuard cardForm(stock::stok_karti_acik);
+    std::optional<platform::ScopedValue<bool>> cardForm(std::in_place, stock::ruleContext().cardForm, true);
     db::Table& stok = data().stok();
     stok.insert();
     stok.fieldByName("CINSI").setAsString("ipek");
@@ -134,7 +140,7 @@ TEST_F(CardNotices, SameNameAndCodeNoticesOnTheCardFormOnly)
     stok.post();
 
     // A stored card being edited leaves itself out; texts are bound values.
-    platform::appState().setFlag(stock::stok_karti_acik, false);
+    cardForm.reset();
     stok.edit();
     stok.fieldByName("STOKKODU").setAsString("O'Neil' OR 1=1");
     EXPECT_EQ(stock::cardsWithSameName(stok), 1);
@@ -151,12 +157,12 @@ TEST_F(CardNotices, SameNameAndCodeNoticesOnTheCardFormOnly)
 TEST_F(CardNotices, TheStockListAddsNoCardAndTheSCounterRisesAtPost)
 {
     {
-        platform::FlagGuard list(stock::stok_listesi_acik);
+        const platform::ScopedValue list(stock::ruleContext().stockList, true);
         boxes->expectMessage(
             ui::Answer::Ok,
             {.title = "Bilgi", .text = "Bu ekrandan yeni stok eklenemez", .icon = ui::Icon::Information});
         EXPECT_THROW(data().stok().insert(), db::Abort);
-        platform::FlagGuard cardForm(stock::stok_karti_acik);
+        const platform::ScopedValue cardForm(stock::ruleContext().cardForm, true);
         data().stok().insert();
         data().stok().cancel();
     }
@@ -176,7 +182,7 @@ TEST_F(CardNotices, TheStockListAddsNoCardAndTheSCounterRisesAtPost)
     EXPECT_EQ(data().i_ayar().fieldByName("S_VERILECEKKOD").asString(), "S008");
 
     // A card arriving by branch transfer keeps its own code: it takes none and raises nothing.
-    platform::FlagGuard transfer(core::transfer_ekrani_acik);
+    const platform::ScopedValue transfer(core::ruleContext().branchTransfer, true);
     stok.insert();
     EXPECT_TRUE(stok.fieldByName("STOKKODU").isNull());
     stok.fieldByName("CINSI").setAsString("Şubeden");

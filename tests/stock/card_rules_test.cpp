@@ -4,6 +4,8 @@
 #include "db/errors.h"
 #include "platform/app_state.h"
 #include "platform/local_clock.h"
+#include "platform/scoped_value.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -235,7 +237,7 @@ TEST_F(CardRules, ABarcodeOfAnotherCardIsANoticeElsewhereAndRefusedOnTheBarcodes
     b.insert();
     b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
     {
-        platform::FlagGuard form(stock::stok_barkod_formu_acik);
+        const platform::ScopedValue form(stock::ruleContext().barcodeForm, true);
         boxes->expectMessage(ui::Answer::Ok, {.title = "BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"});
         boxes->expectMessage(ui::Answer::Ok, {.title = "KAYIT BAŞARISIZ!"});
         EXPECT_THROW(b.post(), db::Abort);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "accounts/account_flags.h"
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "db/query.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "stock_test_support.h"
 
 namespace kvtest {
@@ -72,7 +74,7 @@ protected:
 TEST_F(CodeCounters, OneBranchTransferFlagHoldsEveryCounter)
 {
     {
-        platform::FlagGuard transfer(core::transfer_ekrani_acik);
+        const platform::ScopedValue transfer(core::ruleContext().branchTransfer, true);
         const Codes codes = addOneOfEach();
         EXPECT_EQ(counters(), (std::vector<double>{7, 7, 7, 7})) << "records from another branch raise no counter";
         EXPECT_EQ(codes.card, "");

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <functional>
 
+#include "core/rule_context.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "stock/counter_value.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -102,7 +105,7 @@ TEST_F(MovementPosting, RightsAndTheOriginGuardRefuseWithTheirMessages)
     mark.exec();
     t.refresh();
     {
-        platform::FlagGuard form(stock::stok_hareket_formu_acik);
+        const platform::ScopedValue form(stock::ruleContext().movementForm, true);
         boxes->expectMessage(ui::Answer::Ok,
                              {.title = "Bilgi",
                               .text = "Bu Hareket Üretimden İşlenmiştir.\r\rVerilerde Tutarsızlık "
@@ -149,7 +152,7 @@ TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
     EXPECT_EQ(scalar("SELECT SH_VERILMEYEHAZIRNO FROM i_ayar"), 8);
     EXPECT_EQ(data().i_ayar().fieldByName("SH_VERILECEKKOD").asString(), "SH008");
     {
-        platform::FlagGuard branchImport(core::transfer_ekrani_acik);
+        const platform::ScopedValue branchImport(core::ruleContext().branchTransfer, true);
         post(card, {});
     }
     EXPECT_EQ(scalar("SELECT SH_VERILMEYEHAZIRNO FROM i_ayar"), 8) << "a branch import advances no counter";
@@ -267,7 +270,7 @@ TEST_F(MovementRates, StoredRatesComeBackWithTheSymbolAndSurviveADateChange)
 
     // A rate typed on the movement form survives a later change of the date.
     {
-        platform::FlagGuard form(stock::stok_hareket_formu_acik);
+        const platform::ScopedValue form(stock::ruleContext().movementForm, true);
         t.fieldByName("DVZ_SATIS").setAsFloat(62);
         t.fieldByName("ISL_TRH").setAsDate(day.addDays(1));
         EXPECT_EQ(t.fieldByName("DVZ_SATIS").asFloat(), 62);
@@ -297,7 +300,7 @@ TEST_F(MovementPosting, TheBranchTransferViewLetsThroughItsDateRangeOnly)
         view.setDatabase(database());
         view.open();
     }
-    platform::FlagGuard screen(core::transfer_ekrani_acik);
+    const platform::ScopedValue screen(core::ruleContext().branchTransfer, true);
     appState().setValue(core::transfer_baslangic_tarihi, QDate(2026, 1, 2));
     appState().setValue(core::transfer_bitis_tarihi, QDate(2026, 1, 9));
     view.setFiltered(true);

@@ -22,6 +22,7 @@
 #include "stock/forms/s_hrkt_U.h"
 #include "stock/forms/s_virman_U.h"
 #include "stock/permissions.h"
+#include "stock/rule_context.h"
 #include "stock/scrap_depots.h"
 #include "stock/stock_state.h"
 #include "screen_test_support.h"
@@ -56,7 +57,7 @@ TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresT
     {
         Ts_fire_F scrap(data());
         showActive(scrap);
-        EXPECT_TRUE(appState().flag(stock::fire_formu_acik));
+        EXPECT_TRUE(stock::ruleContext().scrapForm);
         EXPECT_TRUE(appState().flag(stock::sadece_fire_depolari));
         db::Table& rows = data().sh_bky();
         ASSERT_EQ(rows.recordCount(), 2);
@@ -104,7 +105,7 @@ TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresT
         EXPECT_TRUE(sheet.mergeAt(2, 7).has_value());
         scrap.close();
     }
-    EXPECT_FALSE(appState().flag(stock::fire_formu_acik));
+    EXPECT_FALSE(stock::ruleContext().scrapForm);
     EXPECT_FALSE(appState().flag(stock::sadece_fire_depolari));
     EXPECT_TRUE(appState().flag(stock::fire_depolarini_gizle));
     EXPECT_EQ(data().sh_bky().recordCount(), 2); // "A" and "FIRE1": the card's view again

@@ -8,7 +8,9 @@
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "accounts/store.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -53,7 +55,7 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     addPlanRow(product, part, 2.5, "Ceviz & <Açık>");
     ASSERT_EQ(cardValue(product, "KALAN_MIKTAR"), 5);
 
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     standOn(product);
     db::Table& card = data().stok();
     card.edit();
@@ -117,7 +119,7 @@ TEST_F(RecordChanged, BillOfMaterialsStaysWhenTheUserDeclinesIt)
     const double part = makeCard("Vida");
     const double product = makeCard("Masa");
     addPlanRow(product, part, 4, "Meşe");
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     standOn(product);
     data().stok().edit();
     data().stok().fieldByName("STOKKODU").setAsString("M-2");
@@ -139,7 +141,7 @@ TEST_F(RecordChanged, BillOfMaterialsStaysWhenTheUserDeclinesIt)
 TEST_F(RecordChanged, DroppedChangeShowsTheOldValuesAndWritesNothing)
 {
     const double product = makeCard("Masa");
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     standOn(product);
     db::Table& card = data().stok();
     const QString stamp = text("SELECT ALPHA2 FROM stok WHERE AUTO_STOKNO = ?", {product});
@@ -164,7 +166,7 @@ TEST_F(RecordChanged, EditedOrClosedSavesAsUsualAndOtherChangesAskNothing)
     const double product = makeCard("Masa");
     standOn(product);
     db::Table& card = data().stok();
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     for (const RecordChangeAnswer answer : {RecordChangeAnswer::Edited, RecordChangeAnswer::Closed}) {
         const QString name = answer == RecordChangeAnswer::Edited ? QStringLiteral("Masa 2") : QStringLiteral("Masa 3");
         card.edit();
@@ -181,7 +183,7 @@ TEST_F(RecordChanged, EditedOrClosedSavesAsUsualAndOtherChangesAskNothing)
     card.post();
     makeCard("Yeni");
     {
-        platform::FlagGuard closed(stock::stok_karti_acik, false);
+        const platform::ScopedValue closed(stock::ruleContext().cardForm, false);
         standOn(product);
         card.edit();
         card.fieldByName("CINSI").setAsString("Masa 4");
@@ -196,7 +198,7 @@ TEST_F(RecordChanged, FailedCopyIsReportedAndTheEditIsKept)
     const double product = makeCard("Masa");
     // An older company folder: the bill-of-materials view cannot be opened, so the copy fails.
     ProgramFolderFixture::removeColumn(database(), "u_plani", "RENK");
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     standOn(product);
     db::Table& card = data().stok();
     card.edit();
@@ -217,7 +219,7 @@ TEST_F(RecordChanged, FailedCopyIsReportedAndTheEditIsKept)
 TEST_F(RecordChanged, PasteGoesThroughTheCardRulesIncludingTheAddRight)
 {
     const double product = makeCard("Masa");
-    platform::FlagGuard form(stock::stok_karti_acik);
+    const platform::ScopedValue form(stock::ruleContext().cardForm, true);
     standOn(product);
     db::Table& card = data().stok();
     card.edit();
@@ -242,7 +244,7 @@ TEST_F(RecordChanged, ChangedMovementAddedAsANewMovementOfTheSameCard)
     const double product = makeCard("Masa");
     const qint64 first = post(product, {.miktar = 5, .kpbFiyati = 10});
     const QString own = accounts::ownCurrencySymbol();
-    platform::FlagGuard form(stock::stok_hareket_formu_acik);
+    const platform::ScopedValue form(stock::ruleContext().movementForm, true);
     standOn(product);
     db::Table& t = data().s_hrkt();
     ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {first}));
@@ -278,7 +280,7 @@ TEST_F(RecordChanged, DroppedMovementChangeAndUnchangedMovement)
 {
     const double product = makeCard("Masa");
     const qint64 first = post(product, {.miktar = 5, .kpbFiyati = 10});
-    platform::FlagGuard form(stock::stok_hareket_formu_acik);
+    const platform::ScopedValue form(stock::ruleContext().movementForm, true);
     standOn(product);
     db::Table& t = data().s_hrkt();
     ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {first}));

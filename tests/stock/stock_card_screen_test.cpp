@@ -28,6 +28,7 @@
 #include "stock/forms/s_grup_U.h"
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/stock_screens.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "screen_test_support.h"
 #include "stock_test_support.h"
@@ -422,7 +423,7 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
     {
         Ts_barkod_F form(data());
         showActive(form);
-        EXPECT_TRUE(appState().flag(stock::stok_barkod_formu_acik));
+        EXPECT_TRUE(stock::ruleContext().barcodeForm);
         EXPECT_FALSE(form.variantButton()->isEnabled());
         EXPECT_FALSE(form.variantGroup()->isVisible());
         EXPECT_FALSE(form.fieldChoice()->isVisible());
@@ -436,7 +437,7 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
         EXPECT_TRUE(form.generalEdit()->text().isEmpty());
         form.reject();
     }
-    EXPECT_FALSE(appState().flag(stock::stok_barkod_formu_acik));
+    EXPECT_FALSE(stock::ruleContext().barcodeForm);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD'"), 1);
 
     post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1", .renk = "Beyaz", .bedenno = "L"}});

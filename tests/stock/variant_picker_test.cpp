@@ -196,6 +196,29 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
     EXPECT_FALSE(closed.isActive());
 }
 
+TEST_F(VariantPicker, OnlyTheReceiversTheCallerNamesGetTheVariant)
+{
+    const Variant blue{"Depo2", "P2", "Mavi", "M01", "40"};
+    db::Table target(database(), "fh_tmp");
+    target.open();
+    db::DataSource& lines = data().source("f_hrkt_S");
+    db::DataSet* previous = lines.dataSet();
+    lines.setDataSet(&target);
+    // A screen flag left on does not make a receiver of a screen the caller did not name.
+    const platform::FlagGuard purchaseShown(stock::alis_faturasi_acik);
+    struct Case {
+        stock::VariantReceivers receivers;
+        bool written;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{.purchaseInvoice = true}, true}, Case{{.salesInvoice = true}, true}}) {
+        target.insert();
+        stock::deliverVariantToDocuments(data(), c.receivers, blue, true, 1, QStringLiteral("Adet"));
+        EXPECT_EQ(stock::variantOf(target) == blue, c.written);
+        target.cancel();
+    }
+    lines.setDataSet(previous);
+}
+
 TEST_F(VariantPicker, CombosFilterAndCloseLeavesTheRowsUnfiltered)
 {
     const double shirt = makeCard("Gömlek");

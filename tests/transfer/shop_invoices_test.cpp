@@ -49,7 +49,7 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     old.carino = carino;
     exec("UPDATE fatura SET FAT_KODU = 'FT-ESKİ' WHERE AUTO_FATNO = ?", {saveInvoice(old)});
 
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     pugi::xml_document file;
     ASSERT_TRUE(file.load_string(kShopFile));
     invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
@@ -129,7 +129,7 @@ TEST_F(ShopInvoices, OrdersWhoseCodesRunPastTheFieldAreRefusedAndTheOneThatFitsI
     };
     pugi::xml_document file;
     ASSERT_TRUE(file.load_string(("<son_gon>" + order(first) + order(second) + order(base) + "</son_gon>").constData()));
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
     queue.invoices = transfer::shopInvoicesOf(file.document_element().child("row_fatura"));
     queue.withLines = true;

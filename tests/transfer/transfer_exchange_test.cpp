@@ -171,7 +171,7 @@ const QString kReceived = QStringLiteral("Dosya alma İşlemi BAŞARIYLA Gerçek
 TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
 {
     ASSERT_TRUE(servers.running()) << servers.problem;
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     ASSERT_TRUE(transfer::writeSettings(program.dataRoot(), account()));
     const double carino = addAccount("Ayşe Yılmaz");
     const double tea = addCard(Card{"Çay", 40, {100, 0, 0, 0}});
@@ -230,7 +230,7 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
 TEST_F(TransferExchange, ADownloadThatIsNoTransferFileOrTooLargeIsRefusedNotReportedAsDone)
 {
     ASSERT_TRUE(servers.running()) << servers.problem;
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     transfer::FtpSettings settings = account();
     settings.maxFileMegabytes = 1;
     ASSERT_TRUE(transfer::writeSettings(program.dataRoot(), settings));
@@ -265,7 +265,7 @@ TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)
 {
     ASSERT_TRUE(servers.running()) << servers.problem;
     addAccount("Ayşe Yılmaz");
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     servers.folder("A");
 
     // No folder: asked for, the settings opened once, nothing more said.
@@ -330,7 +330,7 @@ TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)
 TEST_F(TransferExchange, AFailedDownloadSaysSoAndMergesNothingAndEveryTransferHasATimeLimit)
 {
     ASSERT_TRUE(servers.running()) << servers.problem;
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     // An older received file lies in the program folder: it is not merged again.
     writeReceived("<son_gon><row_cari><carikodu>ESKİ</carikodu></row_cari></son_gon>");
     setBranchFolders(QString(), servers.web("YOK"));
@@ -366,7 +366,7 @@ TEST_F(TransferExchange, AFailedDownloadSaysSoAndMergesNothingAndEveryTransferHa
 TEST_F(TransferExchange, TheShopFolderComesFromTheSettingsAndTheFileCarriesBalances)
 {
     ASSERT_TRUE(servers.running()) << servers.problem;
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     addAccount("Ayşe Yılmaz");
     transfer::FtpSettings s = account();
     s.shopSendFolder = QStringLiteral("B2C");

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(TransferFile, BranchAndShopFilesAreWrittenByteForByte)
 {
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     fillCompany();
     EXPECT_EQ(transfer::buildTransferFile(data(), "son_gon", march()), golden("branch_son_gon.xml"));
     EXPECT_EQ(transfer::buildTransferFile(data(), "son_gon", march(true)), golden("shop_son_gon.xml"));
@@ -85,7 +85,7 @@ TEST_F(TransferFile, BranchAndShopFilesAreWrittenByteForByte)
 
 TEST_F(TransferFile, KindsOffAndEmptyRangesGiveTheBareRoot)
 {
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     fillCompany();
     transfer::WriteRequest none = march();
     none.kinds = transfer::Kinds::none();
@@ -106,7 +106,7 @@ TEST_F(TransferFile, KindsOffAndEmptyRangesGiveTheBareRoot)
 
 TEST_F(TransferFile, TheFileReplacesTheOldOneOnlyWhenWholeAndUnusableCodesAreRefused)
 {
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     fillCompany();
     const QString path = programPath("son_gon.xml");
     ASSERT_TRUE(transfer::Transfer_Xml_Olustur(data(), program.programFolder(), "son_gon", march()).ok);

@@ -8,15 +8,26 @@
 #include <QString>
 
 #include "../invoices/invoice_fixture.h"
+#include "core/rule_context.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "transfer/transfer_state.h"
 
 namespace kvtest {
 
 class TransferTest : public InvoiceTest {
 protected:
-    // The transfer screen is shown for the guard's lifetime (the rules then work the transfer's way).
-    static platform::FlagGuard screenShown() { return platform::FlagGuard(transfer::transfer_ekrani_acik); }
+    // The transfer screen is shown for the guard's lifetime: its flag is set for the screens and the
+    // rules work the transfer's way.
+    struct ScreenShown {
+        platform::FlagGuard flag;
+        platform::ScopedValue<bool> rules;
+    };
+    static ScreenShown screenShown()
+    {
+        return {platform::FlagGuard(transfer::transfer_ekrani_acik),
+                platform::ScopedValue<bool>(core::ruleContext().branchTransfer, true)};
+    }
 
     // Adds a company, makes it active, opens its tables and gives it the invoice tests' settings.
     void switchToNewCompany(const QString& code, const QString& name);

@@ -45,7 +45,7 @@ protected:
     // Writes FIRMA1's file as the received file of the program folder.
     void sendToReceived()
     {
-        const platform::FlagGuard shown = screenShown();
+        const auto shown = screenShown();
         transfer::WriteRequest r;
         r.from = QDate(2026, 1, 1);
         r.to = QDate::currentDate().addDays(1);
@@ -56,7 +56,7 @@ protected:
 
     transfer::MergeResult merge(const Kinds& kinds = {})
     {
-        const platform::FlagGuard shown = screenShown();
+        const auto shown = screenShown();
         return transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), kinds);
     }
 
@@ -477,7 +477,7 @@ TEST_F(TransferMerge, HostileFilesAreRefusedWholeOrReadRight)
     writeReceived("<son_gon>" + escaped + QByteArray(2 * 1024 * 1024, ' ') + "</son_gon>");
     transfer::MergeOptions small;
     small.maxFileBytes = 1024 * 1024;
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     const transfer::MergeResult big = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, small);
     EXPECT_FALSE(big.ok);
     EXPECT_TRUE(big.error.contains(QStringLiteral("en çok 1,0 MB"))) << big.error.toStdString();
@@ -496,7 +496,7 @@ TEST_F(TransferMerge, ACancelledMergeLeavesTheCompanyAsItWas)
         steps.emplace_back(done, total);
         return done < 4; // the user presses "İptal" at the fourth record
     };
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.cancelled);
@@ -555,7 +555,7 @@ protected:
             total = t;
             return progress.step(d, t);
         };
-        const platform::FlagGuard shown = screenShown();
+        const auto shown = screenShown();
         return transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
     }
 
@@ -722,7 +722,7 @@ TEST_F(MergeWindow, IptalStopsTheReadingOfALargeFileWithinAFewKilobytes)
         total = t;
         return true;
     };
-    const platform::FlagGuard shown = screenShown();
+    const auto shown = screenShown();
     const transfer::MergeResult r = transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), {}, options);
     user.stop();
     ASSERT_TRUE(pressed);

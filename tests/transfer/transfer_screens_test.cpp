@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/data/active_company.h"
+#include "core/rule_context.h"
 #include "platform/file_secret_store.h"
 #include "transfer/forms/ftp_bilgileri_U.h"
 #include "transfer/forms/webtransfer_U.h"
@@ -60,6 +61,7 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
     Twebtransfer_F screen(data(), screenEnvironment());
     screen.show();
     EXPECT_TRUE(platform::appState().flag(transfer::transfer_ekrani_acik));
+    EXPECT_TRUE(core::ruleContext().branchTransfer);
 
     for (const Twebtransfer_F::Boxes* boxes : {&screen.sendBoxes(), &screen.receiveBoxes()}) {
         // "Fatura" holds the four it needs; "Fatura Hareketi" holds "Fatura".
@@ -99,6 +101,7 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
 
     screen.reject();
     EXPECT_FALSE(platform::appState().flag(transfer::transfer_ekrani_acik));
+    EXPECT_FALSE(core::ruleContext().branchTransfer);
 }
 
 TEST_F(TransferScreens, TheSettingsFormSavesOnlyChangesAndAsksOnClosing)

@@ -364,6 +364,40 @@ TEST(Screen, ShownFlagFollowsTheScreenAndIsClearedWhenAnExceptionPasses)
     EXPECT_FALSE(platform::appState().flag(kShown));
 }
 
+TEST(Screen, RuleContextFieldsAreFilledWhileShownAndGivenBackAfterwards)
+{
+    // A field already set by an outer caller stays set when the screen hides.
+    struct Case {
+        bool before;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.before);
+        bool field = c.before;
+        {
+            ui::Screen screen;
+            screen.whileShown(field);
+            EXPECT_EQ(field, c.before) << "nothing before the screen shows";
+            showActive(screen);
+            EXPECT_TRUE(field);
+            screen.close();
+            EXPECT_EQ(field, c.before);
+            showActive(screen); // shown again: filled again
+            EXPECT_TRUE(field);
+        } // destroyed while shown
+        EXPECT_EQ(field, c.before);
+    }
+    bool field = false;
+    try {
+        ui::Screen screen;
+        screen.whileShown(field);
+        screen.show();
+        EXPECT_TRUE(field);
+        throw std::runtime_error("açılışta hata");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(field);
+}
+
 TEST(Screen, ModalRunEndsThroughTheCloseProtocol)
 {
     kvtest::ScriptedMessagesScope boxes;

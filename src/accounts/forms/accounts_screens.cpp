@@ -157,6 +157,8 @@ void askDailyRates(QWidget* parent)
         if (Td_brm_F* card = shownCurrencyCard())
             card->ToolButtonYENIHAREKETClick();
     };
+    steps.cardShown = [] { return appState().flag(d_brm_F_acik); };
+    steps.rateFormShown = [] { return appState().flag(d_kur_F_acik); };
     runDailyRatePrompt(core::Data(), QDate::currentDate(), steps);
 }
 

@@ -13,6 +13,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/forms/form_parts.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
@@ -51,6 +52,7 @@ Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
         parent),
       hooks_(std::move(hooks))
 {
+    whileShown(accounts::ruleContext().balanceCard);
     build();
     followState();
 }

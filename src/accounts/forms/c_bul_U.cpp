@@ -14,6 +14,7 @@
 #include "accounts/account_finder.h"
 #include "accounts/account_flags.h"
 #include "accounts/forms/form_parts.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "db/table.h"
@@ -33,7 +34,7 @@ Tc_bul_F::Tc_bul_F(core::TData& data, std::function<void()> accountCard, QWidget
     : ui::Screen(parent), data_(data), accountCard_(std::move(accountCard))
 {
     setObjectName(QStringLiteral("c_bul_F"));
-    setShownFlag(accounts::c_bul_F_acik);
+    whileShown(accounts::ruleContext().finder);
     build();
 }
 

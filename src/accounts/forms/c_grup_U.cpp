@@ -8,6 +8,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/forms/form_parts.h"
+#include "accounts/rule_context.h"
 #include "core/forms/record_screen.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
@@ -92,7 +93,7 @@ const ListSpec& specOf(Mode mode)
 Tc_grup_F::Tc_grup_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data), mode_(modeOfFlags())
 {
     setObjectName(QStringLiteral("c_grup_F"));
-    setShownFlag(accounts::c_grup_F_acik);
+    whileShown(accounts::ruleContext().nameListForm);
     addEditedSource(ui::editedSource(data_.source(QStringLiteral("c_grup_S"))));
     build();
 }

@@ -19,6 +19,7 @@
 #include "accounts/forms/cek_senet_sorgu_U.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/movement_entry.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
@@ -87,6 +88,7 @@ Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
         parent),
       hooks_(std::move(hooks))
 {
+    whileShown(accounts::ruleContext().movementForm);
     build();
     followRecord();
 }

@@ -16,6 +16,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
 #include "accounts/forms/form_parts.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
@@ -79,6 +80,7 @@ Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
         parent),
       hooks_(std::move(hooks))
 {
+    whileShown(accounts::ruleContext().cardForm);
     build();
     followState();
 }

@@ -21,6 +21,7 @@
 #include "accounts/forms/account_report_criteria.h"
 #include "accounts/report_flags.h"
 #include "accounts/forms/yc_bky_U.h"
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
@@ -73,7 +74,7 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rc_bky_F"));
-    setShownFlag(accounts::bakiyeler_listesi_acik);
+    whileShown(accounts::ruleContext().balancesList);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
     const QString own = accounts::ownCurrencySymbol();

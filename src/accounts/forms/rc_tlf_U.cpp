@@ -9,6 +9,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/contact_lists.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
@@ -26,7 +27,7 @@ Trc_tlf_F::Trc_tlf_F(core::TData& data, Hooks hooks, QWidget* parent)
       hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rc_tlf_F"));
-    setShownFlag(accounts::rc_tlf_F_acik);
+    whileShown(accounts::ruleContext().phoneBook);
     setCountText(QStringLiteral(" Listelenen Kayıt Sayısı : "));
 
     auto col = [](const char* field, const QString& title, int width = 100) {

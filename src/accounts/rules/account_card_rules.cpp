@@ -7,6 +7,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/field_names.h"
 #include "accounts/record_changed.h"
+#include "accounts/rule_context.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -68,7 +69,7 @@ void beforeEdit(db::Table& t)
 
 void duplicateHints(db::Table& t, bool inserting)
 {
-    if (!appState().flag(c_kart_F_acik))
+    if (!ruleContext().cardForm)
         return;
     // Counted by query with bound values: a quote in a name or code is data.
     const QString notThis = inserting ? QString() : QStringLiteral(" AND AUTO_CARINO <> ?");
@@ -174,7 +175,7 @@ void afterPost(db::Table& t)
     }
     propagateNames(t);
     namesRemembered = false;
-    if (appState().flag(yeni_cari_ekle) && appState().flag(c_kart_F_acik))
+    if (appState().flag(yeni_cari_ekle) && ruleContext().cardForm)
         appState().setValue(eklenen_carino, key.toDouble());
 }
 
@@ -216,7 +217,7 @@ void groupChanged(db::Field& field)
     bool add = false;
     if (appState().flag(cari_hareket_excel_giris_modu))
         add = true;
-    else if (appState().flag(c_kart_F_acik) || appState().flag(cari_excel_giris_modu)) {
+    else if (ruleContext().cardForm || appState().flag(cari_excel_giris_modu)) {
         // The account import offers each group once per run: a "no" holds for its other rows.
         core::RunAnswers* answers = core::RunAnswers::current();
         const QString list = QStringLiteral("c_grup");
@@ -241,7 +242,7 @@ void groupChanged(db::Field& field)
 // the list names a currency, that currency's.
 void calcFields(db::Table& t)
 {
-    if (!appState().flag(bakiyeler_listesi_acik))
+    if (!ruleContext().balancesList)
         return;
     const double key = t.fieldByName("AUTO_CARINO").asFloat();
     auto balance = [key](const QString& symbol) {

@@ -3,6 +3,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/balance_arithmetic.h"
 #include "accounts/field_names.h"
+#include "accounts/rule_context.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -33,7 +34,7 @@ bool dropEmptyForeignRow(db::Table& t)
     if (!isEmptyForeignRow(t))
         return false;
     const QString symbol = t.fieldByName("PARASIMGE").asString();
-    if (appState().flag(c_bky_F_acik) && !appState().flag(bakiye_yeniden_hesaplaniyor)) {
+    if (ruleContext().balanceCard && !appState().flag(bakiye_yeniden_hesaplaniyor)) {
         const ui::Answer answer = ui::messages().question(
             QStringLiteral("Soru"),
             QStringLiteral("Carinin ") + symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediniz!")
@@ -55,7 +56,7 @@ bool dropEmptyForeignRow(db::Table& t)
 
 void limitWarnings(db::Table& t)
 {
-    if (appState().flag(devir_F_acik) || appState().flag(bakiye_onarimi_suruyor)
+    if (ruleContext().carryOver || appState().flag(bakiye_onarimi_suruyor)
         || !t.fieldByName("LIMIT_KULLAN").asBoolean())
         return;
     const QString symbol = t.fieldByName("PARASIMGE").asString();
@@ -102,7 +103,7 @@ void limitWarnings(db::Table& t)
 // limit switched on has its limit.
 void cardChecks(db::Table& t)
 {
-    if (!appState().flag(c_bky_F_acik) || appState().flag(bakiye_yeniden_hesaplaniyor))
+    if (!ruleContext().balanceCard || appState().flag(bakiye_yeniden_hesaplaniyor))
         return;
     const QString own = ownCurrencySymbol();
     const QString symbol = t.fieldByName("PARASIMGE").asString();
@@ -147,7 +148,7 @@ void cardChecks(db::Table& t)
 void offerCurrencies(db::Table& t)
 {
     appState().clearValue(bakiye_doviz_secenekleri);
-    if (!appState().flag(c_bky_F_acik) || appState().flag(cb_ekleme_serbest) || t.isEmpty())
+    if (!ruleContext().balanceCard || appState().flag(cb_ekleme_serbest) || t.isEmpty())
         return;
     const QVariant account = core::Data().cari().fieldByName("AUTO_CARINO").value();
     db::Query q(companyDatabase(),

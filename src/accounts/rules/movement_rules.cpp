@@ -11,12 +11,14 @@
 #include "accounts/movement_memory.h"
 #include "accounts/movement_words.h"
 #include "accounts/record_changed.h"
+#include "accounts/rule_context.h"
 #include "accounts/rules/rules.h"
 
 #include <utility>
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
 #include "core/settings/invoice_side_defaults.h"
@@ -41,7 +43,7 @@ QTime wholeSeconds(const QTime& time)
 
 void originGuard(db::Table& t)
 {
-    if (!appState().flag(c_hrkt_F_acik))
+    if (!ruleContext().movementForm)
         return;
     const QString origin = t.fieldByName("ISLENDIGI_YER").asString();
     const QString tail = QStringLiteral("İşlenmiştir.\r\rVerilerde Tutarsızlık Olmaması İçin Düzenleme ve \rSilme "
@@ -146,7 +148,7 @@ void checkDocumentNumber(db::Table& t)
         return;
     tell(QStringLiteral("Uyarı"),
          QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
-    if (appState().flag(c_hrkt_F_acik) && kind == QStringLiteral("SENET")) {
+    if (ruleContext().movementForm && kind == QStringLiteral("SENET")) {
         if (t.fieldByName("TUTAR_TUR").asBoolean()) {
             tell(
                 QStringLiteral("Bilgi"),
@@ -449,7 +451,7 @@ void afterDelete(db::Table&)
 void bankNameChanged(db::Field& field)
 {
     const QString bank = field.asString();
-    if (!appState().flag(c_hrkt_F_acik) || bank.isEmpty())
+    if (!ruleContext().movementForm || bank.isEmpty())
         return;
     if (scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE ALPHA4 = ? LIMIT 1"), {bank}).isValid())
         return;
@@ -493,7 +495,7 @@ void installMovementRules(core::TData& data)
     // The transfer reads the movements of its date range while its screen is open.
     data.c_hrkt_wtransfer().setOnFilterRecord(
         [](db::Table& t) {
-            if (!appState().flag(core::transfer_ekrani_acik))
+            if (!core::ruleContext().branchTransfer)
                 return true;
             const QDate date = t.fieldByName("ISL_TRH").asDate();
             return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)

@@ -4,6 +4,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/depot_names.h"
 #include "accounts/field_names.h"
+#include "accounts/rule_context.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -59,7 +60,7 @@ void beforePost(db::Table& t)
 // Names that other screens add after their own question are the program's writes.
 void requireListRight(const char* right)
 {
-    if (appState().flag(c_grup_F_acik))
+    if (ruleContext().nameListForm)
         requireRight(QString::fromLatin1(right));
 }
 

@@ -11,6 +11,7 @@
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
 #include "core/data/template_folder.h"
+#include "core/rule_context.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -32,7 +33,7 @@ CompanyCardView*& registeredView()
 // The card's view while it shows, else nullptr.
 CompanyCardView* card()
 {
-    if (!platform::appState().flag(isyeri_karti_acik))
+    if (!ruleContext().companyCard)
         return nullptr;
     return registeredView();
 }

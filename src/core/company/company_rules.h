@@ -13,8 +13,6 @@ namespace core {
 class TData;
 class TData2;
 
-// True while the company card shows (set by the card).
-KV_FLAG(isyeri_karti_acik);
 // Set by the main form's frequently-used command: the card opens on "&Sık Kullanılanlar".
 KV_FLAG(sik_kullanilanlari_goster);
 // Set by the year-end carry-over while it posts company rows (it copies the folder itself): the
@@ -47,7 +45,7 @@ public:
 };
 
 // The card registers itself while it shows (nullptr when it goes). The rules use the view only
-// while isyeri_karti_acik is set.
+// while the card fills ruleContext().companyCard (core/rule_context.h).
 void setCompanyCardView(CompanyCardView* view);
 
 // Attaches the rules of `isyeri` and `aktif` (called by installTableRules).

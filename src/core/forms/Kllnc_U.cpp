@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "core/users/user_rules.h"
 #include "core/users/users_globals.h"
 #include "db/errors.h"
@@ -76,7 +77,7 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
     : ui::Screen(parent), data_(data), data2_(data2), reloadRights_(std::move(reloadRights))
 {
     setObjectName(QStringLiteral("Kllnc_F"));
-    setShownFlag(core::kullanici_formu_acik);
+    whileShown(core::ruleContext().userForm);
     if (!data2.yetki().isActive())
         data2.yetki().open();
 

@@ -5,7 +5,7 @@
 // the desktop, note, photo with its popup menu), the user name and password below the tabs, and
 // the tab "YETKİSİ" with the rights boxes of `yetki` on nine pages. Showing "YETKİSİ" saves a new
 // user first. Closing asks about pending changes, puts `kullanici` back on the logged-in user, loads
-// the rights again and closes `yetki`. kullanici_formu_acik is set while it shows.
+// the rights again and closes `yetki`. core::ruleContext().userForm is set while it shows.
 
 #include <QHash>
 #include <functional>

@@ -15,6 +15,7 @@
 #include "core/data/table_walk.h"
 #include "core/forms/ia_fd2_U.h"
 #include "core/forms/ia_sd1_U.h"
+#include "core/rule_context.h"
 #include "core/settings/auto_code.h"
 #include "core/settings/company_settings_rules.h"
 #include "core/settings/option_globals.h"
@@ -56,7 +57,7 @@ Ti_ayar_F::Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks, QWidge
     : ui::Screen(parent), data_(data), data2_(data2), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("i_ayar_F"));
-    setShownFlag(core::isyeri_ayarlari_acik);
+    whileShown(core::ruleContext().companySettings);
     firstSetup_ = platform::appState().flag(core::isyeri_ayarlari_zorunlu);
     // prg_ayar is opened on show; its controls bind now and follow when it opens.
     build();
@@ -530,7 +531,7 @@ bool Ti_ayar_F::closeSettings()
     if (hooks_.quickBar)
         hooks_.quickBar(s.fieldByName("LOGICAL11").asBoolean());
     platform::appState().setFlag(core::isyeri_ayarlari_zorunlu, false);
-    platform::appState().setFlag(core::isyeri_ayarlari_acik, false);
+    core::ruleContext().companySettings = false;
     return true;
 }
 

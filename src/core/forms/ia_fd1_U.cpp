@@ -12,6 +12,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -85,7 +86,7 @@ Tia_fd1_F::Tia_fd1_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("ia_fd1_F"));
-    setShownFlag(core::fatura_varsayilanlari_acik);
+    whileShown(core::ruleContext().invoiceDefaults);
     if (!data_.dty_ayar().isActive())
         data_.dty_ayar().open();
 

@@ -6,7 +6,7 @@
 // "ÖZEL" (currency pricing with its symbol and the account-currency box, the due date with its
 // days, the open-new-invoice box). Below, the company's "ignore the product discount" switch of
 // `i_ayar` with its worked example (pending with the company settings). While the screen shows,
-// fatura_varsayilanlari_acik is set and a post of `dty_ayar` runs the currency checks, sliding the
+// core::ruleContext().invoiceDefaults is set and a post of `dty_ayar` runs the currency checks, sliding the
 // refused side to "ÖZEL". Closing asks about pending edits (Yes posts, a refused post keeps the
 // screen open; No cancels). A navigator posts and cancels without keyboard shortcuts.
 

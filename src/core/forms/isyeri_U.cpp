@@ -21,6 +21,7 @@
 #include "core/company/provinces.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "core/startup/exit_question.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
@@ -97,7 +98,7 @@ Tisyeri_F::Tisyeri_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("isyeri_F"));
-    setShownFlag(core::isyeri_karti_acik);
+    whileShown(core::ruleContext().companyCard);
     build();
     core::setCompanyCardView(this);
 }

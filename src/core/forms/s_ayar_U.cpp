@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
 #include "core/users/lower_case_validator.h"
@@ -22,6 +23,7 @@ Ts_ayar_F::Ts_ayar_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     setObjectName(QStringLiteral("s_ayar_F"));
     setWindowTitle(QStringLiteral(" ŞİFRELEME AYARLARI"));
     setShownFlag(core::sifre_ayarlari_acik);
+    whileShown(core::ruleContext().passwordSettings);
     db::DataSource* settings = &data.source(QStringLiteral("g_ayar_S"));
     const QString hint = QStringLiteral("Şifrelemede Büyük-Küçük Harf Duyarlılığı Vardır  ");
 

@@ -1,5 +1,6 @@
 #include "core/settings/auto_code_engine.h"
 
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "db/table.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 bool transferRunning()
 {
-    return platform::appState().flag(transfer_ekrani_acik);
+    return ruleContext().branchTransfer;
 }
 
 HeldCodeNumbers*& heldNumbers()

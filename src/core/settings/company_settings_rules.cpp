@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/rule_context.h"
 #include "core/settings/auto_code.h"
 #include "core/settings/company_settings.h"
 #include "core/settings/settings_globals.h"
@@ -82,7 +83,7 @@ void beforePost(db::Table& t)
     db::Field& vat = t.fieldByName("F_STANDARTKDV");
     if (vat.isNull())
         vat.setAsFloat(0);
-    if (platform::appState().flag(isyeri_ayarlari_acik)) {
+    if (ruleContext().companySettings) {
         if (const std::optional<SettingsRefusal> refusal = currencySettingsRefusal(t)) {
             if (refusalFocus())
                 refusalFocus()(refusal->field);

@@ -1,5 +1,6 @@
 #include "core/settings/invoice_defaults_rules.h"
 
+#include "core/rule_context.h"
 #include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
@@ -43,7 +44,7 @@ void dtyAyarAfterOpen(db::Table& t)
 
 void dtyAyarBeforePost(db::Table& t)
 {
-    if (platform::appState().flag(fatura_varsayilanlari_acik) && screenCheck())
+    if (ruleContext().invoiceDefaults && screenCheck())
         screenCheck()(t);
     if (t.fieldByName(fields::kNoteNumberCounter).isNull())
         t.fieldByName(fields::kNoteNumberCounter).setAsInteger(1);

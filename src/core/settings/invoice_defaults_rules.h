@@ -3,7 +3,7 @@
 // The rules of the company's invoice and search defaults `dty_ayar` (one row): the row is created
 // when the table is opened empty (both side switches and both open-new switches on, both finder
 // sort choices 1), and an empty SHORT1 becomes 1 at every post. While the invoice-defaults screen
-// shows (fatura_varsayilanlari_acik), its post is refused when a side prices in a foreign currency
+// shows (core::ruleContext().invoiceDefaults), its post is refused when a side prices in a foreign currency
 // without a symbol or with a symbol that is no currency card (checkCurrencyPricing, installed by
 // the screen through setInvoiceDefaultsCheck).
 

@@ -1,5 +1,6 @@
 #include "core/settings/program_settings_rules.h"
 
+#include "core/rule_context.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/users/typed_password.h"
@@ -78,7 +79,7 @@ void hashTypedSecrets(db::Table& t)
 
 void gAyarBeforePost(db::Table& t)
 {
-    if (platform::appState().flag(sifre_ayarlari_acik))
+    if (ruleContext().passwordSettings)
         checkPasswordScreen(t);
     // Login at start with an empty administrator password would let anyone in: switching it on
     // needs a password. Writes of an older folder that has it on already (the version stamp, a
@@ -86,7 +87,7 @@ void gAyarBeforePost(db::Table& t)
     if (t.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD")
         && !t.fieldByName("ACILISTA_SIFRELEMEAKTIF").oldValue().toBool())
         refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
-    if (platform::appState().flag(yazici_ayarlari_acik)) {
+    if (ruleContext().printerSettings) {
         if (t.fieldByName("YAZICI_USTBOSLUK").isNull())
             refuse("YAZICI_USTBOSLUK", QStringLiteral("Yazıcı Üst Boşluk Değerini Girmediniz!"));
         if (t.fieldByName("YAZICI_SOLBOSLUK").isNull())

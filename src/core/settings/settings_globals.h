@@ -11,27 +11,20 @@
 
 namespace core {
 
-// The company settings screen (Ti_ayar_F) is showing; the checks of `i_ayar`'s post that need the
-// screen run only then.
-KV_FLAG(isyeri_ayarlari_acik);
 // Set by the invoice forms before they open the company settings: open the invoice default
 // settings (Tia_fd1_F) or the invoice special settings (Tia_fd2_F) at once.
 KV_FLAG(fatura_varsayilan_ayarlarina_git);
 KV_FLAG(fatura_ozel_ayarlarina_git);
-// The invoice default settings screen (Tia_fd1_F) is showing; the currency checks of `dty_ayar`'s
-// post run only then.
-KV_FLAG(fatura_varsayilanlari_acik);
-// The branch-transfer screen is showing: records arriving from another branch take no automatic
-// codes and raise no numbers.
+// The branch-transfer screen is showing (for the screens; the rules read
+// ruleContext().branchTransfer, core/rule_context.h).
 KV_FLAG(transfer_ekrani_acik);
 // The date range of the branch-transfer screen (both days included) while it is showing: the
 // transfer reads the stock and account movements of these days.
 KV_VALUE(QDate, transfer_baslangic_tarihi);
 KV_VALUE(QDate, transfer_bitis_tarihi);
-// The opening-password screen (Ts_ayar_F) and the printer settings screen (Tp_ayar_F) are showing;
-// the checks of `g_ayar`'s post that need them run only then.
+// The opening-password screen (Ts_ayar_F) is showing (the screens that follow it read it; the
+// checks of `g_ayar`'s post read core/rule_context.h).
 KV_FLAG(sifre_ayarlari_acik);
-KV_FLAG(yazici_ayarlari_acik);
 
 // A copy of the own-currency symbol `i_ayar.KPBSIMGE`, refreshed after the table opens and after
 // every post of it.

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
 #include "core/users/typed_password.h"
@@ -24,7 +25,7 @@ UserScreenHooks& screenHooks()
 
 bool screenShowing()
 {
-    return platform::appState().flag(kullanici_formu_acik);
+    return ruleContext().userForm;
 }
 
 [[noreturn]] void refuse(const char* field, const QString& message)

@@ -22,8 +22,6 @@ KV_FLAG(oturum_acma_modu);
 KV_FLAG(sifre_dogru);
 // The recovery question was answered correctly in the forgotten-password dialog.
 KV_FLAG(sifre_sorusu_bilindi);
-// The user screen (TKllnc_F) is showing.
-KV_FLAG(kullanici_formu_acik);
 // The login log list (Tr_kull_F) is showing; its card button follows the log's current row.
 KV_FLAG(kullanici_kontrol_acik);
 // The user name a user record had when its edit began.

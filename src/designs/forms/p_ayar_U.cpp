@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
 #include "designs/design_kinds.h"
@@ -48,7 +49,7 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
 {
     setObjectName(QStringLiteral("Tp_ayar_F"));
     setWindowTitle(QStringLiteral("YAZICI AYARLARI        "));
-    setShownFlag(core::yazici_ayarlari_acik);
+    whileShown(core::ruleContext().printerSettings);
     db::DataSource* settings = &data.source(QStringLiteral("g_ayar_S"));
 
     auto* margins = new QGroupBox(QStringLiteral("Liste ve Rapor Sayfalarında ; "));

@@ -4,8 +4,8 @@
 // and reports (g_ayar YAZICI_USTBOSLUK, YAZICI_SOLBOSLUK, mm) and one button per printed document
 // that opens its designer with the designer's printer dialog already on screen (kagit_ayari_ile_ac
 // raised while that designer is open). Navigator post (F2) and cancel (F3); " ÇIKIŞ " and Esc close
-// with the question about pending changes. yazici_ayarlari_acik is set while it shows, so that the
-// settings rules refuse empty margins.
+// with the question about pending changes. core::ruleContext().printerSettings is set while it
+// shows, so that the settings rules refuse empty margins.
 
 #include <QList>
 #include <functional>

@@ -26,6 +26,7 @@
 #include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
+#include "instalments/rule_context.h"
 #include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "report/output.h"
@@ -107,6 +108,7 @@ InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QW
 {
     setObjectName(sales() ? QStringLiteral("Tt_sts_F") : QStringLiteral("Tt_als_F"));
     setShownFlag(sales() ? taksitli_satis_acik : taksitli_alis_acik);
+    whileShown(sales() ? instalments::ruleContext().salesScreen : instalments::ruleContext().purchaseScreen);
     // The close questions, in order: the plan, the instalment row, the payment row.
     askOnClose(QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?"),
                {{[this] { return plan().isActive() && plan().isEditing(); },

@@ -16,6 +16,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_refresh.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
@@ -28,6 +29,8 @@
 #include "maintenance/yearend/carry_over_company.h"
 #include "maintenance/yearend/interrupted_carry_over.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
+#include "stock/rule_context.h"
 #include "ui/heading.h"
 #include "ui/messages.h"
 
@@ -292,6 +295,8 @@ bool Tdevir_F::devriYap()
         return false;
 
     const platform::FlagGuard carrying(accounts::devir_F_acik);
+    const platform::ScopedValue stockCarrying(stock::ruleContext().carryOver, true);
+    const platform::ScopedValue accountsCarrying(accounts::ruleContext().carryOver, true);
     const QString dataRoot = core::programFolders().data_klasoru;
     // The old company's balances from its movements first: they are what is carried over.
     std::vector<double> accountsOfCompany;

@@ -313,7 +313,11 @@ void TStokDetay_F::tamam()
     const bool hasRows = rows.isActive() && !rows.isEmpty();
     const stock::Variant variant = hasRows ? stock::variantOf(rows) : stock::Variant{};
     chosen_ = variant;
-    stock::deliverVariantToDocuments(data_, variant, hasRows, hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
+    const stock::VariantReceivers receivers{.salesInvoice = stock::isSet(stock::satis_faturasi_acik),
+                                            .purchaseInvoice = stock::isSet(stock::alis_faturasi_acik),
+                                            .production = stock::isSet(stock::uretim_formu_acik)};
+    stock::deliverVariantToDocuments(data_, receivers, variant, hasRows,
+                                     hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
                                      hasRows ? rows.fieldByName("BIRIMI").asString() : QString());
     if (stock::isSet(stock::tekli_barkod_modu))
         stock::takeLabelVariant(data_);

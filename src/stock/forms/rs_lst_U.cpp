@@ -22,6 +22,7 @@
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_lst_U.h"
 #include "stock/order_marks.h"
+#include "stock/rule_context.h"
 #include "stock/stock_list.h"
 #include "stock/stock_list_export.h"
 #include "stock/stock_state.h"
@@ -49,7 +50,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rs_lst_F"));
-    setShownFlag(stock::stok_listesi_acik);
+    whileShown(stock::ruleContext().stockList);
     setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
 
     auto col = [](const char* field, const QString& title, int width = 90) {

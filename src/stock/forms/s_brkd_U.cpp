@@ -12,6 +12,7 @@
 #include "platform/colors.h"
 #include "stock/barcode_entry.h"
 #include "stock/card_form_rules.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
@@ -57,7 +58,7 @@ ui::GridColumn generalOrVariantColumn()
 Ts_barkod_F::Ts_barkod_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
 {
     setObjectName(QStringLiteral("s_barkod_F"));
-    setShownFlag(stock::stok_barkod_formu_acik);
+    whileShown(stock::ruleContext().barcodeForm);
     addEditedSource(ui::editedSource(data_.source(QStringLiteral("s_barkod_S"))));
     build();
 }

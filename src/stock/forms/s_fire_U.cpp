@@ -12,6 +12,7 @@
 #include "db/table.h"
 #include "platform/sheet.h"
 #include "platform/xlsx_writer.h"
+#include "stock/rule_context.h"
 #include "stock/scrap_depots.h"
 #include "stock/stock_state.h"
 #include "stock/variant_row_commands.h"
@@ -29,7 +30,7 @@ namespace {
 Ts_fire_F::Ts_fire_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
 {
     setObjectName(QStringLiteral("s_fire_F"));
-    setShownFlag(stock::fire_formu_acik);
+    whileShown(stock::ruleContext().scrapForm);
     build();
 }
 

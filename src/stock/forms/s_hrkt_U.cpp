@@ -26,6 +26,7 @@
 #include "stock/forms/s_hkur_U.h"
 #include "stock/movement_entry.h"
 #include "stock/permissions.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
 #include "ui/alt_letters.h"
@@ -71,6 +72,7 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
         parent),
       hooks_(std::move(hooks))
 {
+    whileShown(stock::ruleContext().movementForm);
     build();
 }
 

@@ -30,6 +30,7 @@
 #include "stock/forms/s_tptn_U.h"
 #include "stock/forms/s_tur_U.h"
 #include "stock/name_case.h"
+#include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "stock/variant_row_commands.h"
 #include "ui/alt_letters.h"
@@ -89,6 +90,15 @@ const CodeList kCodeLists[] = {{"s_birim", {"BIRIMI", "BIRIM2"}},
 
 } // namespace
 
+bool stock::productionOrInstalmentScreenOpen()
+{
+    for (platform::Flag flag : {uretim_listesi_acik, uretim_formu_acik, taksitli_satis_acik, taksitli_alis_acik,
+                                taksit_listesi_acik, taksit_hareket_raporu_acik})
+        if (isSet(flag))
+            return true;
+    return false;
+}
+
 Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
     : core::RecordScreen(data,
                          {.formName = QStringLiteral("s_kart_F"),
@@ -99,6 +109,7 @@ Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
                          parent),
       hooks_(std::move(hooks))
 {
+    whileShown(stock::ruleContext().cardForm);
     build();
 
     // One question for the card and its barcodes: Yes posts both (card first), No cancels both.
@@ -702,7 +713,7 @@ void Ts_kart_F::updateButtonStates()
 {
     if (!isSet(stock::stok_karti_acik))
         return;
-    const stock::CardButtonStates states = stock::cardButtonStates(stock::cardsExist(data_));
+    const stock::CardButtonStates states = stock::cardButtonStates(stock::cardsExist(data_), stock::productionOrInstalmentScreenOpen());
     auto set = [this](const char* name, bool enabled) { button(QLatin1String(name))->setEnabled(enabled); };
     set("Button_yeni_hareket", states.commands && (hooks_.movementForm || isSet(stock::stok_hareket_formu_acik)));
     set("Button_eski_hareketler", states.commands && (hooks_.movementReport || isSet(stock::stok_hareket_raporu_acik)));

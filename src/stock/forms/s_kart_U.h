@@ -36,6 +36,11 @@ class DbImage;
 class Navigator;
 } // namespace ui
 
+namespace stock {
+// A production or instalment screen is showing (the barcode label would close its table group).
+bool productionOrInstalmentScreenOpen();
+} // namespace stock
+
 class Ts_kart_F : public core::RecordScreen, public stock::StockCardView {
     Q_OBJECT
 

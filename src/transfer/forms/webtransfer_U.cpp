@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "db/field_format.h"
 #include "transfer/transfer_state.h"
 #include "ui/criteria_edits.h"
@@ -201,12 +202,15 @@ void Twebtransfer_F::showEvent(QShowEvent* event)
 {
     if (!shown_)
         shown_.emplace(transfer::transfer_ekrani_acik);
+    if (!running_)
+        running_.emplace(core::ruleContext().branchTransfer, true);
     QDialog::showEvent(event);
 }
 
 void Twebtransfer_F::done(int result)
 {
     endBusy();
+    running_.reset();
     shown_.reset();
     QDialog::done(result);
 }

@@ -3,7 +3,8 @@
 // The transfer screen Twebtransfer_F ("Sanal Mağaza Veri Transferi"): sends the records of a date
 // range to a branch or the web shop and receives theirs (transfer::sendTransfer /
 // receiveTransfer), with the two groups of kinds to send and to take, their bars and the blinking
-// busy label. While it is shown, core::transfer_ekrani_acik is set.
+// busy label. While it is shown, core::transfer_ekrani_acik is set (for the screens) and the rules
+// work the transfer's way (core::ruleContext().branchTransfer).
 
 #include <QDialog>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "transfer/forms/merge_progress.h"
 #include "transfer/transfer_exchange.h"
 
@@ -82,6 +84,7 @@ private:
     core::TData& data_;
     Environment env_;
     std::optional<platform::FlagGuard> shown_;
+    std::optional<platform::ScopedValue<bool>> running_; // core::ruleContext().branchTransfer
     QLineEdit* from_ = nullptr;
     QLineEdit* to_ = nullptr;
     Boxes send_, receive_;

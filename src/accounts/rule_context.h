@@ -1,0 +1,34 @@
+#pragma once
+
+// What the work in hand tells the account rules. A rule never asks which screen is open: the
+// screen whose work changes what a rule does fills its field while it shows (ui::Screen::whileShown),
+// a run fills it for its length (platform::ScopedValue), and a test fills it directly.
+
+namespace accounts {
+
+struct AccountRuleContext {
+    // The account card form edits the account: the duplicate hints, the record-changed question,
+    // the question before a new group is added, the new account handed back (eklenen_carino).
+    bool cardForm = false;
+    // The account movement form edits the movement: rows written by documents stay read-only, a
+    // typed rate is remembered, the record-changed question, the promissory-note hint, a new bank name offered.
+    bool movementForm = false;
+    // The balance card edits the balance rows: its checks, the offered currencies, the question
+    // about a foreign row without a criterion.
+    bool balanceCard = false;
+    // The balances list shows: the converted balances are calculated.
+    bool balancesList = false;
+    // The name-list screen edits the lists (the account rights are asked).
+    bool nameListForm = false;
+    // The account finder shows: its search narrows cari_2 while it is filtered (c_bul_filtreli).
+    bool finder = false;
+    // The phone book shows: it narrows cari_2 to its typed phone text.
+    bool phoneBook = false;
+    // The year-end carry-over runs: no limit warnings, the balance refresh asks and tells nothing.
+    bool carryOver = false;
+};
+
+// The one context of the process (user-interface thread only).
+AccountRuleContext& ruleContext();
+
+} // namespace accounts

@@ -1,0 +1,11 @@
+#include "instalments/rule_context.h"
+
+namespace instalments {
+
+InstalmentRuleContext& ruleContext()
+{
+    static InstalmentRuleContext context;
+    return context;
+}
+
+} // namespace instalments
