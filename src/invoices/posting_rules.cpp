@@ -289,7 +289,6 @@ public:
 
     void advanceCounters(const db::Table& header)
     {
-        auto& state = platform::appState();
         const bool batch = isSet(toplu_fatura_modu);
         if (batch && !core::programSwitches().nextInvoiceNumberAutomatic)
             return;

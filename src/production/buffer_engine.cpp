@@ -66,7 +66,6 @@ core::ExchangeRates ratesAt(core::TData& data, const QString& symbol, const db::
 void fillNewProductionHeader(core::TData& data, bool kind)
 {
     db::Table& h = data.u_tmp();
-    auto& state = platform::appState();
     h.fieldByName("UR_TURU").setAsBoolean(kind);
     h.fieldByName("UR_TARIHI").setAsDate(QDate::currentDate());
     h.fieldByName("UR_SAATI").setAsTime(QTime::currentTime());
