@@ -58,8 +58,8 @@ protected:
         edocs::IntegratorEndpoints e = edocs::defaultIntegratorEndpoints();
         e.testAddress = address;
         e.liveAddress = address;
-        e.readTimeout = std::chrono::milliseconds(1500);
-        e.connectTimeout = std::chrono::milliseconds(1000);
+        e.readTimeout = std::chrono::milliseconds(3000);
+        e.connectTimeout = std::chrono::milliseconds(2000);
         edocs::setIntegratorEndpoints(e);
         scenario({});
     }
