@@ -26,6 +26,8 @@
 #include "db/query.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
+#include "platform/scoped_value.h"
+#include "production/rule_context.h"
 #include "sqlite_statement.h"
 #include "trade_company.h"
 
@@ -81,7 +83,7 @@ void fillBuffers(core::TData& d, int production)
 void BM_ProductionSave_Layer(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -160,7 +162,7 @@ double savedProduction(TradeCompany& c)
     static double urno = 0;
     static TradeCompany* owner = nullptr;
     if (owner != &c) {
-        FlagGuard screen(production::uretim_formu_acik);
+        const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
         fillBuffers(c.data(), 0);
         c.data().u_tmp().post();
         db::Query q(c.database(), "SELECT MAX(AUTO_URNO) FROM uretim");
@@ -175,7 +177,7 @@ void BM_ProductionEditOneRow_Layer(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
     const double urno = savedProduction(c);
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     core::TData& d = c.data();
     int n = 0;
     for (auto _ : state) {

@@ -25,7 +25,6 @@ KV_FLAG(rk_hrk_F_acik);    // cash book
 KV_FLAG(gunluk_kasa_modu); // the cash book opens as today's cash
 KV_FLAG(d_bul_F_acik);     // currency finder
 KV_FLAG(rd_kur_F_acik);    // rate report
-KV_FLAG(devir_F_acik);     // year-end carry-over
 
 // The currency screens: the rate form is asked for a new rate row; the currency finder's choice
 // (the current row of dvz_brm_2); the daily-rate prompt opened the currency card.

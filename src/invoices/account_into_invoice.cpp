@@ -15,6 +15,7 @@
 #include "invoices/batch_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
+#include "invoices/invoice_document.h"
 #include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_arithmetic.h"
@@ -35,9 +36,13 @@ InvoicePickers& pickers()
     return installed;
 }
 
+using documents::Purpose;
+
+// The program builds the invoice from what its opener handed over: the stock of a line is
+// already current in Data.stok.
 bool presetStock()
 {
-    return isSet(siparis_faturasi_modu) || isSet(toplu_fatura_modu) || isSet(ocart_siparis_modu);
+    return invoiceOpenFor(Purpose::Order) || invoiceOpenFor(Purpose::Batch) || invoiceOpenFor(Purpose::ShopOrder);
 }
 
 // Copies a field of the account or the card into the buffer when both have it.
@@ -245,19 +250,19 @@ void cariyi_faturaya_ata(core::TData& data)
     db::Table& header = data.f_tmp();
     bool chosen = false;
     double key = 0;
-    if (isSet(siparis_faturasi_modu)) {
+    if (invoiceOpenFor(Purpose::Order)) {
         key = state.value(siparis_carino);
         chosen = true;
-    } else if (isSet(toplu_fatura_modu)) {
+    } else if (invoiceOpenFor(Purpose::Batch)) {
         key = state.value(toplu_fatura_carino);
         chosen = true;
-    } else if (isSet(ocart_siparis_modu)) {
+    } else if (invoiceOpenFor(Purpose::ShopOrder)) {
         key = data.cari().fieldByName("AUTO_CARINO").asFloat();
         chosen = true;
     }
     if (isSet(fatura_varsayilanlari_uygulaniyor)) {
         const bool sales =
-            isSet(satis_faturasi_acik) || (!isSet(alis_faturasi_acik) && header.fieldByName("FAT_TURU").asBoolean());
+            screenOpen(Side::Sales) || (!screenOpen(Side::Purchase) && header.fieldByName("FAT_TURU").asBoolean());
         key = core::invoiceSideDefaults(data.dty_ayar(), sales).account;
         chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
     } else if (!chosen) {
@@ -297,7 +302,7 @@ void cariyi_faturaya_ata(core::TData& data)
             copyField(cari, from, header, to);
         copyField(cari, header.fieldByName("FAT_TURU").asBoolean() ? "ISKONTO" : "NUMBER1", header,
                   "FAT_ALTI_ISK_YUZDE");
-        if (isSet(toplu_fatura_modu)) {
+        if (invoiceOpenFor(Purpose::Batch)) {
             header.fieldByName("LOGICAL5").setAsBoolean(true);
             if (core::programSwitches().batchMarksInvoice)
                 header.fieldByName("MUHASEBELENDI").setAsBoolean(true);
@@ -327,7 +332,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             state.setFlag(stock::stok_secildi, false);
             const std::optional<QString> scanned =
                 isSet(barkodla_ekle) ? std::optional<QString>(state.value(barkod_paneli_metni)) : std::nullopt;
-            chosen = pickers().stock && pickers().stock(scanned);
+            chosen = pickers().stock && pickers().stock(scanned, invoiceOpenFor(Purpose::Return));
         }
         db::Table& line = data.fh_tmp();
         db::Table& card = data.stok();
@@ -352,9 +357,9 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             line.fieldByName("LOGICAL1").setAsBoolean(returnLine);
 
             // The quantity.
-            const bool grouped = isSet(siparis_faturasi_modu) && isSet(siparis_satirlari_gruptan);
+            const bool grouped = invoiceOpenFor(Purpose::Order) && isSet(siparis_satirlari_gruptan);
             std::optional<double> groupedPrice;
-            if (isSet(siparis_faturasi_modu)) {
+            if (invoiceOpenFor(Purpose::Order)) {
                 if (grouped) {
                     const db::Table& row = core::Data2().sg_hrkt();
                     line.fieldByName("MIKTAR").setValue(row.fieldByName("STOK_GIREN_MIKTAR").value());
@@ -363,12 +368,12 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 } else {
                     line.fieldByName("MIKTAR").setValue(card.fieldByName("NUMBER1").value());
                 }
-            } else if (isSet(toplu_fatura_modu)) {
+            } else if (invoiceOpenFor(Purpose::Batch)) {
                 // The batch's sums: the quantity and the average own-currency price of the row.
                 const BatchRow row = batchRow(batchQuery(data));
                 line.fieldByName("MIKTAR").setAsFloat(row.quantity);
                 line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
-            } else if (isSet(ocart_siparis_modu)) {
+            } else if (invoiceOpenFor(Purpose::ShopOrder)) {
                 line.fieldByName("MIKTAR").setAsFloat(state.value(ocart_satir_miktari));
             } else if (state.flag(stock::tartili_barkod_okundu)) {
                 line.fieldByName("MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
@@ -391,14 +396,14 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             copyField(card, "BIRIMI", line, "STOK_ALIS_BIRIMI");
 
             // Rates and price (a batch or a shop order brings its own price).
-            if (!isSet(toplu_fatura_modu) && !isSet(ocart_siparis_modu)) {
+            if (!invoiceOpenFor(Purpose::Batch) && !invoiceOpenFor(Purpose::ShopOrder)) {
                 StockLine priced(data, line, data.f_tmp(), card);
                 if (satis != returnLine)
                     priced.priceFromSales();
                 else
                     priced.priceFromPurchases(groupedPrice);
             }
-            if (isSet(ocart_siparis_modu)) {
+            if (invoiceOpenFor(Purpose::ShopOrder)) {
                 // The shop order line's own price, colour and size.
                 line.fieldByName("KPB_FIYATI").setAsFloat(state.value(ocart_satir_fiyati));
                 line.fieldByName("RENK").setAsString(state.value(ocart_satir_rengi));
@@ -417,7 +422,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         state.setFlag(stok_secimi_bekliyor, false);
     }
     // On the sales screen the variant check runs when the line is posted again.
-    if (isSet(satis_faturasi_acik) && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
+    if (screenOpen(Side::Sales) && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);

@@ -25,10 +25,10 @@ namespace invoices {
 // The finders the routines show. The account finder leaves the chosen account current in
 // Data.cari_2, the stock finder the chosen card in Data.stok_2; each answers whether one was
 // chosen. `scanned`: the quick barcode panel's text (barkodla_ekle), which the finder looks up
-// without a window.
+// without a window; `returnDocument`: the invoice is a return (the finder presets its return box).
 struct InvoicePickers {
     std::function<bool()> account;
-    std::function<bool(const std::optional<QString>& scanned)> stock;
+    std::function<bool(const std::optional<QString>& scanned, bool returnDocument)> stock;
 };
 // Installs the finders and gives back the previous ones.
 InvoicePickers setInvoicePickers(InvoicePickers pickers);

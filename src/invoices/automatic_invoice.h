@@ -1,8 +1,9 @@
 #pragma once
 
 // Sales invoices made without a user typing them, from the invoice elements of a web shop's
-// transfer file: the transfer hands the elements over as texts, opens the sales invoice screen with
-// otomatik_fatura_modu set, and the screen makes one invoice per pair of timer ticks through the
+// transfer file: the transfer hands the elements over as texts, opens the sales invoice screen for
+// them (documents::Purpose::Automatic), and the screen makes one invoice per pair of timer ticks
+// through the
 // edit buffers and the save engine (makeAutomaticInvoice), closing itself after the last.
 
 #include <QHash>

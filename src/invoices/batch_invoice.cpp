@@ -15,6 +15,7 @@
 #include "db/filter_literals.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "invoices/invoice_document.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "db/field.h"
@@ -209,7 +210,8 @@ void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
         line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
         line.fieldByName("ISLEM").setAsBoolean(true);
         line.fieldByName("HESAP").setAsBoolean(false);
-        if (isSet(toplu_fatura_modu) || isSet(stok_secimi_bekliyor) || isSet(siparis_faturasi_modu)) {
+        if (invoiceOpenFor(documents::Purpose::Batch) || isSet(stok_secimi_bekliyor)
+            || invoiceOpenFor(documents::Purpose::Order)) {
             if (line.isEditing())
                 line.post();
             if (data.fh_tmp2().isActive())

@@ -9,6 +9,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
@@ -41,7 +42,7 @@ using platform::FlagGuard;
 
 bool webTransfer()
 {
-    return isSet(core::transfer_ekrani_acik);
+    return core::ruleContext().branchTransfer;
 }
 
 // The instalment plan row of a saved invoice, positioned in Data.taksit; false when there is none.

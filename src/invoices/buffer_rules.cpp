@@ -20,6 +20,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "invoices/invoice_document.h"
 #include "invoices/company_settings.h"
 #include "invoices/entry_ranges.h"
 #include "db/field.h"
@@ -307,7 +308,7 @@ public:
         auto& state = platform::appState();
         const bool warn = core::programSwitches().warnMissingVariants;
         const bool refuse = core::programSwitches().refuseMissingVariants;
-        if (!isSet(satis_faturasi_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
+        if (!screenOpen(Side::Sales) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
             return;
         const double stockNo = line.fieldByName("STOKNO").asFloat();
         const stock::Variant variant = stock::variantOf(line);
@@ -668,7 +669,7 @@ public:
                 .fieldByName("HESAP_PRM")
                 .setAsString(stateKeyExact(header().fieldByName("HESAP").asString(), core::hesap_kelimeleri()));
         }
-        if (InvoiceScreenHooks* s = screenHooks(isSet(satis_faturasi_acik) ? Side::Sales : Side::Purchase))
+        if (InvoiceScreenHooks* s = screenHooks(screenOpen(Side::Sales) ? Side::Sales : Side::Purchase))
             s->stateControlsChanged();
     }
 
@@ -908,7 +909,7 @@ void editHeaderBuffer(core::TData& data)
 void fatura_giris_turune_gore_numara_atamasi(core::TData& data, const QString& entryType)
 {
     db::Table& header = headerOfSource(data);
-    if (!isSet(satis_faturasi_acik) || isSet(toplu_fatura_modu) || busy() || !header.isEditing())
+    if (!screenOpen(Side::Sales) || invoiceOpenFor(documents::Purpose::Batch) || busy() || !header.isEditing())
         return;
     NumberCounters counters;
     const core::InvoiceSettings settings = core::invoiceSettings(data.i_ayar());

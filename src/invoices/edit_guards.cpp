@@ -6,9 +6,11 @@
 #include <QTime>
 #include <optional>
 
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -40,12 +42,12 @@ void requireUnlessWaived(Flag waiver, const char* right)
 
 bool carryOver()
 {
-    return isSet(devir_F_acik);
+    return accounts::ruleContext().carryOver;
 }
 
 bool transferOpen()
 {
-    return isSet(core::transfer_ekrani_acik);
+    return core::ruleContext().branchTransfer;
 }
 
 using documents::askOrAbort;
@@ -66,24 +68,12 @@ InvoiceScreenHooks* openScreen()
 
 bool anyScreenOpen()
 {
-    return isSet(satis_faturasi_acik) || isSet(alis_faturasi_acik);
+    return openScreen() != nullptr;
 }
 
-// What the opener of the invoice screens opened them for.
-documents::Purpose openerPurpose()
+invoices::Side screenSide(documents::Side side)
 {
-    using documents::Purpose;
-    if (isSet(toplu_fatura_modu))
-        return Purpose::Batch;
-    if (isSet(siparis_faturasi_modu))
-        return Purpose::Order;
-    if (isSet(ocart_siparis_modu))
-        return Purpose::ShopOrder;
-    if (isSet(otomatik_fatura_modu))
-        return Purpose::Automatic;
-    if (isSet(iade_islemi))
-        return Purpose::Return;
-    return Purpose::Normal;
+    return side == documents::Side::Sales ? invoices::Side::Sales : invoices::Side::Purchase;
 }
 
 documents::Side sideOf(const db::Table& header)
@@ -256,16 +246,22 @@ const documents::KindGuards& invoiceGuards()
         // A carry-over writes invoices as they are; so does a transfer, but for the new invoices
         // of a transfer file.
         [](DocumentMode asked) {
-            return carryOver() || (transferOpen() && (asked == DocumentMode::Edit || !isSet(otomatik_fatura_modu)));
+            return carryOver()
+                || (transferOpen()
+                    && (asked == DocumentMode::Edit
+                        || screenPurpose(invoices::Side::Sales) != documents::Purpose::Automatic));
         },
-        // A new invoice is on the side of the open screen, sales first; a saved one on its own.
+        // A new invoice is on the side of the open screen, sales first; a saved one on its own. The
+        // invoice is for what the screen was opened for.
         [](DocumentMode asked, const db::Table& saved) -> std::optional<documents::DocumentRequest> {
-            if (asked == DocumentMode::Edit)
-                return documents::DocumentRequest{asked, sideOf(saved), openerPurpose()};
-            if (isSet(satis_faturasi_acik))
-                return documents::DocumentRequest{asked, Side::Sales, openerPurpose()};
-            if (isSet(alis_faturasi_acik))
-                return documents::DocumentRequest{asked, Side::Purchase, openerPurpose()};
+            if (asked == DocumentMode::Edit) {
+                const Side side = sideOf(saved);
+                return documents::DocumentRequest{asked, side, purposeForSide(screenSide(side))};
+            }
+            if (screenHooks(invoices::Side::Sales))
+                return documents::DocumentRequest{asked, Side::Sales, screenPurpose(invoices::Side::Sales)};
+            if (screenHooks(invoices::Side::Purchase))
+                return documents::DocumentRequest{asked, Side::Purchase, screenPurpose(invoices::Side::Purchase)};
             return std::nullopt;
         },
         sideOf,

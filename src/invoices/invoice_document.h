@@ -4,9 +4,16 @@
 // shown through fatura_S and f_hrkt_S, with the invoice rules' flags.
 
 #include "documents/document_kind.h"
+#include "documents/document_session.h"
 
 namespace invoices {
 
 const documents::DocumentDescription& invoiceDocument();
+
+// True while the invoice open in the buffers was opened for the purpose (a batch, an order, ...).
+inline bool invoiceOpenFor(documents::Purpose purpose)
+{
+    return documents::openFor(invoiceDocument(), purpose);
+}
 
 } // namespace invoices

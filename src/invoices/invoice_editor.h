@@ -10,7 +10,7 @@
 //   "İptal (F3)"       cancel()        finish(Cancel)
 //   "Sil (Ctrl+F3)"    remove()        finish(Delete): the invoice in the buffers, or the saved one
 //
-// Which side a new invoice is on follows the open screen (satis_faturasi_acik, alis_faturasi_acik).
+// Which side a new invoice is on, and what it is for, follow the open screen (screen_hooks.h).
 
 #include "documents/document_editor.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // Program-wide flags and values of the invoice rules and the buffer engine. Screens set their open
-// flags; openers set the request flags; program writers set the waivers around their own writes,
-// always through platform::FlagGuard / ValueGuard so that a failure clears them too.
+// flags; openers hand values over; program writers set the waivers around their own writes,
+// always through platform::FlagGuard / ValueGuard so that a failure clears them too. What an
+// invoice screen is opened for is its opener's parameter (documents::Purpose), which the invoices
+// it opens carry (documents::session).
 
 #include <QString>
 
@@ -16,28 +18,22 @@ using platform::Flag;
 using platform::Slot;
 
 // Screens that are shown. The two invoice screens' flags are the stock screens' own, so that the
-// stock finder and the variant picker know which invoice they serve.
+// stock finder and the variant picker know which invoice they serve; the invoice rules ask the
+// registered screens (screen_hooks.h).
 using stock::alis_faturasi_acik;  // purchase invoice screen
 using stock::satis_faturasi_acik; // sales invoice screen
 KV_FLAG(f_grup_F_acik);           // invoice group screen
 KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fields are computed meanwhile)
-// The year-end carry-over screen's flag is the account rules' (the rules read
-// accounts::ruleContext().carryOver); the branch / web-shop transfer screen's is
-// core::transfer_ekrani_acik (the rules read core::ruleContext().branchTransfer).
-using accounts::devir_F_acik;
+// A year-end carry-over and a branch / web-shop transfer are told by the rule contexts
+// (accounts::ruleContext().carryOver, core::ruleContext().branchTransfer).
 
-// Modes set by openers for the whole life of a screen.
-KV_FLAG(toplu_fatura_modu);      // batch invoice being built
-KV_FLAG(toplu_fatura_satirlari); // with it: the batch lines are added from the batch query
-using stock::iade_islemi;        // return documents (the finder presets its return box)
-KV_FLAG(otomatik_fatura_modu);   // invoices from a transfer file
+// The batch invoice form's build: the batch lines are added from the batch query.
+KV_FLAG(toplu_fatura_satirlari);
 // The purchase order a stock list asks for: the stock screens' hand-over values.
 using stock::siparis_carino;
 using stock::siparis_donen_fatno;
-using stock::siparis_faturasi_modu;
 using stock::siparis_satirlari_gruptan;
-KV_FLAG(ocart_siparis_modu); // web-shop orders
-// The web-shop order line a stock line is made from while ocart_siparis_modu is on.
+// The web-shop order line a stock line is made from while web-shop orders are invoiced.
 KV_VALUE(double, ocart_satir_miktari);
 KV_VALUE(double, ocart_satir_fiyati);
 KV_VALUE(QString, ocart_satir_rengi);

@@ -24,6 +24,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "invoices/invoice_document.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
 #include "db/field.h"
@@ -245,7 +246,7 @@ public:
             recountLines(fatno);
 
         const bool sale = header.fieldByName("FAT_TURU").asBoolean();
-        if (sale && isSet(satis_faturasi_acik)) {
+        if (sale && screenOpen(Side::Sales)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales)) {
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
@@ -256,7 +257,7 @@ public:
             advanceCounters(header);
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
                 s->eDocumentControlsChanged(header.fieldByName("GIRIS_TURU").asString());
-        } else if (!sale && isSet(alis_faturasi_acik)) {
+        } else if (!sale && screenOpen(Side::Purchase)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Purchase)) {
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
@@ -289,7 +290,7 @@ public:
 
     void advanceCounters(const db::Table& header)
     {
-        const bool batch = isSet(toplu_fatura_modu);
+        const bool batch = invoiceOpenFor(documents::Purpose::Batch);
         if (batch && !core::programSwitches().nextInvoiceNumberAutomatic)
             return;
         const QString type = header.fieldByName("GIRIS_TURU").asString();

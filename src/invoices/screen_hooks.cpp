@@ -13,6 +13,13 @@ InvoiceScreenHooks*& registered(Side side)
     return side == Side::Sales ? sales : purchase;
 }
 
+documents::Purpose& registeredPurpose(Side side)
+{
+    static documents::Purpose sales = documents::Purpose::Normal;
+    static documents::Purpose purchase = documents::Purpose::Normal;
+    return side == Side::Sales ? sales : purchase;
+}
+
 platform::Flag openFlag(Side side)
 {
     return side == Side::Sales ? satis_faturasi_acik : alis_faturasi_acik;
@@ -24,7 +31,20 @@ InvoiceScreenHooks::~InvoiceScreenHooks() = default;
 
 InvoiceScreenHooks* screenHooks(Side side)
 {
-    return isSet(openFlag(side)) ? registered(side) : nullptr;
+    return registered(side);
+}
+
+documents::Purpose screenPurpose(Side side)
+{
+    return screenHooks(side) ? registeredPurpose(side) : documents::Purpose::Normal;
+}
+
+documents::Purpose purposeForSide(Side side)
+{
+    const Side other = side == Side::Sales ? Side::Purchase : Side::Sales;
+    if (screenHooks(side))
+        return registeredPurpose(side);
+    return screenPurpose(other);
 }
 
 void forEachOpenScreen(const std::function<void(InvoiceScreenHooks&)>& call)
@@ -34,16 +54,19 @@ void forEachOpenScreen(const std::function<void(InvoiceScreenHooks&)>& call)
             call(*hooks);
 }
 
-ScreenHooksScope::ScreenHooksScope(Side side, InvoiceScreenHooks& hooks)
-    : side_(side), previous_(registered(side)), previousFlag_(isSet(openFlag(side)))
+ScreenHooksScope::ScreenHooksScope(Side side, InvoiceScreenHooks& hooks, documents::Purpose purpose)
+    : side_(side), previous_(registered(side)), previousPurpose_(registeredPurpose(side)),
+      previousFlag_(isSet(openFlag(side)))
 {
     registered(side) = &hooks;
+    registeredPurpose(side) = purpose;
     platform::appState().setFlag(openFlag(side), true);
 }
 
 ScreenHooksScope::~ScreenHooksScope()
 {
     registered(side_) = previous_;
+    registeredPurpose(side_) = previousPurpose_;
     platform::appState().setFlag(openFlag(side_), previousFlag_);
 }
 

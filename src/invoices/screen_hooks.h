@@ -1,11 +1,14 @@
 #pragma once
 
 // What the invoice rules ask of an open invoice screen. The rules know the screens only through
-// this interface: a screen registers its hooks when it shows (ScreenHooksScope, which also sets its
-// open flag) and the rules call them while it is open. Every hook has an empty default.
+// this interface: a screen registers its hooks and what it was opened for when it shows
+// (ScreenHooksScope, which also sets its open flag) and the rules call them while it is open. Every
+// hook has an empty default.
 
 #include <QString>
 #include <functional>
+
+#include "documents/document_session.h"
 
 namespace invoices {
 
@@ -39,6 +42,11 @@ public:
 
 // The hooks of the open screen of a side; nullptr when that screen is not open.
 InvoiceScreenHooks* screenHooks(Side side);
+// True while the side's screen is open (shown).
+inline bool screenOpen(Side side)
+{
+    return screenHooks(side) != nullptr;
+}
 // Calls `call` on the open sales screen, then on the open purchase screen.
 void forEachOpenScreen(const std::function<void(InvoiceScreenHooks&)>& call);
 // The open screen of the document's kind (sales for a sales document).
@@ -47,11 +55,17 @@ inline InvoiceScreenHooks* screenOfKind(bool sales)
     return screenHooks(sales ? Side::Sales : Side::Purchase);
 }
 
-// Registers a screen's hooks and sets its open flag (satis_faturasi_acik or alis_faturasi_acik) for the
-// scope's lifetime.
+// What the open screen of a side was opened for (its opener's purpose); Normal while it is not open.
+documents::Purpose screenPurpose(Side side);
+// The purpose of the open screen of the side, else of the other side's open screen, else Normal:
+// what an invoice opened on the side is for.
+documents::Purpose purposeForSide(Side side);
+
+// Registers a screen's hooks and its purpose and sets its open flag (satis_faturasi_acik or
+// alis_faturasi_acik) for the scope's lifetime.
 class ScreenHooksScope {
 public:
-    ScreenHooksScope(Side side, InvoiceScreenHooks& hooks);
+    ScreenHooksScope(Side side, InvoiceScreenHooks& hooks, documents::Purpose purpose = documents::Purpose::Normal);
     ~ScreenHooksScope();
     ScreenHooksScope(const ScreenHooksScope&) = delete;
     ScreenHooksScope& operator=(const ScreenHooksScope&) = delete;
@@ -59,6 +73,7 @@ public:
 private:
     Side side_;
     InvoiceScreenHooks* previous_;
+    documents::Purpose previousPurpose_;
     bool previousFlag_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The web-shop orders the sales invoice screen turns into invoices while ocart_siparis_modu is on:
-// the receive screen installs the run before it opens the screen, and the screen's timer (1000 ms)
+// The web-shop orders the sales invoice screen, opened for them (documents::Purpose::ShopOrder),
+// turns into invoices: the receive screen installs the run before it opens the screen, and the
+// screen's timer (1000 ms)
 // converts one order per tick through its own editor, guarded against a second tick while one is
 // still running. An order whose conversion fails is reported by the run and skipped: the timer goes
 // on with the next one, so no order is tried again and again.

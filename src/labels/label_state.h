@@ -11,8 +11,6 @@ namespace labels {
 // (stock/single_label.h), which sits below the labels.
 using stock::gosterilecek_barkod_no;
 
-// The label card is shown; the table rules update it only then.
-KV_FLAG(barkod_karti_acik);
 // The label card opens in its spreadsheet-import mode (no sample record is written then).
 KV_FLAG(excelden_barkod_girisi);
 // The card's search dialogs were closed with "TAMAM".

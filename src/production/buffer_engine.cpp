@@ -23,6 +23,7 @@
 #include "production/posting.h"
 #include "production/production_flags.h"
 #include "production/recalculation.h"
+#include "production/rule_context.h"
 #include "production/table_rules.h"
 #include "stock/balancing.h"
 #include "ui/messages.h"
@@ -341,7 +342,7 @@ void parcali_uretim_defaultlarini_yukle(core::TData& data)
              {"UR_EMIR_TARIHI", "UR_EVRAKNO", "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
             h.fieldByName(name).setValue(value(name));
     });
-    if (isSet(uretim_formu_acik))
+    if (ruleContext().productionScreen)
         ui::messages().information(QStringLiteral("Parçalı Üretim Yap"),
                                    QStringLiteral("Siparişe ait yeni bir üretim kaydı oluşturuldu.\r\rGerekli miktar "
                                                   "bilgilerini girerek, kaydediniz."));

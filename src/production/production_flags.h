@@ -15,10 +15,11 @@ namespace production {
 
 using platform::Flag;
 
-// The production screen is shown (the stock rules read the same flag).
+// The production screen is shown (for the stock finder and the variant picker; the production
+// rules read ruleContext().productionScreen, rule_context.h).
 using stock::uretim_formu_acik;
-// The year-end carry-over copies tables: every rule of uretim stands aside.
-using accounts::devir_F_acik;
+// The year-end carry-over copies tables: every rule of uretim stands aside (the rules read
+// accounts::ruleContext().carryOver).
 
 // Opened for subcontract production; a partial production of an order is to start.
 KV_FLAG(fason_uretim_modu);
@@ -28,9 +29,8 @@ KV_FLAG(parcali_uretim_yapilacak);
 // The order values a partial production starts from (field name -> value), kept by the screen.
 KV_VALUE(QVariantMap, parcali_uretim_degerleri);
 
-// The production group screen and the bill-of-materials editor are shown.
+// The production group screen is shown.
 KV_FLAG(u_grup_F_acik);
-KV_FLAG(ur_plan_F_acik);
 
 // Set by the production list's order picker: the production screen starts a partial production
 // of the order it locates (acilacak_uretim_no) shortly after it opens, and clears the request.

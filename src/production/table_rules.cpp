@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "accounts/rule_context.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
@@ -27,6 +28,7 @@
 #include "production/production_document.h"
 #include "production/production_flags.h"
 #include "production/recalculation.h"
+#include "production/rule_context.h"
 #include "production/table_rules.h"
 #include "stock/variant.h"
 #include "ui/messages.h"
@@ -56,7 +58,7 @@ bool busy()
 
 bool carryOver()
 {
-    return isSet(devir_F_acik);
+    return accounts::ruleContext().carryOver;
 }
 
 void requireUnlessWaived(Flag waiver, const char* right)
@@ -598,7 +600,7 @@ public:
         db::Table& r = rows();
         if (r.isActive() && r.isEditing())
             r.post();
-        if (isSet(uretim_formu_acik)) {
+        if (ruleContext().productionScreen) {
             if (h.fieldByName("UR_TARIHI").isNull()) {
                 ui::messages().show(
                     {QString(), QStringLiteral("Üretim Tarihini Girmediniz"), ui::Icon::Warning, ui::Buttons::Ok});
@@ -815,7 +817,7 @@ const documents::KindGuards& productionGuards()
         [](DocumentMode asked, const db::Table& saved) -> std::optional<documents::DocumentRequest> {
             if (asked == DocumentMode::Edit)
                 return documents::DocumentRequest{asked, sideOf(saved), documents::Purpose::Normal};
-            if (isSet(uretim_formu_acik))
+            if (ruleContext().productionScreen)
                 return documents::DocumentRequest{asked, documents::Side::Sales, documents::Purpose::Normal};
             return std::nullopt;
         },

@@ -16,7 +16,6 @@ namespace stock {
 // Screens that are showing (what the rules need of the screens is in rule_context.h).
 KV_FLAG(stok_hareket_formu_acik);
 KV_FLAG(stok_karti_acik);
-// The branch-transfer screen is core::transfer_ekrani_acik (the rules read core/rule_context.h).
 KV_FLAG(stok_hareket_raporu_acik);
 KV_FLAG(envanter_raporu_acik);
 // The inventory report is the valuation (not the in/out report).
@@ -41,11 +40,8 @@ KV_FLAG(taksit_hareket_raporu_acik);
 KV_FLAG(satis_faturasi_acik);
 KV_FLAG(alis_faturasi_acik);
 KV_FLAG(urun_plani_acik);
-// A return command of the main menu opened the invoice (the finder presets its return box).
-KV_FLAG(iade_islemi);
 
 // The stock finder Ts_bul_F and its scanner entry.
-KV_FLAG(stok_bul_acik);
 KV_FLAG(stok_bul_filtre_aktif);
 KV_FLAG(stok_bul_gosterildi);
 KV_FLAG(sifir_kalanlari_gosterme);
@@ -157,10 +153,8 @@ inline bool isSet(platform::Flag flag)
     return platform::appState().flag(flag);
 }
 
-// The purchase order a stock list asks the purchase invoice screen for: the mode, whether the
-// lines come from the grouped rows, the supplier, and the invoice the screen hands back (-1: none
-// yet).
-KV_FLAG(siparis_faturasi_modu);
+// The purchase order a stock list asks the purchase invoice screen for: whether the lines come from
+// the grouped rows, the supplier, and the invoice the screen hands back (-1: none yet).
 KV_FLAG(siparis_satirlari_gruptan);
 KV_VALUE(double, siparis_carino);
 KV_VALUE(double, siparis_donen_fatno);

@@ -1,10 +1,10 @@
 #pragma once
 
-// Program-wide flags of the branch and web-shop transfer. The screen's own flag and date range
-// (transfer_ekrani_acik, transfer_baslangic_tarihi, transfer_bitis_tarihi) are core's; the stock,
-// account and invoice rules learn that a transfer runs from core::ruleContext().branchTransfer
-// (core/rule_context.h); the sales invoice screen's automatic mode is the invoice rules'
-// otomatik_fatura_modu.
+// Program-wide flags of the branch and web-shop transfer. The screen's date range
+// (transfer_baslangic_tarihi, transfer_bitis_tarihi) is core's; the stock, account and invoice
+// rules and the invoice screens learn that a transfer runs from core::ruleContext().branchTransfer
+// (core/rule_context.h); the sales invoice screen makes a shop file's invoices when the transfer
+// opens it for them (documents::Purpose::Automatic).
 
 #include "core/settings/settings_globals.h"
 #include "invoices/invoice_flags.h"
@@ -18,7 +18,5 @@ KV_FLAG(magaza_gonderimi);
 
 using core::transfer_baslangic_tarihi;
 using core::transfer_bitis_tarihi;
-using core::transfer_ekrani_acik;
-using invoices::otomatik_fatura_modu;
 
 } // namespace transfer

@@ -39,6 +39,7 @@
 #include "db/table.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/screen_hooks.h"
 #include "platform/app_state.h"
 #include "platform/file_opener.h"
 #include "stock/forms/s_bul_U.h"
@@ -422,7 +423,8 @@ void fillCompany()
     barcodes.addBindValue(shirt);
     barcodes.exec();
 
-    const platform::FlagGuard salesScreen(invoices::satis_faturasi_acik);
+    invoices::InvoiceScreenHooks salesHooks;
+    const invoices::ScreenHooksScope salesScreen(invoices::Side::Sales, salesHooks);
     invoices::InvoiceEditor editor(data);
     if (!editor.startNew()) {
         ADD_FAILURE() << "no new invoice";

@@ -20,7 +20,7 @@ protected:
     AccountIntoInvoice()
         : editor(data()), previous(invoices::setInvoicePickers(
                               {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
-                               [this](const std::optional<QString>&) {
+                               [this](const std::optional<QString>&, bool) {
                                    return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card});
                                }}))
     {
@@ -34,7 +34,7 @@ protected:
     // A new invoice of the side with the account picked by the finder.
     void newInvoice(bool sales, double withAccount, const QString& vatMode = "Dahil")
     {
-        FlagGuard screen(sales ? invoices::satis_faturasi_acik : invoices::alis_faturasi_acik);
+        kvtest::InvoiceScreenShown screen(sales ? invoices::Side::Sales : invoices::Side::Purchase);
         ASSERT_TRUE(editor.startNew());
         header().fieldByName("KDV_DHL_HRC").setAsString(vatMode);
         account = withAccount;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "../support/screen_test_support.h"
 #include "core/forms/Menu_U.h"
@@ -22,12 +23,14 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "documents/document_session.h"
 #include "invoice_fixture.h"
 #include "invoices/batch_invoice.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/f_toplu_yazdir_U.h"
 #include "invoices/forms/invoices_screens.h"
+#include "invoices/invoice_document.h"
 #include "invoices/invoice_flags.h"
 #include "stock/forms/stock_screens.h"
 
@@ -108,16 +111,17 @@ protected:
         };
         // The menu's sales invoice command, as the program's opener gives it; the screen that
         // shows the new invoice is looked at and closed.
-        hooks.salesScreen = [this] {
+        hooks.salesScreen = [this](documents::Purpose purpose) {
             ++salesScreens;
-            if (!invoices::isSet(invoices::toplu_fatura_modu))
+            salesPurposes.push_back(purpose);
+            if (purpose != documents::Purpose::Batch)
                 QTimer::singleShot(200, [this] {
                     if (auto* screen = qobject_cast<invoices::TF_sts_F*>(QApplication::activeModalWidget())) {
                         shownInvoice = data().fatura().fieldByName("AUTO_FATNO").asFloat();
                         screen->close();
                     }
                 });
-            menu.runItem("SatFaturas1");
+            invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose);
         };
     }
 
@@ -156,6 +160,7 @@ protected:
     invoices::Tf_toplu_yazdir_F::Hooks hooks;
     double chosenAccount = 0;
     int salesScreens = 0;
+    std::vector<documents::Purpose> salesPurposes; // what the form opened the sales screen for
     double shownInvoice = 0;
 };
 
@@ -211,6 +216,7 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     ASSERT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore + 1);
     const double fatno = scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
     EXPECT_EQ(salesScreens, 2) << "built, then shown";
+    EXPECT_EQ(salesPurposes, (std::vector<documents::Purpose>{documents::Purpose::Batch, documents::Purpose::Normal}));
     EXPECT_EQ(shownInvoice, fatno);
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura WHERE AUTO_FATNO = ?", {fatno}), ali);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND FAT_TURU = 1 AND LOGICAL5 = 1 "
@@ -233,7 +239,7 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     EXPECT_EQ(marked(), 3);
     EXPECT_EQ(form->matchedCount(), 0);
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
-    EXPECT_FALSE(invoices::isSet(invoices::toplu_fatura_modu));
+    EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr) << "no batch invoice left open";
     EXPECT_FALSE(invoices::isSet(invoices::toplu_fatura_satirlari));
     EXPECT_EQ(appState().value(invoices::toplu_fatura_donen_fatno), -1.0);
     EXPECT_EQ(appState().value(invoices::toplu_fatura_irsaliyeleri), QString());
@@ -325,7 +331,7 @@ TEST_F(BatchInvoices, ABuildThatSavesNothingIsReportedAndMarksNothing)
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore);
         EXPECT_EQ(marked(), 0);
         EXPECT_EQ(appState().value(invoices::toplu_fatura_donen_fatno), -1.0);
-        EXPECT_FALSE(invoices::isSet(invoices::toplu_fatura_modu));
+        EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr) << "no batch invoice left open";
         EXPECT_TRUE(data().source("fatura_S").dataSet() == &data().fatura()) << "the unsaved batch was dropped";
         EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
         EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));

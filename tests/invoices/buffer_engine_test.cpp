@@ -83,7 +83,7 @@ protected:
         return std::isnan(q) ? 0 : q;
     }
 
-    FlagGuard salesScreen{invoices::satis_faturasi_acik};
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     invoices::InvoiceEditor editor;
 };
 
@@ -410,7 +410,7 @@ TEST_F(BufferEngine, ANewInvoiceTakesTheDefaultAccountAndThePicksAskedBeforeItWa
 
     // The screen asked for a stock before an invoice was open: the new invoice starts with it.
     const invoices::InvoicePickers previous = invoices::setInvoicePickers(
-        {{}, [&](const std::optional<QString>&) { return data().stok_2().locate("AUTO_STOKNO", {vida}); }});
+        {{}, [&](const std::optional<QString>&, bool) { return data().stok_2().locate("AUTO_STOKNO", {vida}); }});
     platform::appState().setFlag(invoices::stok_secimi_bekliyor, true);
     ASSERT_TRUE(editor.startNew());
     invoices::setInvoicePickers(previous);

@@ -286,7 +286,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     row.addBindValue(card);
     row.exec();
     openBuffer();
-    FlagGuard salesScreen(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     auto typeLine = [&](const QString& depot) {
         line().append();
         line().fieldByName("STOKNO").setAsFloat(card);
@@ -321,7 +321,7 @@ TEST_F(BufferRules, TheEntryTypeOffersNumbersOnTheSalesScreen)
     openBuffer();
     header().fieldByName("GIRIS_TURU").setAsString("İrsaliye");
     EXPECT_TRUE(header().fieldByName("IRS_NO").asString().isEmpty()) << "no number without the sales screen";
-    FlagGuard salesScreen(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     header().fieldByName("GIRIS_TURU").setAsString("Fatura");
     EXPECT_EQ(header().fieldByName("FAT_NO").asString(), "10");
     header().fieldByName("GIRIS_TURU").setAsString("İrsaliye");

@@ -158,9 +158,10 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
     }
 
     // A currency the currency table lacks is refused also without a screen.
-    FlagGuard sales(invoices::satis_faturasi_acik);
-    ASSERT_TRUE(editor.startNew());
-    FlagGuard closed(invoices::satis_faturasi_acik, false);
+    {
+        kvtest::InvoiceScreenShown sales{invoices::Side::Sales};
+        ASSERT_TRUE(editor.startNew());
+    }
     data().f_tmp().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
     data().f_tmp().fieldByName("DVZ_SMG").setAsString("XYZ");
     boxes->expectMessage(ui::Answer::Ok,
@@ -175,7 +176,7 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
 
 TEST_F(EditGuards, LeavingInstalmentsAsksBeforeThePlanIsDropped)
 {
-    FlagGuard sales(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown sales{invoices::Side::Sales};
     const double fatno = saveInvoice({.hesap = "Taksit", .l3 = false});
     db::Query plan(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO) VALUES (?)");
     plan.addBindValue(fatno);

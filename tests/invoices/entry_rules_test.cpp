@@ -98,7 +98,7 @@ protected:
         return scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 1", {fatno});
     }
 
-    FlagGuard salesScreen{invoices::satis_faturasi_acik};
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     invoices::InvoiceEditor editor;
 };
 

@@ -16,6 +16,8 @@
 #include "../support/scripted_messages_scope.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "documents/document_session.h"
+#include "invoices/screen_hooks.h"
 #include "stock/permissions.h"
 #include "stock/variant.h"
 
@@ -102,5 +104,19 @@ private:
 // Only a company without invoices of the side starts a new one when an invoice screen shows: this
 // switches the automatic new invoice off for both sides.
 void noAutomaticNewInvoice(core::TData& data);
+
+// An invoice screen of the side is shown for the guard's lifetime, as the invoice rules see it: its
+// hooks (which do nothing) registered, opened for the purpose.
+class InvoiceScreenShown {
+public:
+    explicit InvoiceScreenShown(invoices::Side side, documents::Purpose purpose = documents::Purpose::Normal)
+        : scope_(side, hooks_, purpose)
+    {
+    }
+
+private:
+    invoices::InvoiceScreenHooks hooks_;
+    invoices::ScreenHooksScope scope_;
+};
 
 } // namespace kvtest

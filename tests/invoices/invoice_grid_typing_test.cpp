@@ -57,7 +57,7 @@ protected:
     {
         previousPickers_ =
             invoices::setInvoicePickers({[this] { return data().cari_2().locate("AUTO_CARINO", {firm}); },
-                                         [this](const std::optional<QString>&) {
+                                         [this](const std::optional<QString>&, bool) {
                                              const bool chosen = data().stok_2().locate("AUTO_STOKNO", {card});
                                              appState().setFlag(stock::stok_secildi, chosen);
                                              return chosen;

@@ -19,6 +19,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/startup_services.h"
 #include "invoices/forms/invoices_screens.h"
+#include "documents/document_session.h"
 #include "db/table.h"
 #include "invoice_fixture.h"
 #include "invoices/forms/F_als_U.h"
@@ -262,6 +263,9 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         bool hook;         // the program serves the instalment screens
         bool planExists;
         std::optional<ui::Answer> answer; // nullopt: no question
+        // What the screen was opened for: invoices the program makes one after another are not
+        // interrupted.
+        documents::Purpose purpose = documents::Purpose::Normal;
     };
     const Case cases[] = {
         {"saved as Taksit, Yes hands it over", "Taksit", true, false, ui::Answer::Yes},
@@ -269,7 +273,9 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         {"a plan exists: no question", "Taksit", true, true, std::nullopt},
         {"saved as Açık: no question", "Açık", true, false, std::nullopt},
         {"no instalment screens: no question", "Taksit", false, false, std::nullopt},
-        {"a batch being built: no question", "Taksit", true, false, std::nullopt},
+        {"a return: the question", "Taksit", true, false, ui::Answer::No, documents::Purpose::Return},
+        {"a transfer file's invoices: no question", "Taksit", true, false, std::nullopt,
+         documents::Purpose::Automatic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +297,7 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         appState().setFlag(invoices::taksit_formu_faturadan, false);
         invoices::InvoiceScreen::Hooks hooks;
         hooks.instalments = c.hook;
-        invoices::TF_sts_F screen(data(), hooks);
+        invoices::TF_sts_F screen(data(), hooks, nullptr, c.purpose);
         showActive(screen);
         data().fatura().locate("AUTO_FATNO", {fatno});
         ASSERT_TRUE(screen.editor().editCurrent());
@@ -302,11 +308,7 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         press(screen, Qt::Key_F2);
         ASSERT_FALSE(screen.editor().isEditing());
         EXPECT_EQ(data().fatura().fieldByName("HESAP").asString(), QString::fromUtf8(c.state));
-        std::optional<platform::FlagGuard> batch;
-        if (QByteArray(c.name).startsWith("a batch"))
-            batch.emplace(invoices::toplu_fatura_modu);
         QTest::qWait(1); // the offer follows the save once it has ended
-        batch.reset();
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
         EXPECT_EQ(appState().value(core::acilacak_form_no),

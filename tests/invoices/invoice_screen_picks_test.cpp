@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
@@ -26,12 +27,14 @@
 #include "core/startup/startup_services.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "documents/document_session.h"
 #include "invoice_fixture.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/invoices_screens.h"
+#include "invoices/invoice_document.h"
 #include "invoices/invoice_flags.h"
 #include "stock/forms/StokDetay_U.h"
 #include "stock/forms/s_bul_U.h"
@@ -257,6 +260,9 @@ TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
         {"sale, return box", "SatFaturas1", true, true, false, true, 60},
         {"purchase, return box", "AlFaturas1", false, true, false, true, 100},
         {"return command of the sales side", "TedarikcidenAlinmisUrununGeriVerilmesi", true, true, true, true, 60},
+        {"return command of the purchase side", "SatisiYapilmiurununGeriAlinmasi", false, true, true, true, 100},
+        // The return commands leave nothing behind: the menu's sales screen is not a return.
+        {"sale after the returns", "SatFaturas1", true, false, false, false, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +295,56 @@ TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
         EXPECT_EQ(preset, c.boxPreset);
         EXPECT_EQ(savedLine("LOGICAL1", gomlek), c.returnLine ? 1 : 0);
         EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), c.price);
-        EXPECT_FALSE(appState().flag(stock::iade_islemi));
+    }
+}
+
+// Whoever opens an invoice screen says what for, and the invoice the screen opens carries it: the
+// menu's sales and purchase commands a normal invoice, its return commands a return, the openers
+// that open a side's screen through its menu item (the transfer here) their own purpose.
+TEST_F(InvoicePicks, TheInvoiceAScreenOpensIsForWhatItsOpenerAsked)
+{
+    using documents::Purpose;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        bool sales;
+        Purpose purpose;
+    };
+    const Case cases[] = {
+        {"sales command", [this] { menu.runItem("SatFaturas1"); }, true, Purpose::Normal},
+        {"purchase command", [this] { menu.runItem("AlFaturas1"); }, false, Purpose::Normal},
+        {"sales-side return command", [this] { menu.runItem("TedarikcidenAlinmisUrununGeriVerilmesi"); }, true,
+         Purpose::Return},
+        {"purchase-side return command", [this] { menu.runItem("SatisiYapilmiurununGeriAlinmasi"); }, false,
+         Purpose::Return},
+        {"a transfer file's invoices",
+         [this] { invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, Purpose::Automatic); }, true,
+         Purpose::Automatic},
+        {"sales command again", [this] { menu.runItem("SatFaturas1"); }, true, Purpose::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Purpose> screenPurpose, opened;
+        auto drive = [&](invoices::InvoiceScreen& screen) {
+            showActive(screen);
+            screenPurpose = screen.purpose();
+            if (!screen.editor().isEditing())
+                ASSERT_TRUE(screen.editor().startNew());
+            const documents::DocumentSession* session = documents::session(invoices::invoiceDocument());
+            ASSERT_NE(session, nullptr);
+            EXPECT_EQ(session->sales(), c.sales);
+            opened = session->request().purpose;
+            ASSERT_TRUE(screen.editor().cancel());
+            screen.close();
+        };
+        if (c.sales)
+            onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& s) { drive(s); });
+        else
+            onModal<invoices::TF_als_F>([&](invoices::TF_als_F& s) { drive(s); });
+        c.open();
+        EXPECT_EQ(screenPurpose, c.purpose);
+        EXPECT_EQ(opened, c.purpose);
+        EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr);
     }
 }
 

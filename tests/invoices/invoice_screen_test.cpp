@@ -50,7 +50,7 @@ protected:
         // The finders answer with the account and the card the test names.
         previousPickers_ = invoices::setInvoicePickers(
             {[this] { return chosenAccount_ > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount_}); },
-             [this](const std::optional<QString>&) {
+             [this](const std::optional<QString>&, bool) {
                  const bool chosen = chosenCard_ > 0 && data().stok_2().locate("AUTO_STOKNO", {chosenCard_});
                  appState().setFlag(stock::stok_secildi, chosen);
                  return chosen;
@@ -464,15 +464,13 @@ TEST_F(InvoiceScreens, APurchaseOrderOfTheMarkedCardsIsSavedAndHandedBack)
         data().stok().fieldByName("NUMBER1").setAsFloat(card == vida ? 4 : 6);
         data().stok().post();
     }
-    appState().setFlag(invoices::siparis_faturasi_modu, true);
     appState().setValue(invoices::siparis_carino, firm);
     appState().setValue(invoices::siparis_donen_fatno, -1.0);
 
-    invoices::TF_als_F screen(data());
+    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order);
     showActive(screen);
     QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
 
-    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
     const double fatno = scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0");
     EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), fatno);
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
@@ -496,7 +494,6 @@ TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
     data().stok().fieldByName("LOGICAL1").setAsBoolean(true);
     data().stok().fieldByName("NUMBER1").setAsFloat(4);
     data().stok().post();
-    appState().setFlag(invoices::siparis_faturasi_modu, true);
     appState().setValue(invoices::siparis_carino, firm);
     appState().setValue(invoices::siparis_donen_fatno, -1.0);
     core::RightsScope rights([](const QString& r) { return r != "FH_E"; }); // no lines may be added
@@ -504,11 +501,10 @@ TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
         ui::Answer::Ok,
         {.title = "YETKİNİZ YOK!", .text = "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
 
-    invoices::TF_als_F screen(data());
+    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order);
     showActive(screen);
     QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
 
-    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
     EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), -1.0) << "not the earlier invoice's key";
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 1);
     EXPECT_FALSE(screen.editor().isEditing());
@@ -538,7 +534,6 @@ TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
 
     const qint64 key = stock::purchaseInvoiceFromGroupedRows();
     ASSERT_GT(key, 0);
-    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
     EXPECT_FALSE(appState().flag(invoices::siparis_satirlari_gruptan));
     EXPECT_EQ(scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0"), double(key));
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);

@@ -56,7 +56,7 @@ TEST_F(LineClipboard, LinesCopiedFromASaleArePastedIntoAPurchase)
     const double somun = addCard("Somun");
     QStringList copied;
     {
-        FlagGuard sales(invoices::satis_faturasi_acik);
+        kvtest::InvoiceScreenShown sales{invoices::Side::Sales};
         ASSERT_TRUE(editor.startNew());
         data().f_tmp().fieldByName("CARINO").setAsFloat(customer);
         typeLine(vida, "Vida", 2, 12.5, 10);
@@ -68,7 +68,7 @@ TEST_F(LineClipboard, LinesCopiedFromASaleArePastedIntoAPurchase)
     }
     const double saleKey = scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
 
-    FlagGuard purchases(invoices::alis_faturasi_acik);
+    kvtest::InvoiceScreenShown purchases{invoices::Side::Purchase};
     ASSERT_TRUE(editor.startNew());
     data().f_tmp().fieldByName("CARINO").setAsFloat(supplier);
     invoices::pasteInvoiceContent(data());
@@ -86,7 +86,7 @@ TEST_F(LineClipboard, LinesCopiedFromASaleArePastedIntoAPurchase)
 
 TEST_F(LineClipboard, TheCurrentLineIsClonedAtTheEnd)
 {
-    FlagGuard sales(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown sales{invoices::Side::Sales};
     const double vida = addCard("Vida");
     ASSERT_TRUE(editor.startNew());
     typeLine(vida, "Vida", 2, 12.5, 10);
@@ -101,7 +101,7 @@ TEST_F(LineClipboard, TheCurrentLineIsClonedAtTheEnd)
 
 TEST_F(LineClipboard, NothingToCopyAndNothingToPaste)
 {
-    FlagGuard sales(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown sales{invoices::Side::Sales};
     const double vida = addCard("Vida");
     ASSERT_TRUE(editor.startNew());
 

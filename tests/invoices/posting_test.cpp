@@ -224,7 +224,7 @@ TEST_F(Posting, CountersAdvanceOnceAfterASaleOnTheSalesScreen)
     // Without the sales screen nothing moves.
     saveInvoice({.carino = account, .fatNo = "100", .lines = lines});
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 99);
-    FlagGuard salesScreen(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     saveInvoice({.carino = account, .fatNo = "100", .lines = lines});
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 101);
     saveInvoice({.carino = account, .fatNo = "5", .lines = lines});

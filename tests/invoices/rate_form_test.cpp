@@ -41,7 +41,7 @@ TEST_F(InvoiceTest, TheRateFormTakesTheRatesOfTheInvoicesMomentOrOfNow)
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
     addRate("USD", lastMonth, QTime(9, 0), 30, 31);
     addRate("USD", QDate::currentDate(), QTime(0, 0), 40, 41);
-    FlagGuard salesScreen(invoices::satis_faturasi_acik);
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
     invoices::InvoiceEditor editor(data());
     ASSERT_TRUE(editor.startNew());
     db::Table& header = data().f_tmp();

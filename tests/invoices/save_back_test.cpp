@@ -137,8 +137,8 @@ protected:
         return outcome;
     }
 
-    FlagGuard salesScreen{invoices::satis_faturasi_acik};
-    FlagGuard purchaseScreen{invoices::alis_faturasi_acik};
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
+    kvtest::InvoiceScreenShown purchaseScreen{invoices::Side::Purchase};
     invoices::InvoiceEditor editor;
 };
 

@@ -89,11 +89,9 @@ TEST_F(LabelCardTest, OpeningOnAnEmptyListWritesTheSampleRecordAndTheFirstDesign
     EXPECT_EQ(text(designs(), QStringLiteral("DIZAYN_ADI")), QStringLiteral("Dizayn-1"));
     EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("12345"));
     EXPECT_EQ(card.designChooser()->currentText(), QStringLiteral("Dizayn-1"));
-    EXPECT_TRUE(appState().flag(labels::barkod_karti_acik));
     EXPECT_TRUE(program.data().g_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean())
         << "the samples were offered";
     card.reject();
-    EXPECT_FALSE(appState().flag(labels::barkod_karti_acik));
 }
 
 TEST_F(LabelCardTest, TheSampleRecordNeverRenamesTheUsersDesign)

@@ -20,6 +20,8 @@
 #include "platform/app_state.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
+#include "platform/scoped_value.h"
+#include "production/rule_context.h"
 #include "production_fixture.h"
 
 namespace kvtest {
@@ -44,7 +46,7 @@ std::vector<double> keys(core::TData& d, const char* sql)
 // parent kills the process.
 void produceForever(core::TData& d, unsigned seed)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     std::mt19937 random(seed);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const std::vector<double> cards = keys(d, "SELECT AUTO_STOKNO FROM stok ORDER BY AUTO_STOKNO");

@@ -14,6 +14,8 @@
 #include "platform/app_state.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
+#include "platform/scoped_value.h"
+#include "production/rule_context.h"
 #include "production_fixture.h"
 
 namespace kvtest {
@@ -244,7 +246,7 @@ TEST_F(ProductionEngine, ARowRemovedInTheBufferTakesItsMovementAndDeleteTakesEve
 TEST_F(ProductionEngine, CancellingLeavesTheSavedProductionAsItWas)
 {
     const double urno = saveProduction(table());
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(99);
     data().u_tmp().cancel();
@@ -255,7 +257,7 @@ TEST_F(ProductionEngine, CancellingLeavesTheSavedProductionAsItWas)
 
 TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     EXPECT_THROW(data().uretim().insert(), db::Abort);
     db::Table& h = data().u_tmp();
     db::Table& rows = data().uh_tmp();
@@ -319,7 +321,7 @@ TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates
     addRate("EUR", QDate(2026, 1, 1), QTime(0, 0), 32, 33);
     const double imported = addCard({.name = "Menteşe", .currency = "EUR", .dovizAlis = 29});
     const double local = addCard({.name = "Tutkal", .kpbAlis = 118, .pricesIncludeVat = true});
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     EXPECT_THROW(data().uretim().insert(), db::Abort);
     db::Table& h = data().u_tmp();
     db::Table& rows = data().uh_tmp();
@@ -351,7 +353,7 @@ TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates
 
 TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     EXPECT_THROW(data().uretim().insert(), db::Abort);
     ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
     db::Table& h = data().u_tmp();
@@ -381,7 +383,7 @@ TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.produced) + "/" + std::to_string(c.waste) + "/"
                      + std::to_string(c.part));
-        FlagGuard screen(production::uretim_formu_acik);
+        const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
         EXPECT_THROW(data().uretim().insert(), db::Abort);
         ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
         db::Table& h = data().u_tmp();
@@ -414,7 +416,7 @@ TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingThe
 TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
 {
     const double urno = saveProduction(table());
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     db::Query gone(database(), "DELETE FROM uretim WHERE AUTO_URNO = ?");
     gone.addBindValue(urno);
@@ -461,7 +463,7 @@ TEST_F(ProductionEngine, TheProductionRightsAreEnforced)
              t.data().uretim().remove();
          }},
     };
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.right);
         const QString denied = QLatin1String(c.right);

@@ -6,6 +6,8 @@
 #include "production/arithmetic.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
+#include "platform/scoped_value.h"
+#include "production/rule_context.h"
 #include "production_fixture.h"
 
 namespace kvtest {
@@ -27,7 +29,7 @@ protected:
         ASSERT_TRUE(production::productionInBuffers(data()));
     }
 
-    FlagGuard screen{production::uretim_formu_acik};
+    platform::ScopedValue<bool> screen{production::ruleContext().productionScreen, true};
     double product = 0, workshop = 0;
 };
 

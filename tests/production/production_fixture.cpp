@@ -9,6 +9,8 @@
 #include "platform/app_state.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
+#include "platform/scoped_value.h"
+#include "production/rule_context.h"
 
 namespace kvtest {
 
@@ -116,7 +118,7 @@ void fillRow(db::Table& rows, const ProductionTest::Part& p)
 
 double ProductionTest::saveProduction(const Production& p)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     EXPECT_THROW(data().uretim().insert(), db::Abort);
     EXPECT_TRUE(production::productionInBuffers(data()));
     db::Table& h = data().u_tmp();
@@ -155,7 +157,7 @@ void ProductionTest::openProduction(double urno)
 
 void ProductionTest::editProduction(double urno, const std::function<void(db::Table&, db::Table&)>& change)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     change(data().u_tmp(), data().uh_tmp());
     data().u_tmp().post();
@@ -163,7 +165,7 @@ void ProductionTest::editProduction(double urno, const std::function<void(db::Ta
 
 void ProductionTest::deleteProduction(double urno)
 {
-    FlagGuard screen(production::uretim_formu_acik);
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?")});
     EXPECT_THROW(data().u_tmp().remove(), db::Abort);

@@ -43,6 +43,7 @@
 #include "production/forms/Tu_sts_F.h"
 #include "production/forms/Tur_plan_F.h"
 #include "production/production_flags.h"
+#include "production/rule_context.h"
 #include "production_fixture.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
@@ -288,6 +289,7 @@ TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
         }
         EXPECT_FALSE(production::productionInBuffers(data()));
         EXPECT_FALSE(platform::appState().flag(production::uretim_formu_acik));
+        EXPECT_FALSE(production::ruleContext().productionScreen);
     }
 }
 
@@ -650,7 +652,6 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     h.stockFinder = hooks().stockFinder;
     production::Tur_plan_F editor(data(), h);
     showActive(editor);
-    EXPECT_TRUE(platform::appState().flag(production::ur_plan_F_acik));
     EXPECT_EQ(editor.heading()->text(), "Masa   1  Adet   Üretebilmek İçin;");
     EXPECT_FALSE(editor.costTotal()->isVisible()) << "the prices start hidden";
 
@@ -695,7 +696,6 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     EXPECT_EQ(editor.costTotal()->text(), "236,00");
     editor.close();
     EXPECT_FALSE(data().ur_plan().isActive()) << "the editor closes the views it opened";
-    EXPECT_FALSE(platform::appState().flag(production::ur_plan_F_acik));
 }
 
 // The barcode panel: an empty edit is refused; Enter on a scanned code adds its part through the

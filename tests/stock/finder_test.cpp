@@ -196,7 +196,6 @@ TEST_F(FinderTest, WeighedBarcodesAreLookedUpByTheirShortCodeAndBadQuantitiesAre
         finder.yalanci_showmodal("281234500A123");
     }
     EXPECT_FALSE(appState().flag(stock::stok_secildi));
-    EXPECT_FALSE(appState().flag(stock::stok_bul_acik));
 }
 
 TEST_F(FinderTest, TheScannerEntryChoosesTheCardOrShowsTheUnknownBarcodeNotice)
@@ -257,7 +256,6 @@ TEST_F(FinderTest, TypingSeeksInTurkishOrderAndAFilteredChoiceStaysCurrentUnfilt
     EXPECT_FALSE(data().stok_2().isFiltered());
     EXPECT_EQ(chosenCard(), chosen);
     EXPECT_FALSE(appState().flag(stock::stok_bul_filtre_aktif));
-    EXPECT_FALSE(appState().flag(stock::stok_bul_acik));
 }
 
 // A search text that matches no card is told and chooses nothing on Enter or TAMAM; a text that
@@ -323,10 +321,9 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
 {
     makeCard("Kalem");
     appState().setFlag(stock::satis_faturasi_acik, true);
-    appState().setFlag(stock::iade_islemi, true);
     core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     {
-        Ts_bul_F finder(data());
+        Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = true});
         showActive(finder);
         EXPECT_EQ(finder.returnBox()->text(), "Alış İadesi Yap");
         EXPECT_TRUE(finder.returnBox()->isChecked());
@@ -348,7 +345,6 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
 
     // Outside the invoices the box is hidden; İPTAL chooses nothing.
     appState().setFlag(stock::satis_faturasi_acik, false);
-    appState().setFlag(stock::iade_islemi, false);
     Ts_bul_F finder(data());
     showActive(finder);
     EXPECT_FALSE(finder.returnBox()->isVisible());
@@ -356,6 +352,39 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     press(finder, Qt::Key_Escape);
     EXPECT_FALSE(appState().flag(stock::stok_secildi));
     EXPECT_FALSE(appState().flag(stock::iade_secildi));
+}
+
+// The return box starts as the opener asks, on either invoice side; TAMAM hands the box on.
+TEST_F(FinderTest, TheReturnBoxStartsAsItsOpenerAsks)
+{
+    makeCard("Kalem");
+    struct Case {
+        const char* what;
+        platform::Flag screen;
+        bool returnDocument;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a sale", stock::satis_faturasi_acik, false, "Alış İadesi Yap"},
+        {"a sales-side return", stock::satis_faturasi_acik, true, "Alış İadesi Yap"},
+        {"a purchase", stock::alis_faturasi_acik, false, "Satış İadesi Al"},
+        {"a purchase-side return", stock::alis_faturasi_acik, true, "Satış İadesi Al"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::FlagGuard shown(c.screen);
+        {
+            Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = c.returnDocument});
+            showActive(finder);
+            EXPECT_EQ(finder.returnBox()->text(), c.text);
+            EXPECT_EQ(finder.returnBox()->isChecked(), c.returnDocument);
+            finder.automaticVariantsBox()->setChecked(false); // no variant picker after TAMAM
+            data().stok_2().first();
+            finder.button("oxButton_tamam")->click();
+        }
+        EXPECT_EQ(appState().flag(stock::iade_secildi), c.returnDocument);
+        appState().setFlag(stock::iade_secildi, false);
+    }
 }
 
 TEST_F(FinderTest, TheMenuSearchOpensTheChosenCard)

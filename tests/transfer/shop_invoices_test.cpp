@@ -64,8 +64,7 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı")});
     int made = -1;
     {
-        const platform::FlagGuard automatic(invoices::otomatik_fatura_modu);
-        invoices::TF_sts_F screen(data());
+        invoices::TF_sts_F screen(data(), {}, nullptr, documents::Purpose::Automatic);
         QTimer::singleShot(30000, &screen, [&screen] { screen.close(); }); // never hangs the suite
         screen.exec();
         made = screen.automaticMade();
@@ -101,8 +100,7 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     // The same file again makes nothing.
     queue.invoices = transfer::shopInvoicesOf(file.document_element().child("row_fatura"));
     {
-        const platform::FlagGuard automatic(invoices::otomatik_fatura_modu);
-        invoices::TF_sts_F screen(data());
+        invoices::TF_sts_F screen(data(), {}, nullptr, documents::Purpose::Automatic);
         QTimer::singleShot(30000, &screen, [&screen] { screen.close(); });
         screen.exec();
         EXPECT_EQ(screen.automaticMade(), 0);
@@ -139,8 +137,7 @@ TEST_F(ShopInvoices, OrdersWhoseCodesRunPastTheFieldAreRefusedAndTheOneThatFitsI
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata")});
     int made = -1;
     {
-        const platform::FlagGuard automatic(invoices::otomatik_fatura_modu);
-        invoices::TF_sts_F screen(data());
+        invoices::TF_sts_F screen(data(), {}, nullptr, documents::Purpose::Automatic);
         QTimer::singleShot(30000, &screen, [&screen] { screen.close(); }); // never hangs the suite
         screen.exec();
         made = screen.automaticMade();

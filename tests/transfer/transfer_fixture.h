@@ -17,16 +17,14 @@ namespace kvtest {
 
 class TransferTest : public InvoiceTest {
 protected:
-    // The transfer screen is shown for the guard's lifetime: its flag is set for the screens and the
-    // rules work the transfer's way.
+    // The transfer screen is shown for the guard's lifetime: the rules and the invoice screens work
+    // the transfer's way.
     struct ScreenShown {
-        platform::FlagGuard flag;
         platform::ScopedValue<bool> rules;
     };
     static ScreenShown screenShown()
     {
-        return {platform::FlagGuard(transfer::transfer_ekrani_acik),
-                platform::ScopedValue<bool>(core::ruleContext().branchTransfer, true)};
+        return {platform::ScopedValue<bool>(core::ruleContext().branchTransfer, true)};
     }
 
     // Adds a company, makes it active, opens its tables and gives it the invoice tests' settings.

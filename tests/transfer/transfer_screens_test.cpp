@@ -56,11 +56,10 @@ protected:
     int settingsOpened = 0;
 };
 
-TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependOnEachOther)
+TEST_F(TransferScreens, TheScreenTellsTheRulesWhileShownAndItsBoxesDependOnEachOther)
 {
     Twebtransfer_F screen(data(), screenEnvironment());
     screen.show();
-    EXPECT_TRUE(platform::appState().flag(transfer::transfer_ekrani_acik));
     EXPECT_TRUE(core::ruleContext().branchTransfer);
 
     for (const Twebtransfer_F::Boxes* boxes : {&screen.sendBoxes(), &screen.receiveBoxes()}) {
@@ -100,7 +99,6 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
     EXPECT_FALSE(QFile::exists(programPath("son_gon.xml")));
 
     screen.reject();
-    EXPECT_FALSE(platform::appState().flag(transfer::transfer_ekrani_acik));
     EXPECT_FALSE(core::ruleContext().branchTransfer);
 }
 

@@ -18,6 +18,7 @@
 #include "db/row_walk.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/screen_hooks.h"
 #include "platform/app_state.h"
 #include "shop_server.h"
 #include "invoices/forms/F_sts_U.h"
@@ -102,11 +103,12 @@ protected:
         return o;
     }
 
-    // Converts every listed order as the sales screen's timer does, in the web-shop order mode.
+    // Converts every listed order as the sales screen's timer does, on a sales screen opened for
+    // web-shop orders.
     std::vector<double> receive(const webshop::ReceiveOptions& o)
     {
-        platform::FlagGuard mode(invoices::ocart_siparis_modu);
-        platform::FlagGuard screen(invoices::satis_faturasi_acik);
+        invoices::InvoiceScreenHooks salesScreen;
+        const invoices::ScreenHooksScope shown(invoices::Side::Sales, salesScreen, documents::Purpose::ShopOrder);
         std::vector<webshop::ShopOrder> orders = webshop::readOrders(*shop, o);
         std::vector<double> saved;
         for (webshop::ShopOrder& order : orders)
@@ -280,9 +282,9 @@ TEST_F(OrderReceiptTest, TheReceiveScreenInvoicesOneOrderPerTickAndSkipsAFailing
         "UPDATE oc_order SET date_added = '2026-03-02 18:00:00' WHERE order_id = 4;");
 
     bool timerStopped = false;
-    webshop::Te_ocarttan_al_F screen(data(), [&] {
-        EXPECT_TRUE(platform::appState().flag(invoices::ocart_siparis_modu));
-        invoices::TF_sts_F sales(data());
+    webshop::Te_ocarttan_al_F screen(data(), [&](documents::Purpose purpose) {
+        EXPECT_EQ(purpose, documents::Purpose::ShopOrder);
+        invoices::TF_sts_F sales(data(), {}, nullptr, purpose);
         sales.show();
         QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired() && !(sales.shopOrderTimer() && !sales.shopOrderTimer()->isActive()))
@@ -302,7 +304,6 @@ TEST_F(OrderReceiptTest, TheReceiveScreenInvoicesOneOrderPerTickAndSkipsAFailing
     EXPECT_EQ(screen.orderList()->rowCount(), 3);
     EXPECT_EQ(screen.failedOrders(), 1);
     EXPECT_EQ(screen.progress()->value(), 3);
-    EXPECT_FALSE(platform::appState().flag(invoices::ocart_siparis_modu));
     EXPECT_EQ(shopText(QStringLiteral("SELECT order_id FROM oc_order WHERE VK_FATURANO IS NOT NULL ORDER BY order_id")),
               QStringLiteral("1\n4"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 2);

@@ -313,6 +313,14 @@ void Tmenu_F::runItem(const QString& name)
     const auto it = commands_.constFind(name);
     if (it == commands_.constEnd() || !*it)
         return;
+    runItemAs(name, *it);
+}
+
+void Tmenu_F::runItemAs(const QString& name, const std::function<void()>& command)
+{
+    const auto it = commands_.constFind(name);
+    if (it == commands_.constEnd() || !*it || !command)
+        return;
     if (startupStopped_ && !commandRunsWithoutTables(name)) {
         ui::messages().warning(QStringLiteral("Uyarı"),
                                QStringLiteral("Program açılışı tamamlanamadığı için bu işlem yapılamaz; veritabanı "
@@ -338,7 +346,7 @@ void Tmenu_F::runItem(const QString& name)
     // A command's error ends the command, not the program: it goes to the application-wide
     // handler; a silent abort shows nothing.
     try {
-        (*it)();
+        command();
     } catch (const db::Abort&) {
     } catch (const std::exception& e) {
         startup_->reportError(e);

@@ -60,6 +60,10 @@ public:
     // start-up that stopped before the tables were open, a command that needs them is refused
     // with a message (commandRunsWithoutTables).
     void runItem(const QString& name);
+    // Runs `command` in the place of the item's own command, through the same refusals and the
+    // same right (an opener that asks the item's screen for more than the item does); nothing when
+    // the item has no command.
+    void runItemAs(const QString& name, const std::function<void()>& command);
     // The commands that need no table: the help files and pages, the repair tool, the restore guide
     // (it reads the backup folder from the data root's file itself), about, exit.
     static bool commandRunsWithoutTables(const QString& name);

@@ -15,9 +15,6 @@ namespace core {
 // settings (Tia_fd1_F) or the invoice special settings (Tia_fd2_F) at once.
 KV_FLAG(fatura_varsayilan_ayarlarina_git);
 KV_FLAG(fatura_ozel_ayarlarina_git);
-// The branch-transfer screen is showing (for the screens; the rules read
-// ruleContext().branchTransfer, core/rule_context.h).
-KV_FLAG(transfer_ekrani_acik);
 // The date range of the branch-transfer screen (both days included) while it is showing: the
 // transfer reads the stock and account movements of these days.
 KV_VALUE(QDate, transfer_baslangic_tarihi);

@@ -17,8 +17,8 @@
 
 namespace invoices {
 
-TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent)
+TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose)
+    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent, purpose)
 {
 }
 
@@ -42,7 +42,7 @@ void TF_als_F::startInvoice()
 {
     StartInputs in;
     in.sales = false;
-    readStartInputs(data(), in);
+    readStartInputs(data(), purpose(), in);
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
     showRequestedInvoice(data());
@@ -53,7 +53,7 @@ void TF_als_F::startInvoice()
 
 void TF_als_F::afterActivation()
 {
-    if (!isSet(siparis_faturasi_modu))
+    if (purpose() != documents::Purpose::Order)
         return;
     bool saved = false;
     try {
@@ -61,7 +61,6 @@ void TF_als_F::afterActivation()
     } catch (const std::exception& e) {
         ui::reportError(e);
     }
-    platform::appState().setFlag(siparis_faturasi_modu, false);
     // Only the invoice this run saved is handed back: after a failed build the current row is some
     // earlier invoice, and the caller would mark its documents with that one's key.
     double key = -1;

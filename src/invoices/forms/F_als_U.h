@@ -1,9 +1,10 @@
 #pragma once
 
 // The purchase invoice screen TF_als_F ("ALIŞ FATURASI"): every invoice of Data.fatura that is not
-// a sale (purchases, returns taken back, purchase orders), written through the buffers. Opened
-// with siparis_faturasi_modu it builds the order of the marked stock cards (or of the grouped
-// report's rows), saves it and closes itself, handing the invoice back in siparis_donen_fatno.
+// a sale (purchases, returns taken back, purchase orders), written through the buffers. Opened for
+// an order (documents::Purpose::Order) it builds the order of the marked stock cards (or of the
+// grouped report's rows), saves it and closes itself, handing the invoice back in
+// siparis_donen_fatno.
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -12,7 +13,8 @@ namespace invoices {
 class TF_als_F : public InvoiceScreen {
     Q_OBJECT
 public:
-    explicit TF_als_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    explicit TF_als_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
+                      documents::Purpose purpose = documents::Purpose::Normal);
 
     // Builds and saves the order invoice; false when it was refused or failed.
     bool siparisleri_kaydet();

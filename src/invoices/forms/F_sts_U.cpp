@@ -7,7 +7,7 @@
 #include "db/table.h"
 #include "invoices/forms/invoice_start.h"
 #include "invoices/forms/start_common.h"
-#include "core/settings/settings_globals.h"
+#include "core/rule_context.h"
 #include "invoices/automatic_invoice.h"
 #include "invoices/batch_invoice.h"
 #include "invoices/invoice_flags.h"
@@ -17,8 +17,8 @@
 
 namespace invoices {
 
-TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : InvoiceScreen(data, Side::Sales, std::move(hooks), parent)
+TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose)
+    : InvoiceScreen(data, Side::Sales, std::move(hooks), parent, purpose)
 {
 }
 
@@ -48,7 +48,7 @@ void TF_sts_F::startInvoice()
 {
     StartInputs in;
     in.sales = true;
-    readStartInputs(data(), in);
+    readStartInputs(data(), purpose(), in);
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
     showRequestedInvoice(data());
@@ -118,11 +118,12 @@ void TF_sts_F::Timer_opencart_coklu_faturaTimer()
 
 void TF_sts_F::afterActivation()
 {
-    if (isSet(otomatik_fatura_modu) && platform::appState().flag(core::transfer_ekrani_acik)) {
+    using documents::Purpose;
+    if (purpose() == Purpose::Automatic && core::ruleContext().branchTransfer) {
         QTimer::singleShot(500, this, [this] { otomatik_fatura_yap(); });
         return;
     }
-    if (isSet(ocart_siparis_modu) && !shopOrderTimer_) {
+    if (purpose() == Purpose::ShopOrder && !shopOrderTimer_) {
         shopOrderTimer_ = new QTimer(this);
         shopOrderTimer_->setObjectName(QStringLiteral("Timer_opencart_coklu_fatura"));
         shopOrderTimer_->setInterval(1000);
@@ -130,7 +131,7 @@ void TF_sts_F::afterActivation()
         shopOrderTimer_->start();
         return;
     }
-    if (!isSet(toplu_fatura_modu))
+    if (purpose() != Purpose::Batch)
         return;
     double saved = -1;
     try {
@@ -138,7 +139,6 @@ void TF_sts_F::afterActivation()
     } catch (const std::exception& e) {
         ui::reportError(e);
     }
-    platform::appState().setFlag(toplu_fatura_modu, false);
     // A batch that was not saved leaves nothing behind in the buffers.
     if (saved <= 0 && editor().isEditing())
         ui::runReported([this] { editor().cancel(); });

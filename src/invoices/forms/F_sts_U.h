@@ -2,13 +2,14 @@
 
 // The sales invoice screen TF_sts_F ("SATIŞ FATURASI"): the sales invoices of Data.fatura with their
 // lines, written through the buffers. A new invoice starts at once when the side has none yet
-// (with the add right) or when both automatic new-invoice settings are on. Opened while a batch
-// invoice is being built (toplu_fatura_modu) it builds and saves that invoice at its first
-// activation, hands back the key it saved in toplu_fatura_donen_fatno (-1 when none) and closes.
-// Opened by the transfer screen with otomatik_fatura_modu set, it makes the queued invoices of a web
-// shop's file (automaticInvoices()), one per pair of 500 ms ticks, and closes after the last.
-// Opened in the web-shop order mode (ocart_siparis_modu) it starts, at its first activation, the
-// timer that converts the installed shop orders one per second (invoices/shop_order_run.h).
+// (with the add right) or when both automatic new-invoice settings are on. What it does on its
+// own follows what its opener opened it for (documents::Purpose): for a batch invoice it builds
+// and saves that invoice at its first activation, hands back the key it saved in
+// toplu_fatura_donen_fatno (-1 when none) and closes; for a transfer file's invoices (opened by the
+// transfer screen) it makes the queued invoices of a web shop's file (automaticInvoices()), one
+// per pair of 500 ms ticks, and closes after the last; for web-shop orders it starts, at its
+// first activation, the timer that converts the installed shop orders one per second
+// (invoices/shop_order_run.h).
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -17,7 +18,8 @@ namespace invoices {
 class TF_sts_F : public InvoiceScreen {
     Q_OBJECT
 public:
-    explicit TF_sts_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    explicit TF_sts_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
+                      documents::Purpose purpose = documents::Purpose::Normal);
 
     // Builds and saves the batch invoice from the batch query; the key of the invoice it saved,
     // else -1.

@@ -374,10 +374,9 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     state.setValue(toplu_fatura_carino, accountKey_);
     state.setValue(toplu_fatura_irsaliyeleri, waybills_);
     {
-        FlagGuard batch(toplu_fatura_modu);
         FlagGuard lines(toplu_fatura_satirlari);
         if (hooks_.salesScreen)
-            hooks_.salesScreen();
+            hooks_.salesScreen(documents::Purpose::Batch);
     }
     state.setValue(toplu_fatura_irsaliyeleri, QString());
     const double saved = state.value(toplu_fatura_donen_fatno);
@@ -387,7 +386,7 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
         toplu_irsaliye_varsa_muhasebelensin_mi();
         state.setValue(gosterilecek_fatno, saved);
         if (hooks_.salesScreen)
-            hooks_.salesScreen();
+            hooks_.salesScreen(documents::Purpose::Normal);
         state.setValue(gosterilecek_fatno, 0.0);
     } else {
         ui::messages().warning(QStringLiteral("Uyarı"), batchFailedText());

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "documents/document_session.h"
 #include "invoices/batch_invoice.h"
 #include "ui/screen.h"
 
@@ -34,7 +35,9 @@ class Tf_toplu_yazdir_F : public ui::Screen {
 public:
     struct Hooks {
         std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
-        std::function<void()> salesScreen;   // the main menu's sales invoice command
+        // The sales invoice screen as the main menu's command opens it, for the purpose (the batch
+        // invoice's build, then the saved invoice shown as usual).
+        std::function<void(documents::Purpose)> salesScreen;
     };
 
     Tf_toplu_yazdir_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);

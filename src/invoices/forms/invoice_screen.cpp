@@ -107,8 +107,9 @@ private:
 
 } // namespace
 
-InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent)
-    : documents::DocumentScreen(parent), hooks_(std::move(hooks)), data_(data), side_(side), editor_(data)
+InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose)
+    : documents::DocumentScreen(parent), hooks_(std::move(hooks)), data_(data), side_(side), purpose_(purpose),
+      editor_(data)
 {
     setObjectName(sales() ? QStringLiteral("F_sts_F") : QStringLiteral("F_als_F"));
     // The close questions: the invoice in the buffers, then a line being typed.
@@ -893,7 +894,7 @@ void InvoiceScreen::showEvent(QShowEvent* event)
 {
     if (!prepared_) {
         prepared_ = true;
-        hooksScope_ = std::make_unique<ScreenHooksScope>(side_, *this);
+        hooksScope_ = std::make_unique<ScreenHooksScope>(side_, *this, purpose_);
         ui::runReported([this] { prepareOnShow(); });
     }
     ui::Screen::showEvent(event);

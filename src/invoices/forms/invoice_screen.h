@@ -75,10 +75,13 @@ public:
         std::function<void()> designDocuments;
     };
 
-    InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent);
+    // `purpose`: what the opener opens the screen for (a return, a batch, an order, web-shop
+    // orders, a transfer file's invoices); the invoices it opens carry it.
+    InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose);
     ~InvoiceScreen() override;
 
     Side side() const { return side_; }
+    documents::Purpose purpose() const { return purpose_; }
     bool sales() const { return side_ == Side::Sales; }
     InvoiceEditor& editor() { return editor_; }
 
@@ -246,6 +249,7 @@ private:
 
     core::TData& data_;
     Side side_;
+    documents::Purpose purpose_;
     InvoiceEditor editor_;
     std::unique_ptr<ScreenHooksScope> hooksScope_;
     // The cell being typed into, as a value every command writes first (F2 saves what it shows).

@@ -176,8 +176,7 @@ void InvoiceScreen::offerInstalments(double fatno)
         return;
     // Invoices the program builds one after another (a batch, an order, a transfer) are not
     // interrupted: the invoice list finds them ("Taksit Planı" "Yok").
-    if (isSet(toplu_fatura_modu) || isSet(siparis_faturasi_modu) || isSet(otomatik_fatura_modu)
-        || isSet(ocart_siparis_modu))
+    if (purpose_ != documents::Purpose::Normal && purpose_ != documents::Purpose::Return)
         return;
     db::Table& header = editor_.header();
     if (header.isEmpty() || header.fieldByName("AUTO_FATNO").asFloat() != fatno)

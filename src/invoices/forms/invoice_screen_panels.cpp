@@ -21,6 +21,7 @@
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
+#include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -325,7 +326,7 @@ void InvoiceScreen::showAddressDetails()
 
 void InvoiceScreen::currencyPricingClicked()
 {
-    if (sales() && platform::appState().flag(core::transfer_ekrani_acik))
+    if (sales() && core::ruleContext().branchTransfer)
         return;
     db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
     const bool ticked = d && d->isActive() && d->fieldByName("DVZ_FYTLNDRMS").asBoolean();

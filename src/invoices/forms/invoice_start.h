@@ -10,8 +10,8 @@ struct StartInputs {
     bool sales = true;
     bool anyInvoice = false;        // the side has at least one saved invoice
     bool addRight = false;          // F_E
-    bool batchBuild = false;        // toplu_fatura_modu (sales)
-    bool orderBuild = false;        // siparis_faturasi_modu (purchase)
+    bool batchBuild = false;        // opened for a batch invoice (sales)
+    bool orderBuild = false;        // opened for a purchase order (purchase)
     bool inBuffers = false;         // the header source already shows the buffers
     bool automaticTransfer = false; // the web-shop transfer or an order import runs the screen
     double invoiceToShow = 0;       // gosterilecek_fatno

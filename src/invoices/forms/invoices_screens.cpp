@@ -54,20 +54,28 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
 }
 
 // Opens a side's screen modally (the instalment tables at hand), then follows the hand-off code the
-// screen left.
-template <class Screen> void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, const platform::Flag* mode)
+// screen left. The screen is opened
+// for its purpose.
+template <class Screen> void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose purpose)
 {
     if (seeRight && !core::checkSeeRight(QLatin1String(seeRight)))
         return;
     core::taksit_tablolarini_ac(core::Data());
     {
-        std::optional<platform::FlagGuard> modeGuard;
-        if (mode)
-            modeGuard.emplace(*mode);
-        Screen screen(core::Data(), screenHooks(&menu), &menu);
+        Screen screen(core::Data(), screenHooks(&menu), &menu, purpose);
         screen.exec();
     }
     menu.acilacak_form();
+}
+
+void openSalesScreen(Tmenu_F& menu, documents::Purpose purpose)
+{
+    openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose);
+}
+
+void openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose)
+{
+    openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose);
 }
 
 // The invoice list; the invoice it hands over opens after it closed.
@@ -108,7 +116,7 @@ void openBatchInvoice(Tmenu_F& menu)
 {
     Tf_toplu_yazdir_F::Hooks hooks;
     hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
-    hooks.salesScreen = [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); };
+    hooks.salesScreen = [&menu](documents::Purpose purpose) { openInvoiceScreenFor(menu, Side::Sales, purpose); };
     Tf_toplu_yazdir_F form(core::Data(), hooks, &menu);
     form.exec();
 }
@@ -126,9 +134,11 @@ void installInvoiceScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openLineReport<Tr_karzarar_F>(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
-                       [](const std::optional<QString>& scanned) {
+                       [](const std::optional<QString>& scanned, bool returnDocument) {
                            QWidget* parent = QApplication::activeModalWidget();
-                           return scanned ? stock::runStockScanner(*scanned, parent) : stock::runStockFinder(parent);
+                           const stock::FinderRequest request{.returnDocument = returnDocument};
+                           return scanned ? stock::runStockScanner(*scanned, parent, request)
+                                          : stock::runStockFinder(parent, request);
                        }});
     // The statement's "&Faturasını Aç": the invoice's side screen, as its menu item opens it (with
     // the item's rights), located on that invoice; an invoice not shown is not kept for later.
@@ -139,14 +149,25 @@ void installInvoiceScreens(Tmenu_F& menu)
         } drop;
         menu.runItem(sales ? QStringLiteral("SatFaturas1") : QStringLiteral("AlFaturas1"));
     });
-    menu.setCommand(QStringLiteral("SatFaturas1"),
-                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
-    menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", nullptr); });
+    using documents::Purpose;
+    menu.setCommand(QStringLiteral("SatFaturas1"), [&menu] { openSalesScreen(menu, Purpose::Normal); });
+    menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openPurchaseScreen(menu, Purpose::Normal); });
+    // The returns open the screens without their see-rights, as returns.
     menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
-                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_islemi); });
+                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, Purpose::Return); });
     menu.setCommand(QStringLiteral("SatisiYapilmiurununGeriAlinmasi"),
-                    [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, &iade_islemi); });
+                    [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, Purpose::Return); });
     menu.setCommand(QStringLiteral("opluFaturaYazdr1"), [&menu] { openBatchInvoice(menu); });
+    // The stock list's purchase order of its marked cards or of the grouped report's rows.
+    stock::setPurchaseOrderOpener([&menu] { openInvoiceScreenFor(menu, Side::Purchase, Purpose::Order); });
+}
+
+void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose)
+{
+    if (side == Side::Sales)
+        menu.runItemAs(QStringLiteral("SatFaturas1"), [&menu, purpose] { openSalesScreen(menu, purpose); });
+    else
+        menu.runItemAs(QStringLiteral("AlFaturas1"), [&menu, purpose] { openPurchaseScreen(menu, purpose); });
 }
 
 } // namespace invoices

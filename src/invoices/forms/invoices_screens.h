@@ -3,10 +3,18 @@
 // The menu commands that open this subsystem's screens, installed on the main form by the program's
 // composition.
 
+#include "documents/document_session.h"
+#include "invoices/screen_hooks.h"
+
 class Tmenu_F;
 
 namespace invoices {
 
 void installInvoiceScreens(Tmenu_F& menu);
+
+// Opens the side's invoice screen for the purpose, as the side's menu item opens it (through the
+// item's refusals and rights): what the batch invoice form, the stock list's order, the web-shop
+// order receipt and the transfer open it for.
+void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose);
 
 } // namespace invoices

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
@@ -12,15 +13,16 @@
 
 namespace invoices {
 
-void readStartInputs(core::TData& data, StartInputs& in)
+void readStartInputs(core::TData& data, documents::Purpose purpose, StartInputs& in)
 {
+    using documents::Purpose;
     auto& state = platform::appState();
     in.anyInvoice = !data.fatura().isEmpty();
     in.addRight = core::hasRight(QStringLiteral("F_E"));
-    in.batchBuild = isSet(toplu_fatura_modu);
-    in.orderBuild = isSet(siparis_faturasi_modu);
+    in.batchBuild = purpose == Purpose::Batch;
+    in.orderBuild = purpose == Purpose::Order;
     in.inBuffers = data.source(QStringLiteral("fatura_S")).dataSet() == &data.f_tmp();
-    in.automaticTransfer = in.sales && (state.flag(core::transfer_ekrani_acik) || isSet(ocart_siparis_modu));
+    in.automaticTransfer = in.sales && (core::ruleContext().branchTransfer || purpose == Purpose::ShopOrder);
     in.invoiceToShow = state.value(gosterilecek_fatno);
     const core::InvoiceSideDefaults defaults = core::invoiceSideDefaults(data.dty_ayar(), in.sales);
     in.ownSettings = defaults.on;

@@ -163,7 +163,6 @@ Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
 {
     setObjectName(QStringLiteral("bar_kart_F"));
     setWindowTitle(ui::programCaption());
-    setShownFlag(barkod_karti_acik);
     blink_.setInterval(300);
     connect(&blink_, &QTimer::timeout, this, [this] { blinkTick(); });
     build();
@@ -674,7 +673,6 @@ void Tbar_kart_F::opening()
         return;
     opened_ = true;
     platform::AppState& state = appState();
-    state.setFlag(barkod_karti_acik, true);
     setWindowTitle(ui::programCaption());
 
     const qint64 handed = state.value(gosterilecek_barkod_no);
@@ -1347,11 +1345,6 @@ bool Tbar_kart_F::saveBeforeClose()
             design_.post();
     });
     return true;
-}
-
-void Tbar_kart_F::releaseOnClose()
-{
-    appState().setFlag(barkod_karti_acik, false);
 }
 
 // --- search dialogs -------------------------------------------------------------------------

@@ -132,7 +132,6 @@ public:
 protected:
     void firstShown() override;
     bool saveBeforeClose() override;
-    void releaseOnClose() override;
 
 private:
     void build();

@@ -294,7 +294,6 @@ bool Tdevir_F::devriYap()
         != ui::Answer::Yes)
         return false;
 
-    const platform::FlagGuard carrying(accounts::devir_F_acik);
     const platform::ScopedValue stockCarrying(stock::ruleContext().carryOver, true);
     const platform::ScopedValue accountsCarrying(accounts::ruleContext().carryOver, true);
     const QString dataRoot = core::programFolders().data_klasoru;

@@ -33,6 +33,7 @@
 #include "documents/forms/document_navigator.h"
 #include "invoices/line_clipboard.h"
 #include "production/arithmetic.h"
+#include "production/rule_context.h"
 #include "production/bill_fill.h"
 #include "production/engine.h"
 #include "production/fields.h"
@@ -670,6 +671,8 @@ void Tu_sts_F::hideEvent(QHideEvent* event)
 void Tu_sts_F::prepareOnShow()
 {
     appState().setFlag(uretim_formu_acik, true);
+    if (!rulesSeeTheScreen_)
+        rulesSeeTheScreen_.emplace(production::ruleContext().productionScreen, true);
     appState().setFlag(uretim_tamponu_isleniyor, false);
     appState().setFlag(uretim_kaydediliyor, false);
     if (auto* state = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("HESAP")))) {
@@ -744,6 +747,7 @@ void Tu_sts_F::restoreOnClose()
     appState().setFlag(uretim_tamponu_isleniyor, false);
     appState().setFlag(uretim_kaydediliyor, false);
     appState().setFlag(uretim_formu_acik, false);
+    rulesSeeTheScreen_.reset();
 }
 
 void Tu_sts_F::fillLists()

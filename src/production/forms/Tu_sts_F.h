@@ -18,6 +18,7 @@
 
 #include "documents/document_editor.h"
 #include "documents/forms/document_screen.h"
+#include "platform/scoped_value.h"
 
 class QFrame;
 class QGroupBox;
@@ -115,6 +116,10 @@ protected:
     void footerPanelsShown() override;
 
 private:
+    // production::ruleContext().productionScreen from the show sequence's start until the screen
+    // hides (the new production the sequence starts is the screen's).
+    std::optional<platform::ScopedValue<bool>> rulesSeeTheScreen_;
+
     void build();
     QWidget* buildHeader();
     QWidget* buildGeneral();

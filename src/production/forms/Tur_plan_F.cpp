@@ -39,7 +39,6 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("ur_plan_F"));
-    setShownFlag(ur_plan_F_acik);
     for (db::Table* view : {&data_.ur_plan_mirror(), &data_.ur_plan()})
         if (!view->isActive())
             view->open();

@@ -44,8 +44,8 @@ QString weighedQuantityRefusal(const stock::WeighedSplit& split, const QString& 
 
 } // namespace
 
-Ts_bul_F::Ts_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+Ts_bul_F::Ts_bul_F(core::TData& data, Hooks hooks, QWidget* parent, stock::FinderRequest request)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), request_(request)
 {
     setObjectName(QStringLiteral("s_bul_F"));
     build();
@@ -234,12 +234,11 @@ void Ts_bul_F::prepare()
 {
     auto& s = state();
     s.setFlag(stock::stok_secildi, false);
-    s.setFlag(stock::stok_bul_acik, true);
     s.setFlag(stock::tartili_barkod_okundu, false);
     const bool sales = s.flag(stock::satis_faturasi_acik);
     const bool purchase = s.flag(stock::alis_faturasi_acik);
     const bool production = s.flag(stock::uretim_formu_acik);
-    return_->setChecked(s.flag(stock::iade_islemi));
+    return_->setChecked(request_.returnDocument);
     button(QStringLiteral("btn_yenistokekle"))->setVisible(!s.flag(stock::urun_plani_acik));
     stock::orderFinderList(data_.stok_2(), stock::finderCriterion(data_));
     grid_->setColumnTitle(
@@ -398,7 +397,6 @@ void Ts_bul_F::yalanci_showmodal(const QString& scannedText)
     scannerMode_ = true;
     auto& s = state();
     s.setFlag(stock::stok_secildi, false);
-    s.setFlag(stock::stok_bul_acik, true);
     s.setFlag(stock::tartili_barkod_okundu, false);
     edit_->setText(scannedText);
     const stock::ScanResult scan = stock::lookUpBarcode(data_, scannedText);
@@ -432,7 +430,6 @@ void Ts_bul_F::closeWork()
         {
             auto& s = platform::appState();
             s.setFlag(stock::stok_bul_filtre_aktif, false);
-            s.setFlag(stock::stok_bul_acik, false);
         }
     } clear;
     ui::commitPendingValues();

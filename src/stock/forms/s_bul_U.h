@@ -5,7 +5,8 @@
 // "Aramayı Filtrele" keeps the cards whose texts contain the search (Turkish i/ı folded) and, with
 // "0 Kalanı Gösterme", those with something left. Enter, "&TAMAM" or a double click chooses (the
 // result is stok_secildi and the current row of Data.stok_2), Esc or "İ&PTAL" cancels. "Yeni Stok
-// Ekle" makes a card through the stock card and returns it.
+// Ekle" makes a card through the stock card and returns it. Opened for a return document
+// (FinderRequest), its return box starts ticked.
 //
 // yalanci_showmodal is the scanner entry of the invoice and production barcode panels: the dialog
 // is never shown; the scanned text is looked up (weighed barcodes, variant barcodes) and chosen as
@@ -14,6 +15,7 @@
 #include <QString>
 #include <functional>
 
+#include "stock/forms/finder_request.h"
 #include "ui/screen.h"
 
 class QCheckBox;
@@ -41,7 +43,8 @@ public:
         std::function<void(const QString&)> unknownBarcode;
     };
 
-    explicit Ts_bul_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    explicit Ts_bul_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
+                      stock::FinderRequest request = {});
     ~Ts_bul_F() override;
 
     QLineEdit* searchEdit() const { return edit_; }
@@ -88,6 +91,7 @@ private:
 
     core::TData& data_;
     Hooks hooks_;
+    stock::FinderRequest request_;
     QLineEdit* edit_ = nullptr;
     ui::DbRadioGroup* criterion_ = nullptr;
     ui::DbGrid* grid_ = nullptr;

@@ -42,6 +42,7 @@ QPointer<Tmenu_F> mainMenu;
 std::function<void(QWidget*)> billOfMaterialsOpener;
 std::function<void()> shelfLabelPrinter;
 std::function<void(double, QWidget*)> singleLabelPrinter;
+std::function<void()> purchaseOrderOpener;
 
 // The main menu's currency card, when the program offers it.
 std::function<void()> currencyCard()
@@ -152,22 +153,22 @@ template <typename Form> void openModal(QWidget* parent)
 
 } // namespace
 
-bool runStockFinder(QWidget* parent)
+bool runStockFinder(QWidget* parent, FinderRequest request)
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
-    Ts_bul_F finder(core::Data(), hooks, parent);
+    Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.exec();
     return isSet(stok_secildi);
 }
 
-bool runStockScanner(const QString& scannedText, QWidget* parent)
+bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest request)
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
-    Ts_bul_F finder(core::Data(), hooks, parent);
+    Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.yalanci_showmodal(scannedText);
     return isSet(stok_secildi);
 }
@@ -196,35 +197,39 @@ void openTransfer(QWidget* parent)
     platform::appState().setValue(stok_detay_hedef_no, 0);
 }
 
-qint64 purchaseInvoiceFromGroupedRows()
+namespace {
+
+// The purchase screen opened for an order of `account`, its lines from the grouped rows or from
+// the marked cards; the key of the invoice it saved, or -1.
+qint64 purchaseOrder(double account, bool fromGroupedRows)
 {
-    if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")))
+    if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")) || !purchaseOrderOpener)
         return -1;
     platform::AppState& state = platform::appState();
-    state.setValue(siparis_carino, double(state.value(secilen_carino)));
+    state.setValue(siparis_carino, account);
     state.setValue(siparis_donen_fatno, -1.0);
     {
-        const platform::FlagGuard order(siparis_faturasi_modu);
-        const platform::FlagGuard fromGroups(siparis_satirlari_gruptan);
-        mainMenu->runItem(QStringLiteral("AlFaturas1"));
+        std::optional<platform::FlagGuard> fromGroups;
+        if (fromGroupedRows)
+            fromGroups.emplace(siparis_satirlari_gruptan);
+        purchaseOrderOpener();
     }
     const double key = state.value(siparis_donen_fatno);
     return key > 0 ? qint64(key) : -1;
 }
 
+} // namespace
+
+qint64 purchaseInvoiceFromGroupedRows()
+{
+    return purchaseOrder(double(platform::appState().value(secilen_carino)), true);
+}
+
 qint64 purchaseOrderOfMarkedCards(qint64 firm)
 {
-    if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")) || firm <= 0)
+    if (firm <= 0)
         return -1;
-    platform::AppState& state = platform::appState();
-    state.setValue(siparis_carino, double(firm));
-    state.setValue(siparis_donen_fatno, -1.0);
-    {
-        const platform::FlagGuard order(siparis_faturasi_modu);
-        mainMenu->runItem(QStringLiteral("AlFaturas1"));
-    }
-    const double key = state.value(siparis_donen_fatno);
-    return key > 0 ? qint64(key) : -1;
+    return purchaseOrder(double(firm), false);
 }
 
 void openMovementReport(QWidget* parent)
@@ -280,6 +285,11 @@ void setSingleLabelPrinter(std::function<void(double stockNo, QWidget* parent)> 
 void setBillOfMaterialsOpener(std::function<void(QWidget*)> opener)
 {
     billOfMaterialsOpener = std::move(opener);
+}
+
+void setPurchaseOrderOpener(std::function<void()> opener)
+{
+    purchaseOrderOpener = std::move(opener);
 }
 
 void openStockCard(QWidget* parent)

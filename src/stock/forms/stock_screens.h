@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "stock/forms/finder_request.h"
 #include "stock/variant.h"
 
 #include <QtGlobal>
@@ -22,10 +23,10 @@ void installStockScreens(Tmenu_F& menu);
 // every screen the card reaches that the program offers.
 void openStockCard(QWidget* parent = nullptr);
 // The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
-bool runStockFinder(QWidget* parent = nullptr);
+bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
 // (only the notices show); true when a card was chosen.
-bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr);
+bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});
 // The variant picker on the card current in Data.stok; the chosen variant, or nothing.
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
 // The stock transfer screen (its stock through the finder, its sides through the variant picker).
@@ -34,12 +35,16 @@ void openTransfer(QWidget* parent = nullptr);
 // (the stock the opener handed over).
 void openMovementReport(QWidget* parent = nullptr);
 // The grouped report's rows per stock (sg_hrkt) as a purchase invoice of the chosen supplier
-// (secilen_carino): the purchase screen builds, saves and closes in its order mode. The saved
+// (secilen_carino): the purchase screen, opened for an order, builds, saves and closes. The saved
 // invoice's key, or -1 when none was saved.
 qint64 purchaseInvoiceFromGroupedRows();
 // The cards marked for ordering among the stock list's rows as a purchase invoice of `firm`: the
-// purchase screen builds, saves and closes in its order mode. The saved invoice's key, or -1.
+// purchase screen, opened for an order, builds, saves and closes. The saved invoice's key, or -1.
 qint64 purchaseOrderOfMarkedCards(qint64 firm);
+// The opener of the purchase screen for an order (siparis_carino, siparis_satirlari_gruptan), as
+// the main menu's purchase invoice item opens it (installed by the invoice screens; none: no order
+// is made).
+void setPurchaseOrderOpener(std::function<void()> opener);
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
 // The opener of the bill-of-materials editor that the stock card's "Üretiminde Kullanılacak

@@ -7,6 +7,8 @@
 #include "core/forms/Menu_U.h"
 #include "core/forms/sifre_U.h"
 #include "db/table.h"
+#include "invoices/forms/invoices_screens.h"
+
 #include "platform/secret_store.h"
 #include "transfer/forms/ftp_bilgileri_U.h"
 #include "transfer/forms/webtransfer_U.h"
@@ -35,7 +37,8 @@ void openFtpSettings(core::TData& data, QWidget* parent)
     form.exec();
 }
 
-void openTransferScreen(core::TData& data, QWidget* parent, std::function<void()> openSalesInvoices)
+void openTransferScreen(core::TData& data, QWidget* parent,
+                        std::function<void(documents::Purpose)> openSalesInvoices)
 {
     Twebtransfer_F::Environment env;
     env.programFolder = core::programFolders().program_klasoru;
@@ -54,7 +57,9 @@ void installTransferScreens(Tmenu_F& menu)
         return store.get();
     });
     auto transferScreen = [&menu] {
-        openTransferScreen(core::Data(), &menu, [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); });
+        openTransferScreen(core::Data(), &menu, [&menu](documents::Purpose purpose) {
+            invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose);
+        });
     };
     menu.setCommand(QStringLiteral("SanalMagazaVeriTransferi"), transferScreen);
     menu.setCommand(QStringLiteral("ubelerArasVeriTransferi1"), transferScreen);

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "documents/document_session.h"
+
 class Tmenu_F;
 
 namespace core {
@@ -20,7 +22,9 @@ void installTransferScreens(Tmenu_F& menu);
 
 // The settings form as the screen's "Ftp Bilgileri" and the menu open it.
 void openFtpSettings(core::TData& data, QWidget* parent);
-// `openSalesInvoices` runs the main menu's sales invoice entry (the shop file's invoices).
-void openTransferScreen(core::TData& data, QWidget* parent, std::function<void()> openSalesInvoices);
+// `openSalesInvoices` opens the sales invoice screen as the main menu's entry does, for the purpose
+// (the shop file's invoices).
+void openTransferScreen(core::TData& data, QWidget* parent,
+                        std::function<void(documents::Purpose)> openSalesInvoices);
 
 } // namespace transfer

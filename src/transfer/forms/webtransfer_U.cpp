@@ -200,8 +200,6 @@ QWidget* Twebtransfer_F::buildReceiveGroup()
 
 void Twebtransfer_F::showEvent(QShowEvent* event)
 {
-    if (!shown_)
-        shown_.emplace(transfer::transfer_ekrani_acik);
     if (!running_)
         running_.emplace(core::ruleContext().branchTransfer, true);
     QDialog::showEvent(event);
@@ -211,7 +209,6 @@ void Twebtransfer_F::done(int result)
 {
     endBusy();
     running_.reset();
-    shown_.reset();
     QDialog::done(result);
 }
 
@@ -241,10 +238,8 @@ transfer::ExchangeEnvironment Twebtransfer_F::exchange()
         invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
         queue.invoices = transfer::shopInvoicesOf(first);
         queue.withLines = receive_.faturaHareketi->isChecked();
-        if (env_.openSalesInvoices) {
-            platform::FlagGuard automatic(transfer::otomatik_fatura_modu);
-            env_.openSalesInvoices();
-        }
+        if (env_.openSalesInvoices)
+            env_.openSalesInvoices(documents::Purpose::Automatic);
         queue.invoices.clear();
     };
     return e;

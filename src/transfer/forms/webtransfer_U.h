@@ -3,14 +3,15 @@
 // The transfer screen Twebtransfer_F ("Sanal Mağaza Veri Transferi"): sends the records of a date
 // range to a branch or the web shop and receives theirs (transfer::sendTransfer /
 // receiveTransfer), with the two groups of kinds to send and to take, their bars and the blinking
-// busy label. While it is shown, core::transfer_ekrani_acik is set (for the screens) and the rules
-// work the transfer's way (core::ruleContext().branchTransfer).
+// busy label. While it is shown the rules and the invoice screens work the transfer's way
+// (core::ruleContext().branchTransfer).
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "documents/document_session.h"
 #include "platform/app_state.h"
 #include "platform/scoped_value.h"
 #include "transfer/forms/merge_progress.h"
@@ -36,9 +37,9 @@ public:
         QString dataRoot;
         std::function<void(QWidget*)> openSettings; // the settings form, after the password when asked
         std::function<bool()> online;               // the network check (the platform's when empty)
-        // The main menu's sales invoice entry (returns when the screen closed): makes a shop file's
-        // invoices in its automatic mode.
-        std::function<void()> openSalesInvoices;
+        // The sales invoice screen as the main menu's entry opens it, for the purpose (returns when
+        // the screen closed): opened for a shop file's invoices, it makes them.
+        std::function<void(documents::Purpose)> openSalesInvoices;
         platform::TransferLimits limits;
     };
 
@@ -83,7 +84,6 @@ private:
 
     core::TData& data_;
     Environment env_;
-    std::optional<platform::FlagGuard> shown_;
     std::optional<platform::ScopedValue<bool>> running_; // core::ruleContext().branchTransfer
     QLineEdit* from_ = nullptr;
     QLineEdit* to_ = nullptr;

@@ -43,7 +43,7 @@ QString money(double v)
 
 } // namespace
 
-Te_ocarttan_al_F::Te_ocarttan_al_F(core::TData& data, std::function<void()> openSalesScreen, QWidget* parent)
+Te_ocarttan_al_F::Te_ocarttan_al_F(core::TData& data, SalesScreenOpener openSalesScreen, QWidget* parent)
     : ui::Screen(parent), data_(data), openSalesScreen_(std::move(openSalesScreen))
 {
     setObjectName(QStringLiteral("e_ocarttan_al_F"));
@@ -154,7 +154,6 @@ ReceiveOptions Te_ocarttan_al_F::optionsFromFields() const
 
 void Te_ocarttan_al_F::oxButton_sm_alClick()
 {
-    platform::FlagGuard mode(invoices::ocart_siparis_modu);
     struct Restore {
         Te_ocarttan_al_F* screen;
         ~Restore()
@@ -253,7 +252,7 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     };
     invoices::setShopOrderRun(std::move(run));
     if (openSalesScreen_)
-        openSalesScreen_();
+        openSalesScreen_(documents::Purpose::ShopOrder);
 }
 
 } // namespace webshop

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "documents/document_session.h"
 #include "ui/screen.h"
 
 class QCheckBox;
@@ -28,9 +29,10 @@ class Te_ocarttan_al_F : public ui::Screen {
     Q_OBJECT
 
 public:
-    // `openSalesScreen` opens the sales invoice screen (the menu's command) and returns when it
-    // has closed.
-    Te_ocarttan_al_F(core::TData& data, std::function<void()> openSalesScreen, QWidget* parent = nullptr);
+    // `openSalesScreen` opens the sales invoice screen as the menu's command does, for the purpose
+    // (the web-shop orders), and returns when it has closed.
+    using SalesScreenOpener = std::function<void(documents::Purpose)>;
+    Te_ocarttan_al_F(core::TData& data, SalesScreenOpener openSalesScreen, QWidget* parent = nullptr);
     ~Te_ocarttan_al_F() override;
 
     ReceiveOptions optionsFromFields() const;
@@ -46,7 +48,7 @@ public:
 
 private:
     core::TData& data_;
-    std::function<void()> openSalesScreen_;
+    SalesScreenOpener openSalesScreen_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTableWidget* orders_ = nullptr;

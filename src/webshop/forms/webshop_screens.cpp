@@ -4,6 +4,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "invoices/forms/invoices_screens.h"
 #include "platform/secret_store.h"
 #include "webshop/forms/e_entegre_ayar_U.h"
 #include "webshop/forms/e_ocarta_gonder.h"
@@ -31,7 +32,11 @@ void installWebShopScreens(Tmenu_F& menu, std::function<void()> beforeReceive)
         if (beforeReceive)
             beforeReceive();
         Te_ocarttan_al_F screen(
-            core::Data(), [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); }, &menu);
+            core::Data(),
+            [&menu](documents::Purpose purpose) {
+                invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose);
+            },
+            &menu);
         screen.exec();
     });
 }

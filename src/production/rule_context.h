@@ -1,0 +1,18 @@
+#pragma once
+
+// What the work in hand tells the production rules. A rule never asks which screen is open: the
+// production screen fills its field while it shows (ui::Screen::whileShown), and a test fills it
+// directly.
+
+namespace production {
+
+struct ProductionRuleContext {
+    // The production screen shows: a new production opens in the buffers for it, a post checks the
+    // date and the time, a partial production of an order says what to do next.
+    bool productionScreen = false;
+};
+
+// The one context of the process (user-interface thread only).
+ProductionRuleContext& ruleContext();
+
+} // namespace production
