@@ -12,7 +12,9 @@
 //                         subcontractor's balance moved by the difference each movement makes
 //   ProductionEditOneRow_Layer / _Sql  one part row's quantity changed on a saved production and
 //                         saved again: only that row, its movement and the header's are written (plain:
-//                         the totals and the cost moved by the change of the row)
+//                         the totals and the cost moved by the change of the row; the movements found
+//                         by their source row's index named, as the planner takes that mostly empty
+//                         column for a poor index and reads every movement instead)
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -207,15 +209,15 @@ void BM_ProductionEditOneRow_Sql(benchmark::State& state)
     Statement row(db,
                   "UPDATE u_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2, KPB_STR_TOP = 10 * ?2 WHERE AUTO_UHNO = ?1");
     Statement movement(db,
-                       "UPDATE s_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2 WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 "
-                       "AND ISLENDIGI_YER = 'Ü'");
+                       "UPDATE s_hrkt INDEXED BY s_hrkt__i_fat_hareketi SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2 "
+                       "WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'Ü'");
     // The cost moved by the row's change (10 a unit), the unit cost over the 9 made.
     Statement header(db,
                      "UPDATE uretim SET UR_KPB_GENELMALIYET = COALESCE(UR_KPB_GENELMALIYET, 0) + 10 * ?2, "
                      "UR_KPB_BIRIMMALIYET = (COALESCE(UR_KPB_GENELMALIYET, 0) + 10 * ?2) / 9 WHERE AUTO_URNO = ?1");
     Statement product(db,
-                      "UPDATE s_hrkt SET KPB_FIYATI = (SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?1) "
-                      "WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'U'");
+                      "UPDATE s_hrkt INDEXED BY s_hrkt__i_fat_hareketi SET KPB_FIYATI = (SELECT UR_KPB_BIRIMMALIYET "
+                      "FROM uretim WHERE AUTO_URNO = ?1) WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'U'");
     TotalsByDifference totals(db);
     int n = 0;
     for (auto _ : state) {

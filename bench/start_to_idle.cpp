@@ -1,5 +1,5 @@
 // The program started end to end on a company with 1,000,000 stock movements and 100,000 stock
-// cards, left cleanly by the program before: a new process runs the program's one composition
+// cards, left cleanly by the program before, the day's automatic backup already taken: a new process runs the program's one composition
 // (app::Program) and its main form's start-up as the program's main does, and reports when the
 // main form is shown, its start-up done and its event queue drained (idle and usable), with its
 // resident memory then. Time is taken by this process from the start of the child to that report,
@@ -21,6 +21,7 @@
 // closes the company cleanly, so every start finds it left cleanly).
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -222,6 +223,19 @@ struct Company {
         for (const char* mode : {"--child-program", "--child-plain"})
             if (!startChild(mode, false))
                 std::abort();
+        recordTodaysBackup();
+    }
+
+    // The day's automatic backup as a finished one leaves it (its date), so that the starts timed are
+    // the day's later ones. A child reports when idle and ends while the backup it started beside
+    // the main form still copies, so the date is never stored and every start would copy the whole
+    // company beside the start-up it times.
+    void recordTodaysBackup() const
+    {
+        const db::Database root = db::Database::open(folders.data_klasoru);
+        db::Query done(root, QStringLiteral("UPDATE g_ayar SET SONYEDEKTARIHI = ?"));
+        done.addBindValue(QDate::currentDate());
+        done.exec();
     }
 
     // The child started, timed until it reports; false when it did not.
