@@ -22,8 +22,8 @@ inline constexpr char kCardPostedAt[] = "TIME1";    // backwards); the branch tr
 // ---- stock movement (s_hrkt) -------------------------------------------------------------------
 inline constexpr char kMovementSavedBy[] = "ALPHA1";
 inline constexpr char kMovementChangedBy[] = "ALPHA2";
-// "Evrak Tahsil Edilmiştir." as the movement's table names it; the stock rules only clear it on a
-// new movement and nothing reads it.
+// "Evrak Tahsil Edilmiştir." (the document is collected), as the movement screen shows it; a new
+// movement starts with it off.
 inline constexpr char kMovementCollected[] = "LOGICAL1";
 // Set by the invoice posting from its line's return flag: the row stays out of the average price.
 inline constexpr char kMovementReturn[] = "LOGICAL2";
