@@ -177,7 +177,7 @@ db::Filter cashBookCountedRows()
 
 db::Filter cashBookLinkedWindow(const CashWindow& window)
 {
-    const QString onDue = windowOn(QStringLiteral("VADE_TRH"), QStringLiteral("TIME1"), window);
+    const QString onDue = windowOn(QStringLiteral("VADE_TRH"), QString::fromLatin1(fields::kCollectedAt), window);
     if (onDue.isEmpty())
         return {};
     return db::Filter::parse(
@@ -190,7 +190,8 @@ db::Filter cashBookCarryOver(const CashWindow& window, bool linked)
         return {};
     const QString onTransaction = beforeStart(QStringLiteral("ISL_TRH"), QStringLiteral("ISL_SAAT"), window);
     const QString text = linked
-        ? byCashMoment(beforeStart(QStringLiteral("VADE_TRH"), QStringLiteral("TIME1"), window), onTransaction)
+        ? byCashMoment(beforeStart(QStringLiteral("VADE_TRH"), QString::fromLatin1(fields::kCollectedAt), window),
+                       onTransaction)
         : onTransaction;
     return db::Filter::conjunction({cashBookCountedRows(), db::Filter::parse(text)});
 }

@@ -15,11 +15,15 @@ inline constexpr char kPerformance[] = "ALPHA7";    // "Performans Notu": "Norma
 inline constexpr char kPriceLevel[] = "NUMBER2";    // which of the stock prices its sales use (1 to 4)
 inline constexpr char kPurchaseDiscount[] = "NUMBER1"; // "Alış Faturasında (%)"
 inline constexpr char kCardImportBatch[] = "NUMBER5";  // the spreadsheet import batch that made it
+inline constexpr char kCardChangedOn[] = "DATE1";      // the moment of the card's last change
+inline constexpr char kCardChangedAt[] = "TIME1";
+inline constexpr char kLastMovementDate[] = "DATE2"; // the date of its latest movement
 
 // ---- account movement (c_hrkt) -----------------------------------------------------------------
 inline constexpr char kMovementSavedBy[] = "ALPHA1";
 inline constexpr char kMovementChangedBy[] = "ALPHA2";
 inline constexpr char kCollected[] = "LOGICAL1";        // "Tahsil Edildi": the note or cheque is collected
+inline constexpr char kCollectedAt[] = "TIME1";         // the time of collection, with VADE_TRH its cash moment
 inline constexpr char kBankName[] = "ALPHA7";           // "Banka"
 inline constexpr char kAmountCopy[] = "NUMBER4";        // the amount, as the words are made from it
 inline constexpr char kAmountInWords[] = "ALPHA10";     // the amount in words

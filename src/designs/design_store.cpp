@@ -30,8 +30,8 @@ void setIfEmpty(db::Table& t, const char* name, const QVariant& value)
 
 void stampChange(db::Table& design)
 {
-    design.fieldByName("DATE1").setAsDate(QDate::currentDate());
-    design.fieldByName("TIME1").setAsTime(QTime::currentTime());
+    design.fieldByName(fields::kChangedOn).setAsDate(QDate::currentDate());
+    design.fieldByName(fields::kChangedAt).setAsTime(QTime::currentTime());
 }
 
 // The kind a new design takes: the open designer's own kind, else the kind selector's.

@@ -117,11 +117,12 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
     db::Table& invoice = data.fatura();
     if (name == QLatin1String("TEVKIFAT_ONCESI_KDV_TOPLAM")) {
         const db::Field& vat = invoice.fieldByName("KPB_KDVTUTAR");
-        return QStringList{vat.displayTextOf(vat.asFloat() + invoice.fieldByName("NUMBER8").asFloat())};
+        return QStringList{vat.displayTextOf(vat.asFloat() + invoice.fieldByName(fields::kInvoiceWithheld).asFloat())};
     }
     const db::Field& total = invoice.fieldByName("KPB_GENTOP");
     if (name == QLatin1String("TEVKIFAT_ONCESI_GEN_TOPLAM"))
-        return QStringList{total.displayTextOf(total.asFloat() + invoice.fieldByName("NUMBER8").asFloat())};
+        return QStringList{
+            total.displayTextOf(total.asFloat() + invoice.fieldByName(fields::kInvoiceWithheld).asFloat())};
     if (name == QLatin1String("KDVSIZ_ARATOPLAM")) {
         double subtotal = invoice.fieldByName("KPB_ARATOPLAM").asFloat();
         if (asciiUpper(invoice.fieldByName("KDV_DHL_HRC").asString().trimmed()) == QLatin1String("DAHIL"))
@@ -314,10 +315,11 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     }
 
     if (!names.empty()) {
-        doc->lines->alsoRead({QStringLiteral("CINSI"), QStringLiteral("ISK_YUZDE"), QStringLiteral("LOGICAL1")});
+        doc->lines->alsoRead(
+            {QStringLiteral("CINSI"), QStringLiteral("ISK_YUZDE"), QString::fromLatin1(fields::kLineReturn)});
         detail.beforePrint = [&lines, names, columns](report::Band&) {
             const QString note = lineNote(lines.fieldByName("ISK_YUZDE").asFloat(),
-                                          lines.fieldByName("LOGICAL1").asBoolean(), columns);
+                                          lines.fieldByName(fields::kLineReturn).asBoolean(), columns);
             for (report::Text* name : names) {
                 name->field = note.isEmpty() ? QStringLiteral("CINSI") : QString();
                 name->text = note.isEmpty() ? QString() : withLineNote(lines.fieldByName("CINSI").displayText(), note);

@@ -18,6 +18,8 @@ inline constexpr char kPageEndBar[] = "LOGICAL27";         // a page-end bar on 
 inline constexpr char kGroupEndBarAtFoot[] = "LOGICAL28";  // the group-end bar at the foot of the page
 inline constexpr char kGroupEndBar[] = "LOGICAL29";        // a group-end bar after the lines
 inline constexpr char kSummaryFollowsLines[] = "LOGICAL30"; // the bottom band follows the lines (not at the page's foot)
+inline constexpr char kChangedOn[] = "DATE1";               // the moment of the design's last change
+inline constexpr char kChangedAt[] = "TIME1";
 
 // ---- design object ------------------------------------------------------------------------------
 inline constexpr char kFrameLeft[] = "LOGICAL1";
@@ -25,5 +27,9 @@ inline constexpr char kFrameTop[] = "LOGICAL2";
 inline constexpr char kFrameBottom[] = "LOGICAL3";
 inline constexpr char kFrameRight[] = "LOGICAL4";
 inline constexpr char kThickFrame[] = "LOGICAL5"; // the frame is 2 px wide
+
+// ---- the invoice as a printed design reads it (fatura, f_hrkt) -----------------------------------
+inline constexpr char kInvoiceWithheld[] = "NUMBER8"; // the VAT withheld ("Tevkifat Tutarı")
+inline constexpr char kLineReturn[] = "LOGICAL1";     // a returned item
 
 } // namespace designs::fields

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "documents/kurus_amounts.h"
+#include "edocs/field_names.h"
 #include "edocs/ubl_texts.h"
 
 namespace edocs {
@@ -134,12 +135,12 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
                           l.number("KDV_YUZDE")});
     const documents::KurusTotals kurus = documents::kurusTotals(
         inputs, included,
-        {inv.flag("FAT_ALTI_ISK"), inv.number("FAT_ALTI_ISK_YUZDE"), inv.flag("LOGICAL1")});
+        {inv.flag("FAT_ALTI_ISK"), inv.number("FAT_ALTI_ISK_YUZDE"), inv.flag(fields::kDiscountOnGross)});
 
     // The footer discount's percentage is of the lines it is spread over, unless it was taken of
     // the gross subtotal: then its share of what the line discounts leave.
     const qint64 spreadOver = kurus.gross - kurus.lineDiscount;
-    const QString footerFactor = !inv.flag("LOGICAL1")
+    const QString footerFactor = !inv.flag(fields::kDiscountOnGross)
         ? plainNumber(inv.number("FAT_ALTI_ISK_YUZDE") / 100.0, kKeptDecimals)
         : spreadOver == 0 ? QString()
                           : plainNumber(double(kurus.footerDiscount) / double(spreadOver), kKeptDecimals);
@@ -206,16 +207,16 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
     d.taxInclusive = d.taxExclusive + d.taxTotal;
     d.payable = d.taxInclusive;
 
-    if (inv.flag("LOGICAL2") && inv.number("NUMBER8") != 0.0) {
-        const std::optional<double> percent = withholdingPercentOf(inv.text("ALPHA6"));
-        const QString percentText = percent ? plainNumber(*percent, 2) : inv.text("ALPHA6");
+    if (inv.flag(fields::kWithholding) && inv.number(fields::kWithheld) != 0.0) {
+        const std::optional<double> percent = withholdingPercentOf(inv.text(fields::kWithholdingRate));
+        const QString percentText = percent ? plainNumber(*percent, 2) : inv.text(fields::kWithholdingRate);
         const WithholdingType type = withholdingTypeFor(percentText);
         if (!percent || QLatin1String(type.code).isEmpty())
             throw BuildError(QStringLiteral("KDV tevkifat oranı \"%1\" için GİB'in tevkifat türü listesinde genel bir "
                                             "tür yok (2/10, 3/10, 4/10, 5/10, 7/10 ve 9/10 gönderilebilir): "
                                             "e-belge oluşturulamadı. Bu fatura için tevkifat oranını düzeltiniz "
                                             "ya da faturayı entegratörün portalından kesiniz.")
-                                 .arg(inv.text("ALPHA6")));
+                                 .arg(inv.text(fields::kWithholdingRate)));
         d.withheld = true;
         d.withholding.percentText = percentText;
         d.withholding.typeCode = QString::fromLatin1(type.code);

@@ -9,6 +9,7 @@
 #include "db/field.h"
 #include "db/query.h"
 #include "edocs/invoice_amounts.h"
+#include "edocs/field_names.h"
 #include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
 
@@ -145,7 +146,7 @@ private:
             type = QStringLiteral("TEVKIFAT");
         return type;
     }
-    bool withholdingOn() const { return inv_.flag("LOGICAL2") && inv_.number("NUMBER8") != 0.0; }
+    bool withholdingOn() const { return inv_.flag(fields::kWithholding) && inv_.number(fields::kWithheld) != 0.0; }
     bool isReturn() const
     {
         const QString t = typeCode();

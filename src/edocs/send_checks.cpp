@@ -1,8 +1,10 @@
 #include "edocs/send_checks.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include "db/row_walk.h"
+#include "edocs/field_names.h"
 
 namespace edocs {
 
@@ -10,28 +12,31 @@ namespace {
 
 QVariantMap header(const db::Database& company, double fatno)
 {
+    static const char* const kColumns[] = {"VNUMARA",
+                                           "TICUNV",
+                                           "SAHIS_FIRMA",
+                                           "ADI",
+                                           "SOYADI",
+                                           "GIRIS_TURU",
+                                           "E_INTSATIS_ODEMETARIHI",
+                                           "E_INTSATIS_ODEMETIPI",
+                                           "E_INTSATIS_WEBADRES",
+                                           "E_UUID",
+                                           "HESAP",
+                                           fields::kWithholding,
+                                           "E_SONUCU"};
+    constexpr int kWithholdingColumn = 11;
+    QStringList columns;
+    for (const char* column : kColumns)
+        columns << QString::fromLatin1(column);
     QVariantMap h;
     db::walkRows(company,
-                 QStringLiteral("SELECT VNUMARA, TICUNV, SAHIS_FIRMA, ADI, SOYADI, GIRIS_TURU, E_INTSATIS_ODEMETARIHI, "
-                                "E_INTSATIS_ODEMETIPI, E_INTSATIS_WEBADRES, E_UUID, HESAP, LOGICAL2, E_SONUCU "
-                                "FROM fatura WHERE AUTO_FATNO = ?"),
+                 QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                     + QStringLiteral(" FROM fatura WHERE AUTO_FATNO = ?"),
                  {fatno}, [&](const db::RowReader& r) {
-                     const char* names[] = {"VNUMARA",
-                                            "TICUNV",
-                                            "SAHIS_FIRMA",
-                                            "ADI",
-                                            "SOYADI",
-                                            "GIRIS_TURU",
-                                            "E_INTSATIS_ODEMETARIHI",
-                                            "E_INTSATIS_ODEMETIPI",
-                                            "E_INTSATIS_WEBADRES",
-                                            "E_UUID",
-                                            "HESAP",
-                                            "LOGICAL2",
-                                            "E_SONUCU"};
-                     for (int i = 0; i < 13; ++i)
-                         h.insert(QString::fromLatin1(names[i]), r.text(i));
-                     h.insert(QStringLiteral("LOGICAL2"), r.boolean(11));
+                     for (int i = 0; i < columns.size(); ++i)
+                         h.insert(columns[i], r.text(i));
+                     h.insert(columns[kWithholdingColumn], r.boolean(kWithholdingColumn));
                  });
     return h;
 }
@@ -105,7 +110,7 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
                                           "şu an e-fatura sistemine gönderilemez.\r\r ( İleriki sürümlerde "
                                           "buna benzer çalışmalar yapılabilecektir. ) \r\rİşleminizi PORTAL "
                                           "üzerinden yapmayı deneyebilirsiniz.")};
-    if (h.value(QStringLiteral("LOGICAL2")).toBool())
+    if (h.value(QString::fromLatin1(fields::kWithholding)).toBool())
         return SendRefusal{warning,
                            QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.\r\r "
                                           "( İleriki sürümlerde buna benzer çalışmalar yapılabilecektir. ) "

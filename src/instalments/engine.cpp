@@ -30,6 +30,7 @@
 #include "instalments/fields.h"
 #include "instalments/instalment_flags.h"
 #include "instalments/rule_context.h"
+#include "invoices/field_names.h"
 #include "invoices/invoice_flags.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -1128,7 +1129,7 @@ bool startPlanFromInvoice(core::TData& data, double fatno)
     set("CARIADI_SOYADI",
         invoice.fieldByName("ADI").asString() + QLatin1Char(' ') + invoice.fieldByName("SOYADI").asString());
     set("CARIIS_ADRES", invoice.fieldByName("ADRESI").asString());
-    set("TAKSIT_ACIKLAMASI", invoice.fieldByName("ALPHA8").asString());
+    set("TAKSIT_ACIKLAMASI", invoice.fieldByName(invoices::fields::kItemList).asString());
     const double carino = invoice.fieldByName("CARINO").asFloat();
     db::Table& cari = data.cari();
     if (carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})) {

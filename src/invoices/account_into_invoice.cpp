@@ -3,6 +3,7 @@
 #include "invoices/account_into_invoice.h"
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
@@ -17,11 +18,13 @@
 #include "invoices/company_settings.h"
 #include "invoices/invoice_document.h"
 #include "db/field.h"
+#include "invoices/field_names.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_arithmetic.h"
 #include "invoices/recalculation.h"
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
 
 namespace invoices {
@@ -133,7 +136,7 @@ public:
         }
         db::Table& cari = data_.cari();
         const int level = carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})
-            ? int(cari.fieldByName("NUMBER2").asFloat())
+            ? int(cari.fieldByName(accounts::fields::kPriceLevel).asFloat())
             : 1;
         if (foreignLine()) {
             const double prices[4] = {
@@ -300,20 +303,20 @@ void cariyi_faturaya_ata(core::TData& data)
         };
         for (const auto& [from, to] : kCopied)
             copyField(cari, from, header, to);
-        copyField(cari, header.fieldByName("FAT_TURU").asBoolean() ? "ISKONTO" : "NUMBER1", header,
-                  "FAT_ALTI_ISK_YUZDE");
+        copyField(cari, header.fieldByName("FAT_TURU").asBoolean() ? "ISKONTO" : accounts::fields::kPurchaseDiscount,
+                  header, "FAT_ALTI_ISK_YUZDE");
         if (invoiceOpenFor(Purpose::Batch)) {
-            header.fieldByName("LOGICAL5").setAsBoolean(true);
+            header.fieldByName(fields::kMadeByBatch).setAsBoolean(true);
             if (core::programSwitches().batchMarksInvoice)
                 header.fieldByName("MUHASEBELENDI").setAsBoolean(true);
             const QString waybills = state.value(toplu_fatura_irsaliyeleri);
             if (!waybills.isEmpty()) {
-                header.fieldByName("ALPHA10").setAsString(waybills);
+                header.fieldByName(fields::kBatchWaybills).setAsString(waybills);
                 state.setValue(toplu_fatura_irsaliyeleri, QString());
             }
         }
         accountCurrency(data, header, cari);
-        if (cari.fieldByName("LOGICAL1").asBoolean())
+        if (cari.fieldByName(accounts::fields::kBlackList).asBoolean())
             forEachOpenScreen([](InvoiceScreenHooks& s) { s.blackListWarning(); });
     }
     state.setFlag(cari_secimi_bekliyor, false);
@@ -354,7 +357,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             copyField(card, "STOKKODU", line, "S_KODU");
             copyField(card, "CINSI", line, "CINSI");
             copyField(card, "GRUBU", line, "STOK_GRUBU");
-            line.fieldByName("LOGICAL1").setAsBoolean(returnLine);
+            line.fieldByName(fields::kLineReturn).setAsBoolean(returnLine);
 
             // The quantity.
             const bool grouped = invoiceOpenFor(Purpose::Order) && isSet(siparis_satirlari_gruptan);
@@ -363,10 +366,11 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 if (grouped) {
                     const db::Table& row = core::Data2().sg_hrkt();
                     line.fieldByName("MIKTAR").setValue(row.fieldByName("STOK_GIREN_MIKTAR").value());
-                    line.fieldByName("OZKOD1").setAsString(row.fieldByName("NUMBER2").asString());
-                    groupedPrice = row.fieldByName("NUMBER3").asFloat();
+                    line.fieldByName("OZKOD1").setAsString(
+                        row.fieldByName(stock::fields::kGroupSecondUnitIn).asString());
+                    groupedPrice = row.fieldByName(stock::fields::kGroupInPrice).asFloat();
                 } else {
-                    line.fieldByName("MIKTAR").setValue(card.fieldByName("NUMBER1").value());
+                    line.fieldByName("MIKTAR").setValue(card.fieldByName(stock::fields::kOrderQuantity).value());
                 }
             } else if (invoiceOpenFor(Purpose::Batch)) {
                 // The batch's sums: the quantity and the average own-currency price of the row.

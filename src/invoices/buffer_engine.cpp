@@ -11,6 +11,7 @@
 #include "core/rights/rights.h"
 #include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
@@ -97,7 +98,8 @@ bool fillNewInvoiceHeader(core::TData& data, const documents::DocumentRequest& r
         if (!batch || core::programSwitches().nextInvoiceNumberAutomatic)
             header.fieldByName("FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
         if (!batch || core::programSwitches().nextWaybillNumberAutomatic)
-            header.fieldByName("IRS_NO").setAsString(numberText(companyOptionalNumber(data, "NUMBER15")));
+            header.fieldByName("IRS_NO").setAsString(
+                numberText(companyOptionalNumber(data, core::company_fields::kNextWaybillNumber)));
     }
     core::takeOfferedCode(data.i_ayar(), core::CodeBlock::F, header.fieldByName("FAT_KODU"));
 

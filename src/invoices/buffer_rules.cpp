@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/store.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
@@ -184,8 +185,9 @@ public:
         put(header.fieldByName("DVZ_FATALTIISK"), f.foreignFooterDiscount);
         put(header.fieldByName("KPB_KDVTUTAR"), f.ownVat);
         put(header.fieldByName("DVZ_KDVTUTAR"), f.foreignVat);
-        static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
-        static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
+        static const char* const kRates[] = {fields::kVatRate1, fields::kVatRate2, fields::kVatRate3,
+                                             "KDV_ORANI_4",     "KDV_ORANI_5",     "KDV_ORANI_6"};
+        static const char* const kAmounts[] = {fields::kVat1,  fields::kVat2,  fields::kVat3,
                                                "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
         for (std::size_t i = 0; i < f.buckets.size(); ++i) {
             putText(header.fieldByName(kRates[i]), f.buckets[i].rate);
@@ -787,17 +789,17 @@ void BufferRules::install()
         line.fieldByName(name).onChange = [self, changed](db::Field&) { self->lineFieldChanged(changed); };
     }
     line.fieldByName("RENK").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA2",
+        self->nameCheck(f, accounts::fields::kColourName,
                         QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
                                        "Misiniz?"));
     };
     line.fieldByName("DEPONO").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA3",
+        self->nameCheck(f, accounts::fields::kDepotName,
                         QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
                                        "Misiniz?"));
     };
     line.fieldByName("BEDENNO").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA1",
+        self->nameCheck(f, accounts::fields::kSizeName,
                         QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!\rŞimdi Eklemek "
                                        "İster Misiniz?"));
     };

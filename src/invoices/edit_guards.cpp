@@ -11,12 +11,14 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
 #include "core/rule_context.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "documents/edit_guards.h"
 #include "invoices/buffer_engine.h"
+#include "invoices/field_names.h"
 #include "invoices/invoice_document.h"
 #include "invoices/company_settings.h"
 #include "db/field.h"
@@ -143,9 +145,10 @@ public:
     {
         header.fieldByName("FAT_TAR").setAsDate(QDate::currentDate());
         header.fieldByName("FAT_SAAT").setAsTime(QTime::currentTime());
-        header.fieldByName("LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
-        header.fieldByName("LOGICAL3").setAsBoolean(true);
-        header.fieldByName("LOGICAL4").setAsBoolean(true);
+        header.fieldByName(fields::kDiscountOnGross)
+            .setAsBoolean(companyOn(data_, core::company_fields::kDiscountIgnoresLineDiscounts));
+        header.fieldByName(fields::kPostsToAccount).setAsBoolean(true);
+        header.fieldByName(fields::kPostsToStock).setAsBoolean(true);
         header.fieldByName("E_TIPI").setAsString(QStringLiteral("SATIS"));
     }
 

@@ -24,4 +24,24 @@ inline constexpr char kLineReturn[] = "LOGICAL1";     // a returned item (its st
 inline constexpr char kLineOrder[] = "LOGICAL5";      // a line of an invoice in the order state
 inline constexpr char kLineCashPercent[] = "NUMBER5"; // the share of the line paid in cash (100)
 
+// ---- header: the VAT buckets and the batch invoice ----------------------------------------------
+inline constexpr char kVatRate1[] = "ALPHA3";       // the VAT rate of bucket 1
+inline constexpr char kVatRate2[] = "ALPHA4";       // ... of bucket 2
+inline constexpr char kVatRate3[] = "ALPHA5";       // ... of bucket 3
+inline constexpr char kVat1[] = "NUMBER1";          // the VAT amount of bucket 1
+inline constexpr char kVat2[] = "NUMBER2";          // ... of bucket 2
+inline constexpr char kVat3[] = "NUMBER3";          // ... of bucket 3
+inline constexpr char kMadeByBatch[] = "LOGICAL5";  // made by the batch invoice
+inline constexpr char kBatchWaybills[] = "ALPHA10"; // the note the batch invoice gives: its waybill numbers
+
+// ---- report rows: the invoice list's subtotals (rf_tmp) -------------------------------------------
+inline constexpr char kListSalesVat[] = "NUMBER1";    // "Satış KDV'leri Kpb.Toplamı"
+inline constexpr char kListPurchaseVat[] = "NUMBER2"; // "Alış KDV'leri Kpb.Toplamı"
+inline constexpr char kListCashShare[] = "NUMBER3";   // "Nakit % Kpb. Alt Toplamı"
+inline constexpr char kListCreditShare[] = "NUMBER4"; // "Vadeli % Kpb. Alt Toplamı"
+
+// ---- report rows: the profit and loss subtotals (rfh_tmp) ------------------------------------------
+inline constexpr char kProfitAmount[] = "NUMBER1"; // "Kar - Zarar Tutarları Toplamı" (never negative)
+inline constexpr char kProfitWord[] = "ALPHA1";    // "Kar / Zarar"
+
 } // namespace invoices::fields

@@ -3,6 +3,7 @@
 #include "db/table.h"
 #include "db/table_refill.h"
 #include "invoices/currency_subtotals.h"
+#include "invoices/field_names.h"
 
 namespace invoices {
 
@@ -50,10 +51,10 @@ void writeInvoiceListSubtotals(db::Table& rf_tmp, const std::vector<InvoiceListS
         rf_tmp.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
         rf_tmp.fieldByName("ALIS_KPB_KARSILIGI").setValue(r.alisKpb);
         rf_tmp.fieldByName("SATIS_KPB_KARSILIGI").setValue(r.satisKpb);
-        rf_tmp.fieldByName("NUMBER1").setValue(r.satisKdv);
-        rf_tmp.fieldByName("NUMBER2").setValue(r.alisKdv);
-        rf_tmp.fieldByName("NUMBER3").setValue(r.nakit);
-        rf_tmp.fieldByName("NUMBER4").setValue(r.vadeli);
+        rf_tmp.fieldByName(fields::kListSalesVat).setValue(r.satisKdv);
+        rf_tmp.fieldByName(fields::kListPurchaseVat).setValue(r.alisKdv);
+        rf_tmp.fieldByName(fields::kListCashShare).setValue(r.nakit);
+        rf_tmp.fieldByName(fields::kListCreditShare).setValue(r.vadeli);
         rf_tmp.post();
     }
     rf_tmp.first();

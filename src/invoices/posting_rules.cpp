@@ -34,6 +34,7 @@
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
 #include "stock/balancing.h"
+#include "stock/field_names.h"
 #include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
@@ -507,7 +508,7 @@ public:
                                                  : line.fieldByName("MIKTAR").asFloat());
         m.fieldByName("OZELKODU").setAsString(line.fieldByName("OZKOD1").asString());
         m.fieldByName("ACIKLAMA").setAsString(line.fieldByName("ACIKLAMA").asString());
-        m.fieldByName("LOGICAL2").setValue(line.fieldByName(fields::kLineReturn).value());
+        m.fieldByName(stock::fields::kMovementReturn).setValue(line.fieldByName(fields::kLineReturn).value());
         m.fieldByName("BIRIM2_MIKTARI").setValue(line.fieldByName("BIRIM2_MIKTARI").value());
         stock::writeVariant(m, stock::variantOf(line));
         const double price = movementUnitPrice(line, header);
@@ -540,7 +541,7 @@ public:
             || core::programSwitches().averagePurchasePrice || line.fieldByName(fields::kLineReturn).asBoolean())
             return;
         db::Table& card = data_.stok();
-        const QDate cardDate = card.fieldByName("DATE1").asDate();
+        const QDate cardDate = card.fieldByName(stock::fields::kCardPostedOn).asDate();
         if (cardDate.isValid() && cardDate > header.fieldByName("FAT_TAR").asDate())
             return;
         const double k = (line.fieldByName("KDV_YUZDE").asFloat() + 100.0) / 100.0;

@@ -12,6 +12,7 @@
 #include "db/table.h"
 #include "db/table_refill.h"
 #include "invoices/company_settings.h"
+#include "invoices/field_names.h"
 
 namespace invoices {
 
@@ -276,8 +277,8 @@ void writeProfitSubtotals(db::Table& rfh_tmp, const std::vector<ProfitSubtotal>&
         rfh_tmp.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
         rfh_tmp.fieldByName("ALIS_KPB_KARSILIGI").setValue(0.0);
         rfh_tmp.fieldByName("SATIS_KPB_KARSILIGI").setValue(0.0);
-        rfh_tmp.fieldByName("NUMBER1").setValue(r.amount);
-        rfh_tmp.fieldByName("ALPHA1").setValue(r.word);
+        rfh_tmp.fieldByName(fields::kProfitAmount).setValue(r.amount);
+        rfh_tmp.fieldByName(fields::kProfitWord).setValue(r.word);
         rfh_tmp.post();
     }
     rfh_tmp.first();

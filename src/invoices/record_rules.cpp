@@ -7,6 +7,7 @@
 #include "db/table.h"
 #include "invoices/company_settings.h"
 #include "db/field.h"
+#include "invoices/field_names.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/screen_hooks.h"
 #include "ui/messages.h"
@@ -48,7 +49,8 @@ void installRecordRules(core::TData& data)
     db::Table& fatura = data.fatura();
     fatura.afterOpen = [d](db::Table& t) {
         const std::optional<double> decimals = core::ownCurrencySettings(d->i_ayar()).ownDecimals;
-        t.fieldByName("NUMBER4").setDisplayFormat(amountCopyFormat(decimals.value_or(0), decimals.has_value()));
+        t.fieldByName(fields::kAmountInWords)
+            .setDisplayFormat(amountCopyFormat(decimals.value_or(0), decimals.has_value()));
     };
     // An open invoice screen follows the header it shows.
     fatura.afterScroll = [](db::Table& t) {

@@ -8,6 +8,7 @@
 #include "db/transaction.h"
 #include "labels/label_state.h"
 #include "labels/sheet_builder.h"
+#include "stock/field_names.h"
 #include "stock/label_transfer.h"
 #include "ui/criteria_builder.h"
 
@@ -57,7 +58,7 @@ void buildLabelFilter(ui::CriteriaBuilder& b, const LabelListCriteria& c)
     b.prefix(QStringLiteral("Numarasi"), c.number);
     for (int n = 1; n <= 10; ++n)
         b.prefix(QStringLiteral("YAZI_METNI_%1").arg(n), c.texts[static_cast<size_t>(n - 1)]);
-    b.exact(QStringLiteral("NUMBER10"), c.stockNo);
+    b.exact(QString::fromLatin1(stock::fields::kLabelStockNo), c.stockNo);
     if (c.selection == 1)
         b.fixed(QStringLiteral("SECILDI =True"), {{QStringLiteral("SECILDI"), db::FilterTerm::Op::Equal, true}});
     else if (c.selection == 2)
@@ -200,7 +201,7 @@ int refreshListedFromStock(core::TData& data)
     db::Transaction transaction(database);
     int written = 0;
     forEachListed(list, [&](db::Table& row) {
-        const db::Field& stockNo = row.fieldByName("NUMBER10");
+        const db::Field& stockNo = row.fieldByName(stock::fields::kLabelStockNo);
         if (stockNo.isNull())
             return;
         db::Query card(database,

@@ -6,6 +6,7 @@
 #include "db/field_format.h"
 #include "db/table.h"
 #include "production/engine.h"
+#include "production/field_names.h"
 #include "production/fields.h"
 #include "production/production_flags.h"
 #include "production/recalculation.h"
@@ -158,8 +159,8 @@ void billPricesWrite(core::TData& data)
             ? part.fieldByName("KPB_ALIS").asFloat()
             : part.fieldByName("KPB_ALIS").asFloat() * (part.fieldByName("A_KDV").asFloat() + 100) / 100;
         plan.edit();
-        plan.fieldByName("NUMBER1").setAsFloat(price);
-        plan.fieldByName("NUMBER2").setAsFloat(plan.fieldByName("KULLANILACAK_MIKTAR").asFloat() * price);
+        plan.fieldByName(fields::kPlanUnitPrice).setAsFloat(price);
+        plan.fieldByName(fields::kPlanAmount).setAsFloat(plan.fieldByName("KULLANILACAK_MIKTAR").asFloat() * price);
         plan.post();
     }
     plan.first();
@@ -174,7 +175,7 @@ double billCostTotal(core::TData& data)
         mirror.refresh();
     double total = 0;
     for (mirror.first(); !mirror.eof(); mirror.next())
-        total += mirror.fieldByName("NUMBER2").asFloat();
+        total += mirror.fieldByName(fields::kPlanAmount).asFloat();
     return total;
 }
 

@@ -11,11 +11,22 @@ inline constexpr char kSavedBy[] = "ALPHA1";          // the user who saved the 
 inline constexpr char kChangedBy[] = "ALPHA2";        // the user who saved it last
 inline constexpr char kMovementNote[] = "ALPHA8";     // the note its stock movements carry (ACIKLAMA)
 inline constexpr char kWasteExcluded[] = "LOGICAL10"; // "Fire Hariç": unit cost over the whole quantity
+// A copy of the company setting "Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma" taken
+// when the production is made; no production rule reads it.
+inline constexpr char kDiscountOnGross[] = "LOGICAL1";
 
 // ---- part row --------------------------------------------------------------------------------
 inline constexpr char kRowSavedBy[] = "ALPHA1";   // the user who added the row
 inline constexpr char kRowChangedBy[] = "ALPHA2"; // the user who changed it last
 inline constexpr char kRowOrder[] = "LOGICAL5";   // a row of a production in the order state
+
+// ---- bill of materials (ur_plan) ---------------------------------------------------------------
+inline constexpr char kPlanUnitPrice[] = "NUMBER1"; // the part's own-currency purchase price with VAT
+inline constexpr char kPlanAmount[] = "NUMBER2";    // that price × KULLANILACAK_MIKTAR
+
+// ---- the production list's subtotal rows (ru_tmp) ----------------------------------------------
+inline constexpr char kListSplitVat[] = "NUMBER1";      // the own-currency VAT of the splits
+inline constexpr char kListProductionVat[] = "NUMBER2"; // the own-currency VAT of the productions
 
 // ---- the stock movements it writes (s_hrkt) ---------------------------------------------------
 inline constexpr char kWasteMovement[] = "LOGICAL5"; // the waste's movement (not the product's)

@@ -7,6 +7,7 @@
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/table_refill.h"
+#include "production/field_names.h"
 
 namespace production {
 
@@ -132,8 +133,8 @@ std::vector<ProductionSubtotal> partReportSubtotals(db::Table& listed, const QSt
 void writeProductionSubtotals(db::Table& buffer, const std::vector<ProductionSubtotal>& rows)
 {
     db::openEmptied(buffer);
-    db::Field* splitVat = buffer.findField("NUMBER1");
-    db::Field* productionVat = buffer.findField("NUMBER2");
+    db::Field* splitVat = buffer.findField(fields::kListSplitVat);
+    db::Field* productionVat = buffer.findField(fields::kListProductionVat);
     for (const ProductionSubtotal& r : rows) {
         buffer.append();
         buffer.fieldByName("HESAP").setValue(r.hesap);

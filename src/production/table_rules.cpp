@@ -11,10 +11,12 @@
 
 #include "accounts/rule_context.h"
 #include "accounts/store.h"
+#include "accounts/field_names.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
@@ -492,8 +494,8 @@ public:
             return;
         db::Table& names = data_.c_grup();
         names.append();
-        names.fieldByName("ALPHA3").setAsString(name);
-        names.fieldByName("LOGICAL5").setAsBoolean(true);
+        names.fieldByName(accounts::fields::kDepotName).setAsString(name);
+        names.fieldByName(accounts::fields::kWasteDepot).setAsBoolean(true);
         names.post();
     }
 
@@ -588,7 +590,8 @@ public:
         h.fieldByName("UR_TARIHI").setAsDate(QDate::currentDate());
         h.fieldByName("UR_SAATI").setAsTime(QTime::currentTime());
         h.fieldByName("UR_STOKMIKTARI").setAsFloat(1);
-        h.fieldByName("LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
+        h.fieldByName(fields::kDiscountOnGross)
+            .setAsBoolean(companyOn(data_, core::company_fields::kDiscountIgnoresLineDiscounts));
         h.fieldByName(fields::kWasteExcluded).setAsBoolean(false);
         const bool subcontract = isSet(fason_uretim_modu);
         h.fieldByName("FASON_URETIM").setAsBoolean(subcontract);
@@ -764,13 +767,16 @@ void TableRules::install()
     }
     for (db::Table* t : {&h, &r}) {
         t->fieldByName("DEPONO").onChange = [self](db::Field& f) {
-            self->nameCheck(f, "ALPHA3", QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!"));
+            self->nameCheck(f, accounts::fields::kDepotName,
+                            QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!"));
         };
         t->fieldByName("RENK").onChange = [self](db::Field& f) {
-            self->nameCheck(f, "ALPHA2", QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!"));
+            self->nameCheck(f, accounts::fields::kColourName,
+                            QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!"));
         };
         t->fieldByName("BEDENNO").onChange = [self](db::Field& f) {
-            self->nameCheck(f, "ALPHA1", QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!"));
+            self->nameCheck(f, accounts::fields::kSizeName,
+                            QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!"));
         };
     }
 

@@ -73,8 +73,8 @@ CardListRecordCheck cardListRecordCheck(const CardListCriteria& criteria, const 
         check.condition = againstLimit(Op::Greater, QStringLiteral("USTLIMIT"), Op::Less);
     if (criteria.expiry == ExpiryCriterion::AtRisk) {
         check.rest = [today](db::Table& card) { return expiryAtRisk(card, today); };
-        check.restFields = {QStringLiteral("LOGICAL2"), QStringLiteral("SONKULTARIHI"), QStringLiteral("NUMBER2"),
-                            QStringLiteral("SONKULLANMATARIH_UYARISI")};
+        check.restFields = {QString::fromLatin1(fields::kEarlyExpiryWarning), QStringLiteral("SONKULTARIHI"),
+                            QString::fromLatin1(fields::kEarlyExpiryDays), QStringLiteral("SONKULLANMATARIH_UYARISI")};
     }
     return check;
 }

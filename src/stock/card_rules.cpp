@@ -240,8 +240,8 @@ void installCardRules(core::TData& data)
         const platform::LocalMoment moment = platform::localNow();
         const QDate today = moment.date;
         const QTime now = moment.time;
-        db::Field& date = t.fieldByName("DATE1");
-        db::Field& time = t.fieldByName("TIME1");
+        db::Field& date = t.fieldByName(fields::kCardPostedOn);
+        db::Field& time = t.fieldByName(fields::kCardPostedAt);
         if (stampDue(date.asDate(), time.asTime(), moment)) {
             // The stamp keeps whole seconds: a post within the second already stamped leaves it as it is.
             setUnlessHeld(date, QVariant(today));
@@ -352,8 +352,8 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     const platform::LocalMoment moment = platform::localNow();
     const platform::LocalMoment second{moment.date,
                                        QTime(moment.time.hour(), moment.time.minute(), moment.time.second())};
-    db::Field& date = card.fieldByName("DATE1");
-    db::Field& time = card.fieldByName("TIME1");
+    db::Field& date = card.fieldByName(fields::kCardPostedOn);
+    db::Field& time = card.fieldByName(fields::kCardPostedAt);
     const bool stamp = stampDue(date.asDate(), time.asTime(), second);
     const std::pair<const db::Field*, QVariant> written[] = {
         {&card.fieldByName("HRKT_GIREN"), t.in},

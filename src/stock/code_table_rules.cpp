@@ -8,6 +8,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "stock/card_view.h"
+#include "stock/field_names.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -118,7 +119,9 @@ void installCodeTableRules(core::TData& data)
     for (db::Table* table : {&data.s_grup(), &data.s_birim(), &data.s_tur(), &data.s_toptanci(), &data.s_kalite()})
         table->beforeDelete = confirmDelete;
     data.sh_tmp().afterInsert = [](db::Table& t) {
-        zero(t, {"TOPGIREN", "TOPCIKAN", "NUMBER1", "NUMBER2", "GIRENTUTARLARTOPLAMI", "CIKANTUTARLARTOPLAMI"});
+        zero(t,
+             {"TOPGIREN", "TOPCIKAN", fields::kSubtotalSecondUnitIn, fields::kSubtotalSecondUnitOut,
+              "GIRENTUTARLARTOPLAMI", "CIKANTUTARLARTOPLAMI"});
     };
     data.sb_tmp().afterInsert = [](db::Table& t) {
         zero(t, {"TOPGIREN", "TOPCIKAN", "KPB_GIRENTUTARLARTOPLAMI", "KPB_CIKANTUTARLARTOPLAMI"});

@@ -16,15 +16,39 @@ inline constexpr char kProduced[] = "LOGICAL3";     // "Hammadde" / "Üretim": t
 inline constexpr char kPlannedPrice[] = "NUMBER4";  // the price the repricing plans
 inline constexpr char kImportBatch[] = "NUMBER5";   // the spreadsheet import batch that made it
 inline constexpr char kHiddenOnWeb[] = "LOGICAL5";  // the card is not shown in the web shop
+inline constexpr char kCardPostedOn[] = "DATE1";    // the moment of the card's latest post (never moved
+inline constexpr char kCardPostedAt[] = "TIME1";    // backwards); the branch transfer selects cards by it
 
 // ---- stock movement (s_hrkt) -------------------------------------------------------------------
 inline constexpr char kMovementSavedBy[] = "ALPHA1";
 inline constexpr char kMovementChangedBy[] = "ALPHA2";
+// "Evrak Tahsil Edilmiştir." (the document is collected), as the movement screen shows it; a new
+// movement starts with it off.
+inline constexpr char kMovementCollected[] = "LOGICAL1";
+// Set by the invoice posting from its line's return flag: the row stays out of the average price.
+inline constexpr char kMovementReturn[] = "LOGICAL2";
 
 // ---- barcode (s_barkod) ------------------------------------------------------------------------
 inline constexpr char kBarcodeVariantRow[] = "NUMBER1";   // AUTO_SH_AYRINTINO of its variant row; -1: the card's own
 inline constexpr char kBarcodeVariantFields[] = "ALPHA2"; // which variant fields it stands for ("BEDEN, RENK")
 inline constexpr char kBarcodeDescription[] = "ALPHA3";   // "GENEL BARKOD" or the variant's description
+
+// ---- report rows --------------------------------------------------------------------------------
+// The movement report's subtotals (sh_tmp).
+inline constexpr char kSubtotalSecondUnitIn[] = "NUMBER1";  // "Top.Giren Miktar-2"
+inline constexpr char kSubtotalSecondUnitOut[] = "NUMBER2"; // "Top.Çıkan Miktar-2"
+// The card list's in-and-out totals (sb_tmp).
+inline constexpr char kTotalRemaining[] = "NUMBER1";           // in less out
+inline constexpr char kTotalSecondUnitIn[] = "NUMBER2";        // in, second unit
+inline constexpr char kTotalSecondUnitOut[] = "NUMBER3";       // out, second unit
+inline constexpr char kTotalSecondUnitRemaining[] = "NUMBER4"; // in less out, second unit
+// The grouped movement rows (sg_hrkt).
+inline constexpr char kGroupSecondUnitIn[] =
+    "NUMBER2"; // "Giriş 2.Birim Toplamı"; an order's line takes it as its special code
+inline constexpr char kGroupInPrice[] = "NUMBER3";   // "Giriş Fiyatlandırması": the purchase price
+inline constexpr char kGroupOutPrice[] = "NUMBER4";  // the price of what went out
+inline constexpr char kGroupInAmount[] = "NUMBER5";  // "Giriş Fiyatlandırma Topl.": quantity in × price
+inline constexpr char kGroupOutAmount[] = "NUMBER6"; // quantity out × price
 
 // ---- label rows (the label sheets) ---------------------------------------------------------------
 inline constexpr char kLabelStockNo[] = "NUMBER10";  // AUTO_STOKNO of the labelled card

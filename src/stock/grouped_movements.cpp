@@ -9,6 +9,7 @@
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "stock/field_names.h"
 
 namespace stock {
 
@@ -152,10 +153,14 @@ void installGroupedMovementRules(core::TData2& data2)
                           * t.fieldByName(QLatin1String(price)).asFloat());
         };
     };
-    t.fieldByName("NUMBER3").onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
-    t.fieldByName("STOK_GIREN_MIKTAR").onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
-    t.fieldByName("NUMBER4").onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
-    t.fieldByName("STOK_CIKAN_MIKTAR").onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
+    t.fieldByName(fields::kGroupInPrice).onChange =
+        total("STOK_GIREN_MIKTAR", fields::kGroupInPrice, fields::kGroupInAmount);
+    t.fieldByName("STOK_GIREN_MIKTAR").onChange =
+        total("STOK_GIREN_MIKTAR", fields::kGroupInPrice, fields::kGroupInAmount);
+    t.fieldByName(fields::kGroupOutPrice).onChange =
+        total("STOK_CIKAN_MIKTAR", fields::kGroupOutPrice, fields::kGroupOutAmount);
+    t.fieldByName("STOK_CIKAN_MIKTAR").onChange =
+        total("STOK_CIKAN_MIKTAR", fields::kGroupOutPrice, fields::kGroupOutAmount);
 }
 
 } // namespace stock

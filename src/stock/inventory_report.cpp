@@ -9,6 +9,7 @@
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/table_refill.h"
+#include "stock/field_names.h"
 
 namespace stock {
 
@@ -137,10 +138,10 @@ void inOutTotals(db::Table& cards, db::Table& totals, const std::optional<QStrin
     totals.fieldByName("KPB_CIKANTUTARLARTOPLAMI").setValue(sums[1]);
     totals.fieldByName("TOPGIREN").setValue(sums[2]);
     totals.fieldByName("TOPCIKAN").setValue(sums[3]);
-    totals.fieldByName("NUMBER1").setValue(sums[2] - sums[3]);
-    totals.fieldByName("NUMBER2").setValue(sums[4]);
-    totals.fieldByName("NUMBER3").setValue(sums[5]);
-    totals.fieldByName("NUMBER4").setValue(sums[4] - sums[5]);
+    totals.fieldByName(fields::kTotalRemaining).setValue(sums[2] - sums[3]);
+    totals.fieldByName(fields::kTotalSecondUnitIn).setValue(sums[4]);
+    totals.fieldByName(fields::kTotalSecondUnitOut).setValue(sums[5]);
+    totals.fieldByName(fields::kTotalSecondUnitRemaining).setValue(sums[4] - sums[5]);
     totals.post();
     totals.first();
 }

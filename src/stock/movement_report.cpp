@@ -7,6 +7,7 @@
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/table_refill.h"
+#include "stock/field_names.h"
 #include "ui/report_sheet.h"
 
 namespace stock {
@@ -73,8 +74,8 @@ ui::SubtotalSpec movementSubtotalSpec(const QString& ownSymbol)
     plan.sums = {
         {QStringLiteral("TOPCIKAN"), miktar, miktar, true},
         {QStringLiteral("TOPGIREN"), miktar, miktar, false},
-        {QStringLiteral("NUMBER2"), birim2, birim2, true},
-        {QStringLiteral("NUMBER1"), birim2, birim2, false},
+        {QString::fromLatin1(fields::kSubtotalSecondUnitOut), birim2, birim2, true},
+        {QString::fromLatin1(fields::kSubtotalSecondUnitIn), birim2, birim2, false},
         {QStringLiteral("CIKANTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), true},
         {QStringLiteral("GIRENTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), false},
     };
@@ -108,8 +109,8 @@ void carriedOverSubtotals(db::Table& movements, const Quantities& carried, db::T
     subtotals.fieldByName("HESAP").setValue(ownSymbol);
     subtotals.fieldByName("TOPGIREN").setValue(carried.first + in);
     subtotals.fieldByName("TOPCIKAN").setValue(out);
-    subtotals.fieldByName("NUMBER1").setValue(carried.second + in2);
-    subtotals.fieldByName("NUMBER2").setValue(out2);
+    subtotals.fieldByName(fields::kSubtotalSecondUnitIn).setValue(carried.second + in2);
+    subtotals.fieldByName(fields::kSubtotalSecondUnitOut).setValue(out2);
     subtotals.fieldByName("GIRENTUTARLARTOPLAMI").setValue(0.0);
     subtotals.fieldByName("CIKANTUTARLARTOPLAMI").setValue(0.0);
     subtotals.post();

@@ -234,7 +234,7 @@ private:
             const QString unit = card.fieldByName("BIRIMI").asString();
             setTextUnlessHeld(t.fieldByName("BIRIM"), unit);
             setTextUnlessHeld(t.fieldByName("BIRIM2"), card.fieldByName("BIRIM2").asString());
-            t.fieldByName("LOGICAL1").setAsBoolean(false);
+            t.fieldByName(fields::kMovementCollected).setAsBoolean(false);
             t.fieldByName("STOK_KPB_ALIS").setAsFloat(card.fieldByName("KPB_ALIS").asFloat());
             t.fieldByName("STOK_DVZ_ALIS").setAsFloat(card.fieldByName("DOVIZ_ALIS").asFloat());
             setTextUnlessHeld(t.fieldByName("STOK_ALIS_BIRIMI"), unit);

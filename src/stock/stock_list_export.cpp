@@ -10,6 +10,7 @@
 #include "platform/number_format.h"
 #include "platform/xlsx_writer.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "ui/report_sheet.h"
 
 namespace stock {
@@ -87,7 +88,7 @@ Barcodes barcodesOf(db::Query& q, double stockNo)
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         const QString code = q.fieldByName("BARKOD_NUMARASI").asString();
-        const db::Field& number = q.fieldByName("NUMBER1");
+        const db::Field& number = q.fieldByName(fields::kBarcodeVariantRow);
         const double n = number.asFloat();
         if (!number.isNull() && n == -1 && b.own.isEmpty())
             b.own = code;

@@ -7,13 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
 #include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
+#include "accounts/rule_context.h"
 #include "db/query.h"
 #include "maintenance/forms/devir_U.h"
+#include "stock/rule_context.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -22,6 +26,34 @@ QString activeCode(const db::Database& root)
     db::Query q(root, QStringLiteral("SELECT KODU FROM aktif"));
     q.open();
     return q.field(0).asString();
+}
+
+// The progress window of a run, noting at each label whether the stock and the account rules were
+// told that the carry-over runs.
+class ContextProgress : public ui::ProgressRecorder {
+public:
+    void setLabel(const QString& text) override
+    {
+        told.push_back(stock::ruleContext().carryOver && accounts::ruleContext().carryOver);
+        ProgressRecorder::setLabel(text);
+    }
+    std::vector<bool> told;
+};
+
+// The new company "F2027" typed in, and the run's three messages expected: the short description,
+// the duration question (answered Yes) and the last message, titled `lastTitle`.
+void expectRun(maintenance::Tdevir_F& screen, ui::ScriptedMessages& boxes, const QString& lastTitle)
+{
+    screen.newFolderBox()->setText(QStringLiteral("F2027"));
+    screen.newNameBox()->setText(QStringLiteral("Deneme 2027"));
+    boxes.expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Kısa Bir Bilgi")})
+        .expectMessage(ui::Answer::Yes, {.title = QStringLiteral("BİLGİLENDİRME")})
+        .expectMessage(ui::Answer::Ok, {.title = lastTitle});
+}
+
+bool anyCarryOverContext()
+{
+    return stock::ruleContext().carryOver || accounts::ruleContext().carryOver;
 }
 
 } // namespace
@@ -78,11 +110,7 @@ TEST(CarryOverScreen, TheRunMakesTheNewCompanyActiveAndEndsTheProgram)
     kvtest::ScriptedMessagesScope boxes;
     int ended = 0;
     maintenance::Tdevir_F screen(program.data(), [&ended] { ++ended; });
-    screen.newFolderBox()->setText(QStringLiteral("F2027"));
-    screen.newNameBox()->setText(QStringLiteral("Deneme 2027"));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Kısa Bir Bilgi")})
-        .expectMessage(ui::Answer::Yes, {.title = QStringLiteral("BİLGİLENDİRME")})
-        .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı")});
+    expectRun(screen, *boxes, QStringLiteral("Uyarı"));
     EXPECT_TRUE(screen.devriYap());
     EXPECT_TRUE(boxes->shown().back().message.text.startsWith(
         QStringLiteral("Hesap Devir İşleminiz Başarıyla Gerçekleştirilmiştir.")));
@@ -183,4 +211,58 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("YTL Çek 50.0 YTL 150.0/50.0"))
         << "the cheque kept and converted, the cash carried into the opening balance";
+}
+
+// The run tells the stock and the account rules that the carry-over runs, for its length only: an
+// account over its debit limit, whose balance the run refreshes before it carries it over, gives
+// no limit warning (only the run's own three messages come), and the rules hear of no carry-over
+// once the run is over, whether it succeeded or failed.
+TEST(CarryOverScreen, TheRunKeepsTheRulesQuietForItsLengthOnly)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed run" : "run");
+        kvtest::ProgramFolderFixture program;
+        const db::Database old = program.companyDatabase();
+        for (const char* sql :
+             {"UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'Kr'",
+              "INSERT INTO cari (AUTO_CARINO, ADI) VALUES (1, 'Ayşe')",
+              "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK, "
+              "LIMIT_KULLAN, BORC_LIMIT_UYARISI_VAR, BORC_BAKIYESI_LIMITI, ALACAK_BAKIYESI_LIMITI) "
+              "VALUES (1, 'TL', 0, 0, 0, 0, 1, 1, 100, 0)",
+              "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, KPB_TUTAR) "
+              "VALUES (1, 'TL', 500, 1, 'Nakit', 500)"}) {
+            db::Query q(old, QString::fromUtf8(sql));
+            q.exec();
+        }
+        if (fails) {
+            // A company row of the new code without its folder: the run is refused once it starts.
+            db::Query q(program.rootDatabase(),
+                        QStringLiteral("INSERT INTO isyeri (KODU, ADI) VALUES ('F2027', 'Eski')"));
+            q.exec();
+        }
+        kvtest::ScriptedMessagesScope boxes;
+        ContextProgress progress;
+        const ui::ProgressInstaller installed(progress);
+        int ended = 0;
+        maintenance::Tdevir_F screen(program.data(), [&ended] { ++ended; });
+        expectRun(screen, *boxes, fails ? QStringLiteral("Hata") : QStringLiteral("Uyarı"));
+        ASSERT_FALSE(anyCarryOverContext());
+
+        EXPECT_EQ(screen.devriYap(), !fails);
+        EXPECT_FALSE(anyCarryOverContext()) << "the rules hear of no carry-over after the run";
+        EXPECT_EQ(boxes->shown().size(), 3u) << "no limit warning";
+        if (fails) {
+            EXPECT_TRUE(boxes->shown().back().message.text.startsWith(QStringLiteral("Hesap devri yapılamadı.")));
+            EXPECT_EQ(ended, 0);
+            continue;
+        }
+        ASSERT_FALSE(progress.told.empty());
+        EXPECT_EQ(std::count(progress.told.begin(), progress.told.end(), false), 0)
+            << "every stage of the run runs with the rules told";
+        db::Query q(db::Database::open(program.dataRoot() + QStringLiteral("/F2027")),
+                    QStringLiteral("SELECT DEVIR_BORC || '/' || TOPLAM_BAKIYE || '/' || TOPLAM_BAKIYETUR FROM bakiye "
+                                   "WHERE CARINO = 1 AND PARASIMGE = 'TL'"));
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), QStringLiteral("500.0/500.0/BORÇ")) << "the refreshed balance is carried";
+    }
 }

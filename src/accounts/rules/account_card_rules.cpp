@@ -50,7 +50,7 @@ void afterInsert(db::Table& t)
 {
     db::Table& settings = core::Data().i_ayar();
     t.fieldByName(fields::kBlackList).setAsBoolean(false);
-    t.fieldByName("DATE2").setAsDate(QDate::currentDate());
+    t.fieldByName(fields::kLastMovementDate).setAsDate(QDate::currentDate());
     if (!settings.isEmpty()) {
         core::takeOfferedCode(settings, core::CodeBlock::C, t.fieldByName("CARIKODU"));
         t.fieldByName("FOTO_TRANSPARENT").setAsBoolean(settings.fieldByName("FOTO/LOGO_TRANSPARENT").asBoolean());
@@ -113,8 +113,8 @@ void beforePost(db::Table& t)
             field.setAsString(QString(text).replace(QLatin1Char('\''), QLatin1Char(' ')));
     }
     const QDateTime now = QDateTime::currentDateTime();
-    db::Field& date = t.fieldByName("DATE1");
-    db::Field& time = t.fieldByName("TIME1");
+    db::Field& date = t.fieldByName(fields::kCardChangedOn);
+    db::Field& time = t.fieldByName(fields::kCardChangedAt);
     const QDateTime stored(date.asDate(), time.isNull() ? QTime(0, 0) : time.asTime());
     if (date.isNull() || stored <= now) {
         date.setAsDate(now.date());

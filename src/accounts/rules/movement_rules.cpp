@@ -198,7 +198,7 @@ void duplicateDocumentHint(db::Table& t)
 void collection(db::Table& t)
 {
     const QTime now = wholeSeconds(QTime::currentTime());
-    db::Field& time = t.fieldByName("TIME1");
+    db::Field& time = t.fieldByName(fields::kCollectedAt);
     if (t.fieldByName(fields::kCollected).asBoolean()) {
         db::Field& due = t.fieldByName("VADE_TRH");
         if (due.isNull()) {
@@ -336,7 +336,7 @@ void setLastMovementDate(const QDate& date)
     db::Table& cari = core::Data().cari();
     FlagGuard program(c_duzenleme_serbest);
     cari.edit();
-    cari.fieldByName("DATE2").setAsDate(date);
+    cari.fieldByName(fields::kLastMovementDate).setAsDate(date);
     cari.post();
 }
 
@@ -376,7 +376,7 @@ void afterPostWork(db::Table& t, const RememberedMovement& old)
     }
     db::Table& cari = core::Data().cari();
     if (!cari.isEmpty() && cari.fieldByName("AUTO_CARINO").asFloat() == account) {
-        db::Field& last = cari.fieldByName("DATE2");
+        db::Field& last = cari.fieldByName(fields::kLastMovementDate);
         if (date.isValid() && (last.isNull() || last.asDate() < date))
             setLastMovementDate(date);
     }
@@ -431,7 +431,7 @@ void afterDelete(db::Table&)
         moveBalance(deleted, MovementSums{} - deleted.sums);
     db::Table& cari = core::Data().cari();
     if (!cari.isEmpty() && cari.fieldByName("AUTO_CARINO").asFloat() == old.account) {
-        db::Field& last = cari.fieldByName("DATE2");
+        db::Field& last = cari.fieldByName(fields::kLastMovementDate);
         const QDate deleted = old.date.toDate();
         if (deleted.isValid() && last.asDate() == deleted) {
             const QVariant latest =

@@ -10,6 +10,7 @@
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/data/table_fields.h"
 #include "core/data/template_folder.h"
 #include "core/rule_context.h"
 #include "core/startup/globals.h"
@@ -251,7 +252,8 @@ void aktif_isyerini_temizle(TData& data)
     if (!aktif.isEditing())
         aktif.edit(); // on an empty table: a new row
     aktif.fieldByName("AKTIFISYERINO").setAsFloat(0);
-    for (const char* name : {"KODU", "ADI", "ALPHA7", "TEL1", "FAX", "EMAIL", "WEB", "ADRES"})
+    for (const char* name :
+         {"KODU", "ADI", company_row_fields::kActiveWarningLine, "TEL1", "FAX", "EMAIL", "WEB", "ADRES"})
         aktif.fieldByName(name).clear();
     aktif.post();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "db/transaction.h"
 
 namespace core {
@@ -72,9 +73,9 @@ void varsayilan_birimleri_ekle(TData& data)
             t.append();
             t.fieldByName("ADI").setAsString(text(unit.adi));
             if (unit.ublCode)
-                t.fieldByName("ALPHA3").setAsString(text(unit.ublCode));
+                t.fieldByName(unit_fields::kUblCode).setAsString(text(unit.ublCode));
             if (unit.label)
-                t.fieldByName("ALPHA4").setAsString(text(unit.label));
+                t.fieldByName(unit_fields::kUblLabel).setAsString(text(unit.label));
             t.post();
         }
     });

@@ -1,6 +1,7 @@
 #include "core/data/active_company.h"
 
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 
 namespace core {
 
@@ -20,7 +21,7 @@ void isyerini_aktif_yap(TData& data)
     copy("AKTIFISYERINO", "AUTO_ISYERINO");
     copy("KODU", "KODU");
     copy("ADI", "ADI");
-    copy("ALPHA7", "ALPHA5");
+    copy(company_row_fields::kActiveWarningLine, company_row_fields::kWarningLine);
     copy("TEL1", "TEL1");
     copy("FAX", "FAX");
     copy("EMAIL", "EMAIL");

@@ -5,6 +5,7 @@
 #include "core/catalogue/datasets.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/decimal_formats.h"
 #include "core/settings/option_globals.h"
 #include "db/database.h"
@@ -75,9 +76,9 @@ DecimalSettings decimalSettings(TData& data, int quantityDecimals)
     DecimalSettings s;
     db::Table& settings = data.i_ayar();
     if (settings.isActive() && !settings.isEmpty()) {
-        s.ownAmountDecimals = optionalNumber(settings.fieldByName("NUMBER12"));
-        s.foreignAmountDecimals = optionalNumber(settings.fieldByName("NUMBER13"));
-        s.decimalQuantities = settings.fieldByName("LOGICAL6").asBoolean();
+        s.ownAmountDecimals = optionalNumber(settings.fieldByName(company_fields::kOwnDecimals));
+        s.foreignAmountDecimals = optionalNumber(settings.fieldByName(company_fields::kForeignDecimals));
+        s.decimalQuantities = settings.fieldByName(company_fields::kDecimalQuantities).asBoolean();
     }
     s.quantityDecimals = quantityDecimals;
     s.secondUnitDecimals = platform::appState().value(birim2_miktar_ondalik);

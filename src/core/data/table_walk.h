@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "core/data/table_fields.h"
 #include "db/errors.h"
 
 namespace core {
@@ -61,9 +62,18 @@ struct FixedTotal {
     const char* field;
 };
 inline constexpr FixedTotal kTwoDecimalTotals[] = {
-    {"fatura", "KPB_GENTOP"},   {"fatura", "KPB_ARATOPLAM"}, {"fatura", "KPB_URUNISK"}, {"fatura", "KPB_FATALTIISK"},
-    {"fatura", "KPB_KDVTUTAR"}, {"fatura", "NUMBER1"},       {"fatura", "NUMBER2"},     {"fatura", "NUMBER3"},
-    {"fatura", "NUMBER5"},      {"fatura", "NUMBER7"},       {"f_hrkt", "KPB_STR_TOP"}, {"f_hrkt", "KPB_TUTARI"},
+    {"fatura", "KPB_GENTOP"},
+    {"fatura", "KPB_ARATOPLAM"},
+    {"fatura", "KPB_URUNISK"},
+    {"fatura", "KPB_FATALTIISK"},
+    {"fatura", "KPB_KDVTUTAR"},
+    {"fatura", invoice_total_fields::kVat1},
+    {"fatura", invoice_total_fields::kVat2},
+    {"fatura", invoice_total_fields::kVat3},
+    {"fatura", invoice_total_fields::kOwnNetSubtotal},
+    {"fatura", invoice_total_fields::kForeignNetSubtotal},
+    {"f_hrkt", "KPB_STR_TOP"},
+    {"f_hrkt", "KPB_TUTARI"},
 };
 
 } // namespace core

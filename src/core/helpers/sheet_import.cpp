@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "db/errors.h"
 #include "db/field.h"
 #include "db/field_format.h"
@@ -149,7 +150,7 @@ int takeImportBatchNumber(db::Table& dty_ayar)
     if (!dty_ayar.isActive())
         dty_ayar.open();
     dty_ayar.edit(); // an empty settings table gets its row
-    db::Field& last = dty_ayar.fieldByName("SHORT10");
+    db::Field& last = dty_ayar.fieldByName(invoice_default_fields::kLastImportBatch);
     const int number = last.isNull() ? 1001 : int(last.asInteger()) + 1;
     last.setAsInteger(number);
     dty_ayar.post();

@@ -1,5 +1,6 @@
 #include "core/rights/rights_table.h"
 
+#include "core/data/table_fields.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
 #include "ui/messages.h"
@@ -40,8 +41,10 @@ const std::vector<RightDef> kRights = {
     {"F_D_tampon", "F_D", "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"F_S_tampon", "F_S", "Fatura Silme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"F_G", "F_G", "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
-    {"satis_faturasi", "LOGICAL40", "Satış Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
-    {"alis_faturasi", "LOGICAL39", "Alış Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"satis_faturasi", right_fields::kSalesInvoiceMenu,
+     "Satış Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"alis_faturasi", right_fields::kPurchaseInvoiceMenu,
+     "Alış Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"FH_E", "FH_E", "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"FH_D", "FH_D", "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"FH_S", "FH_S", "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/settings/company_settings.h"
+
 namespace core {
 
 const std::array<CodeBlockFields, 8>& codeBlocks()
@@ -19,8 +21,10 @@ const std::array<CodeBlockFields, 8>& codeBlocks()
          "F_VERILECEKKOD", 20},
         {CodeBlock::FH, "FH_KODUNUOTOMATIKVER", "FH_BASAEKLE", "FH_SONAEKLE", "FH_VERILMEYEHAZIRNO",
          "FH_BASAMAGATAMAMLA", "FH_VERILECEKKOD", 20},
-        {CodeBlock::T, "LOGICAL1", "ALPHA1", "ALPHA2", "NUMBER2", "NUMBER3", "ALPHA9", 20},
-        {CodeBlock::TH, "LOGICAL2", "ALPHA3", "ALPHA4", "NUMBER4", "NUMBER5", "ALPHA10", 20},
+        {CodeBlock::T, company_fields::kPlanCodeOn, company_fields::kPlanCodePrefix, company_fields::kPlanCodeSuffix,
+         company_fields::kPlanCodeNext, company_fields::kPlanCodeWidth, company_fields::kPlanCodeOffered, 20},
+        {CodeBlock::TH, company_fields::kRowCodeOn, company_fields::kRowCodePrefix, company_fields::kRowCodeSuffix,
+         company_fields::kRowCodeNext, company_fields::kRowCodeWidth, company_fields::kRowCodeOffered, 20},
     }};
     return blocks;
 }

@@ -65,6 +65,19 @@ inline constexpr char kQuickAccessBar[] = "LOGICAL11";   // "Hızlı Erişim But
 inline constexpr char kGuideChecked[] = "LOGICAL14";     // "Pratik Kullanım Klavuzu" of the picture menu
 inline constexpr char kSidePicture[] = "ALPHA25";        // the small picture at the left of the main form
 inline constexpr char kDefaultsSeeded[] = "LOGICAL35";   // the default units and account groups are made
+// ---- automatic codes of the instalment plans (T) and of their rows and payments (TH) ------------
+inline constexpr char kPlanCodeOn[] = "LOGICAL1";    // the plans take an automatic code
+inline constexpr char kPlanCodePrefix[] = "ALPHA1";  // put before the number
+inline constexpr char kPlanCodeSuffix[] = "ALPHA2";  // put after it
+inline constexpr char kPlanCodeNext[] = "NUMBER2";   // the next number
+inline constexpr char kPlanCodeWidth[] = "NUMBER3";  // the number's width, zeros in front
+inline constexpr char kPlanCodeOffered[] = "ALPHA9"; // the code a new plan gets
+inline constexpr char kRowCodeOn[] = "LOGICAL2";
+inline constexpr char kRowCodePrefix[] = "ALPHA3";
+inline constexpr char kRowCodeSuffix[] = "ALPHA4";
+inline constexpr char kRowCodeNext[] = "NUMBER4";
+inline constexpr char kRowCodeWidth[] = "NUMBER5";
+inline constexpr char kRowCodeOffered[] = "ALPHA10";
 } // namespace company_fields
 
 // The own currency.

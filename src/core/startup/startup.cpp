@@ -9,8 +9,10 @@
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/data/table_fields.h"
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_file.h"
 #include "core/settings/state_words_global.h"
@@ -337,7 +339,7 @@ void Startup::takeActiveCompanyNames()
     }
     if (hasRow(data.aktif()))
         view_.showActiveCompany(data.aktif().fieldByName("ADI").asString(),
-                                data.aktif().fieldByName("ALPHA7").asString());
+                                data.aktif().fieldByName(company_row_fields::kActiveWarningLine).asString());
     else
         view_.showActiveCompany(QString(), QString());
 }
@@ -422,7 +424,7 @@ void Startup::settingsRow()
 {
     db::Table& settings = Data().g_ayar();
     if (!settings.isEmpty()) {
-        db::Field& version = settings.fieldByName("ALPHA2");
+        db::Field& version = settings.fieldByName(general_setting_fields::kVersionLastRun);
         if (version.asString() != program_surumu) {
             settings.edit();
             version.setAsString(program_surumu);
@@ -439,8 +441,8 @@ void Startup::settingsRow()
     settings.fieldByName("YEDEKLEMEARALIGI").setAsInteger(1);
     settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").setAsBoolean(true);
     settings.fieldByName("TUMUNUYEDEKLE").setAsBoolean(true);
-    settings.fieldByName("ALPHA1").setAsString(program_surumu);
-    settings.fieldByName("ALPHA2").setAsString(program_surumu);
+    settings.fieldByName(general_setting_fields::kVersionMade).setAsString(program_surumu);
+    settings.fieldByName(general_setting_fields::kVersionLastRun).setAsString(program_surumu);
     settings.post();
 }
 

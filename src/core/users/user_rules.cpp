@@ -3,6 +3,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/rule_context.h"
+#include "core/settings/program_options.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
 #include "core/users/typed_password.h"
@@ -107,8 +108,8 @@ void afterWrite(TData& data, TData2& data2)
     if (!settings.isActive())
         return;
     settings.edit();
-    settings.fieldByName("LOGICAL1").setAsBoolean(true);
-    settings.fieldByName("LOGICAL2").setAsBoolean(true);
+    settings.fieldByName(general_setting_fields::kRightsOn).setAsBoolean(true);
+    settings.fieldByName(general_setting_fields::kShowRecordUsers).setAsBoolean(true);
     settings.post();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/program_options.h"
 #include "core/users/users_globals.h"
 #include "db/table.h"
 
@@ -12,7 +13,7 @@ bool userStampsShown(TData& data)
     db::Table& settings = data.g_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return false;
-    return settings.fieldByName("LOGICAL2").asBoolean()
+    return settings.fieldByName(general_setting_fields::kShowRecordUsers).asBoolean()
         && settings.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean()
         && platform::appState().value(kullanici_adi) == kAdministratorName;
 }

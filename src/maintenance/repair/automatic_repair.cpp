@@ -10,6 +10,7 @@
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
+#include "core/settings/company_settings.h"
 #include "core/startup/globals.h"
 #include "core/startup/upgrade_runner.h"
 #include "db/database.h"
@@ -289,7 +290,7 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
 
     db::Table& settings = data.i_ayar();
     const bool symbolsMissing = settings.isEmpty() || settings.fieldByName("KPBSIMGE").asString().isEmpty()
-        || settings.fieldByName("ALPHA5").asString().isEmpty();
+        || settings.fieldByName(core::company_fields::kSmallCurrencySymbol).asString().isEmpty();
     if (symbolsMissing && services.openCompanySettings) {
         platform::FlagGuard firstSetup(core::isyeri_ayarlari_zorunlu);
         services.openCompanySettings();

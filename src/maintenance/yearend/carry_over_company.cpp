@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/settings/company_settings.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -509,8 +510,9 @@ CarriedDatabasePlan carryOverPlan(const CarryOverOptions& options, const QString
             instalments[QString::fromLatin1(column)] = inOld("PARA_BIRIMI", times(column), column);
         instalments[QStringLiteral("PARA_BIRIMI")] = inOld("PARA_BIRIMI", QStringLiteral("?3"), "PARA_BIRIMI");
     }
-    t[QStringLiteral("i_ayar")].columns = {{QStringLiteral("KPBSIMGE"), QStringLiteral("?3")},
-                                           {QStringLiteral("ALPHA5"), QStringLiteral("?4")}};
+    t[QStringLiteral("i_ayar")].columns = {
+        {QStringLiteral("KPBSIMGE"), QStringLiteral("?3")},
+        {QString::fromLatin1(core::company_fields::kSmallCurrencySymbol), QStringLiteral("?4")}};
     return plan;
 }
 
