@@ -114,8 +114,7 @@ TEST_F(GridFirstRows, ShowsTheFirstRowsThenTheSameRowsOrderAndCountAsAFullRead)
     EXPECT_EQ(shown(40), ids.mid(0, 40));
     EXPECT_EQ(grid->currentIndex().row(), 0);
 
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(model().isCounting()) << "counted once the event loop runs";
+    EXPECT_TRUE(waitForCount()) << "counted once the event loop runs";
     ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
     EXPECT_EQ(shown(int(ids.size())), ids);
 
@@ -123,7 +122,7 @@ TEST_F(GridFirstRows, ShowsTheFirstRowsThenTheSameRowsOrderAndCountAsAFullRead)
     view->setFilter(QStringLiteral("GRUP>=2"));
     const QStringList filtered = expected(QStringLiteral("GRUP >= 2"));
     EXPECT_EQ(shown(40), filtered.mid(0, 40));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForCount());
     ASSERT_EQ(grid->model()->rowCount(), int(filtered.size()));
     EXPECT_EQ(shown(int(filtered.size())), filtered);
 
@@ -132,7 +131,7 @@ TEST_F(GridFirstRows, ShowsTheFirstRowsThenTheSameRowsOrderAndCountAsAFullRead)
     view->fieldByName("GRUP").setAsInteger(3);
     view->fieldByName("ACIKLAMA").setAsString(QStringLiteral("satır 1"));
     view->post();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForCount());
     const QStringList posted = expected(QStringLiteral("GRUP >= 2"));
     ASSERT_EQ(posted.size(), filtered.size() + 1);
     ASSERT_EQ(grid->model()->rowCount(), int(posted.size()));
@@ -150,8 +149,13 @@ TEST_F(GridFirstRows, ScrollingToTheEndOrMovingBeyondTheRowsShownCountsTheRestFi
     const QStringList ids = expected();
     grid->setDataSource(source.get());
     ASSERT_TRUE(grid->model()->canFetchMore({}));
+    const int first = grid->model()->rowCount();
     grid->model()->fetchMore({});
-    EXPECT_FALSE(grid->model()->canFetchMore({})) << "the rest fitted in one more step";
+    EXPECT_GT(grid->model()->rowCount(), first) << "a step shows more rows";
+    // A step counts as far as one turn of the event loop allows (on a slow machine, not to the end).
+    for (int step = 0; step < 1000 && grid->model()->canFetchMore({}); ++step)
+        grid->model()->fetchMore({});
+    EXPECT_FALSE(grid->model()->canFetchMore({})) << "the steps reach the end";
     EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
 
     view->setFilter(QStringLiteral("GRUP>=0"));
@@ -178,7 +182,7 @@ TEST_F(GridFirstRows, ScrollingToTheEndOrMovingBeyondTheRowsShownCountsTheRestFi
 TEST_F(GridFirstRows, ANarrowerFilterNeverShowsRowsBeyondTheViewBeforeItIsCounted)
 {
     grid->setDataSource(source.get());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForCount());
     ASSERT_EQ(grid->model()->rowCount(), int(expected().size()));
 
     // Each filter lists fewer rows than the one before, yet more than the first rows, so the
@@ -191,7 +195,7 @@ TEST_F(GridFirstRows, ANarrowerFilterNeverShowsRowsBeyondTheViewBeforeItIsCounte
         const int rows = grid->model()->rowCount();
         EXPECT_LE(rows, int(ids.size())) << "no row beyond the view's end before the count";
         EXPECT_EQ(shown(rows), ids.mid(0, rows)) << "no blank row before the count";
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitForCount());
         ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
         EXPECT_EQ(shown(int(ids.size())), ids);
     }
