@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
+#include "core/settings/state_words_global.h"
 #include "core/startup/startup_services.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -112,7 +114,8 @@ protected:
         q.exec();
         // The colour and the size are known names, as the stock's own variants are.
         for (const auto& [column, name] : {std::pair{"ALPHA2", colour}, std::pair{"ALPHA1", size}}) {
-            db::Query known(database(), QStringLiteral("INSERT INTO c_grup (%1) VALUES (?)").arg(QLatin1String(column)));
+            db::Query known(database(),
+                            QStringLiteral("INSERT INTO c_grup (%1) VALUES (?)").arg(QLatin1String(column)));
             known.addBindValue(QString::fromUtf8(name));
             known.exec();
         }
@@ -285,6 +288,11 @@ TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
             showActive(screen); // the screen is active again after the finder or picker closed
             press(screen, Qt::Key_F2);
             EXPECT_FALSE(screen.editor().isEditing());
+            // The saved invoice's state word decides the title, as while it was typed.
+            const bool returnState =
+                data().fatura().fieldByName("HESAP").asString() == core::hesap_kelimeleri().word(7);
+            EXPECT_EQ(returnState, c.boxPreset);
+            EXPECT_EQ(screen.titleLabel()->text().contains(QStringLiteral("İadesi")), returnState);
             screen.close();
         };
         if (c.sales)

@@ -187,6 +187,10 @@ void InvoiceScreen::build()
             default: break;
             }
         }
+        // The screen shows the saved invoice again after a save or a cancel: its state word decides
+        // the title and the return switches.
+        if (!editor_.isEditing())
+            returnView();
         statusBarValues();
     };
     navigator->setTarget(std::move(target));
@@ -1159,7 +1163,8 @@ void InvoiceScreen::pickStock()
     bool picked = false;
     do {
         db::Table& lines = data_.fh_tmp();
-        if (sales() && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants) && lines.isEditing())
+        if (sales() && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
+            && lines.isEditing())
             lines.post();
         stogu_faturaya_ekle(data_, sales());
         if (!state.flag(stock::stok_secildi))
