@@ -187,19 +187,18 @@ void InvoiceScreen::build()
             default: break;
             }
         }
-        // The screen shows the saved invoice again after a save or a cancel: its state word decides
-        // the title and the return switches.
-        if (!editor_.isEditing())
-            returnView();
         statusBarValues();
     };
     navigator->setTarget(std::move(target));
     documents::followSources(*navigator,
                              {&data_.source(QStringLiteral("fatura_S")), &data_.source(QStringLiteral("f_hrkt_S"))});
-    connect(&data_.source(QStringLiteral("fatura_S")), &db::DataSource::scrolled, this, [this] {
-        if (!editor_.isEditing())
-            ui::runReported([this] { refreshAllViews(); });
-    });
+    // The views follow the saved invoice shown: when the header moves, and when the screen shows it
+    // again after a save or a cancel (the source goes back from the buffer to the saved table).
+    for (auto signal : {&db::DataSource::scrolled, &db::DataSource::dataSetChanged})
+        connect(&data_.source(QStringLiteral("fatura_S")), signal, this, [this] {
+            if (!editor_.isEditing())
+                ui::runReported([this] { refreshAllViews(); });
+        });
     // The counts of the status bar follow the lines.
     for (auto signal : {&db::DataSource::stateChanged, &db::DataSource::dataSetChanged})
         connect(&data_.source(QStringLiteral("f_hrkt_S")), signal, this, [this] {
