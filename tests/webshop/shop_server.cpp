@@ -111,8 +111,8 @@ bool ShopServer::start()
     QProcess install;
     install.start(installDb,
                   {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
-                   QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db"),
-                   tmpArg, logSizeArg});
+                   QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db"), tmpArg,
+                   logSizeArg});
     if (!install.waitForFinished(120000) || install.exitCode() != 0) {
         reason_ =
             QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
@@ -173,13 +173,12 @@ bool ShopServer::start()
 bool ShopServer::admin(const QString& database, const QString& sql, QString* output)
 {
     QProcess client;
-    QStringList args{QStringLiteral("--no-defaults"),
-                     QStringLiteral("--socket=") + socket_,
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_,
                      QStringLiteral("--user=") + adminUser_,
-                     QStringLiteral("--batch"),
-                     QStringLiteral("--skip-column-names"),
-                     QStringLiteral("-e"),
-                     sql};
+                     // The statements are UTF-8 whatever the locale says (the client would take
+                     // Latin-1 under a C locale and store every Turkish letter twice-encoded).
+                     QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--batch"),
+                     QStringLiteral("--skip-column-names"), QStringLiteral("-e"), sql};
     if (!database.isEmpty())
         args << database;
     client.start(findProgram(QStringLiteral("mariadb")), args);
