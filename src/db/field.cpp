@@ -157,6 +157,9 @@ QVariant Field::oldValue() const
 
 QString Field::textOf(const QVariant& v) const
 {
+    const bool textual = type_ == FieldType::Alpha || type_ == FieldType::Memo;
+    if (textual && v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
     if (v.isNull())
         return {};
     switch (type_) {
@@ -226,6 +229,9 @@ double Field::asFloat() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
+    // What a number field keeps, read in place (the rules read numbers on every post).
+    if (v.typeId() == QMetaType::Double)
+        return *static_cast<const double*>(v.constData());
     if (v.isNull())
         return 0.0;
     switch (type_) {
@@ -265,10 +271,12 @@ bool Field::asBoolean() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
+    if (v.typeId() == QMetaType::Bool)
+        return *static_cast<const bool*>(v.constData());
     if (v.isNull())
         return false;
     if (type_ == FieldType::Logical)
-        return v.typeId() == QMetaType::Bool ? *static_cast<const bool*>(v.constData()) : v.toBool();
+        return v.toBool();
     if (isNumeric())
         return v.toDouble() != 0.0;
     if (isTextual()) {
