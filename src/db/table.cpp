@@ -139,6 +139,7 @@ void Table::bindFields()
     }
     hasDerived_ =
         std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return f->kind() != FieldKind::Data; });
+    bindNewRecordDefaults();
 }
 
 void Table::resolveIndex()

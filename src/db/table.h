@@ -229,6 +229,12 @@ public:
     std::function<void(Table&)> beforeScroll, afterScroll;
     std::function<void(Table&)> onCalcFields;
 
+    // Values every new record starts with (Insert and Append), in place before onNewRecord and
+    // afterInsert run. As a column's default they run no OnValidate or OnChange, and the views hear
+    // of them with the new record. Each value is normalized to its field once a view is open (its
+    // fields then have their columns' types).
+    void setNewRecordDefaults(std::initializer_list<std::pair<const char*, QVariant>> defaults);
+
     // Called by the connection after a rollback, in two passes over every view: first every pending
     // edit begun inside the rolled-back level is dropped without events, then each view re-reads
     // and tells its listeners. Dropping all before telling any keeps a listener (a detail view
@@ -260,6 +266,7 @@ private:
 
     // open.cpp
     void bindFields();
+    void bindNewRecordDefaults();
     void resolveIndex();
     void rebuildSql();
     void buildNarrowRead();
@@ -437,6 +444,8 @@ private:
     Record edit_;
     Record original_;
     std::vector<char> assigned_;
+    std::vector<std::pair<QString, QVariant>> newRecordDefaults_;
+    std::vector<std::pair<std::size_t, QVariant>> boundDefaults_; // field index, normalized value
     bool modified_ = false;
     int editDepth_ = 0;
     const Record* calcRecord_ = nullptr;

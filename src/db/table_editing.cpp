@@ -71,6 +71,10 @@ void Table::startEdit(bool /*append*/)
     // A new row has no stored values: its old values read as none (readOldField).
     original_ = Record{};
     assigned_.assign(fields_.size(), 0);
+    for (const auto& [index, value] : boundDefaults_) {
+        edit_.values[index] = value;
+        assigned_[index] = 1;
+    }
     modified_ = false;
     editDepth_ = connection_->transactionDepth();
     setState(DataSetState::Insert);
@@ -95,6 +99,24 @@ void Table::startEdit(bool /*append*/)
         afterInsert(*this);
     if (afterScroll)
         afterScroll(*this);
+}
+
+void Table::setNewRecordDefaults(std::initializer_list<std::pair<const char*, QVariant>> defaults)
+{
+    newRecordDefaults_.clear();
+    for (const auto& [name, value] : defaults)
+        newRecordDefaults_.emplace_back(QString::fromUtf8(name), value);
+    if (isActive())
+        bindNewRecordDefaults();
+}
+
+void Table::bindNewRecordDefaults()
+{
+    boundDefaults_.clear();
+    for (const auto& [name, value] : newRecordDefaults_) {
+        const Field& field = fieldByName(name);
+        boundDefaults_.emplace_back(std::size_t(field.index()), field.normalized(value));
+    }
 }
 
 void Table::edit()

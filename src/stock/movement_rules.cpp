@@ -172,6 +172,20 @@ public:
             t.fieldByName(name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
         t.fieldByName("DVZ_ALIS").onChange = [self](db::Field& f) { self->typedRate(f, true); };
         t.fieldByName("DVZ_SATIS").onChange = [self](db::Field& f) { self->typedRate(f, false); };
+        // What every new movement starts with, whatever the clock and the card: an exit of one,
+        // paid in cash, its amounts 0 (what the quantity's handler would write with no price yet)
+        // and no rates. afterInsert writes what depends on the clock and the card.
+        t.setNewRecordDefaults({{"TUTAR_TUR", true},
+                                {"ISL_TUR", QStringLiteral("Nakit")},
+                                {"ISLEM", true},
+                                {"MIKTAR", 1.0},
+                                {"KPB_TUTARI", 0.0},
+                                {"DVZ_TUTARI", 0.0},
+                                {"BIRIM2_MIKTARI", 0.0},
+                                {fields::kMovementCollected, false},
+                                {"DVZ_ALIS", 0.0},
+                                {"DVZ_SATIS", 0.0},
+                                {"HESAP", false}});
     }
 
 private:
@@ -222,26 +236,17 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            t.fieldByName("TUTAR_TUR").setAsBoolean(true);
             const platform::LocalMoment now = platform::localNow(); // one read of the clock
             t.fieldByName("ISL_TRH").setAsDate(now.date);
             t.fieldByName("ISL_SAAT").setAsTime(now.time);
-            t.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
-            t.fieldByName("ISLEM").setAsBoolean(true);
-            t.fieldByName("MIKTAR").setAsFloat(1.0);
-            t.fieldByName("BIRIM2_MIKTARI").setAsFloat(0.0);
             // The card's texts are written only where they hold something (the new row is blank).
             const QString unit = card.fieldByName("BIRIMI").asString();
             setTextUnlessHeld(t.fieldByName("BIRIM"), unit);
             setTextUnlessHeld(t.fieldByName("BIRIM2"), card.fieldByName("BIRIM2").asString());
-            t.fieldByName(fields::kMovementCollected).setAsBoolean(false);
             t.fieldByName("STOK_KPB_ALIS").setAsFloat(card.fieldByName("KPB_ALIS").asFloat());
             t.fieldByName("STOK_DVZ_ALIS").setAsFloat(card.fieldByName("DOVIZ_ALIS").asFloat());
             setTextUnlessHeld(t.fieldByName("STOK_ALIS_BIRIMI"), unit);
-            t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
-            t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
         }
-        t.fieldByName("HESAP").setAsBoolean(false);
         core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, t.fieldByName("HRKT_KODU"));
         const QString symbol = card.fieldByName("DOVIZ_PARASIMGE").asString();
         if (card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
@@ -298,7 +303,8 @@ private:
         // 6: user stamp
         const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        setTextUnlessHeld(inserting ? t.fieldByName(fields::kMovementSavedBy) : t.fieldByName(fields::kMovementChangedBy), user);
+        setTextUnlessHeld(
+            inserting ? t.fieldByName(fields::kMovementSavedBy) : t.fieldByName(fields::kMovementChangedBy), user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The

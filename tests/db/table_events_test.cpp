@@ -283,3 +283,36 @@ TEST_F(TableEvents, AfterCancelRunsWhenTheBeforeCancelHandlerDeletesTheRow)
 }
 
 } // namespace
+
+// A new record's defaults stand in it before its handlers run, typed as their columns, with no
+// change handler run for them; they count as no change of the user's, and are stored with the row.
+TEST_F(TableEvents, NewRecordDefaultsStandBeforeTheHandlersAndRunNoChangeHandler)
+{
+    stok.close();
+    // Given while the view is closed: the fields take their columns' types when it opens.
+    stok.setNewRecordDefaults({{"AKTIF", true}, {"FIYAT", 5}, {"ADI", QStringLiteral("Yeni Ürün")}});
+    int changes = 0;
+    stok.fieldByName("FIYAT").onChange = [&changes](db::Field&) { ++changes; };
+    stok.open();
+    QVariant seen;
+    stok.afterInsert = [&seen](db::Table& t) { seen = t.fieldByName("FIYAT").value(); };
+    stok.insert();
+    EXPECT_EQ(seen.typeId(), QMetaType::Double);
+    EXPECT_EQ(seen.toDouble(), 5.0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(stok.fieldByName("AKTIF").asBoolean());
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), QStringLiteral("Yeni Ürün"));
+    // Untouched otherwise, the new record is dropped by a move, as one with only its OnNewRecord values.
+    stok.first();
+    EXPECT_EQ(storedRows(), 2);
+
+    stok.insert();
+    stok.fieldByName("KODU").setAsString("C");
+    stok.post();
+    db::Table check(temp.database(), "stok", "check");
+    check.open();
+    ASSERT_TRUE(check.locate("KODU", {"C"}));
+    EXPECT_EQ(check.fieldByName("FIYAT").asFloat(), 5.0);
+    EXPECT_TRUE(check.fieldByName("AKTIF").asBoolean());
+    EXPECT_EQ(check.fieldByName("ADI").asString(), QStringLiteral("Yeni Ürün"));
+}

@@ -142,6 +142,16 @@ TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
     EXPECT_EQ(t.fieldByName("MIKTAR").asFloat(), 1.0);
     EXPECT_EQ(t.fieldByName("BIRIM").asString(), "Adet");
     EXPECT_EQ(t.fieldByName("HRKT_KODU").asString(), "SH007");
+    // The rest of the start is stored filled, as the quantity's handler leaves it with no price.
+    for (const char* name : {"KPB_TUTARI", "DVZ_TUTARI", "BIRIM2_MIKTARI", "DVZ_ALIS", "DVZ_SATIS"}) {
+        EXPECT_FALSE(t.fieldByName(name).isNull()) << name;
+        EXPECT_EQ(t.fieldByName(name).asFloat(), 0.0) << name;
+    }
+    EXPECT_TRUE(t.fieldByName("ISLEM").asBoolean());
+    for (const char* name : {"HESAP", "LOGICAL1"}) {
+        EXPECT_FALSE(t.fieldByName(name).isNull()) << name;
+        EXPECT_FALSE(t.fieldByName(name).asBoolean()) << name;
+    }
     t.fieldByName("MIKTAR").setAsFloat(4);
     t.fieldByName("KPB_FIYATI").setAsFloat(2.5);
     EXPECT_EQ(t.fieldByName("KPB_TUTARI").asFloat(), 10.0);
