@@ -22,6 +22,7 @@
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_stamp.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "platform/local_clock.h"
@@ -94,6 +95,26 @@ CardMends cardMends(const db::DataSet& card)
     mends.refusal =
         cardCurrencyRefusal(foreignPrices, foreignPrices ? card.fieldByName("DOVIZ_PARASIMGE").asString() : QString());
     return mends;
+}
+
+// The card row last written beside its view with nothing to mend, and the card table's stamp
+// after that write: while the stamp is current (inside one transaction, no other write of the
+// cards since), the row is as it was checked, with totals written that are never blank.
+struct CheckedCard {
+    db::ReadStamp stamp;
+    qint64 rowid = 0;
+};
+
+CheckedCard& checkedCard()
+{
+    static CheckedCard card;
+    return card;
+}
+
+const QString& cardTable()
+{
+    static const QString name = QStringLiteral("stok");
+    return name;
 }
 
 // What a card's post tells the other views and the card form, after the write.
@@ -236,7 +257,8 @@ void installCardRules(core::TData& data)
         const bool inserting = t.state() == db::DataSetState::Insert;
         memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
-            t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy).setAsString(platform::appState().value(core::kullanici_adi));
+            t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy)
+                .setAsString(platform::appState().value(core::kullanici_adi));
         const platform::LocalMoment moment = platform::localNow();
         const QDate today = moment.date;
         const QTime now = moment.time;
@@ -344,8 +366,13 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     const db::Bookmark row = card.bookmark();
     if (!row || card.fieldByName("AUTO_STOKNO").asFloat() != stockNo)
         return false;
-    // The card's own post has something to mend or refuse: it goes through the post.
-    if (cardMends(card).any())
+    // The card's own post has something to mend or refuse: it goes through the post. A run of
+    // moves of one card checks it once.
+    const db::Database& database = card.database();
+    CheckedCard& checked = checkedCard();
+    const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database, cardTable());
+    checked = {};
+    if (!checkedBefore && cardMends(card).any())
         return false;
     // The change moment to the whole second, as the card keeps it: within the second already
     // stamped it stays as it is.
@@ -375,8 +402,10 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         "BIRIM2_HRKT_CIKAN = ?, BIRIM2_DEV_MIKTAR = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ?, DATE1 = ?, "
         "TIME1 = ? WHERE rowid = ?");
     // The card was read inside this post's level, which no one else can write into.
+    const db::ReadStamp beforeWrite = db::ReadStamp::of(database, cardTable());
     db::updateRowBeside(card, stamp ? totalsAndMoment : totals, row.rowid,
                         stamp ? std::span(written) : std::span(written).first(std::size(written) - 2));
+    checked = {beforeWrite.afterOneWrite(), row.rowid};
     // What the rest of the post and its after-post rules do for a program's edit of the totals.
     cardPostNotices(card, moment.date);
     cardWritten(data);

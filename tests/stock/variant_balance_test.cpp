@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -576,7 +577,8 @@ TEST_F(VariantBalances, AMoveShowsTheStoredRowAndCardAndKeepsTheCardsPostRules)
 }
 
 // Whatever the card's own post mends before it writes, a move leaves mended too: each mend sends
-// the card totals through the card's post instead of beside its view.
+// the card totals through the card's post instead of beside its view. Inside one transaction too,
+// where a run of moves of one card checks it once until the card is written by anything else.
 TEST_F(VariantBalances, AMoveMendsTheCardAsItsOwnPostDoes)
 {
     struct Case {
@@ -593,17 +595,24 @@ TEST_F(VariantBalances, AMoveMendsTheCardAsItsOwnPostDoes)
         {"a quote in the name", "CINSI = ?", {QStringLiteral("Pim 'A'")}, "CINSI = 'Pim  A '"},
     };
     const Variant depot{"Ana"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const double card = makeCard(QStringLiteral("Pim"));
-        post(card, {.miktar = 5, .variant = depot});
-        updateCard(card, QString::fromLatin1(c.assignments), c.values);
-        post(card, {.out = true, .miktar = 2, .variant = depot});
-        EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 3.0);
-        EXPECT_EQ(
-            scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(c.mended)), {card}),
-            1.0);
-    }
+    for (const bool oneTransaction : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (oneTransaction ? ", in one transaction" : ""));
+            const double card = makeCard(QStringLiteral("Pim"));
+            std::optional<db::Transaction> transaction;
+            if (oneTransaction)
+                transaction.emplace(database());
+            post(card, {.miktar = 5, .variant = depot});
+            post(card, {.miktar = 1, .variant = depot});
+            updateCard(card, QString::fromLatin1(c.assignments), c.values);
+            post(card, {.out = true, .miktar = 2, .variant = depot});
+            if (transaction)
+                transaction->commit();
+            EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 4.0);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(c.mended)),
+                             {card}),
+                      1.0);
+        }
     EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
 }
 
