@@ -291,9 +291,9 @@ TEST_F(TableEvents, NewRecordDefaultsStandBeforeTheHandlersAndRunNoChangeHandler
     stok.close();
     // Given while the view is closed: the fields take their columns' types when it opens.
     stok.setNewRecordDefaults({{"AKTIF", true}, {"FIYAT", 5}, {"ADI", QStringLiteral("Yeni Ürün")}});
+    stok.open();
     int changes = 0;
     stok.fieldByName("FIYAT").onChange = [&changes](db::Field&) { ++changes; };
-    stok.open();
     QVariant seen;
     stok.afterInsert = [&seen](db::Table& t) { seen = t.fieldByName("FIYAT").value(); };
     stok.insert();
