@@ -107,7 +107,7 @@ struct CheckedCard {
 
 CheckedCard& checkedCard()
 {
-    static CheckedCard card;
+    thread_local CheckedCard card;
     return card;
 }
 
