@@ -367,10 +367,12 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     if (!row || card.fieldByName("AUTO_STOKNO").asFloat() != stockNo)
         return false;
     // The card's own post has something to mend or refuse: it goes through the post. A run of
-    // moves of one card checks it once.
+    // moves of one card checks it once (a card with foreign prices every time: its currency's
+    // check reads the currencies, which the cards' stamp does not follow).
     const db::Database& database = card.database();
     CheckedCard& checked = checkedCard();
-    const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database, cardTable());
+    const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database, cardTable())
+        && !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
     checked = {};
     if (!checkedBefore && cardMends(card).any())
         return false;
