@@ -607,8 +607,12 @@ void Connection::fail(const QString& what) const
 
 Statement Connection::prepare(const QString& sql)
 {
+    // Compared as bytes: the same text is asked for at every post, and QString's == runs an
+    // ordering compare.
     const KnownText* known = utf16Texts_.find(sql.constData(), [&](const KnownText& text) {
-        return text.generation == cacheGeneration_ && text.entry->sql16 == sql;
+        const QString& held = text.entry->sql16;
+        return text.generation == cacheGeneration_ && held.size() == sql.size()
+            && std::memcmp(held.constData(), sql.constData(), std::size_t(sql.size()) * sizeof(QChar)) == 0;
     });
     if (known)
         return lease(*known->entry);

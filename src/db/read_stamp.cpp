@@ -12,18 +12,19 @@ ReadStamp ReadStamp::of(const Database& database, const QString& table)
     if (!connection || connection->transactionDepth() == 0)
         return stamp;
     stamp.connection_ = connection;
-    stamp.version_ = connection->dataVersion(detail::tableKey(table));
-    stamp.valid_ = true;
+    stamp.generation_ = connection->tableGeneration(detail::tableKey(table));
+    stamp.version_ = connection->allWritten() + *stamp.generation_;
     return stamp;
 }
 
-bool ReadStamp::isCurrent(const Database& database, const QString& table) const
+bool ReadStamp::isCurrent(const Database& database) const
 {
-    // A connection that is gone cannot be the one open now, even at the same address: its weak
-    // pointer is empty.
+    // The connection open now is the one the stamp was taken on when both share one owner: the
+    // stamp's weak pointer keeps the owner of a connection that is gone, so a later connection,
+    // even at the same address, has another. The counter is read only then.
     const std::shared_ptr<detail::Connection>& connection = database.connection();
-    return valid_ && connection && connection->transactionDepth() > 0 && connection_.lock() == connection
-        && connection->dataVersion(detail::tableKey(table)) == version_;
+    return generation_ && connection && connection->transactionDepth() > 0 && !connection_.owner_before(connection)
+        && !connection.owner_before(connection_) && connection->allWritten() + *generation_ == version_;
 }
 
 ReadStamp ReadStamp::afterOneWrite() const

@@ -24,15 +24,17 @@ public:
 
     // The table's stamp now; one that is current nowhere outside a transaction.
     static ReadStamp of(const Database& database, const QString& table);
-    bool isCurrent(const Database& database, const QString& table) const;
+    // Whether the table the stamp was taken of still holds what it held then. The stamp keeps the
+    // table's write counter, so the check reads two numbers and looks nothing up.
+    bool isCurrent(const Database& database) const;
     // The stamp after exactly one more write of the table: a reader that then wrote the table once
     // itself still knows what it holds when this is current (no other write came between).
     ReadStamp afterOneWrite() const;
 
 private:
     std::weak_ptr<detail::Connection> connection_;
+    const quint64* generation_ = nullptr; // the table's counter, valid while the connection lives
     quint64 version_ = 0;
-    bool valid_ = false;
 };
 
 } // namespace db

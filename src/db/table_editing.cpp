@@ -67,7 +67,9 @@ void Table::startEdit(bool /*append*/)
     edit_.rowid = 0;
     edit_.keys.clear();
     edit_.readOnly.reset();
-    edit_.values.assign(fields_.size(), QVariant());
+    // Emptied and grown rather than assigned: a blank value is made in place, not copied.
+    edit_.values.clear();
+    edit_.values.resize(fields_.size());
     // A new row has no stored values: its old values read as none (readOldField).
     original_ = Record{};
     assigned_.assign(fields_.size(), 0);
@@ -174,6 +176,43 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
 
 } // namespace
 
+namespace {
+
+// What an edit held, kept to be given back when its post fails: its set values only. A row being
+// entered is mostly blank, and each value copied is a call into Qt and another to destroy it.
+class HeldEdit {
+public:
+    explicit HeldEdit(const detail::Record& edit)
+        : rowid_(edit.rowid), keys_(edit.keys), readOnly_(edit.readOnly), size_(edit.values.size())
+    {
+        values_.reserve(size_);
+        for (std::size_t i = 0; i < size_; ++i)
+            if (edit.values[i].isValid())
+                values_.emplace_back(i, edit.values[i]);
+    }
+
+    detail::Record release()
+    {
+        detail::Record edit;
+        edit.rowid = rowid_;
+        edit.keys = std::move(keys_);
+        edit.readOnly = std::move(readOnly_);
+        edit.values.resize(size_);
+        for (auto& [index, value] : values_)
+            edit.values[index] = std::move(value);
+        return edit;
+    }
+
+private:
+    qint64 rowid_;
+    QVariantList keys_;
+    std::shared_ptr<const std::vector<char>> readOnly_;
+    std::size_t size_;
+    std::vector<std::pair<std::size_t, QVariant>> values_;
+};
+
+} // namespace
+
 void Table::post()
 {
     checkActive();
@@ -195,7 +234,7 @@ void Table::post()
     // A failure after the write rolls the level back and leaves the record in edit as it was, so
     // nothing the user typed is lost and the post can be tried again.
     const DataSetState editState = state_;
-    Record editBefore = edit_;
+    HeldEdit editBefore(edit_);
     Record originalBefore; // taken over when the write ends the edit
     const std::vector<char> assignedBefore = assigned_;
     const bool modifiedBefore = modified_;
@@ -315,7 +354,7 @@ void Table::post()
         if (level) {
             level->rollback();
             if (!isEditing() && isActive()) {
-                edit_ = std::move(editBefore);
+                edit_ = editBefore.release();
                 original_ = std::move(originalBefore);
                 assigned_ = assignedBefore;
                 modified_ = modifiedBefore;

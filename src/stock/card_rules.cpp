@@ -371,7 +371,7 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     // check reads the currencies, which the cards' stamp does not follow).
     const db::Database& database = card.database();
     CheckedCard& checked = checkedCard();
-    const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database, cardTable())
+    const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database)
         && !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
     checked = {};
     if (!checkedBefore && cardMends(card).any())

@@ -305,7 +305,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     KeptCardRows& kept = keptCardRows();
     std::vector<CardRow> all;
     if (change) {
-        if (kept.stockNo == stockNo && kept.variant == variant && kept.stamp.isCurrent(database, balanceTable()))
+        if (kept.stockNo == stockNo && kept.variant == variant && kept.stamp.isCurrent(database))
             all = std::move(kept.rows);
         else
             all = cardRows(database, stockNo, variant);
@@ -317,8 +317,8 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // A move writes beside the views where the post rules of the row and the card need nothing
     // more (balance_moves.h): not while the card form shows the card (its record-changed check and
     // notices), the card is in edit, or the average purchase price follows every post.
-    const bool beside =
-        movedOne && !ruleContext().cardForm && !core::programSwitches().averagePurchasePrice && card.state() == db::DataSetState::Browse;
+    const bool beside = movedOne && !ruleContext().cardForm && !core::programSwitches().averagePurchasePrice
+        && card.state() == db::DataSetState::Browse;
     const auto written = beside
         ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) { return r.key == rows.keys.front(); })
         : all.end();
@@ -332,7 +332,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // The rows as they now stand, kept when the write beside was the only one since they were read.
     const auto keep = [&] {
         const db::ReadStamp afterWrite = beforeWrite.afterOneWrite();
-        if (!writtenBeside || !afterWrite.isCurrent(database, balanceTable()))
+        if (!writtenBeside || !afterWrite.isCurrent(database))
             return;
         written->sums = sums;
         kept = {afterWrite, stockNo, variant, std::move(all)};

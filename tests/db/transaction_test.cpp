@@ -353,7 +353,7 @@ TEST_F(Transactions, ANestedPostsFailureRollsTheOuterPostBackWhole)
 TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
 {
     const db::Database& database = temp.database();
-    EXPECT_FALSE(db::ReadStamp::of(database, "stok").isCurrent(database, "stok")) << "outside a transaction";
+    EXPECT_FALSE(db::ReadStamp::of(database, "stok").isCurrent(database)) << "outside a transaction";
 
     struct Case {
         const char* name;
@@ -386,10 +386,10 @@ TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db::Transaction transaction(database);
-        const db::ReadStamp stamp = db::ReadStamp::of(database, "stok");
-        EXPECT_TRUE(stamp.isCurrent(database, "STOK"));
+        const db::ReadStamp stamp = db::ReadStamp::of(database, "STOK");
+        EXPECT_TRUE(stamp.isCurrent(database));
         c.write();
-        EXPECT_EQ(stamp.isCurrent(database, "stok"), !c.moves);
+        EXPECT_EQ(stamp.isCurrent(database), !c.moves);
         transaction.commit();
     }
 
@@ -397,13 +397,13 @@ TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
     db::Transaction transaction(database);
     const db::ReadStamp before = db::ReadStamp::of(database, "stok");
     addRow(stok, {{"KODU", "W"}});
-    EXPECT_TRUE(before.afterOneWrite().isCurrent(database, "stok"));
+    EXPECT_TRUE(before.afterOneWrite().isCurrent(database));
     addRow(stok, {{"KODU", "X"}});
-    EXPECT_FALSE(before.afterOneWrite().isCurrent(database, "stok"));
+    EXPECT_FALSE(before.afterOneWrite().isCurrent(database));
     const db::ReadStamp last = db::ReadStamp::of(database, "stok");
     transaction.commit();
     db::Transaction next(database);
-    EXPECT_FALSE(last.isCurrent(database, "stok")) << "rows read in one transaction are not known in the next";
+    EXPECT_FALSE(last.isCurrent(database)) << "rows read in one transaction are not known in the next";
 }
 
 } // namespace
