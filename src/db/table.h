@@ -206,6 +206,10 @@ public:
     void findNearest(const QVariantList& values);
     // First visible record (in view order) whose fields ("A;B") equal the values.
     bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    // Whether locate would find the view where it stands: in browse, with nothing left to re-read,
+    // on the one row that these values of a one-row key (the AutoInc column, a unique index) name.
+    // A caller that is there already needs no search and no scroll events.
+    bool standsOn(const QString& fields, const QVariantList& values);
     // The result fields ("X" gives the value, "X;Y" a QVariantList) of that record, without
     // moving; an invalid QVariant when there is none.
     QVariant lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields);

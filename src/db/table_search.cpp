@@ -453,6 +453,12 @@ bool isNumberType(FieldType type)
 
 } // namespace
 
+bool Table::standsOn(const QString& fields, const QVariantList& values)
+{
+    checkActive();
+    return !linkStale_ && standsOnOnlyMatch(fields, values);
+}
+
 bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
 {
     // The view stands on a whole row read since the table was last written, the values name

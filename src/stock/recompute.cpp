@@ -286,7 +286,10 @@ void writeAutomaticAverage(db::Table& card, double stockNo)
 void updateVariant(core::TData& data, double stockNo, const Variant& variant, const Sums* change)
 {
     db::Table& card = data.stok();
-    if (!card.locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
+    // A run of moves of one card finds the view on it already: nothing to search, no move to tell.
+    const QString cardKey = QStringLiteral("AUTO_STOKNO");
+    const QVariantList cardKeyValue{stockNo};
+    if (!card.standsOn(cardKey, cardKeyValue) && !card.locate(cardKey, cardKeyValue))
         return;
     FlagGuard recomputing(alt_miktar_siliniyor);
     VariantViewFilter filter(data.sh_bky());

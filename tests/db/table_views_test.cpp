@@ -330,6 +330,7 @@ TEST_F(ViewsOfOneTable, ARowWrittenBesideTheViewsIsShownAsStored)
 
 // A locate of the one row a unique number key names, on a view already standing on it and not
 // written since, reads nothing and runs the scroll events; any write of the table makes it search.
+// standsOn tells the same without the events.
 TEST_F(ViewsOfOneTable, LocateOfTheRowTheViewStandsOnReadsNothing)
 {
     for (const char* name : {"bir", "iki"})
@@ -344,18 +345,27 @@ TEST_F(ViewsOfOneTable, LocateOfTheRowTheViewStandsOnReadsNothing)
     EXPECT_EQ(counter.statements, 0);
     EXPECT_EQ(scrolls, 4);
     EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "iki");
+    // standsOn answers the same question without the events.
+    EXPECT_TRUE(hrkt.standsOn("AUTO_HRKNO", {second}));
+    EXPECT_FALSE(hrkt.standsOn("AUTO_HRKNO", {second - 1}));
+    EXPECT_EQ(scrolls, 4);
 
     // Not a unique key, or a text: searched as always (the first match in view order).
+    EXPECT_FALSE(hrkt.standsOn("MIKTAR", {1}));
     ASSERT_TRUE(hrkt.locate("MIKTAR", {1}));
     EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "bir");
     const int searches = counter.statements;
     EXPECT_GT(searches, 0);
 
     // Written through another view: searched again, and the row is read as stored now.
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {second}));
+    ASSERT_TRUE(hrkt.standsOn("AUTO_HRKNO", {second}));
     ASSERT_TRUE(hrkt2.locate("AUTO_HRKNO", {second}));
     hrkt2.edit();
+    EXPECT_FALSE(hrkt2.standsOn("AUTO_HRKNO", {second})) << "in edit";
     hrkt2.fieldByName("ACIKLAMA").setAsString("İKİ");
     hrkt2.post();
+    EXPECT_FALSE(hrkt.standsOn("AUTO_HRKNO", {second})) << "the table was written";
     ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {second}));
     EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "İKİ");
     hrkt2.remove();
