@@ -8,6 +8,7 @@
 #include "db/field_format.h"
 #include "db/schema_sql.h"
 #include "db/turkish.h"
+#include "db/variant_number.h"
 
 namespace db {
 
@@ -230,8 +231,8 @@ double Field::asFloat() const
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
     // What a number field keeps, read in place (the rules read numbers on every post).
-    if (v.typeId() == QMetaType::Double)
-        return *static_cast<const double*>(v.constData());
+    if (detail::holdsNumberInPlace(v))
+        return detail::numberIn(v);
     if (v.isNull())
         return 0.0;
     switch (type_) {
@@ -388,8 +389,8 @@ QVariant Field::normalized(const QVariant& v) const
         }
         if (typeId == QMetaType::Bool)
             return v.toBool() ? 1.0 : 0.0;
-        bool ok = false;
-        const double number = v.toDouble(&ok);
+        bool ok = detail::holdsNumberInPlace(v);
+        const double number = ok ? detail::numberIn(v) : v.toDouble(&ok);
         if (!ok)
             refuse(v.toString(), notANumber);
         if (!format::fitsNumberLimit(number))

@@ -8,6 +8,7 @@
 #include "db/schema_sql.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/variant_number.h"
 
 namespace db {
 
@@ -427,7 +428,7 @@ bool Table::passesByLinkAlone(const Record& written) const
         const int wantedKind = kind(wanted);
         if (wantedKind == 0 || wantedKind != kind(held))
             return false;
-        if (wantedKind == 1 ? wanted.toDouble() != held.toDouble() : wanted.toString() != held.toString())
+        if (wantedKind == 1 ? detail::numberIn(wanted) != detail::numberIn(held) : wanted.toString() != held.toString())
             return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "db/schema_sql.h"
 #include "db/table.h"
 #include "db/turkish.h"
+#include "db/variant_number.h"
 
 namespace db {
 
@@ -73,7 +74,7 @@ QVariant Table::storageValue(const QVariant& value, FieldType type) const
     case FieldType::Bcd:
         if (isString)
             return numberFromText();
-        return value.toDouble();
+        return detail::numberIn(value);
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc:
@@ -503,7 +504,7 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
-        if (!isNumber(values.at(i)) || !isNumber(held) || held.toDouble() != values.at(i).toDouble())
+        if (!isNumber(values.at(i)) || !isNumber(held) || detail::numberIn(held) != detail::numberIn(values.at(i)))
             return false;
     }
     return true;

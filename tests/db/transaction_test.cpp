@@ -406,4 +406,32 @@ TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
     EXPECT_FALSE(last.isCurrent(database)) << "rows read in one transaction are not known in the next";
 }
 
+// Stamps of one table name in two data folders follow their own folder's writes, whichever was
+// taken first.
+TEST_F(Transactions, AReadStampFollowsItsOwnFolder)
+{
+    testsupport::TempDatabase otherFolder({cardTable()});
+    const db::Database& database = temp.database();
+    const db::Database& other = otherFolder.database();
+    db::Table otherStok(other, "stok.DB", "stok");
+    otherStok.open();
+    db::Transaction transaction(database);
+    db::Transaction otherTransaction(other);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const db::ReadStamp here = db::ReadStamp::of(database, "stok");
+        const db::ReadStamp there = db::ReadStamp::of(other, "stok");
+        addRow(otherStok, {{"KODU", "O"}});
+        EXPECT_TRUE(here.isCurrent(database));
+        EXPECT_FALSE(there.isCurrent(other));
+        EXPECT_FALSE(here.isCurrent(other)) << "a stamp is current only on its own folder";
+        const db::ReadStamp thereAgain = db::ReadStamp::of(other, "stok");
+        addRow(stok, {{"KODU", "H"}});
+        EXPECT_FALSE(here.isCurrent(database));
+        EXPECT_TRUE(thereAgain.isCurrent(other));
+    }
+    otherTransaction.commit();
+    transaction.commit();
+}
+
 } // namespace
