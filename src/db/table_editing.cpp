@@ -175,10 +175,6 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
     }
 }
 
-} // namespace
-
-namespace {
-
 // What an edit held, kept to be given back when its post fails: its set values only. A row being
 // entered is mostly blank, and each value copied is a call into Qt and another to destroy it.
 class HeldEdit {
