@@ -226,6 +226,8 @@ TEST_F(Transactions, APostAndItsRulesAreStoredTogetherOrNotAtAll)
         hrkt.insert();
         hrkt.fieldByName("MIKTAR").setAsFloat(7);
         hrkt.fieldByName("DEPONO").setAsString("D1");
+        hrkt.fieldByName("ACIKLAMA").setAsString("typed, then cleared");
+        hrkt.fieldByName("ACIKLAMA").setAsString("");
         EXPECT_THROW(hrkt.post(), std::runtime_error);
         EXPECT_EQ(rows("s_hrkt"), 0);
         EXPECT_EQ(rows("stok"), 1) << "the counter row went with the post";
@@ -233,6 +235,8 @@ TEST_F(Transactions, APostAndItsRulesAreStoredTogetherOrNotAtAll)
         EXPECT_EQ(hrkt.state(), db::DataSetState::Insert) << "the typed record stays for another try";
         EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 7.0);
         EXPECT_EQ(hrkt.fieldByName("DEPONO").asString(), "D1");
+        EXPECT_TRUE(hrkt.fieldByName("ACIKLAMA").isNull()) << "a cleared field stays blank";
+        EXPECT_TRUE(hrkt.fieldByName("STOKNO").isNull()) << "a field never typed stays blank";
         hrkt.cancel();
     }
 
