@@ -450,6 +450,8 @@ std::optional<Table::Record> Table::recordAtOffset(int index)
 
 void Table::standOn(Record record)
 {
+    if (!window_.empty())
+        keepSpareValues(window_.front().values);
     window_.clear();
     window_.push_back(std::move(record));
     current_ = 0;
@@ -457,6 +459,15 @@ void Table::standOn(Record record)
     windowVersion_ = version();
     fetchSize_ = 4;
     recNo_ = 0;
+}
+
+void Table::keepSpareValues(std::vector<QVariant>& values)
+{
+    // The largest buffer is kept, emptied: a new record of this view fits it without allocating.
+    if (values.capacity() <= spareValues_.capacity())
+        return;
+    values.clear();
+    std::swap(values, spareValues_);
 }
 
 void Table::standEmpty()

@@ -68,8 +68,11 @@ void Table::startEdit(bool /*append*/)
     edit_.rowid = 0;
     edit_.keys.clear();
     edit_.readOnly.reset();
-    // Emptied and grown rather than assigned: a blank value is made in place, not copied.
+    // Emptied and grown rather than assigned: a blank value is made in place, not copied, into
+    // the buffer the last record the window let go of left behind.
     edit_.values.clear();
+    if (edit_.values.capacity() < fields_.size())
+        std::swap(edit_.values, spareValues_);
     edit_.values.resize(fields_.size());
     // A new row has no stored values: its old values read as none (readOldField).
     original_ = Record{};
@@ -179,13 +182,25 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
 // entered is mostly blank, and each value copied is a call into Qt and another to destroy it.
 class HeldEdit {
 public:
-    explicit HeldEdit(const detail::Record& edit)
-        : rowid_(edit.rowid), keys_(edit.keys), readOnly_(edit.readOnly), size_(edit.values.size())
+    using Values = std::vector<std::pair<std::size_t, QVariant>>;
+
+    // `spare`: the view's buffer for held values, taken for this post and given back after it.
+    HeldEdit(const detail::Record& edit, Values& spare)
+        : rowid_(edit.rowid), keys_(edit.keys), readOnly_(edit.readOnly), size_(edit.values.size()),
+          values_(std::exchange(spare, {})), spare_(spare)
     {
         values_.reserve(size_);
         for (std::size_t i = 0; i < size_; ++i)
             if (edit.values[i].isValid())
                 values_.emplace_back(i, edit.values[i]);
+    }
+    HeldEdit(const HeldEdit&) = delete;
+    HeldEdit& operator=(const HeldEdit&) = delete;
+    ~HeldEdit()
+    {
+        values_.clear();
+        if (values_.capacity() > spare_.capacity())
+            spare_ = std::move(values_);
     }
 
     detail::Record release()
@@ -205,7 +220,8 @@ private:
     QVariantList keys_;
     std::shared_ptr<const std::vector<char>> readOnly_;
     std::size_t size_;
-    std::vector<std::pair<std::size_t, QVariant>> values_;
+    Values values_;
+    Values& spare_;
 };
 
 } // namespace
@@ -231,7 +247,7 @@ void Table::post()
     // A failure after the write rolls the level back and leaves the record in edit as it was, so
     // nothing the user typed is lost and the post can be tried again.
     const DataSetState editState = state_;
-    HeldEdit editBefore(edit_);
+    HeldEdit editBefore(edit_, spareHeld_);
     Record originalBefore; // taken over when the write ends the edit
     const std::vector<char> assignedBefore = assigned_;
     const bool modifiedBefore = modified_;
@@ -441,6 +457,7 @@ void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 v
     Record* record = current();
     if (keepWindow && record && record->rowid == rowid) {
         // Only this row changed and it kept its place: the window and the counts stay valid.
+        keepSpareValues(record->values);
         *record = std::move(*row);
         const quint64 now = version();
         windowVersion_ = now;
