@@ -314,7 +314,7 @@ private:
     void rereadStale() const override;
     void rereadNow();
     void standOn(Record record);
-    void keepSpareValues(std::vector<QVariant>& values);
+    void keepSpareBuffers(Record& record);
     void standEmpty();
     void positionNear(const Record& anchor, bool inclusive);
     const Record* current() const;
@@ -448,9 +448,10 @@ private:
     int fetchSize_ = 4;
     Record edit_;
     Record original_;
-    // Value buffers handed on instead of allocated again: the one a record left in the window
-    // gave back, taken by the next new record; the one post() keeps a failed edit in.
+    // Buffers handed on instead of allocated again: those a record left in the window gave back,
+    // taken by the next new record; the one post() keeps a failed edit in.
     std::vector<QVariant> spareValues_;
+    QVariantList spareKeys_;
     std::vector<std::pair<std::size_t, QVariant>> spareHeld_;
     std::vector<char> assigned_;
     std::vector<std::pair<QString, QVariant>> newRecordDefaults_;

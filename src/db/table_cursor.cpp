@@ -451,7 +451,7 @@ std::optional<Table::Record> Table::recordAtOffset(int index)
 void Table::standOn(Record record)
 {
     if (!window_.empty())
-        keepSpareValues(window_.front().values);
+        keepSpareBuffers(window_.front());
     window_.clear();
     window_.push_back(std::move(record));
     current_ = 0;
@@ -461,13 +461,18 @@ void Table::standOn(Record record)
     recNo_ = 0;
 }
 
-void Table::keepSpareValues(std::vector<QVariant>& values)
+void Table::keepSpareBuffers(Record& record)
 {
-    // The largest buffer is kept, emptied: a new record of this view fits it without allocating.
-    if (values.capacity() <= spareValues_.capacity())
-        return;
-    values.clear();
-    std::swap(values, spareValues_);
+    // The largest buffers are kept, emptied: a new record of this view fits them without
+    // allocating. Keys shared with a bookmark stay where they are.
+    if (record.values.capacity() > spareValues_.capacity()) {
+        record.values.clear();
+        std::swap(record.values, spareValues_);
+    }
+    if (record.keys.capacity() > spareKeys_.capacity() && record.keys.isDetached()) {
+        record.keys.clear();
+        record.keys.swap(spareKeys_);
+    }
 }
 
 void Table::standEmpty()

@@ -67,6 +67,8 @@ void Table::startEdit(bool /*append*/)
         beforeScroll(*this);
     edit_.rowid = 0;
     edit_.keys.clear();
+    if (edit_.keys.capacity() == 0)
+        edit_.keys.swap(spareKeys_);
     edit_.readOnly.reset();
     // Emptied and grown rather than assigned: a blank value is made in place, not copied, into
     // the buffer the last record the window let go of left behind.
@@ -179,15 +181,16 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
 }
 
 // What an edit held, kept to be given back when its post fails: its set values only. A row being
-// entered is mostly blank, and each value copied is a call into Qt and another to destroy it.
+// entered is mostly blank, and each value copied is a call into Qt and another to destroy it. Empty
+// keys are not shared, so the written row fills the edit's own list.
 class HeldEdit {
 public:
     using Values = std::vector<std::pair<std::size_t, QVariant>>;
 
     // `spare`: the view's buffer for held values, taken for this post and given back after it.
     HeldEdit(const detail::Record& edit, Values& spare)
-        : rowid_(edit.rowid), keys_(edit.keys), readOnly_(edit.readOnly), size_(edit.values.size()),
-          values_(std::exchange(spare, {})), spare_(spare)
+        : rowid_(edit.rowid), keys_(edit.keys.isEmpty() ? QVariantList() : edit.keys), readOnly_(edit.readOnly),
+          size_(edit.values.size()), values_(std::exchange(spare, {})), spare_(spare)
     {
         values_.reserve(size_);
         for (std::size_t i = 0; i < size_; ++i)
@@ -457,7 +460,7 @@ void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 v
     Record* record = current();
     if (keepWindow && record && record->rowid == rowid) {
         // Only this row changed and it kept its place: the window and the counts stay valid.
-        keepSpareValues(record->values);
+        keepSpareBuffers(*record);
         *record = std::move(*row);
         const quint64 now = version();
         windowVersion_ = now;
