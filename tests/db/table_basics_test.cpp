@@ -2,6 +2,7 @@
 #include "db/table.h"
 #include "db/errors.h"
 #include "../support/temp_database.h"
+#include "db_test_tables.h"
 
 using namespace testsupport;
 
@@ -61,4 +62,60 @@ TEST(TableBasics, InsertNavigateIndexLocateFilter)
     EXPECT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.fieldByName("ADI").asString(), "dut");
     EXPECT_EQ(t.valueAt(1, 2).toString(), "dut");
+}
+
+// Rows entered one after another through one view, each standing in the view once posted: every
+// new row starts blank whatever the last one held, keeps only what was typed into it, and a row
+// the view has left keeps its place in the index.
+TEST(TableBasics, RowsEnteredOneAfterAnotherStartBlankAndKeepTheirOwnValues)
+{
+    TempDatabase temp({dbtest::cardTable()});
+    db::Table t(temp.database(), "stok.DB", "stok");
+    t.setIndexName("i_kodu");
+    t.open();
+    dbtest::addRow(t, {{"KODU", "A"}, {"ADI", "elma"}, {"FIYAT", 2.5}, {"AKTIF", true}});
+    const db::Bookmark first = t.bookmark();
+    for (const QString code : {"B", "C"}) {
+        SCOPED_TRACE(code.toStdString());
+        t.insert();
+        for (const char* name : {"KODU", "ADI", "FIYAT", "AKTIF", "KAYIT_TRH"})
+            EXPECT_TRUE(t.fieldByName(name).isNull()) << name;
+        t.fieldByName("KODU").setAsString(code);
+        if (code == "B")
+            t.fieldByName("FIYAT").setAsFloat(7);
+        t.post();
+        EXPECT_EQ(t.fieldByName("KODU").asString(), code);
+        EXPECT_TRUE(t.fieldByName("ADI").isNull());
+        EXPECT_TRUE(t.fieldByName("AKTIF").isNull());
+    }
+    // A post refused twice gives back what was typed each time, not what an earlier try held.
+    t.beforePost = [](db::Table& view) {
+        if (view.fieldByName("FIYAT").asFloat() < 0)
+            throw db::Error(QStringLiteral("refused"));
+    };
+    t.insert();
+    t.fieldByName("KODU").setAsString("D");
+    t.fieldByName("ADI").setAsString("armut");
+    t.fieldByName("FIYAT").setAsFloat(-1);
+    EXPECT_THROW(t.post(), db::Error);
+    t.fieldByName("ADI").setAsString("");
+    t.fieldByName("FIYAT").setAsFloat(-2);
+    EXPECT_THROW(t.post(), db::Error);
+    EXPECT_EQ(t.fieldByName("KODU").asString(), "D");
+    EXPECT_TRUE(t.fieldByName("ADI").isNull());
+    EXPECT_EQ(t.fieldByName("FIYAT").asFloat(), -2.0);
+    t.cancel();
+
+    db::Table check(temp.database(), "stok.DB", "check");
+    check.setIndexName("i_kodu");
+    check.open();
+    EXPECT_EQ(dbtest::walk(check, "KODU"), (QStringList{"A", "B", "C"}));
+    ASSERT_TRUE(check.locate("KODU", {"C"}));
+    EXPECT_TRUE(check.fieldByName("FIYAT").isNull()) << "B's price did not follow into C";
+    t.gotoBookmark(first);
+    EXPECT_EQ(t.fieldByName("ADI").asString(), "elma");
+    EXPECT_EQ(t.fieldByName("FIYAT").asFloat(), 2.5);
+    t.next();
+    EXPECT_EQ(t.fieldByName("KODU").asString(), "B");
+    EXPECT_EQ(t.fieldByName("FIYAT").asFloat(), 7.0);
 }
