@@ -464,7 +464,7 @@ void Table::standOn(Record record)
 void Table::keepSpareBuffers(Record& record)
 {
     // The largest buffers are kept, emptied: a new record of this view fits them without
-    // allocating. Keys shared with a bookmark stay where they are.
+    // allocating. Keys another record still shares (an anchor) stay where they are.
     if (record.values.capacity() > spareValues_.capacity()) {
         record.values.clear();
         std::swap(record.values, spareValues_);
