@@ -357,6 +357,18 @@ void Statement::bind(int position, const QVariant& value)
     }
 }
 
+void Statement::bind(int position, const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Blank: bindNull(position); return;
+    case Value::Kind::Number: bindDouble(position, *value.number()); return;
+    case Value::Kind::Whole: bindInt(position, *value.whole()); return;
+    case Value::Kind::Boolean: bindInt(position, *value.boolean() ? 1 : 0); return;
+    case Value::Kind::Text: bindText(position, *value.text()); return;
+    case Value::Kind::Other: bind(position, *value.other()); return;
+    }
+}
+
 void Statement::bindAll(const QVariantList& values, int firstPosition)
 {
     for (int i = 0; i < values.size(); ++i)

@@ -21,6 +21,7 @@
 #include "db/log_checkpointer.h"
 #include "db/schema.h"
 #include "db/text_slots.h"
+#include "db/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -85,6 +86,7 @@ public:
     // By the value's own type: bool/integers as INTEGER, floating as REAL, QDate/QTime/QDateTime
     // as ISO text, QByteArray as BLOB, everything else as text; an invalid QVariant as NULL.
     void bind(int position, const QVariant& value);
+    void bind(int position, const Value& value); // as the QVariant it stands for
     void bindAll(const QVariantList& values, int firstPosition = 1);
     int parameterIndex(const QString& name) const; // 0 when the name is unknown
     int parameterCount() const;

@@ -170,7 +170,7 @@ Field* DataSet::findFieldByText(const char* name) const
     return findField(QString::fromUtf8(name, end - name));
 }
 
-const QVariant* DataSet::storedValue(const Field&) const
+const detail::Value* DataSet::storedValue(const Field&) const
 {
     return nullptr;
 }

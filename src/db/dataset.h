@@ -17,6 +17,7 @@
 #include "db/field.h"
 #include "db/field_name_index.h"
 #include "db/text_slots.h"
+#include "db/value.h"
 
 namespace db {
 
@@ -124,9 +125,9 @@ protected:
     virtual QVariant readField(const Field& field) const = 0;
     // The same value where the dataset keeps it, for a read that only looks at it (valid until the
     // dataset moves or writes); nullptr when the dataset keeps none (readField is then asked).
-    virtual const QVariant* storedValue(const Field& field) const;
+    virtual const detail::Value* storedValue(const Field& field) const;
     virtual QVariant readOldField(const Field& field) const;
-    virtual void writeField(Field& field, QVariant value) = 0;
+    virtual void writeField(Field& field, detail::Value value) = 0;
 
     void setState(DataSetState state);
     // Called after fields_ was changed: the fields found before are no longer taken by number.
@@ -209,11 +210,11 @@ inline Field& DataSet::fieldByName(const char* name) const
 }
 
 // Every typed read of a field starts here (field.cpp): inlined into each, the copy out of line.
-inline const QVariant& Field::current(std::optional<QVariant>& copy) const
+inline const detail::Value& Field::current(std::optional<detail::Value>& copy) const
 {
     if (validating_) [[unlikely]]
         return *validating_;
-    if (const QVariant* stored = dataSet_->storedValue(*this)) [[likely]]
+    if (const detail::Value* stored = dataSet_->storedValue(*this)) [[likely]]
         return *stored;
     return readCopy(copy);
 }

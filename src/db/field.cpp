@@ -113,37 +113,33 @@ bool Field::isReadOnly() const
 QVariant Field::value() const
 {
     if (validating_)
-        return *validating_;
+        return validating_->toVariant();
     return dataSet_->readField(*this);
 }
 
-const QVariant& Field::readCopy(std::optional<QVariant>& copy) const
+const detail::Value& Field::readCopy(std::optional<detail::Value>& copy) const
 {
     return copy.emplace(dataSet_->readField(*this));
 }
 
 bool Field::isNull() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
-    return v.isNull();
+    std::optional<detail::Value> copy;
+    return current(copy).isNull();
 }
 
 bool Field::holdsText(const QString& text) const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
-    return v.typeId() == QMetaType::QString && *static_cast<const QString*>(v.constData()) == text;
+    std::optional<detail::Value> copy;
+    const QString* held = current(copy).text();
+    return held && *held == text;
 }
 
 bool Field::holdsNumber(double value) const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
-    if (v.typeId() != QMetaType::Double)
-        return false;
-    const double held = *static_cast<const double*>(v.constData());
-    return held == value && std::signbit(held) == std::signbit(value);
+    std::optional<detail::Value> copy;
+    const double* held = current(copy).number();
+    return held && *held == value && std::signbit(*held) == std::signbit(value);
 }
 
 bool Field::keepsTextAsIs(const QString& text) const
@@ -200,22 +196,38 @@ QString Field::displayTextOf(const QVariant& v) const
     return textOf(v);
 }
 
+// textOf for a value as the dataset keeps it: the usual text and number read in place.
+QString Field::textOfValue(const detail::Value& v) const
+{
+    const bool textual = type_ == FieldType::Alpha || type_ == FieldType::Memo;
+    if (const QString* text = v.text(); text && textual)
+        return *text;
+    if (v.isNull())
+        return {};
+    if (const double* number = v.number(); number && isFloatType(type_))
+        return format::formatGeneral(*number);
+    return textOf(v.toVariant());
+}
+
 QString Field::asString() const
 {
-    std::optional<QVariant> copy;
-    return textOf(current(copy));
+    std::optional<detail::Value> copy;
+    return textOfValue(current(copy));
 }
 
 QString Field::displayText() const
 {
-    std::optional<QVariant> copy;
-    return displayTextOf(current(copy));
+    std::optional<detail::Value> copy;
+    const detail::Value& v = current(copy);
+    if (v.isNull())
+        return {};
+    return displayTextOf(v.toVariant());
 }
 
 QString Field::editText() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const QVariant v = current(copy).toVariant();
     if (v.isNull())
         return {};
     if (isNumeric()) {
@@ -228,13 +240,14 @@ QString Field::editText() const
 
 double Field::asFloat() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const detail::Value& held = current(copy);
     // What a number field keeps, read in place (the rules read numbers on every post).
-    if (detail::holdsNumberInPlace(v))
-        return detail::numberIn(v);
-    if (v.isNull())
+    if (detail::holdsNumberInPlace(held))
+        return detail::numberIn(held);
+    if (held.isNull())
         return 0.0;
+    const QVariant v = held.toVariant();
     switch (type_) {
     case FieldType::Alpha:
     case FieldType::Memo: {
@@ -257,10 +270,13 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
-    if (v.isNull())
+    std::optional<detail::Value> copy;
+    const detail::Value& held = current(copy);
+    if (held.isNull())
         return 0;
+    if (const qint64* whole = held.whole(); whole && isIntegerType(type_))
+        return *whole;
+    const QVariant v = held.toVariant();
     if (isIntegerType(type_))
         return v.toLongLong();
     if (type_ == FieldType::Logical)
@@ -270,12 +286,13 @@ qint64 Field::asInteger() const
 
 bool Field::asBoolean() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
-    if (v.typeId() == QMetaType::Bool)
-        return *static_cast<const bool*>(v.constData());
-    if (v.isNull())
+    std::optional<detail::Value> copy;
+    const detail::Value& held = current(copy);
+    if (const bool* boolean = held.boolean())
+        return *boolean;
+    if (held.isNull())
         return false;
+    const QVariant v = held.toVariant();
     if (type_ == FieldType::Logical)
         return v.toBool();
     if (isNumeric())
@@ -289,8 +306,8 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const QVariant v = current(copy).toVariant();
     if (v.isNull())
         return {};
     if (const auto date = temporalPart(v, type_, FieldType::Date, &QDateTime::date, &format::parseDate))
@@ -300,8 +317,8 @@ QDate Field::asDate() const
 
 QTime Field::asTime() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const QVariant v = current(copy).toVariant();
     if (v.isNull())
         return {};
     if (const auto time = temporalPart(v, type_, FieldType::Time, &QDateTime::time, &format::parseTime))
@@ -311,8 +328,8 @@ QTime Field::asTime() const
 
 QDateTime Field::asDateTime() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const QVariant v = current(copy).toVariant();
     if (v.isNull())
         return {};
     switch (type_) {
@@ -327,8 +344,8 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBytes() const
 {
-    std::optional<QVariant> copy;
-    const QVariant& v = current(copy);
+    std::optional<detail::Value> copy;
+    const QVariant v = current(copy).toVariant();
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QByteArray)
@@ -510,14 +527,14 @@ QVariant Field::normalized(const QVariant& v) const
 
 void Field::setValue(const QVariant& v)
 {
-    dataSet_->writeField(*this, normalized(v));
+    dataSet_->writeField(*this, detail::Value(normalized(v)));
 }
 
 // The usual writes go to the dataset as they come, without a normalised copy.
 void Field::setAsString(const QString& text)
 {
     if (keptAsText(type_, size_, text))
-        dataSet_->writeField(*this, QVariant(text));
+        dataSet_->writeField(*this, detail::Value(text));
     else
         setValue(QVariant(text));
 }
@@ -525,7 +542,7 @@ void Field::setAsString(const QString& text)
 void Field::setAsFloat(double value)
 {
     if (keptAsNumber(type_, value))
-        dataSet_->writeField(*this, QVariant(value));
+        dataSet_->writeField(*this, detail::Value(value));
     else
         setValue(QVariant(value));
 }
@@ -538,7 +555,7 @@ void Field::setAsInteger(qint64 value)
 void Field::setAsBoolean(bool value)
 {
     if (type_ == FieldType::Logical)
-        dataSet_->writeField(*this, QVariant(value));
+        dataSet_->writeField(*this, detail::Value(value));
     else
         setValue(QVariant(value));
 }

@@ -18,6 +18,10 @@
 
 namespace db {
 
+namespace detail {
+class Value;
+}
+
 class DataSet;
 class Table;
 
@@ -141,8 +145,9 @@ private:
     friend class Table;
     void bindColumn(FieldType type, int size, int column);
     // The value read where the dataset keeps it (else read into `copy`), for reads that only look.
-    const QVariant& current(std::optional<QVariant>& copy) const;
-    const QVariant& readCopy(std::optional<QVariant>& copy) const;
+    const detail::Value& current(std::optional<detail::Value>& copy) const;
+    const detail::Value& readCopy(std::optional<detail::Value>& copy) const;
+    QString textOfValue(const detail::Value& value) const;
     // The Boolean display words, split from displayValues when it is set.
     const QString& trueText() const { return trueText_; }
     const QString& falseText() const { return falseText_; }
@@ -158,7 +163,7 @@ private:
     int column_ = -1; // column in the table (data fields), -1 otherwise
     bool readOnly_ = false;
     bool refusesLongerText_ = false;
-    const QVariant* validating_ = nullptr; // the new value while OnValidate runs
+    const detail::Value* validating_ = nullptr; // the new value while OnValidate runs
     QString trueText_;
     QString falseText_;
 };

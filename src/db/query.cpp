@@ -155,7 +155,7 @@ void Query::open()
     if (!database_.isValid())
         fail(QStringLiteral("No database folder is set"));
     auto connection = database_.connection();
-    std::vector<std::vector<QVariant>> rows;
+    std::vector<std::vector<detail::Value>> rows;
     std::vector<FieldDef> defs;
     {
         QueryStatement query(connection->prepare(sql_));
@@ -179,10 +179,13 @@ void Query::open()
             def.type = resultType(query.statement.handle(), c, classes[std::size_t(c)]);
             defs.push_back(def);
         }
-        for (auto& row : raw) {
+        rows.reserve(raw.size());
+        for (const auto& row : raw) {
+            std::vector<detail::Value> typed;
+            typed.reserve(row.size());
             for (std::size_t c = 0; c < row.size(); ++c)
-                row[c] = typedValue(row[c], *defs[c].type);
-            rows.push_back(std::move(row));
+                typed.emplace_back(typedValue(row[c], *defs[c].type));
+            rows.push_back(std::move(typed));
         }
     }
     fields_.clear();
@@ -317,17 +320,23 @@ QVariant Query::valueAt(int recNo, int fieldIndex)
     checkActive();
     if (recNo < 1 || recNo > int(rows_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount())
         return {};
-    return rows_[std::size_t(recNo - 1)][std::size_t(fieldIndex)];
+    return rows_[std::size_t(recNo - 1)][std::size_t(fieldIndex)].toVariant();
 }
 
 QVariant Query::readField(const Field& field) const
 {
-    if (current_ < 0 || current_ >= int(rows_.size()))
-        return {};
-    return rows_[std::size_t(current_)][std::size_t(field.index())];
+    const detail::Value* stored = storedValue(field);
+    return stored ? stored->toVariant() : QVariant();
 }
 
-void Query::writeField(Field&, QVariant)
+const detail::Value* Query::storedValue(const Field& field) const
+{
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return nullptr;
+    return &rows_[std::size_t(current_)][std::size_t(field.index())];
+}
+
+void Query::writeField(Field&, detail::Value)
 {
     fail(QStringLiteral("Cannot modify a read-only dataset"));
 }

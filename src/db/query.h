@@ -58,7 +58,8 @@ public:
 
 protected:
     QVariant readField(const Field& field) const override;
-    void writeField(Field& field, QVariant value) override;
+    const detail::Value* storedValue(const Field& field) const override;
+    void writeField(Field& field, detail::Value value) override;
 
 private:
     void bindParameters(class QueryStatement& statement) const;
@@ -67,7 +68,7 @@ private:
     QString sql_;
     QVariantList positional_;
     QHash<QString, QVariant> named_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::vector<std::vector<detail::Value>> rows_;
     int current_ = -1;
     qint64 rowsAffected_ = 0;
     qint64 lastInsertId_ = 0;

@@ -525,13 +525,13 @@ Table::Record* Table::current()
 
 QVariant Table::readField(const Field& field) const
 {
-    return *storedValue(field);
+    return storedValue(field)->toVariant();
 }
 
-const QVariant* Table::storedValue(const Field& field) const
+const detail::Value* Table::storedValue(const Field& field) const
 {
     // Every field read of the view comes here: the usual states first.
-    static const QVariant blank;
+    static const detail::Value blank;
     if (linkStale_ || stale_) [[unlikely]]
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;
@@ -558,7 +558,7 @@ QVariant Table::readOldField(const Field& field) const
 {
     if (state_ == DataSetState::Edit) {
         if (std::size_t(field.index()) < original_.values.size())
-            return original_.values[std::size_t(field.index())];
+            return original_.values[std::size_t(field.index())].toVariant();
         return {};
     }
     if (state_ == DataSetState::Insert)
@@ -566,7 +566,7 @@ QVariant Table::readOldField(const Field& field) const
     return readField(field);
 }
 
-void Table::writeField(Field& field, QVariant value)
+void Table::writeField(Field& field, detail::Value value)
 {
     const std::size_t i = std::size_t(field.index());
     if (state_ == DataSetState::CalcFields && field.kind() != FieldKind::Data && calcRecord_) {

@@ -248,9 +248,9 @@ public:
 
 protected:
     QVariant readField(const Field& field) const override;
-    const QVariant* storedValue(const Field& field) const override;
+    const detail::Value* storedValue(const Field& field) const override;
     QVariant readOldField(const Field& field) const override;
-    void writeField(Field& field, QVariant value) override;
+    void writeField(Field& field, detail::Value value) override;
 
 private:
     friend class DataSource;
@@ -390,9 +390,9 @@ private:
     // A post's written columns and their values, kept from one post to the next so that each post
     // fills them again without allocating (filled and bound with no handler running between).
     std::vector<int> writeColumns_;
-    std::vector<const QVariant*> writeValues_;
+    std::vector<const detail::Value*> writeValues_;
     std::vector<char> writeMarks_;     // by column: written from a field
-    std::vector<QVariant> writeLinks_; // link values of columns the view has no field for
+    std::vector<detail::Value> writeLinks_; // link values of columns the view has no field for
     // The field list of the last locate: its fields, whether they hold a unique number key.
     struct LocateKey {
         QString fields;
@@ -450,12 +450,12 @@ private:
     Record original_;
     // Buffers handed on instead of allocated again: those a record left in the window gave back,
     // taken by the next new record; the one post() keeps a failed edit in.
-    std::vector<QVariant> spareValues_;
+    std::vector<detail::Value> spareValues_;
     QVariantList spareKeys_;
-    std::vector<std::pair<std::size_t, QVariant>> spareHeld_;
+    std::vector<std::pair<std::size_t, detail::Value>> spareHeld_;
     std::vector<char> assigned_;
     std::vector<std::pair<QString, QVariant>> newRecordDefaults_;
-    std::vector<std::pair<std::size_t, QVariant>> boundDefaults_; // field index, normalized value
+    std::vector<std::pair<std::size_t, detail::Value>> boundDefaults_; // field index, normalized value
     bool modified_ = false;
     int editDepth_ = 0;
     const Record* calcRecord_ = nullptr;

@@ -42,50 +42,51 @@ QDate isoDate(std::string_view text)
 
 // The stored value of a field, read through a source that gives a column's SQLite value (a
 // statement's column, a function's argument).
-template <class Source> QVariant fromStored(const Source& source, FieldType type)
+template <class Source> detail::Value fromStored(const Source& source, FieldType type)
 {
+    using detail::Value;
     if (source.isNull())
         return {};
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
         QString text = source.text();
-        return text.isEmpty() ? QVariant() : QVariant(text);
+        return text.isEmpty() ? Value() : Value(std::move(text));
     }
     case FieldType::Number:
     case FieldType::Money:
-    case FieldType::Bcd: return source.real();
+    case FieldType::Bcd: return Value(source.real());
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc: return source.int64();
-    case FieldType::Logical: return source.int64() != 0;
+    case FieldType::AutoInc: return Value(qint64(source.int64()));
+    case FieldType::Logical: return Value(source.int64() != 0);
     case FieldType::Date: {
         if (const QDate date = isoDate(source.utf8()); date.isValid())
-            return date;
+            return Value(QVariant(date));
         const QString text = source.text();
         QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
             date = format::parseDate(text).value_or(QDate());
-        return date.isValid() ? QVariant(date) : QVariant();
+        return date.isValid() ? Value(QVariant(date)) : Value();
     }
     case FieldType::Time: {
         const QString text = source.text();
         QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
         if (!time.isValid())
             time = format::parseTime(text).value_or(QTime());
-        return time.isValid() ? QVariant(time) : QVariant();
+        return time.isValid() ? Value(QVariant(time)) : Value();
     }
     case FieldType::Timestamp: {
         const QString text = source.text();
         QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
         if (!dateTime.isValid())
             dateTime = format::parseDateTime(text).value_or(QDateTime());
-        return dateTime.isValid() ? QVariant(dateTime) : QVariant();
+        return dateTime.isValid() ? Value(QVariant(dateTime)) : Value();
     }
     case FieldType::Graphic:
-    case FieldType::Binary: return source.blob();
+    case FieldType::Binary: return Value(QVariant(source.blob()));
     }
-    return source.value();
+    return Value(source.value());
 }
 
 struct ColumnSource {
@@ -105,7 +106,7 @@ struct ColumnSource {
     QVariant value() const { return statement.value(column); }
 };
 
-QVariant fromStorage(const detail::Statement& statement, int column, FieldType type)
+detail::Value fromStorage(const detail::Statement& statement, int column, FieldType type)
 {
     return fromStored(ColumnSource{statement, column}, type);
 }
@@ -145,23 +146,23 @@ struct ArgumentSource {
 // A function argument into a buffer slot, as fromStored reads it. Text goes into the slot's own
 // text when it holds one that nothing else shares: a record check is handed a row at a time, and
 // its text fields then cost no allocation per row.
-void storeArgument(QVariant& slot, sqlite3_value* value, FieldType type)
+void storeArgument(detail::Value& slot, sqlite3_value* value, FieldType type)
 {
     // Numbers go over the slot's number of the last row.
     if ((type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd)
-        && slot.metaType() == QMetaType::fromType<double>() && sqlite3_value_type(value) != SQLITE_NULL) {
-        *static_cast<double*>(slot.data()) = sqlite3_value_double(value);
+        && sqlite3_value_type(value) != SQLITE_NULL) {
+        slot.setNumber(sqlite3_value_double(value));
         return;
     }
     if ((type == FieldType::Alpha || type == FieldType::Memo) && sqlite3_value_type(value) != SQLITE_NULL
-        && slot.metaType() == QMetaType::fromType<QString>()) {
+        && slot.text()) {
         const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const int bytes = sqlite3_value_bytes(value);
         if (!data || bytes == 0) {
-            slot = QVariant();
+            slot.clear();
             return;
         }
-        QString& text = *static_cast<QString*>(slot.data());
+        QString& text = *slot.text();
         if (text.isDetached()) {
             text.resize(bytes);
             QChar* out = text.data();
@@ -180,7 +181,7 @@ void storeArgument(QVariant& slot, sqlite3_value* value, FieldType type)
                 const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
                 text.resize(end - text.constData());
                 if (text.isEmpty())
-                    slot = QVariant(); // an empty text is a blank field
+                    slot.clear(); // an empty text is a blank field
             }
             return;
         }
@@ -264,7 +265,7 @@ void Table::computeDerived(Record& record)
         Field& field = *fields_[i];
         if (field.kind() == FieldKind::Data)
             continue;
-        record.values[i] = QVariant();
+        record.values[i].clear();
         if (field.kind() != FieldKind::Lookup)
             continue;
         const FieldDef& def = field.definition();
@@ -273,11 +274,12 @@ void Table::computeDerived(Record& record)
             continue;
         QVariantList keys;
         for (const QString& name : def.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            keys << record.values[std::size_t(fieldByName(name.trimmed()).index())];
+            keys << record.values[std::size_t(fieldByName(name.trimmed()).index())].toVariant();
         try {
-            record.values[i] = field.normalized(source->lookup(def.lookupKeyFields, keys, def.lookupResultField));
+            record.values[i] =
+                detail::Value(field.normalized(source->lookup(def.lookupKeyFields, keys, def.lookupResultField)));
         } catch (const Error&) {
-            record.values[i] = QVariant();
+            record.values[i].clear();
         }
     }
     if (onCalcFields) {
@@ -301,7 +303,7 @@ bool Table::acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv)
     } depth{checkDepth_};
     // A buffer whose unread fields were read in (completed) holds the last row's values there.
     if (record.values.size() != fields_.size() || record.readOnly != checkMask_)
-        record.values.assign(fields_.size(), QVariant());
+        record.values.assign(fields_.size(), detail::Value());
     record.rowid = rowid;
     if (record.readOnly != checkMask_)
         record.readOnly = checkMask_;
@@ -1106,7 +1108,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
     if (fieldIndex < 0 || fieldIndex >= fieldCount() || target < 1)
         return {};
     if (state_ == DataSetState::Edit && target == recNo())
-        return edit_.values[std::size_t(fieldIndex)];
+        return edit_.values[std::size_t(fieldIndex)].toVariant();
     syncGridCache();
     const int block = (target - 1) / kGridBlock;
     if (gridBlocks_.find(block) == gridBlocks_.end())
@@ -1115,7 +1117,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
     const std::size_t row = std::size_t((target - 1) % kGridBlock);
     if (row >= rows.size())
         return {};
-    return rows[row].values[std::size_t(fieldIndex)];
+    return rows[row].values[std::size_t(fieldIndex)].toVariant();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,7 +90,7 @@ void Table::startEdit(bool /*append*/)
         if (linkActive_) {
             for (qsizetype i = 0; i < linkValues_.size(); ++i)
                 if (Field* field = fieldOfColumn(indexColumns_[std::size_t(i)]))
-                    writeField(*field, field->normalized(linkValues_.at(i)));
+                    writeField(*field, detail::Value(field->normalized(linkValues_.at(i))));
         }
         computeDerived(edit_);
         if (onNewRecord)
@@ -123,7 +123,7 @@ void Table::bindNewRecordDefaults()
     boundDefaults_.clear();
     for (const auto& [name, value] : newRecordDefaults_) {
         const Field& field = fieldByName(name);
-        boundDefaults_.emplace_back(std::size_t(field.index()), field.normalized(value));
+        boundDefaults_.emplace_back(std::size_t(field.index()), detail::Value(field.normalized(value)));
     }
 }
 
@@ -185,7 +185,7 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
 // keys are not shared, so the written row fills the edit's own list.
 class HeldEdit {
 public:
-    using Values = std::vector<std::pair<std::size_t, QVariant>>;
+    using Values = std::vector<std::pair<std::size_t, detail::Value>>;
 
     // `spare`: the view's buffer for held values, taken for this post and given back after it.
     HeldEdit(const detail::Record& edit, Values& spare)
@@ -194,7 +194,7 @@ public:
     {
         values_.reserve(size_);
         for (std::size_t i = 0; i < size_; ++i)
-            if (edit.values[i].isValid())
+            if (!edit.values[i].isNull())
                 values_.emplace_back(i, edit.values[i]);
     }
     HeldEdit(const HeldEdit&) = delete;
@@ -264,7 +264,7 @@ void Table::post()
         bool keysUnchanged = !inserting;
         bool wrote = inserting;
         std::vector<int>& columns = writeColumns_;
-        std::vector<const QVariant*>& values = writeValues_;
+        std::vector<const detail::Value*>& values = writeValues_;
         columns.clear();
         values.clear();
         if (inserting) {
@@ -273,8 +273,8 @@ void Table::post()
             for (const auto& field : fields_) {
                 if (field->column_ < 0 || field->type() == FieldType::AutoInc)
                     continue;
-                const QVariant& value = edit_.values[std::size_t(field->index())];
-                if (!value.isValid())
+                const detail::Value& value = edit_.values[std::size_t(field->index())];
+                if (value.isNull())
                     continue;
                 columns.push_back(field->column_);
                 values.push_back(&value);
@@ -282,7 +282,7 @@ void Table::post()
             }
             // Link columns the view has no field for still take the master's values (reserved
             // first: the values are bound by address).
-            std::vector<QVariant>& linkOnly = writeLinks_;
+            std::vector<detail::Value>& linkOnly = writeLinks_;
             linkOnly.clear();
             linkOnly.reserve(std::size_t(linkValues_.size()));
             if (linkActive_) {
@@ -290,8 +290,8 @@ void Table::post()
                     const int column = indexColumns_[std::size_t(i)];
                     if (written[std::size_t(column)] || column == info_->autoIncColumn)
                         continue;
-                    QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
-                    if (!value.isValid())
+                    detail::Value value(storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type));
+                    if (value.isNull())
                         continue;
                     columns.push_back(column);
                     linkOnly.push_back(std::move(value));
@@ -402,11 +402,11 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
         if (!field)
             return readRow(rowid, true);
         written.keys << (column == info_->autoIncColumn ? QVariant(rowid)
-                                                        : written.values[std::size_t(field->index())]);
+                                                        : written.values[std::size_t(field->index())].toVariant());
     }
     if (info_->autoIncColumn >= 0)
         if (const Field* field = fieldOfColumn(info_->autoIncColumn))
-            written.values[std::size_t(field->index())] = rowid;
+            written.values[std::size_t(field->index())] = detail::Value(qint64(rowid));
     if (conditioned)
         computeDerived(written); // as a row read back would have them
     return written;
@@ -428,7 +428,7 @@ bool Table::passesByLinkAlone(const Record& written) const
             return false;
         const FieldType type = sql_.keys[key].type;
         const QVariant wanted = storageValue(linkValues_.at(i), type);
-        const QVariant held = storageValue(written.values[std::size_t(field->index())], type);
+        const QVariant held = storageValue(written.values[std::size_t(field->index())].toVariant(), type);
         if (!wanted.isValid() || !held.isValid())
             return false;
         const auto kind = [](const QVariant& value) {
@@ -633,7 +633,7 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
         return;
     for (const auto& [field, value] : stored)
         if (field)
-            held->values[std::size_t(field->index())] = field->normalized(value);
+            held->values[std::size_t(field->index())] = detail::Value(field->normalized(value));
     if (hasDerived_)
         computeDerived(*held);
     notify(DataEvent::DataSetChanged);

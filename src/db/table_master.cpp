@@ -29,6 +29,26 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+bool sameValue(const detail::Value& a, const QVariant& b)
+{
+    switch (a.kind()) {
+    case detail::Value::Kind::Number:
+        if (b.typeId() == QMetaType::Double)
+            return *a.number() == *static_cast<const double*>(b.constData());
+        break;
+    case detail::Value::Kind::Whole:
+        if (b.typeId() == QMetaType::LongLong)
+            return *a.whole() == *static_cast<const qlonglong*>(b.constData());
+        break;
+    case detail::Value::Kind::Text:
+        if (b.typeId() == QMetaType::QString)
+            return *a.text() == *static_cast<const QString*>(b.constData());
+        break;
+    default: break;
+    }
+    return sameValue(a.toVariant(), b);
+}
+
 } // namespace
 
 void Table::setMasterSource(DataSource* source)
@@ -116,7 +136,7 @@ bool Table::linkUnchanged() const
         const Field* field = masterFieldsFound_[std::size_t(i)];
         if (!field)
             return false;
-        std::optional<QVariant> copy;
+        std::optional<detail::Value> copy;
         if (!sameValue(field->current(copy), linkValues_.at(i)))
             return false;
     }

@@ -439,6 +439,14 @@ bool isNumber(const QVariant& value)
     }
 }
 
+bool isNumber(const detail::Value& value)
+{
+    if (value.number() || value.whole())
+        return true;
+    const QVariant* other = value.other();
+    return other && isNumber(*other);
+}
+
 bool isNumberType(FieldType type)
 {
     switch (type) {
@@ -503,7 +511,7 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
     if (!locateKey_.unique || std::size_t(values.size()) != locateKey_.fieldIndexes.size())
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
+        const detail::Value& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
         if (!isNumber(values.at(i)) || !isNumber(held) || detail::numberIn(held) != detail::numberIn(values.at(i)))
             return false;
     }
@@ -556,10 +564,10 @@ QVariant Table::lookup(const QString& keyFields, const QVariantList& keyValues, 
     if (!record)
         return {};
     if (results.size() == 1)
-        return record->values[std::size_t(results.front()->index())];
+        return record->values[std::size_t(results.front()->index())].toVariant();
     QVariantList list;
     for (const Field* field : results)
-        list << record->values[std::size_t(field->index())];
+        list << record->values[std::size_t(field->index())].toVariant();
     return list;
 }
 

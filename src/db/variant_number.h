@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include "db/value.h"
+
 namespace db::detail {
 
 inline bool holdsNumberInPlace(const QVariant& v)
@@ -23,6 +25,24 @@ inline double numberIn(const QVariant& v)
     case QMetaType::Int: return *static_cast<const int*>(v.constData());
     default: return v.toDouble();
     }
+}
+
+inline bool holdsNumberInPlace(const Value& v)
+{
+    if (v.number() || v.whole())
+        return true;
+    const QVariant* other = v.other();
+    return other && other->typeId() == QMetaType::Int;
+}
+
+// The number of a value that holdsNumberInPlace, else as QVariant::toDouble gives it.
+inline double numberIn(const Value& v)
+{
+    if (const double* number = v.number())
+        return *number;
+    if (const qint64* whole = v.whole())
+        return double(*whole);
+    return numberIn(v.toVariant());
 }
 
 } // namespace db::detail

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/schema.h"
+#include "db/value.h"
 
 namespace db::detail {
 
@@ -19,7 +20,7 @@ namespace db::detail {
 struct Record {
     qint64 rowid = 0;
     QVariantList keys; // the order-key columns as SQLite returned them
-    std::vector<QVariant> values; // one per field of the view
+    std::vector<Value> values; // one per field of the view
     // A row read with only some of its columns: the fields marked here (by field index). Null for
     // a whole row.
     std::shared_ptr<const std::vector<char>> readOnly;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -88,6 +89,41 @@ TEST(BoundValues, ReadBackExactly)
         EXPECT_EQ(query.field(0).asString(), value.type) << value.name;
         EXPECT_EQ(query.field(1).asString().toLatin1(), value.bytes.toHex().toUpper()) << value.name;
     }
+}
+
+// A value as a view's record keeps it binds as the QVariant it was made from and gives that QVariant
+// back, type and all; a null QVariant of any type is kept as a blank value.
+TEST(BoundValues, RecordValuesBindAndReadBackAsTheirVariants)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    auto& connection = *temp.database().connection();
+    std::vector<QVariant> variants;
+    for (const Bound& bound : boundValues())
+        variants.push_back(bound.value);
+    variants.insert(variants.end(), {QVariant(qlonglong(-7)), QVariant(int(42)), QVariant(true), QVariant(false),
+                                     QVariant(-0.0), QVariant(QDateTime(QDate(2024, 1, 5), QTime(9, 5, 7)))});
+    const auto readBack = [&](auto bindOne) {
+        db::detail::Statement statement = connection.prepare(QStringLiteral("SELECT typeof(?1), hex(?1)"));
+        bindOne(statement);
+        EXPECT_TRUE(statement.step());
+        return statement.text(0) + QLatin1Char(' ') + statement.text(1);
+    };
+    for (const QVariant& variant : variants) {
+        const db::detail::Value value(variant);
+        const QString name = variant.isNull() ? QStringLiteral("null") : variant.toString();
+        EXPECT_EQ(value.isNull(), variant.isNull()) << name.toStdString();
+        EXPECT_EQ(readBack([&](auto& s) { s.bind(1, value); }), readBack([&](auto& s) { s.bind(1, variant); }))
+            << name.toStdString();
+        if (variant.isNull())
+            continue;
+        EXPECT_EQ(value.typeId(), variant.typeId()) << name.toStdString();
+        EXPECT_EQ(value.toVariant().typeId(), variant.typeId()) << name.toStdString();
+        EXPECT_EQ(value.toVariant(), variant) << name.toStdString();
+    }
+    const db::detail::Value typedNull{QVariant(QMetaType::fromType<QDate>())};
+    EXPECT_TRUE(typedNull.isNull());
+    EXPECT_FALSE(typedNull.toVariant().isValid());
+    EXPECT_EQ(readBack([&](auto& s) { s.bind(1, typedNull); }), QStringLiteral("null "));
 }
 
 // The text is the one given at binding: changing the string before the statement runs changes
