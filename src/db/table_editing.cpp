@@ -181,7 +181,7 @@ void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, 
 }
 
 // What an edit held, kept to be given back when its post fails: its set values only. A row being
-// entered is mostly blank, and each value copied is a call into Qt and another to destroy it. Empty
+// entered is mostly blank, and a blank needs no copy to be given back. Empty
 // keys are not shared, so the written row fills the edit's own list.
 class HeldEdit {
 public:

@@ -32,7 +32,7 @@ inline bool holdsNumberInPlace(const Value& v)
     if (v.number() || v.whole())
         return true;
     const QVariant* other = v.other();
-    return other && other->typeId() == QMetaType::Int;
+    return other && holdsNumberInPlace(*other);
 }
 
 // The number of a value that holdsNumberInPlace, else as QVariant::toDouble gives it.
