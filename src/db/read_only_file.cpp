@@ -23,7 +23,7 @@ int openWithoutWriting(const QString& file, sqlite3** handle)
     return sqlite3_open_v2(uri.constData(), handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
-ReadOnlyFile::ReadOnlyFile(const QString& file)
+ReadOnlyFile::ReadOnlyFile(const QString& file, ReadCheck check)
 {
     if (!QFileInfo(file).isFile()) {
         problem_ = QStringLiteral("the file is missing");
@@ -34,6 +34,12 @@ ReadOnlyFile::ReadOnlyFile(const QString& file)
         return;
     }
     sqlite3_busy_timeout(handle_, 10000);
+    if (check == ReadCheck::SchemaOnly) {
+        // Reading the schema is what tells a database from any other file.
+        if (firstColumn("SELECT count(*) FROM sqlite_schema").isEmpty())
+            problem_ = QString::fromUtf8(sqlite3_errmsg(handle_));
+        return;
+    }
     const QStringList answer = firstColumn("PRAGMA quick_check(5)");
     if (answer != QStringList{QStringLiteral("ok")})
         problem_ = answer.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(handle_)) : answer.join(QLatin1String("; "));

@@ -20,15 +20,21 @@ namespace db {
 // connection is the caller's to close (also after a failure). SQLite's result code.
 int openWithoutWriting(const QString& file, sqlite3** handle);
 
+// How much of the file is read before it counts as whole: the engine's quick check (every page
+// and b-tree), or only its schema (a file that opens as a database; for a file whose pages were
+// checked already, or are checked by the caller's copy of it).
+enum class ReadCheck { Pages, SchemaOnly };
+
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const QString& file);
+    explicit ReadOnlyFile(const QString& file, ReadCheck check = ReadCheck::Pages);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     // Why the file cannot be read as a database: missing, not a database, damaged (the engine's
-    // quick check: every page and b-tree); nullopt when it reads whole.
+    // quick check: every page and b-tree; with ReadCheck::SchemaOnly only a schema that cannot be
+    // read); nullopt when it reads whole.
     std::optional<QString> problem() const { return problem_; }
 
     bool hasTable(const QString& name) const; // without regard to case

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 #include "../support/folder_files.h"
@@ -10,6 +11,7 @@
 #include "db/table.h"
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/restore_preparation.h"
+#include "ui/progress.h"
 
 // A restore refuses a backup the program could not start on, says why in the user's words, and
 // changes nothing: neither the program folder (no copy, no swap file) nor the backup itself.
@@ -133,7 +135,20 @@ TEST(RestoreRefusal, ABackupTheProgramCouldNotStartOnIsRefusedAndNothingChanges)
         EXPECT_EQ(QDir(program.dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
     }
 
-    // The whole backup is taken.
+    // The whole backup is taken, under the progress window: the check, then the copy to its end;
+    // the window is gone when the answer comes.
+    ui::ProgressRecorder progress;
+    std::optional<ui::ProgressInstaller> installed(std::in_place, progress);
     const auto prepared = maintenance::prepareRestore(program.programFolder(), whole, QDateTime(kToday, QTime(11, 0)));
+    installed.reset();
     ASSERT_TRUE(std::holds_alternative<maintenance::RestorePlan>(prepared)) << std::get<QString>(prepared).toStdString();
+    QStringList labels;
+    for (const ui::ProgressRecorder::Event& e : progress.events())
+        if (e.kind == ui::ProgressRecorder::Kind::Label)
+            labels << e.text;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Geri Yüklenecek Yedek Denetleniyor..."),
+                                   QStringLiteral("Yedek Geri Yükleniyor...")}));
+    EXPECT_GT(progress.maximum(), 1) << "the copy counts its KiB";
+    EXPECT_EQ(progress.position(), progress.maximum());
+    EXPECT_FALSE(progress.isShown());
 }

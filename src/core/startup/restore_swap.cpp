@@ -52,7 +52,7 @@ QString unfinishedText(const QString& shown)
 }
 
 // Why a company folder of the restored data cannot be started on; nullopt when it can.
-std::optional<QString> companyRefusal(const QString& folder)
+std::optional<QString> companyRefusal(const QString& folder, db::ReadCheck check)
 {
     const QString shown = QDir::toNativeSeparators(folder);
     if (copyUnderWay(folder))
@@ -61,7 +61,7 @@ std::optional<QString> companyRefusal(const QString& folder)
     if (QFileInfo(folder).isSymLink() || !file.isFile() || file.isSymLink())
         return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
             + QStringLiteral(" İşyeri Klasöründe Veri Tabanı Bulunamadı.") + kUnchanged;
-    const db::ReadOnlyFile database(file.filePath());
+    const db::ReadOnlyFile database(file.filePath(), check);
     if (database.problem())
         return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
             + QStringLiteral(" İşyeri Klasöründeki Veri Tabanı Okunamıyor ya da Bozuk.") + kUnchanged;
@@ -74,7 +74,7 @@ std::optional<QString> companyRefusal(const QString& folder)
 
 } // namespace
 
-std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
+std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::ReadCheck check)
 {
     // Everything is only read, through connections of the check's own that write nothing: the
     // folder may be a backup the user picked, which the restore must leave as it found it.
@@ -89,7 +89,7 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
     bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
     std::optional<db::ReadOnlyFile> root;
     if (whole) {
-        root.emplace(file.filePath());
+        root.emplace(file.filePath(), check);
         whole = !root->problem();
         for (const char* table : {"isyeri", "aktif", "g_ayar"})
             whole = whole && root->hasTable(QString::fromLatin1(table));
@@ -112,7 +112,7 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
         if (!isPlainFolderName(active) || !QFileInfo(dir.filePath(active)).isDir())
             return QStringLiteral("Geri Yüklenecek Yedekte Aktif İşyerinin (") + active
                 + QStringLiteral(") Klasörü Bulunamadı; Bu Yedekle Program Açılamaz.") + kUnchanged;
-        if (const std::optional<QString> why = companyRefusal(dir.filePath(active)))
+        if (const std::optional<QString> why = companyRefusal(dir.filePath(active), check))
             return why;
     }
     for (const QString& code : listed) {
@@ -122,14 +122,14 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
         if (!isPlainFolderName(code) || !folder.isDir() || folder.isSymLink())
             return QStringLiteral("Geri Yüklenecek Yedekte ") + code
                 + QStringLiteral(" İşyerinin Klasörü Bulunamadı; Yedek Eksik ya da Yarım Kalmış.") + kUnchanged;
-        if (const std::optional<QString> why = companyRefusal(folder.filePath()))
+        if (const std::optional<QString> why = companyRefusal(folder.filePath(), check))
             return why;
     }
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         if (name == active || listed.contains(name)
             || (!QFileInfo::exists(databaseOf(dir.filePath(name))) && !copyUnderWay(dir.filePath(name))))
             continue;
-        if (const std::optional<QString> why = companyRefusal(dir.filePath(name)))
+        if (const std::optional<QString> why = companyRefusal(dir.filePath(name), check))
             return why;
     }
     return std::nullopt;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "db/read_only_file.h"
+
 namespace core {
 
 struct RestoreSwapResult {
@@ -39,7 +41,10 @@ bool isUnfinishedBackupName(const QString& name);
 // active company) whose folder is missing; any company folder whose database is missing, damaged
 // or not a company database. Every database is opened read-only by a connection of the check's
 // own that makes no file (db::ReadOnlyFile), so the folder checked is never written to.
-std::optional<QString> restoredFolderRefusal(const QString& restoredPath);
+// `check` db::ReadCheck::SchemaOnly leaves the engine's quick check out (every database still has
+// to open and hold its tables): for a folder whose databases were checked page by page already.
+std::optional<QString> restoredFolderRefusal(const QString& restoredPath,
+                                             db::ReadCheck check = db::ReadCheck::Pages);
 
 // A plain folder name: not empty, not "." or "..", no path separators, no control characters.
 bool isPlainFolderName(const QString& name);

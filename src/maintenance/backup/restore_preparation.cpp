@@ -7,6 +7,7 @@
 #include "core/startup/restore_swap.h"
 #include "db/database.h"
 #include "maintenance/backup/folder_copy.h"
+#include "ui/progress.h"
 
 namespace maintenance {
 
@@ -25,8 +26,10 @@ QString failureText(const QList<FileFailure>& failures)
 std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
                                                   const QDateTime& now)
 {
+    // Gone before the caller's message: the check, then the copy in KiB.
+    ui::ProgressRun progress(QStringLiteral("Geri Yüklenecek Yedek Denetleniyor..."), 1);
     // A backup the program could not start on is refused before anything is copied or moved. The
-    // check only reads the backup (read-only connections of its own); the copy is checked again.
+    // check only reads the backup (read-only connections of its own), every page of its databases.
     if (const std::optional<QString> why = core::restoredFolderRefusal(backupFolder))
         return *why;
     const QDir program(programFolder);
@@ -38,28 +41,49 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
     if (!program.mkdir(plan.restoredName))
         return QStringLiteral("Geri Yükleme Klasörü Oluşturulamadı: ") + QDir::toNativeSeparators(restored);
 
-    // The backup is only read: its databases are opened so that the engine makes no file beside them.
-    DatabaseCopyOptions leftUntouched;
-    leftUntouched.source = CopySource::LeftUntouched;
-    QList<FileFailure> failures = copyFolderFiles(backupFolder, restored, {}, leftUntouched).failures;
     const QDir backup(backupFolder);
+    QStringList companies;
     for (const QString& name : backup.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         // Company folders only: a plain name holding a database.
-        if (!core::isPlainFolderName(name)
-            || !QFileInfo(backup.filePath(name + QLatin1Char('/') + QLatin1String(db::Database::kFileName))).isFile())
-            continue;
+        if (core::isPlainFolderName(name)
+            && QFileInfo(backup.filePath(name + QLatin1Char('/') + QLatin1String(db::Database::kFileName))).isFile())
+            companies << name;
+    }
+    qint64 total = bytesToCopy(backupFolder);
+    for (const QString& name : companies)
+        total += bytesToCopy(backup.filePath(name));
+    // KiB, so that the progress's whole numbers hold any size.
+    progress.setLabel(QStringLiteral("Yedek Geri Yükleniyor..."));
+    progress.target().setMaximum(int(std::max<qint64>(total / 1024, 1)));
+    qint64 bytes = 0;
+    CopyProgress copied;
+    copied.advanced = [&](qint64 more) {
+        bytes += more;
+        progress.target().setPosition(int(bytes / 1024));
+        progress.target().refresh();
+    };
+
+    // The backup is only read: its databases are opened so that the engine makes no file beside
+    // them. Their pages were checked above, and the copy's are checked again by the start that
+    // puts it in place (core::runPendingRestoreSwap), so the copy itself is not checked here.
+    DatabaseCopyOptions leftUntouched;
+    leftUntouched.source = CopySource::LeftUntouched;
+    leftUntouched.check = CopyCheck::None;
+    QList<FileFailure> failures = copyFolderFiles(backupFolder, restored, copied, leftUntouched).failures;
+    for (const QString& name : companies) {
         const QString target = QDir(restored).filePath(name);
         if (!QDir().mkdir(target)) {
             failures.append({QDir::toNativeSeparators(backup.filePath(name)), QStringLiteral("klasör oluşturulamadı")});
             continue;
         }
-        failures += copyFolderFiles(backup.filePath(name), target, {}, leftUntouched).failures;
+        failures += copyFolderFiles(backup.filePath(name), target, copied, leftUntouched).failures;
     }
     if (!failures.isEmpty()) {
         QDir(restored).removeRecursively();
         return failureText(failures);
     }
-    if (const std::optional<QString> why = core::restoredFolderRefusal(restored)) {
+    // What was copied is whole: every database there, opening, with its tables.
+    if (const std::optional<QString> why = core::restoredFolderRefusal(restored, db::ReadCheck::SchemaOnly)) {
         QDir(restored).removeRecursively();
         return *why;
     }

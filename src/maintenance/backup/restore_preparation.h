@@ -1,7 +1,8 @@
 #pragma once
 
 // A restore from a dated backup folder, made ready for the next start: the backup (the data root's
-// files and its company folders) is copied beside the data root under a new name, checked, and
+// files and its company folders) is checked page by page, copied beside the data root under a new
+// name (the copy's databases checked to open with their tables; the start checks its pages), and
 // the swap file "yedektenal.txt" is written naming it and the name the current data will take. At
 // the next start the program swaps the folders (core::runPendingRestoreSwap) before it opens any
 // table, so no open table is ever replaced under the running program.
@@ -17,8 +18,9 @@ struct RestorePlan {
     QString oldDataName;  // what the current data root will be called after the swap
 };
 
-// The copy and the swap file; on failure the reason (nothing is left behind but the message). A
-// backup the program could not start on (core::restoredFolderRefusal) is refused before the copy.
+// The copy and the swap file, under the progress window; on failure the reason (nothing is left
+// behind but the message). A backup the program could not start on (core::restoredFolderRefusal)
+// is refused before the copy.
 std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
                                                   const QDateTime& now);
 
