@@ -370,11 +370,13 @@ BackupRun BackupEngine::copyAutomatic(const AutomaticPlan& plan, ui::Progress& p
     Companies companies;
     companies.codes = plan.codes;
     companies.activeMissing = plan.activeMissing;
-    // Small steps with a pause: a copy of a large company takes a little longer, and the program's
-    // saves and checkpoints never queue behind a long stretch of the copy's reads and writes.
+    // Small steps with a pause after every 20 ms of them: the program's saves and checkpoints never
+    // queue behind a long stretch of the copy's reads and writes, and a copy of a large company
+    // takes about a tenth longer than one without pauses (a pause after every step doubled it).
     DatabaseCopyOptions options;
     options.pagesPerStep = 256;
     options.pauseBetweenStepsMs = 2;
+    options.copyBeforePauseMs = 20;
     try {
         copyCompanies(plan.dataRoot, companies, run, progress, options);
     } catch (const std::exception& error) {
