@@ -2,35 +2,55 @@
 // the backups use (a snapshot through the backup API in steps with progress, then the integrity
 // check of the copy), against the sqlite3 command-line tool's ".backup" of the same file in the
 // same run. "Copy" is the copy alone, without the check.
+//
+// The user's two long waits, each against one checked copy of the same data folder (the data
+// root's and the company's database, each through the backup API in one step and then the
+// engine's quick check of the copy):
+//   AutomaticBackup  the day's automatic copy (BackupEngine::copyAutomatic: the data root and the
+//                    company into the day's staging folder, with its steps and pauses)
+//   Restore          the restore of that folder as a backup (prepareRestore: the backup checked,
+//                    copied beside the data root, the copy's tables checked, the swap file written)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <string>
+#include <variant>
 
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "card_movement_fill.h"
 #include "core/data/template_folder.h"
+#include "core/startup/restore_swap.h"
 #include "db/database.h"
+#include "db/read_only_file.h"
 #include "db/turkish.h"
+#include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/database_copy.h"
 #include "maintenance/backup/folder_copy.h"
+#include "maintenance/backup/restore_preparation.h"
+#include "ui/progress.h"
 
 namespace {
 
-// One company folder for the whole run.
+// One data root holding one company folder for the whole run.
 struct Company {
     QTemporaryDir dir;
+    QString root;
     QString folder;
     QString file;
     Company()
     {
         const QString templateFolder = QDir(dir.path()).filePath(QStringLiteral("freedb"));
-        folder = QDir(dir.path()).filePath(QStringLiteral("BENCH"));
+        root = QDir(dir.path()).filePath(QStringLiteral("DATA"));
+        folder = QDir(root).filePath(QStringLiteral("BENCH"));
         core::buildTemplateDatabase(templateFolder);
+        core::copyTemplateInto(templateFolder, root, core::FolderKind::DataRoot);
         core::copyTemplateInto(templateFolder, folder, core::FolderKind::Company);
         file = QDir(folder).filePath(QLatin1String(db::Database::kFileName));
         sqlite3* db = nullptr;
@@ -146,6 +166,114 @@ void BM_Copy_Sql(benchmark::State& state)
     cliBackup(state, "kopya_cli");
 }
 BENCHMARK(BM_Copy_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plain floor of both waits: each database of the data folder copied through the backup API in
+// one step from a read-only handle, then the engine's quick check of the copy.
+void checkedCopy(benchmark::State& state, const QString& from, const QString& to)
+{
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    if (db::openWithoutWriting(from, &source) != SQLITE_OK
+        || sqlite3_open(QFile::encodeName(to).constData(), &target) != SQLITE_OK
+        || !db::turkish::registerOnHandle(target)) {
+        state.SkipWithError("the copy could not be opened");
+    } else {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(target, "PRAGMA quick_check(20)", -1, &check, nullptr);
+        const bool whole = copied && sqlite3_step(check) == SQLITE_ROW
+            && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        sqlite3_finalize(check);
+        if (!whole)
+            state.SkipWithError("the checked copy failed");
+    }
+    sqlite3_close(source);
+    sqlite3_close(target);
+}
+
+void checkedFolderCopy(benchmark::State& state, const char* targetName)
+{
+    const QString target = company().target(targetName);
+    const QString name = QLatin1String(db::Database::kFileName);
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeCopy(target);
+        QDir().mkpath(QDir(target).filePath(QStringLiteral("BENCH")));
+        state.ResumeTiming();
+        checkedCopy(state, QDir(company().root).filePath(name), QDir(target).filePath(name));
+        checkedCopy(state, company().file, QDir(target).filePath(QStringLiteral("BENCH/") + name));
+    }
+}
+
+// The progress of a copy on a thread of its own, as the automatic backup's window takes it: kept,
+// not painted.
+class KeptProgress final : public ui::Progress {
+public:
+    void setLabel(const QString&) override { }
+    void setMaximum(int maximum) override { maximum_ = maximum; }
+    void setPosition(int position) override { position_ = position; }
+    int maximum() const override { return maximum_; }
+    int position() const override { return position_; }
+    void show() override { }
+    void hide() override { }
+    bool isShown() const override { return true; }
+    void refresh() override { }
+
+private:
+    int maximum_ = 0;
+    int position_ = 0;
+};
+
+void AutomaticBackup_Layer(benchmark::State& state)
+{
+    maintenance::AutomaticPlan plan;
+    plan.dataRoot = company().root;
+    plan.backupFolder = company().target("otomatik");
+    plan.dayName = QStringLiteral("20260301");
+    plan.dayFolder = QDir(plan.backupFolder).filePath(plan.dayName);
+    plan.codes = {QStringLiteral("BENCH")};
+    for (auto _ : state) {
+        removeCopyUntimed(state, plan.dayFolder);
+        KeptProgress progress;
+        const maintenance::BackupRun run = maintenance::BackupEngine::copyAutomatic(plan, progress);
+        if (!run.failures.isEmpty()) {
+            state.SkipWithError(run.failures.first().reason.toUtf8().constData());
+            return;
+        }
+    }
+}
+
+void AutomaticBackup_Sql(benchmark::State& state)
+{
+    checkedFolderCopy(state, "otomatik_plain");
+}
+
+void Restore_Layer(benchmark::State& state)
+{
+    const QString program = company().target("program");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeCopy(program);
+        state.ResumeTiming();
+        const auto prepared = maintenance::prepareRestore(program, company().root,
+                                                          QDateTime(QDate(2026, 3, 1), QTime(10, 0).addSecs(++run)));
+        if (const QString* why = std::get_if<QString>(&prepared)) {
+            state.SkipWithError(why->toUtf8().constData());
+            return;
+        }
+    }
+}
+
+void Restore_Sql(benchmark::State& state)
+{
+    checkedFolderCopy(state, "geri_plain");
+}
+
+BENCHMARK_PAIR(AutomaticBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_PAIR(Restore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
