@@ -144,11 +144,16 @@ void applyPaperChoice(db::Table& design, QSizeF& lastApplied)
     const auto size = standardPaperMm(design.fieldByName("Kagit_Boyutu").asString(), lastApplied);
     if (!size)
         return;
+    lastApplied = *size;
+    // The same size again leaves the design as it is.
+    if (!design.fieldByName("KAGIT_ENI").isNull() && !design.fieldByName("KAGIT_BOYU").isNull()
+        && design.fieldByName("KAGIT_ENI").asFloat() == size->width()
+        && design.fieldByName("KAGIT_BOYU").asFloat() == size->height())
+        return;
     if (!design.isEditing())
         design.edit();
     design.fieldByName("KAGIT_ENI").setAsFloat(size->width());
     design.fieldByName("KAGIT_BOYU").setAsFloat(size->height());
-    lastApplied = *size;
 }
 
 ItemFont readItemFont(const db::Table& design, int n)

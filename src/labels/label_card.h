@@ -62,7 +62,8 @@ bool isStandardPaper(const QString& name);
 // `lastApplied` (the size applied before it); nothing for another name.
 std::optional<QSizeF> standardPaperMm(const QString& name, QSizeF lastApplied);
 // The paper choice of the design on the current row of `design`: a standard name writes its size
-// into KAGIT_ENI and KAGIT_BOYU (and becomes `lastApplied`); another name keeps the sizes typed.
+// into KAGIT_ENI and KAGIT_BOYU (and becomes `lastApplied`; a design already of that size is not
+// put into edit); another name keeps the sizes typed. "Default" writes `lastApplied`.
 void applyPaperChoice(db::Table& design, QSizeF& lastApplied);
 
 // An import of label rows: the rows from `firstRow` to `lastRow` (inclusive) of the sheet, one new

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -60,6 +62,16 @@ protected:
         for (t.first(); !t.eof(); t.next())
             ++n;
         return n;
+    }
+
+    // A field of the current design as the company's file holds it.
+    QString storedDesign(const QString& field)
+    {
+        db::Query stored(program.companyDatabase(),
+                         QStringLiteral("SELECT %1 FROM bardzyn WHERE AUTO_BARDZYN_NO = ?").arg(field));
+        stored.addBindValue(designs().fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).asInteger());
+        stored.open();
+        return stored.isEmpty() ? QStringLiteral("(none)") : stored.field(0).asString();
     }
 
     kvtest::ProgramFolderFixture program;
@@ -426,6 +438,201 @@ TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
     }
 }
 
+TEST_F(LabelCardTest, ADropSavesTheDesignAndIptalEtAfterItKeepsThePlace)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    labels::Tbar_kart_F card(program.data());
+    card.show();
+    QApplication::processEvents();
+    labels::LabelPreview* preview = card.preview();
+    preview->setPpi(96);
+    card.refresh();
+    // Something typed in a box before the drag is saved with the drop.
+    auto* across = card.findChild<QComboBox*>(QStringLiteral("Syf_Etiket_Sayisi_Yatayda"));
+    ASSERT_NE(across, nullptr);
+    across->setCurrentText(QStringLiteral("2"));
+    const struct {
+        int item;
+        QString left, top;
+        QPoint by;
+        const char *leftMm, *topMm;
+    } drops[] = {
+        {1, QStringLiteral("SOL_1"), QStringLiteral("UST_1"), {40, 8}, "16", "5"},
+        {0, QStringLiteral("BARKOD_SOL_MESAFE"), QStringLiteral("BARKOD_UST_MESAFE"), {-30, 4}, "-5", "11"},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.item);
+        const QPoint press = preview->itemRect(d.item).topLeft() + QPoint(2, 2);
+        ASSERT_EQ(preview->itemAt(press), d.item);
+        QTest::mousePress(preview, Qt::LeftButton, {}, press);
+        QTest::mouseMove(preview, press + d.by);
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, press + d.by);
+        EXPECT_FALSE(designs().isEditing());
+        EXPECT_EQ(storedDesign(d.left), QLatin1String(d.leftMm));
+        EXPECT_EQ(storedDesign(d.top), QLatin1String(d.topMm));
+        EXPECT_EQ(storedDesign(QStringLiteral("Syf_Etiket_Sayisi_Yatayda")), QStringLiteral("2"));
+        // "İptal Et" has nothing left to throw away.
+        card.findChild<QPushButton*>(QStringLiteral("Button_dizayn_iptal"))->click();
+        EXPECT_EQ(designs().fieldByName(d.left).asString(), QLatin1String(d.leftMm));
+        if (d.item == 0) // the symbol's place has its boxes on the content page
+            EXPECT_EQ(card.findChild<QLineEdit*>(d.left)->text(), QLatin1String(d.leftMm));
+        // The next rebuild stands the item on its whole millimetres.
+        EXPECT_EQ(preview->itemRect(d.item).topLeft(),
+                  QPoint(labels::LabelPreview::kOrigin + labels::mmToPx(QString::fromLatin1(d.leftMm).toInt(), 96),
+                         labels::LabelPreview::kOrigin + labels::mmToPx(QString::fromLatin1(d.topMm).toInt(), 96)));
+    }
+    card.reject();
+}
+
+TEST_F(LabelCardTest, TheRightButtonOnTheSymbolOpensTheContentPageAndOnATextItsSettings)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.show();
+    QApplication::processEvents();
+    labels::LabelPreview* preview = card.preview();
+    card.refresh();
+    int opened = 0;
+    bool rowsShown = false;
+    card.itemRunner = [&](labels::Tbar_dzyn_detay_F& dialog) {
+        opened = dialog.item();
+        rowsShown = card.textsPanelShown();
+    };
+    ASSERT_TRUE(card.textsPanelShown());
+    QTest::mouseClick(preview, Qt::RightButton, {}, preview->itemRect(0).center());
+    EXPECT_FALSE(card.textsPanelShown()) << "the design pages";
+    EXPECT_EQ(card.designPages()->currentIndex(), 2) << "on the label's content";
+    EXPECT_EQ(opened, 0);
+    const QRect text2 = preview->itemRect(2);
+    ASSERT_FALSE(text2.isEmpty());
+    QTest::mouseClick(preview, Qt::RightButton, {}, text2.topLeft() + QPoint(2, 2));
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(rowsShown) << "the text rows show before the dialog";
+    card.reject();
+}
+
+TEST_F(LabelCardTest, TheDesignPagesCarryTheirCaptionsUnitsAndGroups)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    const QString none;
+    const struct {
+        const char* field;
+        QString caption, unit, group;
+    } boxes[] = {
+        {"DIZAYN_ADI", QStringLiteral("DİZAYN ADI : "), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Kagit_Boyutu", QStringLiteral("Kağıt Boyutu :"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Kagit_Cikis_Birimi", QStringLiteral("Çıkış Birimi :"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"KAGIT_YONU", QStringLiteral("Kağıt Yönü :"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Sayfa_Kenar_Bosluk_Ust", QStringLiteral("Üst Boşluk :"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Sayfa_Kenar_Bosluk_Sol", QStringLiteral("Sol Boşluk :"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"KAGIT_ENI", QStringLiteral("Kağıt Eni :"), none, QStringLiteral("Sayfa Genel Boyutu Değerleri ")},
+        {"KAGIT_BOYU", QStringLiteral("Kağıt Boyu :"), none, QStringLiteral("Sayfa Genel Boyutu Değerleri ")},
+        {"Syf_Etiket_Sayisi_Yatayda", QStringLiteral("Yatayda :"), QStringLiteral("adet"),
+         QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Syf_Etiket_Sayisi_Dikeyde", QStringLiteral("Dikeyde :"), QStringLiteral("adet"),
+         QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"Etiketlerin_Arasi_Yatayda", QStringLiteral("Yatayda :"), none, QStringLiteral("Etiketler Arası Boşluk")},
+        {"Etiketlerin_Arasi_Dikeyde", QStringLiteral("Dikeyde :"), none, QStringLiteral("Etiketler Arası Boşluk")},
+        {"ETIKET_ENI", QStringLiteral("Genişlik :"), none, QStringLiteral("Bir Etiketinin Ölçüsü")},
+        {"ETIKET_BOYU", QStringLiteral("Yükseklik :"), none, QStringLiteral("Bir Etiketinin Ölçüsü")},
+        {"BARKOD_SOL_MESAFE", QStringLiteral("Soldan Boşluk Mesafe:"), none, QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"BARKOD_UST_MESAFE", QStringLiteral("Üstten Boşluk Mesafesi :"), none,
+         QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"BARKOD_ACI", QStringLiteral("Baskı Açısı :"), QStringLiteral("derece"),
+         QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"BAR_BOYU", QStringLiteral("Çizgilerinin Boyu:"), QStringLiteral("px."),
+         QStringLiteral("Etiket Sayfası Bilgisi")},
+        {"BARKOD_SOL_MARGIN", QStringLiteral("SOL:"), none, QStringLiteral("Marjin (İhtiyat Payı) Değerleri")},
+        {"BARKOD_UST_MARGIN", QStringLiteral("ÜST:"), none, QStringLiteral("Marjin (İhtiyat Payı) Değerleri")},
+        {"BARKOD_ALT_MARGIN", QStringLiteral("ALT:"), none, QStringLiteral("Marjin (İhtiyat Payı) Değerleri")},
+        {"BARKOD_SAG_MARGIN", QStringLiteral("SAĞ:"), none, QStringLiteral("Marjin (İhtiyat Payı) Değerleri")},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.field);
+        const QString field = QLatin1String(b.field);
+        auto* caption = card.findChild<QLabel*>(QStringLiteral("caption_") + field);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), b.caption);
+        auto* unit = card.findChild<QLabel*>(QStringLiteral("suffix_") + field);
+        EXPECT_EQ(unit ? unit->text() : QString(), b.unit);
+        QWidget* box = card.findChild<QWidget*>(field);
+        ASSERT_NE(box, nullptr);
+        QGroupBox* group = nullptr;
+        for (QWidget* w = box->parentWidget(); w && !group; w = w->parentWidget())
+            group = qobject_cast<QGroupBox*>(w);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), b.group);
+    }
+    const struct {
+        const char* name;
+        QString text;
+    } ticks[] = {{"BAR_CIZGILERINI_GOSTERME", QStringLiteral("Barkod Çizgilerinin Baskısını Yapma")},
+                 {"Yazi_Ekle_1", QStringLiteral("Etikete Yazı Ekle -1")},
+                 {"Yazi_Ekle_10", QStringLiteral("Etikete Yazı Ekle -10")}};
+    for (const auto& t : ticks)
+        EXPECT_EQ(card.findChild<QCheckBox*>(QLatin1String(t.name))->text(), t.text);
+    const struct {
+        const char* name;
+        QString text;
+    } buttons[] = {{"oxButton_barkod_yazi_fontu", QStringLiteral("Barkodun Altındaki Yazının Fontu")},
+                   {"oxButton26", QStringLiteral("Varsayılan Değerleri Geri Yükle")},
+                   {"SpeedButton1", QStringLiteral("Bilgi..")},
+                   {"buton_onizleme", QStringLiteral("Göster / Yenile")}};
+    for (const auto& b : buttons)
+        EXPECT_EQ(card.findChild<QPushButton*>(QLatin1String(b.name))->text(), b.text);
+}
+
+TEST_F(LabelCardTest, DefaultPaperAtTheOpeningWritesA4sSizeAndOnlyAnOwnPaperUnlocksTheYellowGroup)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    addRow(QStringLiteral("12345")); // and with it the first design
+    ASSERT_EQ(text(designs(), QStringLiteral("Kagit_Boyutu")), QStringLiteral("Default"));
+    ASSERT_TRUE(designs().fieldByName(QStringLiteral("KAGIT_ENI")).isNull());
+    labels::Tbar_kart_F card(program.data());
+    card.show();
+    QApplication::processEvents();
+    auto* width = card.findChild<QLineEdit*>(QStringLiteral("KAGIT_ENI"));
+    auto* length = card.findChild<QLineEdit*>(QStringLiteral("KAGIT_BOYU"));
+    auto* group = card.findChild<QGroupBox*>(QStringLiteral("GroupBox_ozel_kagit"));
+    auto* paper = card.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
+    ASSERT_TRUE(width && length && group && paper);
+    EXPECT_EQ(width->text(), QStringLiteral("210"));
+    EXPECT_EQ(length->text(), QStringLiteral("297"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("KAGIT_ENI")).asFloat(), 210);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("KAGIT_BOYU")).asFloat(), 297);
+
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    const struct {
+        const char* what;
+        int index; // in the list, or -1 for the typed name
+        QString typed;
+        bool own;
+        QString width;
+    } choices[] = {
+        {"A5 locks the size", paper->findData(QStringLiteral("A5")), {}, false, QStringLiteral("148")},
+        {"the own paper unlocks it", paper->findData(QStringLiteral("Custom")), {}, true, QStringLiteral("148")},
+        {"a name the list lacks unlocks it", -1, QStringLiteral("Etiket 100"), true, QStringLiteral("148")},
+        {"Default locks it with the size last applied", paper->findData(QStringLiteral("Default")), {}, false,
+         QStringLiteral("148")},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.what);
+        if (c.index >= 0) {
+            paper->setCurrentIndex(c.index);
+            emit paper->activated(c.index);
+        } else {
+            paper->setCurrentText(c.typed);
+            emit paper->lineEdit()->editingFinished();
+        }
+        EXPECT_EQ(group->isEnabled(), c.own);
+        EXPECT_EQ(width->isEnabled(), c.own);
+        EXPECT_EQ(group->palette().color(QPalette::Window), c.own ? QColor(0xFF, 0xFF, 0x79) : face);
+        EXPECT_EQ(width->palette().color(QPalette::Base), c.own ? QColor(Qt::white) : face);
+        EXPECT_EQ(width->text(), c.width);
+    }
+    card.reject();
+}
+
 TEST_F(LabelCardTest, KaydetKeepsADraggedPlaceAndTheChosenPaper)
 {
     // Any message box is answered at once (and fails the test), so nothing can wait for a user.
@@ -645,11 +852,21 @@ TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
         return std::optional<labels::ItemFont>(chosen);
     };
     card.editNumberFont();
-    EXPECT_FALSE(designs().isEditing()) << "the chosen font is saved";
+    // The chosen font is saved, then the design is left in edit.
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(storedDesign(QStringLiteral("BAR_F_NAME")), QStringLiteral("Courier New"));
     EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Courier New"));
     EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_F_SIZE")).asFloat(), 9);
     EXPECT_TRUE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
     EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_ITALIC")).asBoolean());
+    designs().post();
+
+    // A cancelled font dialog changes nothing and saves nothing, and leaves the design in edit too.
+    card.chooseFont = [](const labels::ItemFont&) { return std::optional<labels::ItemFont>(); };
+    card.editNumberFont();
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Courier New"));
+    designs().cancel();
 
     // The defaults: only after Yes, and left unsaved.
     boxes->expectMessage(ui::Answer::No,
@@ -665,6 +882,11 @@ TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
     EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_BOYU")).asFloat(), 45);
     EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Tahoma"));
     EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
+    EXPECT_EQ(storedDesign(QStringLiteral("BARKOD_UST_MESAFE")), QStringLiteral("10"));
+    // The boxes show the defaults; the preview is not rebuilt.
+    EXPECT_EQ(card.findChild<QLineEdit*>(QStringLiteral("BARKOD_UST_MESAFE"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(card.preview()->design().grid.barcodeTop, 10);
+    EXPECT_EQ(card.preview()->design().barFont.family, QStringLiteral("Courier New"));
     designs().cancel();
 }
 
@@ -715,22 +937,24 @@ int darkPixels(const QImage& image)
 TEST(PagePreviewTest, SlotsStandAtTheSheetsPlacesScaledToThePanel)
 {
     // At 96 pixels an inch the panel's scale is panel / paper in millimetres: upright 223 / 210
-    // across and 365 / 297 down, lying 365 / 297 across and 223 / 210 down.
+    // across and 365 / 297 down, lying 365 / 297 across and 223 / 210 down, each over the paper's
+    // display pixels. The symbol of "12345" on the live preview (110 × 46 px) shrinks to 31 × 15
+    // upright and 36 × 13 lying.
     const struct {
         const char* what;
         labels::Design design;
         int shown;
-        QRect first, second, last;
+        QPoint first, second, last;
+        QSize symbol;
     } cases[] = {
-        {"upright 3 × 8: all fit", sheetDesign(3, 60, 5, QStringLiteral("DİKEY")), 24, QRect(11, 12, 64, 37),
-         QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
-        {"a fourth column crosses the right edge and is left out", sheetDesign(4, 60, 5, QStringLiteral("DİKEY")), 24,
-         QRect(11, 12, 64, 37), QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
-        {"lying: rows 6 to 8 cross the bottom edge", sheetDesign(3, 60, 5, QStringLiteral("YATAY")), 15,
-         QRect(12, 11, 74, 32), QRect(92, 11, 74, 32), QRect(172, 159, 74, 32)},
+        {"upright 3 × 8: all fit", sheetDesign(3, 60, 5, QStringLiteral("DİKEY")), 24, {11, 12}, {80, 12}, {149, 313},
+         {31, 15}},
+        {"a fourth column's symbol crosses the right edge and is left out",
+         sheetDesign(4, 60, 5, QStringLiteral("DİKEY")), 24, {11, 12}, {80, 12}, {149, 313}, {31, 15}},
+        {"lying: rows 7 and 8 cross the bottom edge", sheetDesign(3, 60, 5, QStringLiteral("YATAY")), 18, {12, 11},
+         {92, 11}, {172, 196}, {36, 13}},
         {"size and gap taken as whole millimetres (60.5 → 60, 5.5 → 6)",
-         sheetDesign(3, 60.5, 5.5, QStringLiteral("DİKEY")), 24, QRect(11, 12, 64, 37), QRect(81, 12, 64, 37),
-         QRect(151, 313, 64, 37)},
+         sheetDesign(3, 60.5, 5.5, QStringLiteral("DİKEY")), 24, {11, 12}, {81, 12}, {151, 313}, {31, 15}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -742,42 +966,48 @@ TEST(PagePreviewTest, SlotsStandAtTheSheetsPlacesScaledToThePanel)
         preview.setContent(c.design, record);
         const QList<QRect> placed = preview.slotRects();
         ASSERT_EQ(placed.size(), c.shown);
-        EXPECT_EQ(placed.front(), c.first);
-        EXPECT_EQ(placed.at(1), c.second);
-        EXPECT_EQ(placed.back(), c.last);
-        for (const QRect& r : placed)
+        EXPECT_EQ(placed.front().topLeft(), c.first);
+        EXPECT_EQ(placed.at(1).topLeft(), c.second);
+        EXPECT_EQ(placed.back().topLeft(), c.last);
+        for (const QRect& r : placed) {
             EXPECT_TRUE(QRect(QPoint(0, 0), preview.panelSize()).contains(r));
-        EXPECT_EQ(preview.labelImage().size(), c.first.size());
+            EXPECT_EQ(r.size(), c.symbol);
+        }
+        EXPECT_EQ(preview.slotImage().size(), c.symbol);
     }
 }
 
-TEST(PagePreviewTest, EachSlotShowsTheLabelAsThePrintedSheetDrawsIt)
+TEST(PagePreviewTest, EachSlotShowsTheTemplateSymbolAtTheLiveSymbolsSize)
 {
     labels::Design design = sheetDesign(2, 100, 5, QStringLiteral("DİKEY"));
     design.grid.labelHeight = 60;
     design.items[0].printed = true;
-    design.items[0].left = 2;
-    design.items[0].top = 40;
-    design.items[0].font = report::FontSpec{QStringLiteral("Arial"), 28};
     labels::PagePreview preview;
     preview.setPpi(96);
-    auto darkOf = [&](const QString& number, const QString& text) {
+    auto slotOf = [&](const QString& number, const QString& text) {
         labels::LabelRecord record;
         record.number = number;
         record.symbology = QStringLiteral("Code 128");
         record.texts[0] = text;
         preview.setContent(design, record);
-        return darkPixels(preview.labelImage());
+        const QSize live = labels::previewSymbolPx(design, record, 96);
+        const QSizeF scale = preview.scale();
+        EXPECT_EQ(preview.slotImage().size(),
+                  QSize(int(labels::roundHalfEven(live.width() * scale.width())),
+                        int(labels::roundHalfEven(live.height() * scale.height()))))
+            << number.toStdString();
+        return preview.slotImage();
     };
-    const int frameOnly = darkOf(QString(), QString());
-    const int withSymbol = darkOf(QStringLiteral("12345678"), QString());
-    const int withBoth = darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW"));
-    EXPECT_GT(frameOnly, 0);          // the cut frame
-    EXPECT_GT(withSymbol, frameOnly); // the bars
-    EXPECT_GT(withBoth, withSymbol);  // and the text item
-    // Bars switched off leave the frame and the text.
-    design.hideBars = true;
-    EXPECT_LT(darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW")), withBoth);
+    // The slots draw the template, never the record: numbers of one length give the same picture.
+    const QImage first = slotOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW"));
+    const QImage other = slotOf(QStringLiteral("87654321"), QString());
+    EXPECT_GT(darkPixels(first), 0);
+    EXPECT_EQ(first, other);
+    // A longer number makes a longer live symbol, and so a longer template.
+    EXPECT_GT(slotOf(QStringLiteral("1234567890123456"), QString()).width(), first.width());
+    // A higher symbol (BAR_BOYU) a higher one.
+    design.barHeightPx = 90;
+    EXPECT_GT(slotOf(QStringLiteral("12345678"), QString()).height(), first.height());
     preview.clearLabels();
     EXPECT_TRUE(preview.slotRects().isEmpty());
     EXPECT_FALSE(preview.hasLabels());

@@ -1,5 +1,6 @@
 #include "labels/forms/bar_kart_U.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,9 @@ const QStringList kGroups = {
     QStringLiteral("M"), QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("Ö"), QStringLiteral("P"),
     QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("Ş"), QStringLiteral("T"), QStringLiteral("U"),
     QStringLiteral("Ü"), QStringLiteral("V"), QStringLiteral("Y"), QStringLiteral("Z")};
+
+// The own-size paper group's colour (light yellow) as the system writes colours.
+constexpr std::int64_t kOwnPaperColor = 7995391;
 
 const QString kWarning = QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Değil..!!");
 
@@ -393,8 +397,10 @@ QWidget* Tbar_kart_F::buildDesignSide()
     chooserRow->addWidget(find);
     v->addLayout(chooserRow);
 
+    // A box with its caption (named "caption_<field>") and, where the unit follows the box, the
+    // unit's word after it ("suffix_<field>").
     auto addBox = [this](QFormLayout* form, const QString& caption, const QString& field, const QStringList& choices,
-                         bool number, QString (*word)(const QString&) = nullptr) {
+                         bool number, QString (*word)(const QString&) = nullptr, const QString& suffix = QString()) {
         auto box = std::make_unique<DesignBox>();
         box->field = field;
         box->number = number;
@@ -414,8 +420,28 @@ QWidget* Tbar_kart_F::buildDesignSide()
             connect(box->edit, &QLineEdit::editingFinished, this, [this] { designEdited(); });
             w = box->edit;
         }
-        form->addRow(caption, w);
+        auto* label = new QLabel(caption);
+        label->setObjectName(QStringLiteral("caption_") + field);
+        if (!suffix.isEmpty()) {
+            auto* row = new QWidget;
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(w, 1);
+            auto* unit = new QLabel(suffix, row);
+            unit->setObjectName(QStringLiteral("suffix_") + field);
+            h->addWidget(unit);
+            w = row;
+        }
+        form->addRow(label, w);
         designBoxes_.push_back(std::move(box));
+    };
+    // A titled group of boxes inside a page's form.
+    auto addGroup = [](QFormLayout* form, const QString& title, const QString& name) {
+        auto* group = new QGroupBox(title);
+        group->setObjectName(name);
+        auto* inner = new QFormLayout(group);
+        form->addRow(group);
+        return inner;
     };
     auto addTick = [this](QFormLayout* form, const QString& caption, const QString& field) {
         auto box = std::make_unique<DesignBox>();
@@ -457,40 +483,58 @@ QWidget* Tbar_kart_F::buildDesignSide()
            {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
     addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
     addBox(pageForm, QStringLiteral("Sol Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Sol"), {}, true);
-    addBox(pageForm, QStringLiteral("Kağıt Eni :"), QStringLiteral("KAGIT_ENI"), {}, true);
-    addBox(pageForm, QStringLiteral("Kağıt Boyu :"), QStringLiteral("KAGIT_BOYU"), {}, true);
+    // The paper's own size: the group is yellow with white boxes while the paper is not a
+    // standard one, grey and locked otherwise (see refresh()).
+    QFormLayout* sizeForm = addGroup(pageForm, QStringLiteral("Sayfa Genel Boyutu Değerleri "),
+                                     QStringLiteral("GroupBox_ozel_kagit"));
+    paperSizeGroup_ = qobject_cast<QGroupBox*>(sizeForm->parentWidget());
+    paperName_ = new QLabel(paperSizeGroup_);
+    paperName_->setObjectName(QStringLiteral("Label_kagit_adi"));
+    paperName_->setAlignment(Qt::AlignCenter);
+    sizeForm->addRow(paperName_);
+    addBox(sizeForm, QStringLiteral("Kağıt Eni :"), QStringLiteral("KAGIT_ENI"), {}, true);
+    addBox(sizeForm, QStringLiteral("Kağıt Boyu :"), QStringLiteral("KAGIT_BOYU"), {}, true);
     pages_->addTab(pagePage, QStringLiteral("Sayfanın\nDizaynı"));
 
     auto* labelPage = new QWidget;
     auto* labelForm = new QFormLayout(labelPage);
-    addBox(labelForm, QStringLiteral("Yatayda (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15),
-           true);
-    addBox(labelForm, QStringLiteral("Dikeyde (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"),
-           range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true);
-    addBox(labelForm, QStringLiteral("Arası Boşluk Yatayda :"), QStringLiteral("Etiketlerin_Arasi_Yatayda"), {}, true);
-    addBox(labelForm, QStringLiteral("Arası Boşluk Dikeyde :"), QStringLiteral("Etiketlerin_Arasi_Dikeyde"), {}, true);
-    addBox(labelForm, QStringLiteral("Genişlik :"), QStringLiteral("ETIKET_ENI"), {}, true);
-    addBox(labelForm, QStringLiteral("Yükseklik :"), QStringLiteral("ETIKET_BOYU"), {}, true);
+    const QString each = QStringLiteral("adet");
+    addBox(labelForm, QStringLiteral("Yatayda :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15), true,
+           nullptr, each);
+    addBox(labelForm, QStringLiteral("Dikeyde :"), QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"),
+           range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true, nullptr,
+           each);
+    QFormLayout* gaps =
+        addGroup(labelForm, QStringLiteral("Etiketler Arası Boşluk"), QStringLiteral("GroupBox_etiket_arasi"));
+    addBox(gaps, QStringLiteral("Yatayda :"), QStringLiteral("Etiketlerin_Arasi_Yatayda"), {}, true);
+    addBox(gaps, QStringLiteral("Dikeyde :"), QStringLiteral("Etiketlerin_Arasi_Dikeyde"), {}, true);
+    QFormLayout* size =
+        addGroup(labelForm, QStringLiteral("Bir Etiketinin Ölçüsü"), QStringLiteral("GroupBox_etiket_olcusu"));
+    addBox(size, QStringLiteral("Genişlik :"), QStringLiteral("ETIKET_ENI"), {}, true);
+    addBox(size, QStringLiteral("Yükseklik :"), QStringLiteral("ETIKET_BOYU"), {}, true);
     pages_->addTab(labelPage, QStringLiteral("Sayfadaki Etiketlerin\nDizaynı"));
 
     auto* contentPage = new QWidget;
     auto* contentForm = new QFormLayout(contentPage);
     addBox(contentForm, QStringLiteral("Soldan Boşluk Mesafe:"), QStringLiteral("BARKOD_SOL_MESAFE"), {}, true);
     addBox(contentForm, QStringLiteral("Üstten Boşluk Mesafesi :"), QStringLiteral("BARKOD_UST_MESAFE"), {}, true);
-    addBox(contentForm, QStringLiteral("Baskı Açısı (derece) :"), QStringLiteral("BARKOD_ACI"),
-           {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true);
-    addBox(contentForm, QStringLiteral("Çizgilerinin Boyu (px.):"), QStringLiteral("BAR_BOYU"),
+    addBox(contentForm, QStringLiteral("Baskı Açısı :"), QStringLiteral("BARKOD_ACI"),
+           {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true, nullptr,
+           QStringLiteral("derece"));
+    addBox(contentForm, QStringLiteral("Çizgilerinin Boyu:"), QStringLiteral("BAR_BOYU"),
            {QStringLiteral("30"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"),
             QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60"), QStringLiteral("70"),
             QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("200"),
             QStringLiteral("500")},
-           true);
+           true, nullptr, QStringLiteral("px."));
     addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"),
             QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
-    addBox(contentForm, QStringLiteral("Marjin SOL:"), QStringLiteral("BARKOD_SOL_MARGIN"), range(0, 10), true);
-    addBox(contentForm, QStringLiteral("Marjin ÜST:"), QStringLiteral("BARKOD_UST_MARGIN"), range(0, 10), true);
-    addBox(contentForm, QStringLiteral("Marjin ALT:"), QStringLiteral("BARKOD_ALT_MARGIN"), range(0, 10), true);
-    addBox(contentForm, QStringLiteral("Marjin SAĞ:"), QStringLiteral("BARKOD_SAG_MARGIN"), range(0, 10), true);
+    QFormLayout* margins = addGroup(contentForm, QStringLiteral("Marjin (İhtiyat Payı) Değerleri"),
+                                    QStringLiteral("GroupBox_marjin"));
+    addBox(margins, QStringLiteral("SOL:"), QStringLiteral("BARKOD_SOL_MARGIN"), range(0, 10), true);
+    addBox(margins, QStringLiteral("ÜST:"), QStringLiteral("BARKOD_UST_MARGIN"), range(0, 10), true);
+    addBox(margins, QStringLiteral("ALT:"), QStringLiteral("BARKOD_ALT_MARGIN"), range(0, 10), true);
+    addBox(margins, QStringLiteral("SAĞ:"), QStringLiteral("BARKOD_SAG_MARGIN"), range(0, 10), true);
     numberFont_ = button(QStringLiteral("Barkodun Altındaki Yazının Fontu"),
                          QStringLiteral("oxButton_barkod_yazi_fontu"), contentPage);
     connect(numberFont_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editNumberFont(); }); });
@@ -547,6 +591,9 @@ QWidget* Tbar_kart_F::buildDesignSide()
     hintTimer_.setInterval(200);
     connect(&hintTimer_, &QTimer::timeout, this, [this] { hintTick(); });
     preview_->moved = [this](int item, int left, int top) {
+        // The dropped place is written in whole millimetres and the design saved at once.
+        // What was typed into the boxes goes with it.
+        designEdited();
         ui::runReported([&] {
             if (!design_.isEditing())
                 design_.edit();
@@ -557,15 +604,12 @@ QWidget* Tbar_kart_F::buildDesignSide()
                 design_.fieldByName(QStringLiteral("SOL_%1").arg(item)).setAsFloat(left);
                 design_.fieldByName(QStringLiteral("UST_%1").arg(item)).setAsFloat(top);
             }
+            if (design_.isEditing())
+                design_.post();
         });
-        // The boxes show the dropped place, so that a save keeps it.
-        if (item == 0)
-            showDesignFields({QStringLiteral("BARKOD_SOL_MESAFE"), QStringLiteral("BARKOD_UST_MESAFE")});
-        else
-            showDesignFields({QStringLiteral("SOL_%1").arg(item), QStringLiteral("UST_%1").arg(item)});
-        refresh();
+        loadDesign();
     };
-    preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
+    preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { previewRightClicked(item); }); };
     auto* line = new QFrame(live);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -707,6 +751,8 @@ void Tbar_kart_F::opening()
     }
     loadRecord();
     loadDesign();
+    // The paper of the design writes its size ("Default" the size last applied, A4's at first).
+    applyPaper();
     if (design_.isActive() && !design_.isEmpty())
         showPagePreview();
     checkValidity();
@@ -770,7 +816,7 @@ void Tbar_kart_F::loadRecord()
     refresh();
 }
 
-void Tbar_kart_F::loadDesign()
+void Tbar_kart_F::loadDesign(bool rebuildPreview)
 {
     if (loading_)
         return;
@@ -796,7 +842,10 @@ void Tbar_kart_F::loadDesign()
         importCaptions_[static_cast<size_t>(n - 1)]->setText(caption);
     }
     loading_ = false;
-    refresh();
+    if (rebuildPreview)
+        refresh();
+    else
+        showPaperSize();
 }
 
 void Tbar_kart_F::showDesignFields(const QStringList& fields)
@@ -851,12 +900,8 @@ void Tbar_kart_F::designEdited()
             } else {
                 f.setAsString(text);
             }
-            if (box->field == QLatin1String("Kagit_Boyutu")) {
-                applyPaperChoice(design_, lastPaper_);
-                // The paper's size the choice wrote is what its boxes show now, never their
-                // earlier text written back over it.
-                showDesignFields({QStringLiteral("KAGIT_ENI"), QStringLiteral("KAGIT_BOYU")});
-            }
+            if (box->field == QLatin1String("Kagit_Boyutu"))
+                applyPaper();
             changed = true;
         }
     });
@@ -872,12 +917,42 @@ void Tbar_kart_F::refresh()
         pagePreview_->clearLabels();
         return;
     }
-    // The paper's own size can be typed only for a paper that is not one of the standard names.
-    const bool ownSize = !isStandardPaper(design_.fieldByName("Kagit_Boyutu").asString());
-    for (const auto& box : designBoxes_)
-        if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU"))
-            box->edit->setEnabled(ownSize);
+    showPaperSize();
     preview_->setContent(readDesign(design_), shownRecord());
+}
+
+void Tbar_kart_F::showPaperSize()
+{
+    const bool hasDesign = design_.isActive() && (!design_.isEmpty() || design_.isEditing());
+    const QString paper = hasDesign ? design_.fieldByName("Kagit_Boyutu").asString() : QString();
+    // The paper's own size can be typed only for a paper that is not one of the standard names:
+    // then the group is light yellow with white boxes, otherwise locked in the buttons' colour.
+    const bool ownSize = hasDesign && !isStandardPaper(paper);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    QPalette group = paperSizeGroup_->palette();
+    group.setColor(QPalette::Window, ownSize ? platform::colors::fromTColor(kOwnPaperColor) : face);
+    paperSizeGroup_->setAutoFillBackground(true);
+    paperSizeGroup_->setPalette(group);
+    paperSizeGroup_->setEnabled(ownSize);
+    paperName_->setText(designs::paperWord(paper));
+    for (const auto& box : designBoxes_)
+        if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU")) {
+            QPalette edit = box->edit->palette();
+            edit.setColor(QPalette::Base, ownSize ? QColor(Qt::white) : face);
+            box->edit->setPalette(edit);
+            box->edit->setEnabled(ownSize);
+        }
+}
+
+void Tbar_kart_F::applyPaper()
+{
+    if (!design_.isActive() || (design_.isEmpty() && !design_.isEditing()))
+        return;
+    applyPaperChoice(design_, lastPaper_);
+    // The paper's size the choice wrote is what its boxes show now, never their earlier text
+    // written back over it.
+    showDesignFields({QStringLiteral("KAGIT_ENI"), QStringLiteral("KAGIT_BOYU")});
+    showPaperSize();
 }
 
 LabelRecord Tbar_kart_F::shownRecord() const
@@ -904,6 +979,17 @@ void Tbar_kart_F::showDesignPanel()
     designTab_->setChecked(true);
     hintTicks_ = 0;
     hintTimer_.start();
+}
+
+void Tbar_kart_F::previewRightClicked(int item)
+{
+    if (item == 0) {
+        showDesignPanel();
+        pages_->setCurrentIndex(2);
+        return;
+    }
+    showTextsPanel();
+    editItem(item);
 }
 
 void Tbar_kart_F::hintTick()
@@ -1151,6 +1237,11 @@ void Tbar_kart_F::editNumberFont()
         design_.fieldByName("BAR_F_STRIKEOUT").setAsBoolean(chosen->strikeOut);
         design_.post();
     }
+    // Confirmed or not, the design is left in edit as changed.
+    if (!design_.isEditing())
+        design_.edit();
+    db::Field& margin = design_.fieldByName("BARKOD_SOL_MARGIN");
+    margin.setValue(margin.value());
     loadDesign();
 }
 
@@ -1181,7 +1272,8 @@ void Tbar_kart_F::restoreBarcodeDefaults()
     set("BAR_F_SIZE", 8);
     for (const char* f : {"BAR_F_BOLD", "BAR_F_ITALIC", "BAR_F_UNDERLINE", "BAR_F_STRIKEOUT"})
         set(f, false);
-    loadDesign();
+    // The boxes show the defaults; the preview keeps the symbol as it was until it is rebuilt.
+    loadDesign(false);
 }
 
 void Tbar_kart_F::print()

@@ -122,6 +122,9 @@ public:
     // "sürükle - bırak" and "sağ tıklayıp" over the live preview once, 200 ms a step).
     void showTextsPanel();
     void showDesignPanel();
+    // The right button on the live preview: on the symbol the design pages open on the label's
+    // content, on text n the text rows show and the settings of item n open.
+    void previewRightClicked(int item);
     bool textsPanelShown() const;
     QGroupBox* designPanel() const { return designPanel_; }
     QTimer& hintTimer() { return hintTimer_; }
@@ -142,7 +145,11 @@ private:
     void writeField(const QString& field, const QString& text);
     void writeTextOnExit(int n);
     void loadRecord();
-    void loadDesign();
+    // Shows the design in the boxes; the live preview follows unless `rebuildPreview` is false.
+    void loadDesign(bool rebuildPreview = true);
+    // The paper named in the design: a standard paper writes its size (the design goes into edit
+    // only when the size differs); the paper's own-size group follows.
+    void applyPaper();
     void saveDesign();
     void newDesign();
     void cancelDesign();
@@ -150,6 +157,8 @@ private:
     void designEdited();
     // The boxes of `fields` show what the design holds now (no edit follows from it).
     void showDesignFields(const QStringList& fields);
+    // The own-size group of the paper: its colours, lock and the paper's name above it.
+    void showPaperSize();
     LabelRecord shownRecord() const;
 
     core::TData& data_;
@@ -182,6 +191,8 @@ private:
     int hintTicks_ = 0;
     qint64 shownKey_ = -1; // the record the page preview was built with
     QPushButton* numberFont_ = nullptr;
+    QGroupBox* paperSizeGroup_ = nullptr;
+    QLabel* paperName_ = nullptr;
     bool warningShown_ = false;
     QSizeF lastPaper_{210, 297};
     QWidget* mainArea_ = nullptr;

@@ -9,6 +9,17 @@
 
 namespace labels {
 
+QSize previewSymbolPx(const Design& design, const LabelRecord& record, double ppi)
+{
+    if (record.number.isEmpty())
+        return {};
+    const platform::barcode::Symbol symbol(record.symbology, record.number);
+    if (!symbol.isValid())
+        return {};
+    const QSizeF mm = symbol.naturalSizeMm(symbolStyle(design));
+    return {std::max(1, mmToPx(mm.width(), ppi)), std::max(1, mmToPx(mm.height(), ppi))};
+}
+
 LabelPreview::LabelPreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("canli_onizleme"));
@@ -66,16 +77,6 @@ QFont LabelPreview::fontOf(const TextItem& item) const
     return font;
 }
 
-QSizeF LabelPreview::symbolSizeMm() const
-{
-    if (design_.hideBars || record_.number.isEmpty())
-        return {};
-    const platform::barcode::Symbol symbol(record_.symbology, record_.number);
-    if (!symbol.isValid())
-        return {};
-    return symbol.naturalSizeMm(symbolStyle(design_));
-}
-
 QPoint LabelPreview::itemOrigin(int item) const
 {
     if (drag_ && drag_->item == item)
@@ -92,10 +93,10 @@ QPoint LabelPreview::itemOrigin(int item) const
 QRect LabelPreview::itemRect(int item) const
 {
     if (item == 0) {
-        const QSizeF mm = symbolSizeMm();
-        if (mm.isEmpty())
+        if (design_.hideBars)
             return {};
-        return {itemOrigin(0), QSize(std::max(1, mmToPx(mm.width(), ppi())), std::max(1, mmToPx(mm.height(), ppi())))};
+        const QSize px = previewSymbolPx(design_, record_, ppi());
+        return px.isEmpty() ? QRect() : QRect(itemOrigin(0), px);
     }
     if (item < 1 || item > 10)
         return {};
@@ -159,7 +160,7 @@ void LabelPreview::mousePressEvent(QMouseEvent* event)
     if (item < 0)
         return;
     if (event->button() == Qt::RightButton) {
-        if (item > 0 && settingsAsked)
+        if (settingsAsked)
             settingsAsked(item);
         return;
     }

@@ -5,7 +5,7 @@
 // symbol and each text can be dragged with the left button; where it is let go, its position in
 // the label is told in whole millimetres (display pixels rounded to millimetres, halves to even;
 // left of or above the label below 0).
-// The right button on a text asks for its settings.
+// The right button on the symbol or on a text asks for its settings (no menu).
 
 #include <QWidget>
 #include <functional>
@@ -14,6 +14,10 @@
 #include "labels/sheet_builder.h"
 
 namespace labels {
+
+// The size in display pixels at `ppi` of the symbol the live preview draws for `record` with
+// `design` (also while the bars are switched off); empty when the number cannot be encoded.
+QSize previewSymbolPx(const Design& design, const LabelRecord& record, double ppi);
 
 class LabelPreview : public QWidget {
     Q_OBJECT
@@ -59,7 +63,6 @@ protected:
 
 private:
     double pxPerMm() const { return ppi() / 25.4; }
-    QSizeF symbolSizeMm() const;
     QFont fontOf(const TextItem& item) const;
     QPoint itemOrigin(int item) const;
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "report/layout.h"
-#include "report/prepared_report.h"
+#include "labels/forms/label_preview.h"
+#include "platform/barcode.h"
 #include "report/report.h"
 
 namespace labels {
@@ -20,11 +20,31 @@ double PagePreview::ppi() const
     return ppi_ > 0 ? ppi_ : (logicalDpiX() > 0 ? logicalDpiX() : 96.0);
 }
 
+const QString& PagePreview::templateNumber()
+{
+    static const QString number = QStringLiteral("0123456789");
+    return number;
+}
+
+namespace {
+
+const QString kTemplateSymbology = QStringLiteral("Code 128");
+
+platform::barcode::Style templateStyle()
+{
+    platform::barcode::Style style;
+    style.marginLeft = style.marginTop = style.marginRight = style.marginBottom = 0;
+    return style;
+}
+
+} // namespace
+
 void PagePreview::setContent(const Design& design, const LabelRecord& record)
 {
     design_ = design;
-    labels_ = placeSlots();
-    label_ = labels_.isEmpty() ? QImage() : drawLabel(record);
+    const QSize symbol = templateSize(record);
+    labels_ = placeSlots(symbol);
+    label_ = labels_.isEmpty() ? QImage() : drawTemplate(symbol);
     update();
 }
 
@@ -69,20 +89,35 @@ QSizeF PagePreview::scale() const
     return {panel.width() / (paper.width() * perMm), panel.height() / (paper.height() * perMm)};
 }
 
-QList<QRect> PagePreview::placeSlots() const
+QSize PagePreview::templateSize(const LabelRecord& record) const
+{
+    const QSizeF s = scale();
+    if (s.isEmpty())
+        return {};
+    // The live preview's symbol for the record; a number it cannot draw leaves the template at
+    // its own length.
+    QSize symbol = previewSymbolPx(design_, record, ppi());
+    if (symbol.isEmpty()) {
+        const platform::barcode::Symbol own(kTemplateSymbology, templateNumber());
+        const QSizeF mm = own.naturalSizeMm(symbolStyle(design_));
+        symbol = QSize(mmToPx(mm.width(), ppi()), mmToPx(mm.height(), ppi()));
+    }
+    return {std::max(1, int(roundHalfEven(symbol.width() * s.width()))),
+            std::max(1, int(roundHalfEven(symbol.height() * s.height())))};
+}
+
+QList<QRect> PagePreview::placeSlots(QSize symbol) const
 {
     QList<QRect> out;
     const QSizeF s = scale();
-    if (s.isEmpty())
+    if (s.isEmpty() || symbol.isEmpty())
         return out;
     const SheetGrid& g = design_.grid;
     const double perMm = ppi() / 2.54 / 10;
     // The label size and the gaps as whole millimetres, the page margins as stored; each place is
     // rounded once, at the end.
-    const double width = roundHalfEven(g.labelWidth), height = roundHalfEven(g.labelHeight);
-    const double stepAcross = width + roundHalfEven(g.gapAcross), stepDown = height + roundHalfEven(g.gapDown);
-    const int w = std::max(1, int(roundHalfEven(width * perMm * s.width())));
-    const int h = std::max(1, int(roundHalfEven(height * perMm * s.height())));
+    const double stepAcross = roundHalfEven(g.labelWidth) + roundHalfEven(g.gapAcross);
+    const double stepDown = roundHalfEven(g.labelHeight) + roundHalfEven(g.gapDown);
     const QSize panel = panelSize();
     const int across = std::max(0, g.across);
     const int capacity = across * std::max(0, g.down);
@@ -91,35 +126,26 @@ QList<QRect> PagePreview::placeSlots() const
         const int column = slot % across == 0 ? across - 1 : slot % across - 1;
         const int top = int(roundHalfEven((stepDown * (row - 1) + g.marginTop) * perMm * s.height()));
         const int left = int(roundHalfEven((stepAcross * column + g.marginLeft) * perMm * s.width()));
-        if (top + h <= panel.height() && left + w <= panel.width())
-            out << QRect(left, top, w, h);
+        if (top + symbol.height() <= panel.height() && left + symbol.width() <= panel.width())
+            out << QRect(QPoint(left, top), symbol);
     }
     return out;
 }
 
-QImage PagePreview::drawLabel(const LabelRecord& record) const
+QImage PagePreview::drawTemplate(QSize size)
 {
-    // One label on a sheet of its own size, laid out and painted by the printed sheet's builder.
-    Design one = design_;
-    one.grid.across = one.grid.down = 1;
-    one.grid.marginLeft = one.grid.marginTop = 0;
-    one.grid.gapAcross = one.grid.gapDown = 0;
-    one.paper = QStringLiteral("Custom");
-    one.orientation = QStringLiteral("DİKEY");
-    one.paperWidth = std::max(1.0, one.grid.labelWidth);
-    one.paperHeight = std::max(1.0, one.grid.labelHeight);
-    const std::unique_ptr<report::Report> sheet = buildSheets(one, singleRun(record, 1, 1, 1));
-    const report::PreparedReport pages = report::prepare(*sheet);
-    const QRect& slot = labels_.front();
-    QImage image(slot.size(), QImage::Format_ARGB32_Premultiplied);
-    // The image's resolution turns the label's millimetres into the panel's pixels.
-    image.setDotsPerMeterX(int(std::lround(slot.width() / one.paperWidth * 1000)));
-    image.setDotsPerMeterY(int(std::lround(slot.height() / one.paperHeight * 1000)));
+    // The template's bars and number line, stretched to the size.
+    const platform::barcode::Symbol symbol(kTemplateSymbology, templateNumber());
+    const platform::barcode::Style style = templateStyle();
+    const QSizeF mm = symbol.naturalSizeMm(style);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    if (pages.pageCount() > 0) {
-        QPainter p(&image);
-        pages.paintPage(p, 0);
-    }
+    if (mm.isEmpty())
+        return image;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size.width() / mm.width(), size.height() / mm.height());
+    symbol.paint(p, QPointF(0, 0), style);
     return image;
 }
 
