@@ -41,6 +41,9 @@ void openEarlierLines(core::TData& data, double carino, double stokno, std::opti
     q.bindValue(QStringLiteral("stokno"), stokno);
     q.bindValue(QStringLiteral("fat_turu"), sales ? QVariant(*sales) : QVariant());
     q.open();
+    // The kind and the VAT mode in the words of the invoice screens, not as yes and no.
+    q.fieldByName("FAT_TURU").setDisplayValues(QStringLiteral("Satış;Alış"));
+    q.fieldByName("KDV_DHL_HRC").setDisplayValues(QStringLiteral("Dahil;Hariç"));
 }
 
 CopiedPrice copiedPrice(const EarlierPrice& earlier, const PriceTarget& invoice)

@@ -93,6 +93,14 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
     lines.next();
     EXPECT_EQ(lines.fieldByName("FAT_TAR").asDate(), QDate(2026, 3, 1));
     EXPECT_TRUE(lines.fieldByName("Cari_Bilgisi").asString().contains(QStringLiteral("Çağlar Yapı Ltd. Şti.")));
+    // The kind and the VAT mode read as the invoice screens word them, in the grid's cells too.
+    EXPECT_EQ(lines.fieldByName("FAT_TURU").displayText(), QStringLiteral("Satış"));
+    EXPECT_EQ(lines.fieldByName("KDV_DHL_HRC").displayText(), QStringLiteral("Dahil"));
+    const ui::DbGrid* earlierGrid = screen.findChild<ui::DbGrid*>(QStringLiteral("DBGrid_oncekiler"));
+    ASSERT_NE(earlierGrid, nullptr);
+    EXPECT_EQ(earlierGrid->model()->index(0, 0).data().toString(), QStringLiteral("Satış"));
+    EXPECT_EQ(earlierGrid->model()->index(0, 10).data().toString(), QStringLiteral("Hariç"));
+    EXPECT_EQ(earlierGrid->model()->index(1, 10).data().toString(), QStringLiteral("Dahil"));
 
     // The VAT stays "Hariç": the price comes without VAT; the discount and rate come; the variant
     // fields only when asked.
