@@ -3,6 +3,7 @@
 #include "db/table.h"
 #include "report/band.h"
 #include "report/report.h"
+#include "report/row_source.h"
 #include "report/units.h"
 #include "ui/report_sheet.h"
 
@@ -66,11 +67,21 @@ void addListBands(report::Report& r, const PrintFrame& frame, const std::vector<
     detail.source = &rows;
     // A value wider than its column goes on over more lines of its own (the row grows) rather than
     // running into the next column or being cut.
-    for (const PrintColumn& c : columns)
-        detail
-            .addField({c.leftMm, 0.3, c.widthMm, frame.detailHeightMm - 0.3}, c.field, font(frame.detailPoints),
-                      c.alignment)
-            .overflow = report::Overflow::WrapAndGrow;
+    std::vector<std::pair<report::Text*, PrintColumn>> fallbacks;
+    for (const PrintColumn& c : columns) {
+        report::Text& text = detail.addField({c.leftMm, 0.3, c.widthMm, frame.detailHeightMm - 0.3}, c.field,
+                                             font(frame.detailPoints), c.alignment);
+        text.overflow = report::Overflow::WrapAndGrow;
+        if (!c.fallbackField.isEmpty())
+            fallbacks.emplace_back(&text, c);
+    }
+    if (!fallbacks.empty())
+        detail.beforePrint = [&rows, fallbacks](report::Band&) {
+            for (const auto& [text, column] : fallbacks)
+                text->field =
+                    rows.displayText(column.field).trimmed().isEmpty() ? column.fallbackField : column.field;
+            return true;
+        };
 
     report::Band& footer = r.pageFooter();
     footer.height = 6;

@@ -37,6 +37,9 @@ struct PrintColumn {
     double leftMm = 0;
     double widthMm = 20;
     report::Alignment alignment = report::Alignment::Left;
+    // A field whose text is printed on a row where `field` is blank (a name column gives the trade
+    // title of an account that has only a title).
+    QString fallbackField = QString();
 };
 
 struct PrintFrame {
@@ -57,8 +60,9 @@ report::FontSpec printFont(double points, bool bold = false);
 // The program label of the print footers: "VORKANTIS - " + the program's name + five blanks.
 QString programPrintLabel(const QString& programName);
 
-// Lays out the bands above on the report; `rows` feeds the detail band. Returns the detail band's
-// height so that a caller can add sub-details after it.
+// Lays out the bands above on the report; `rows` feeds the detail band. Columns with a fallback
+// field choose their field per row in the detail band's beforePrint (a caller that sets its own
+// hook there calls the one it found first).
 void addListBands(report::Report& report, const PrintFrame& frame, const std::vector<PrintColumn>& columns,
                   report::RowSource& rows);
 

@@ -50,6 +50,8 @@ struct Move {
     double foreign = 0; // DOVIZ_TUTAR
     QString foreignSymbol = {};
     QString code = {}; // EVRAKNO
+    QString name = {};  // CARIADISOYADI
+    QString title = {}; // CARITICUNVANI
 };
 
 class CashBook : public ::testing::Test, public AccountsFixture {
@@ -66,7 +68,8 @@ protected:
         db::Query q(c_hrkt().database(),
                     QStringLiteral("INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, "
                                    "VADE_TRH, TIME1, TUTAR_TUR, H_TUTAR, H_PARABIRIMI, KPB_TUTAR, DOVIZ_TUTAR, "
-                                   "DOVIZ_SIMGE, EVRAKNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                   "DOVIZ_SIMGE, EVRAKNO, CARIADISOYADI, CARITICUNVANI) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         auto date = [](const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); };
         auto time = [](const QTime& t) {
             return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
@@ -75,7 +78,9 @@ protected:
              QVariantList{account, m.origin, m.kind, m.collected, date(m.date), time(m.time), date(m.due),
                           time(m.collectedAt), m.accountDebit, m.amount, m.symbol, m.own < 0 ? m.amount : m.own,
                           m.foreign, m.foreignSymbol.isEmpty() ? QVariant() : QVariant(m.foreignSymbol),
-                          m.code.isEmpty() ? QVariant() : QVariant(m.code)})
+                          m.code.isEmpty() ? QVariant() : QVariant(m.code),
+                          m.name.isEmpty() ? QVariant() : QVariant(m.name),
+                          m.title.isEmpty() ? QVariant() : QVariant(m.title)})
             q.addBindValue(v);
         q.exec();
         return q.lastInsertId();
@@ -430,15 +435,17 @@ TEST_F(CashBook, SpreadsheetBlocksAndThePrintsCarryOverBand)
 // ("# LİSTE #") gives debit before credit under its captions, the general total its own captions.
 TEST_F(CashBook, ThePrintShowsTheCashSidesAndTheTotalsUnderTheirCaptions)
 {
-    add({.time = {9, 0}, .accountDebit = false, .amount = 500});
-    add({.time = {10, 0}, .accountDebit = true, .amount = 200});
+    add({.time = {9, 0}, .accountDebit = false, .amount = 500, .name = QStringLiteral("Ayla Kaya")});
+    add({.time = {10, 0}, .accountDebit = true, .amount = 200, .name = QStringLiteral("Ayla Kaya")});
+    // A supplier with only a trade title prints under its title.
     add({.time = {11, 0},
          .accountDebit = false,
          .amount = 40,
          .symbol = QStringLiteral("USD"),
          .own = 0,
          .foreign = 40,
-         .foreignSymbol = QStringLiteral("USD")});
+         .foreignSymbol = QStringLiteral("USD"),
+         .title = QStringLiteral("Deniz Ltd.")});
     struct Case {
         const char* what;
         bool apart;
@@ -450,14 +457,15 @@ TEST_F(CashBook, ThePrintShowsTheCashSidesAndTheTotalsUnderTheirCaptions)
          false,
          {QStringLiteral("Tutar"), QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi")},
          {QStringLiteral("Kasa Borcu"), QStringLiteral("Kasa Alacağı"), QStringLiteral("Devir")},
-         {QStringLiteral(R"(500,00\s+TL\s+Borç)"), QStringLiteral(R"(200,00\s+TL\s+Alacak)"),
-          QStringLiteral(R"(40,00\s+USD\s+Borç)")}},
+         {QStringLiteral(R"(Ayla Kaya.*500,00\s+TL\s+Borç)"), QStringLiteral(R"(Ayla Kaya.*200,00\s+TL\s+Alacak)"),
+          QStringLiteral(R"(Deniz Ltd\..*40,00\s+USD\s+Borç)")}},
         {"debit and credit apart",
          true,
          {QStringLiteral("Kasa Borcu"), QStringLiteral("Kasa Alacağı"), QStringLiteral("Devir")},
          {QStringLiteral("T.Türü"), QStringLiteral("V.Tarihi")},
-         {QStringLiteral(R"((^|\s)500,00\s+0,00\s+TL)"), QStringLiteral(R"((^|\s)0,00\s+200,00\s+TL)"),
-          QStringLiteral(R"((^|\s)40,00\s+0,00\s+USD)")}},
+         {QStringLiteral(R"(Ayla Kaya.*(^|\s)500,00\s+0,00\s+TL)"),
+          QStringLiteral(R"(Ayla Kaya.*(^|\s)0,00\s+200,00\s+TL)"),
+          QStringLiteral(R"(Deniz Ltd\..*(^|\s)40,00\s+0,00\s+USD)")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

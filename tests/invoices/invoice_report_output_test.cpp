@@ -33,13 +33,18 @@ protected:
         double kpb = 0, dvz = 0;
         QString symbol = {};
         bool held = false;
+        QString title = {}; // TICUNV; with it the header has no name
     };
     void addHeader(const Header& h)
     {
         db::Query q(database(),
-                    "INSERT INTO fatura (ADI, SOYADI, FAT_TURU, KPB_GENTOP, DVZ_GENTOP, DVZ_SMG, DVZ_FYTLNDRMS, "
-                    "C_HESAP, HESAP, FAT_TAR) VALUES (?, 'Şen', ?, ?, ?, ?, ?, ?, 'Açık', '2026-03-02')");
-        for (const QVariant& v : QVariantList{h.name, h.sale, h.kpb, h.dvz, h.symbol, !h.symbol.isEmpty(), h.held})
+                    "INSERT INTO fatura (ADI, SOYADI, TICUNV, FAT_TURU, KPB_GENTOP, DVZ_GENTOP, DVZ_SMG, "
+                    "DVZ_FYTLNDRMS, C_HESAP, HESAP, FAT_TAR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Açık', '2026-03-02')");
+        const bool titled = !h.title.isEmpty();
+        for (const QVariant& v :
+             QVariantList{titled ? QVariant() : QVariant(h.name), titled ? QVariant() : QVariant(QStringLiteral("Şen")),
+                          titled ? QVariant(h.title) : QVariant(), h.sale, h.kpb, h.dvz, h.symbol,
+                          !h.symbol.isEmpty(), h.held})
             q.addBindValue(v);
         q.exec();
     }
@@ -117,6 +122,8 @@ TEST_F(InvoiceReportOutput, TheInvoiceListPrintsEachAmountWithItsCurrency)
     addHeader({.name = "Ayşe", .kpb = 1200});
     addHeader({.name = "Berk", .kpb = 660, .dvz = 66, .symbol = "USD", .held = true});
     addHeader({.name = "Cem", .sale = false, .kpb = 1840.25, .dvz = 55.5, .symbol = "EUR", .held = true});
+    // A supplier with only a trade title prints under its title.
+    addHeader({.sale = false, .kpb = 18432, .dvz = 614.4, .symbol = "USD", .held = true, .title = "Deniz Ltd."});
     Trf_lst_F screen(data(), {});
     screen.show();
     Tyf_lst_F layout(data(), false);
@@ -126,6 +133,7 @@ TEST_F(InvoiceReportOutput, TheInvoiceListPrintsEachAmountWithItsCurrency)
              "Ayşe\\s+Şen\\s+1\\.200,00\\s+TL",
              "Berk\\s+Şen\\s+660,00\\s+TL\\s+66,00\\s+USD",
              "Cem\\s+Şen\\s+1\\.840,25\\s+TL\\s+55,50\\s+EUR",
+             "Deniz Ltd\\.\\s+18\\.432,00\\s+TL\\s+614,40\\s+USD",
          })
         expectPrinted(pdf, pattern);
     screen.close();

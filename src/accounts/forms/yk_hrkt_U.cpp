@@ -53,7 +53,8 @@ Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& s
     // Debit and credit apart: the cash side's two amounts in columns of their own (the other side
     // "0,00"), the running balance with its letter in place of the due date.
     const std::vector<ui::PrintColumn> apart{
-        {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 34},
+        {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 34, report::Alignment::Left,
+         QStringLiteral("CARITICUNVANI")},
         {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 35, 13, report::Alignment::Center},
         {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 49, 16},
         {QStringLiteral("Kasa Borcu"), QStringLiteral("Calc_borc_alani"), 66, 22, report::Alignment::Right},
@@ -70,7 +71,8 @@ Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& s
         ui::addListBands(
             report_, frame,
             {
-                {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 40},
+                {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 40, report::Alignment::Left,
+         QStringLiteral("CARITICUNVANI")},
                 {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 41, 14, report::Alignment::Center},
                 {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 56, 18},
                 {QStringLiteral("Tutar"), QStringLiteral("H_TUTAR"), 75, 22, report::Alignment::Right},

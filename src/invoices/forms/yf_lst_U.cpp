@@ -12,11 +12,12 @@ Tyf_lst_F::Tyf_lst_F(core::TData& data, bool ownCurrency)
     using A = report::Alignment;
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("FATURA LİSTESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(data.fatura());
+    // The name column gives the trade title of an account that has only a title.
     ui::addListBands(report_, frame,
                      {
                          {QStringLiteral("F.Tarihi"), QStringLiteral("FAT_TAR"), 0, 18, A::Center},
                          {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 19, 14, A::Center},
-                         {QStringLiteral("Cari Adı - Soyadı"), QStringLiteral("ADI"), 34, 28},
+                         {QStringLiteral("Cari Adı - Soyadı"), QStringLiteral("ADI"), 34, 28, A::Left, QStringLiteral("TICUNV")},
                          {QString(), QStringLiteral("SOYADI"), 62, 20},
                          {QStringLiteral("Kpb.Tutarı"), QStringLiteral("KPB_GENTOP"), 83, 20, A::Right},
                          {QStringLiteral("Dvz.Tutarı"), QStringLiteral("DVZ_GENTOP"), 110, 20, A::Right},
