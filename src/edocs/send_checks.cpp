@@ -54,7 +54,7 @@ std::optional<SendRefusal> contentRefusal(const QVariantMap& h, const QStringLis
                 QStringLiteral("E-Birimi ALANI DOLU OLMALIDIR"),
                 QStringLiteral("Fatura satırlarında E-Birimi Alanı boş olan kayıt var..\r\rE-Birimi alanını; GIB Ölçü "
                                "Birimi Kodlarına uygun olarak doldurunuz.\r\r\r( AnaMenü > Parametreler > Stok "
-                               "Birimleri formunda da ")
+                               "Parametreleri > Stok Birimleri formunda da ")
                     + unitNames.value(i)
                     + QStringLiteral(" E - Birim Kodunu tanımlarsanız, her defasında yazmak zorunda kalmazsınız )"),
                 i};

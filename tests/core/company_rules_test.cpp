@@ -379,13 +379,13 @@ TEST(CompanyRules, EDocumentDefaultsLeaveTheCredentialsEmptyAndAreWrittenOnce)
     ASSERT_TRUE(core::locateActiveCompany(program.data()));
     ASSERT_TRUE(core::eDocumentDefaultsDue(isyeri));
     isyeri.edit();
-    core::writeEDocumentDefaults(isyeri);
+    core::writeEDocumentDefaults(isyeri, 2026);
     kvtest::ScriptedMessagesScope boxes;
     isyeri.post();
     for (const char* name : {"E_ENTEGRATOR_KODU", "E_ENTEGRATOR_KULLANICI_AD", "E_MMS"})
         EXPECT_TRUE(field(isyeri, name).asString().isEmpty()) << name;
-    EXPECT_EQ(field(isyeri, "E_FATURA_VERILECEKNO").asString(), QStringLiteral("---2020000000001"));
-    EXPECT_EQ(field(isyeri, "E_ARSIV_INT_VERILECEKNO").asString(), QStringLiteral("---2020000000001"));
+    EXPECT_EQ(field(isyeri, "E_FATURA_VERILECEKNO").asString(), QStringLiteral("---2026000000001"));
+    EXPECT_EQ(field(isyeri, "E_ARSIV_INT_VERILECEKNO").asString(), QStringLiteral("---2026000000001"));
     EXPECT_EQ(field(isyeri, "E_FATURA_PROFILI").asString(), QStringLiteral("TEMELFATURA"));
     EXPECT_EQ(field(isyeri, "E_ARSIV_PROFILI").asString(), QStringLiteral("EARSIVFATURA"));
     EXPECT_EQ(field(isyeri, "E_ARSIV_TIP_KODU").asString(), QStringLiteral("SATIS"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "core/forms/menu_structure.h"
 #include "edoc_fixture.h"
 #include "edocs/send_checks.h"
 
@@ -76,6 +79,25 @@ TEST_F(SendChecksTest, FirstFailingCheckRefuses)
         EXPECT_EQ(r->line, c.line);
         EXPECT_EQ(r->showSpecialPanel, c.special);
     }
+}
+
+// The missing e-unit message sends the user to the unit list along the main menu's own captions.
+TEST_F(SendChecksTest, TheMissingUnitMessageNamesTheMenuPathOfTheUnitList)
+{
+    kvtest::EdocInvoice inv;
+    inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+    inv.lines = {{.name = QStringLiteral("Birimsiz"), .quantity = 1, .price = 5, .unit = QString()}};
+    const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), addInvoice(inv), QStringLiteral("İPTAL"));
+    ASSERT_TRUE(r.has_value());
+    const QRegularExpressionMatch path =
+        QRegularExpression(QStringLiteral(R"(\( AnaMenü > (.+) formunda da )")).match(r->text);
+    ASSERT_TRUE(path.hasMatch()) << r->text.toStdString();
+    const QString menuPath = path.captured(1).replace(QStringLiteral(" > "), QStringLiteral("|"));
+    bool found = false;
+    for (const core::MenuItemDef& item : core::mainMenuItems())
+        found = found || QString::fromUtf8(item.path) == menuPath;
+    EXPECT_TRUE(found) << menuPath.toStdString();
+    EXPECT_EQ(menuPath, QStringLiteral("Parametreler|Stok Parametreleri|Stok Birimleri"));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ bool eDocumentDefaultsDue(const db::Table& isyeri)
         && isyeri.fieldByName("E_FATURA_SERI_YIL").asString().isEmpty();
 }
 
-void writeEDocumentDefaults(db::Table& isyeri)
+void writeEDocumentDefaults(db::Table& isyeri, int year)
 {
     struct Kind {
         const char* prefix;
@@ -76,7 +76,7 @@ void writeEDocumentDefaults(db::Table& isyeri)
         const QString p = QString::fromLatin1(kind.prefix);
         isyeri.fieldByName(QString::fromLatin1(kind.inUse)).setAsBoolean(false);
         isyeri.fieldByName(QString::fromLatin1(kind.automatic)).setAsBoolean(false);
-        isyeri.fieldByName(p + QStringLiteral("_SERI_YIL")).setAsString(QStringLiteral("---2020"));
+        isyeri.fieldByName(p + QStringLiteral("_SERI_YIL")).setAsString(QStringLiteral("---") + QString::number(year));
         isyeri.fieldByName(p + QStringLiteral("_SIRANO")).setAsFloat(1);
         isyeri.fieldByName(p + QStringLiteral("_BASAMAK")).setAsInteger(9);
         isyeri.fieldByName(p + QStringLiteral("_PROFILI")).setAsString(QString::fromLatin1(kind.profile));

@@ -30,9 +30,10 @@ void recomputeNextDocumentNumber(db::Table& isyeri, const QString& kind);
 bool eDocumentDefaultsDue(const db::Table& isyeri);
 
 // Writes the defaults into the current row (in edit or insert state): for e-invoice, e-archive and
-// internet-sale e-archive the kind not in use and numbered by hand, series "---2020", number 1,
-// nine digits, profile "TEMELFATURA" (e-invoice) or "EARSIVFATURA", type code "SATIS". The
-// integrator code, user name and password are left as they are (empty): the user enters them.
-void writeEDocumentDefaults(db::Table& isyeri);
+// internet-sale e-archive the kind not in use and numbered by hand, series "---" followed by the
+// given year ("---2026"), number 1, nine digits, profile "TEMELFATURA" (e-invoice) or
+// "EARSIVFATURA", type code "SATIS". The integrator code, user name and password are left as they
+// are (empty): the user enters them.
+void writeEDocumentDefaults(db::Table& isyeri, int year);
 
 } // namespace core

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -532,7 +533,7 @@ void Tisyeri_F::eDocumentsShown()
         const bool ownEdit = !isyeri.isEditing();
         if (ownEdit)
             isyeri.edit();
-        core::writeEDocumentDefaults(isyeri);
+        core::writeEDocumentDefaults(isyeri, QDate::currentDate().year());
         if (ownEdit)
             isyeri.post();
     } catch (const std::exception& e) {
