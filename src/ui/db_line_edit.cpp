@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <stdexcept>
 
@@ -203,6 +204,27 @@ void DbCurrencyEdit::applyField(const db::Field*)
 {
     if (alignment() != (Qt::AlignRight | Qt::AlignVCenter))
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void DbCurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    DbLineEdit::focusInEvent(event);
+    // The edit text replaced the shown one; select it unless the user comes back to the caret
+    // left here.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    selectAll();
+    selectOnRelease_ = reason == Qt::MouseFocusReason;
+}
+
+void DbCurrencyEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    DbLineEdit::mouseReleaseEvent(event);
+    // The click that entered the edit placed the caret; a drag has chosen a part of its own.
+    if (selectOnRelease_ && !hasSelectedText())
+        selectAll();
+    selectOnRelease_ = false;
 }
 
 } // namespace ui

@@ -66,7 +66,11 @@ protected:
 };
 
 // Amount edit: right-aligned, the field's display format when shown, its edit format while
-// typed (the plain number when it has none); accepts digits, separators and a minus sign; an empty text is a blank amount.
+// typed (the plain number when it has none); accepts digits, separators and a minus sign; an empty
+// text is a blank amount. Entered by a key, a shortcut, a screen's command or a click, it selects
+// what it holds, so that typing replaces the amount (a "0,00" does not become "0,005.000"); a
+// drag of the mouse selects as usual, and coming back from a pop-up or another window keeps the
+// caret where it was.
 class DbCurrencyEdit : public DbLineEdit {
     Q_OBJECT
 public:
@@ -76,6 +80,11 @@ protected:
     QString fieldText(const db::Field& field, bool editing) const override;
     void writeText(db::Field& field) override;
     void applyField(const db::Field* field) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool selectOnRelease_ = false; // entered by a click: the release selects the whole amount
 };
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -355,6 +356,44 @@ TEST_F(DbEditTest, CurrencyEditShowsTheDisplayFormatAndTakesTurkishNumbers)
     QTest::keyClick(price, Qt::Key_Delete);
     other->setFocus();
     EXPECT_TRUE(field("FIYAT").isNull());
+}
+
+// Entered by a key, a label's Alt letter, a screen's command or a click, an amount edit selects
+// what it holds: typed digits replace the zero instead of running on after it ("0,005.000") or
+// before it ("500,00").
+TEST_F(DbEditTest, EnteringAnAmountEditSelectsItSoThatTypingReplacesIt)
+{
+    auto* label = new QLabel(QStringLiteral("&Fiyat"));
+    layout->addWidget(label);
+    auto* price = add<ui::DbCurrencyEdit>("FIYAT");
+    label->setBuddy(price);
+    show();
+    data.cards->last(); // "Üçüncü", price 0
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } cases[] = {
+        {"Shift+Tab", [&] { QTest::keyClick(other, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Alt letter", [&] { QTest::keyClick(other, Qt::Key_F, Qt::AltModifier); }},
+        {"command", [&] { price->setFocus(); }},
+        {"click before the zero", [&] { QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(3, price->height() / 2)); }},
+        {"click after the zero",
+         [&] { QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(price->width() - 3, price->height() / 2)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        data.cards->edit();
+        field("FIYAT").setAsFloat(0);
+        data.cards->post();
+        other->setFocus();
+        ASSERT_EQ(price->text(), QStringLiteral("0,00"));
+        c.enter();
+        ASSERT_TRUE(price->hasFocus());
+        EXPECT_EQ(price->selectedText(), price->text());
+        QTest::keyClicks(price, QStringLiteral("50"));
+        other->setFocus();
+        EXPECT_DOUBLE_EQ(field("FIYAT").asFloat(), 50);
+    }
 }
 
 TEST_F(DbEditTest, MemoKeepsEnterAsALineBreak)
