@@ -180,7 +180,7 @@ QSqlQuery ShopConnection::run(const QString& sql, const QVariantList& binds)
     QSqlQuery query(QSqlDatabase::database(name_, false));
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw ShopError(errorText(query.lastError()));
+        throw ShopError(errorText(query.lastError()), query.lastError().nativeErrorCode());
     // The shop's text columns are NOT NULL: an empty text goes as "", never as NULL.
     for (const QVariant& value : binds) {
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
@@ -189,7 +189,7 @@ QSqlQuery ShopConnection::run(const QString& sql, const QVariantList& binds)
             query.addBindValue(value);
     }
     if (!query.exec())
-        throw ShopError(errorText(query.lastError()));
+        throw ShopError(errorText(query.lastError()), query.lastError().nativeErrorCode());
     return query;
 }
 

@@ -60,8 +60,18 @@ ShopConnection openSavedShop();
 // A failed statement or connection; the text is the database's own error.
 class ShopError : public std::runtime_error {
 public:
-    explicit ShopError(const QString& message) : std::runtime_error(message.toStdString()) { }
+    // `message` is the server's text; `code` its error number where the server gave one.
+    explicit ShopError(const QString& message, const QString& code = QString())
+        : std::runtime_error(message.toStdString()), code_(code)
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
+    const QString& code() const { return code_; }
+    // The server refused to add a column that the table has already (MySQL's error 1060).
+    bool isDuplicateColumn() const { return code_ == QLatin1String("1060"); }
+
+private:
+    QString code_;
 };
 
 class ShopConnection {

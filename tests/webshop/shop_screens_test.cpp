@@ -2,10 +2,12 @@
 // password only in the secret store) and adds the link columns; the send screen runs the pass.
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -14,9 +16,12 @@
 #include "../support/program_folder_fixture.h"
 #include "../support/qt_print.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/data/data_modules.h"
 #include "db/row_walk.h"
+#include "db/table.h"
 #include "platform/file_secret_store.h"
 #include "shop_server.h"
+#include "ui/db_grid.h"
 #include "webshop/forms/e_entegre_ayar_U.h"
 #include "webshop/forms/e_ocarta_gonder.h"
 #include "webshop/send_pass.h"
@@ -78,9 +83,64 @@ TEST_F(ShopScreensTest, TheSettingsKeepThePasswordInTheSecretStoreAndAddTheLinkC
     screen.Button3Click();
     webshop::ShopConnection shop = webshop::openSavedShop();
     EXPECT_TRUE(webshop::shopHasColumn(shop, QStringLiteral("oc_product"), QStringLiteral("VK_RENK")));
-    // A second press fails on the first column, which is there already.
+    // A second press fails on the first column, which is there already: told in Turkish, with
+    // the server's text under it.
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"), .icon = ui::Icon::Error});
     screen.Button3Click();
+    ASSERT_FALSE(boxes->shown().empty());
+    const QString told = boxes->shown().back().message.text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Bağlantılı alanlar daha önce eklenmiş"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\r\rVeritabanının mesajı: "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("VK_WEB_STOKKODU"))) << "the server's text names the column";
+}
+
+// The mapping page needs no shop: its rows' defaults and "Alan Listele".
+TEST(ShopSettingsMappingTest, NewRowsTakeTheScreensDefaultsAndAlanListeleOffersTheProgramTablesFields)
+{
+    kvtest::ProgramFolderFixture program;
+    db::Table& mapping = program.data().e_entegre();
+    {
+        webshop::Te_entegre_ayar_F screen(program.data());
+        ASSERT_TRUE(mapping.isActive());
+        auto* list = screen.findChild<QPushButton*>(QStringLiteral("Button1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->text(), QStringLiteral("Alan Listele"));
+        const struct {
+            QString programTable, shopTable;
+        } filters[] = {{QString(), QString()}, {QStringLiteral("stok"), QStringLiteral("oc_product")}};
+        for (const auto& f : filters) {
+            SCOPED_TRACE(f.programTable.toStdString());
+            screen.filterBox(0)->setText(f.programTable);
+            screen.filterBox(2)->setText(f.shopTable);
+            mapping.append();
+            EXPECT_EQ(mapping.fieldByName("PROJE_ADI").asString(), QStringLiteral("opencart"));
+            EXPECT_EQ(mapping.fieldByName("PROJE_ALAN_TIPI").asString(), QStringLiteral("String"));
+            EXPECT_EQ(mapping.fieldByName("ALAN_KAYIT_TARIHI").asDate(), QDate::currentDate());
+            EXPECT_FALSE(mapping.fieldByName("PROJE_ZORUNLU_ALANMI").isNull());
+            EXPECT_FALSE(mapping.fieldByName("PROJE_ZORUNLU_ALANMI").asBoolean());
+            EXPECT_FALSE(mapping.fieldByName("VORKANTIS_ZORUNLU_ALANMI").isNull());
+            EXPECT_EQ(mapping.fieldByName("VORKANTIS_TABLO").asString(), f.programTable);
+            EXPECT_EQ(mapping.fieldByName("PROJE_TABLO").asString(), f.shopTable);
+            mapping.post();
+        }
+        // The current row maps "stok": its fields become the program-field column's choices. The
+        // page takes no input (nothing reads the mapping yet), so the command is run directly.
+        EXPECT_FALSE(list->isEnabled());
+        screen.Button1Click();
+        QStringList offered;
+        for (const ui::GridColumn& c : screen.mappingGrid()->columns())
+            if (c.field == QLatin1String("VORKANTIS_ALAN"))
+                offered = c.pickList;
+        EXPECT_TRUE(offered.contains(QStringLiteral("STOKKODU")));
+        EXPECT_TRUE(offered.contains(QStringLiteral("CINSI")));
+        EXPECT_FALSE(offered.contains(QStringLiteral("AUTO_CARINO")));
+    }
+    // With the screen closed a new row takes none of them.
+    mapping.open();
+    mapping.append();
+    EXPECT_TRUE(mapping.fieldByName("PROJE_ADI").asString().isEmpty());
+    EXPECT_TRUE(mapping.fieldByName("PROJE_ALAN_TIPI").asString().isEmpty());
+    mapping.cancel();
 }
 
 TEST_F(ShopScreensTest, PicturesAreRenamedAfterTheirCodesAndUnsafeCodesAreRefused)

@@ -1,6 +1,7 @@
 #include "webshop/forms/e_entegre_ayar_U.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/catalogue/catalogue.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/filter.h"
@@ -28,6 +30,9 @@
 namespace webshop {
 
 namespace {
+
+// The project caption of the upper page and of the mapping rows.
+const char* const kProject = "opencart";
 
 const char* const kMappingFields[] = {
     "VORKANTIS_TABLO",      "VORKANTIS_ALAN",          "PROJE_TABLO", "PROJE_ALAN", "PROJE_ALAN_TIPI",
@@ -62,6 +67,7 @@ Te_entegre_ayar_F::Te_entegre_ayar_F(core::TData& data, QWidget* parent) : ui::S
     root->addLayout(top);
 
     auto* upper = new QTabWidget;
+    upper_ = upper;
     upper->setObjectName(QStringLiteral("PageControl_ust"));
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl_opencart"));
@@ -73,12 +79,53 @@ Te_entegre_ayar_F::Te_entegre_ayar_F(core::TData& data, QWidget* parent) : ui::S
     root->addWidget(upper, 1);
     loadFields();
     resize(900, 640);
+
+    // New mapping rows take the screen's defaults while it is open.
+    db::Table& mapping = data_.e_entegre();
+    previousAfterInsert_ = mapping.afterInsert;
+    mapping.afterInsert = [this](db::Table& table) {
+        if (previousAfterInsert_)
+            previousAfterInsert_(table);
+        newMappingRow(table);
+    };
 }
 
 Te_entegre_ayar_F::~Te_entegre_ayar_F()
 {
+    data_.e_entegre().afterInsert = previousAfterInsert_;
     if (data_.e_entegre().isActive())
         data_.e_entegre().close();
+}
+
+void Te_entegre_ayar_F::newMappingRow(db::Table& table)
+{
+    if (upper_->tabText(upper_->currentIndex()) != QLatin1String(kProject))
+        return;
+    table.fieldByName("VORKANTIS_ZORUNLU_ALANMI").setAsBoolean(false);
+    table.fieldByName("PROJE_ZORUNLU_ALANMI").setAsBoolean(false);
+    table.fieldByName("ALAN_KAYIT_TARIHI").setAsDate(QDate::currentDate());
+    table.fieldByName("PROJE_ALAN_TIPI").setAsString(QStringLiteral("String"));
+    table.fieldByName("PROJE_ADI").setAsString(QLatin1String(kProject));
+    // The program table and the shop table chosen in the filter row.
+    if (const QString program = filters_[0]->text(); !program.isEmpty())
+        table.fieldByName("VORKANTIS_TABLO").setAsString(program);
+    if (const QString shop = filters_[2]->text(); !shop.isEmpty())
+        table.fieldByName("PROJE_TABLO").setAsString(shop);
+}
+
+void Te_entegre_ayar_F::Button1Click()
+{
+    db::Table& table = data_.e_entegre();
+    QStringList names;
+    if (table.isActive() && !table.isEmpty())
+        if (const db::TableDef* def = core::catalogue::findTable(table.fieldByName("VORKANTIS_TABLO").asString()))
+            for (const db::ColumnDef& column : def->columns)
+                names << column.name;
+    std::vector<ui::GridColumn> columns = mappingGrid_->columns();
+    for (ui::GridColumn& column : columns)
+        if (column.field == QLatin1String("VORKANTIS_ALAN"))
+            column.pickList = names;
+    mappingGrid_->setColumns(std::move(columns));
 }
 
 QWidget* Te_entegre_ayar_F::generalPage()
@@ -197,10 +244,15 @@ QWidget* Te_entegre_ayar_F::mappingPage()
             box->clear();
         filterMapping();
     });
+    auto* fields = new QPushButton(QStringLiteral("Alan Listele"));
+    fields->setObjectName(QStringLiteral("Button1"));
+    connect(fields, &QPushButton::clicked, this, &Te_entegre_ayar_F::Button1Click);
     filterRow->addWidget(filter, 1, 8);
     filterRow->addWidget(all, 1, 9);
+    filterRow->addWidget(fields, 1, 10);
     layout->addLayout(filterRow);
     auto* grid = new ui::DbGrid;
+    mappingGrid_ = grid;
     grid->setObjectName(QStringLiteral("DBGrid_opencart"));
     db::Table& table = data_.e_entegre();
     if (!table.isActive())
@@ -232,7 +284,7 @@ QWidget* Te_entegre_ayar_F::mappingPage()
 
 void Te_entegre_ayar_F::filterMapping()
 {
-    QString text = QStringLiteral("PROJE_ADI=") + db::quoteFilterText(QStringLiteral("opencart"));
+    QString text = QStringLiteral("PROJE_ADI=") + db::quoteFilterText(QLatin1String(kProject));
     for (size_t i = 0; i < filters_.size(); ++i) {
         const QString value = filters_[i]->text();
         if (!value.isEmpty())
@@ -330,7 +382,12 @@ void Te_entegre_ayar_F::Button3Click()
             && !shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU")))
             addOrderLinkColumns(shop);
     } catch (const ShopError& e) {
-        ui::messages().error(QStringLiteral("Hata"), e.message());
+        // Told in Turkish, the server's own text under it.
+        const QString what = e.isDuplicateColumn()
+            ? QStringLiteral("Bağlantılı alanlar daha önce eklenmiş: Open Cart tablosunda bu isimde bir alan zaten "
+                             "var. Yeniden eklemeniz gerekmez.")
+            : QStringLiteral("Bağlantılı alanlar eklenemedi.");
+        ui::messages().error(QStringLiteral("Hata"), what + QStringLiteral("\r\rVeritabanının mesajı: ") + e.message());
         return;
     }
     ui::messages().information(QStringLiteral("Bilgilendirme"), QStringLiteral("Alanlar ekleme işlemi tamamlandı"));

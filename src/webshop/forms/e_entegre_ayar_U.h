@@ -4,7 +4,13 @@
 // "Genel Ayarlar" (the shop database's connection: server, port or socket, database, user, the
 // password kept in the secret store, TLS files; the connection test; "Alan Ekleyin" for the link
 // columns of oc_product), "Resim Ayarları" (shown first; renames the stock cards' picture files
-// after their codes) and "Alan Eşleştirme" (the mapping table e_entegre, shown read-only).
+// after their codes) and "Alan Eşleştirme" (the mapping table e_entegre, shown read-only; "Alan
+// Listele" offers the fields of the row's program table in its program-field column). While the
+// screen is open on "opencart", a new mapping row starts as an "opencart" row of today, a "String"
+// shop field, neither side required, in the tables chosen in the filter row.
+
+#include <functional>
+#include <vector>
 
 #include "ui/screen.h"
 
@@ -19,6 +25,10 @@ class TData;
 }
 namespace db {
 class DataSource;
+class Table;
+} // namespace db
+namespace ui {
+class DbGrid;
 }
 
 namespace webshop {
@@ -43,6 +53,12 @@ public:
     void Button4Click();
     // "Filtrele"; "Tümü" empties the boxes first.
     void filterMapping();
+    // "Alan Listele": the field names of the current row's program table become the choices of
+    // the program-field column.
+    void Button1Click();
+
+    ui::DbGrid* mappingGrid() const { return mappingGrid_; }
+    QLineEdit* filterBox(int i) const { return filters_[static_cast<size_t>(i)]; }
 
     QTabWidget* pages() const { return pages_; }
     QPlainTextEdit* resultBox() const { return result_; }
@@ -52,10 +68,14 @@ private:
     QWidget* picturePage();
     QWidget* mappingPage();
     void loadFields();
+    void newMappingRow(db::Table& table);
 
     core::TData& data_;
     db::DataSource* mappingSource_ = nullptr;
+    QTabWidget* upper_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    ui::DbGrid* mappingGrid_ = nullptr;
+    std::function<void(db::Table&)> previousAfterInsert_;
     QLineEdit* host_ = nullptr;
     QSpinBox* port_ = nullptr;
     QLineEdit* socket_ = nullptr;
