@@ -608,7 +608,7 @@ void Builder::line(const Record& l, const LineAmounts& a, int number)
 void Builder::dropEmptyElements()
 {
     // An element without text and without child elements says nothing, and the official samples
-    // carry none: it goes, and so does a block it leaves empty.
+    // carry none: it goes, and so does a block it leaves empty (the notes excepted).
     bool removed = true;
     while (removed) {
         removed = false;
@@ -623,9 +623,11 @@ void Builder::dropEmptyElements()
                     hasElement = true;
                     stack.push_back(c);
                 }
-            // The extension content is the slot the integrator signs into: it stays, empty.
+            // The extension content is the slot the integrator signs into: it stays, empty. The
+            // invoice's six notes stay too, an empty one as an empty element.
+            const bool headerNote = n.parent() == invoice_ && x::localName(n) == QLatin1String("Note");
             if (n != invoice_ && !hasElement && x::text(n).trimmed().isEmpty()
-                && x::localName(n) != QLatin1String("ExtensionContent"))
+                && x::localName(n) != QLatin1String("ExtensionContent") && !headerNote)
                 empty.push_back(n);
         }
         for (const pugi::xml_node& n : empty) {

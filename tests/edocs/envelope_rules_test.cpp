@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "edoc_fixture.h"
+#include "edocs/integrator_service.h"
 #include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
 
@@ -279,4 +280,54 @@ TEST_F(EnvelopeRules, PreparedFileIsWrittenFromTheDraftTemplateWhenTheCompanySav
     EXPECT_TRUE(text.contains(QStringLiteral("<tem:SaveAsDraft>")));
     EXPECT_TRUE(text.contains(QStringLiteral(R"(<tem:userInfo Username="Tarvolen" Password="Tarvolen" />)")));
     EXPECT_TRUE(text.contains(QStringLiteral(">KLV2026000000101</ID>")));
+}
+
+TEST_F(EnvelopeRules, TheSixNotesStayAlsoEmptyAndTheHeaderCarriesTheSoftwareIdentifierSlot)
+{
+    const struct {
+        const char* what;
+        QVariantMap notes;
+        QStringList sent; // the six notes' texts ("YALNIZ : …" checked by its start)
+    } cases[] = {
+        {"no notes",
+         {{QStringLiteral("E_NOTU_1"), QString()},
+          {QStringLiteral("E_NOTU_2"), QString()},
+          {QStringLiteral("E_NOTU_3"), QString()},
+          {QStringLiteral("E_NOTU_4"), QString()}},
+         {QString(), QString(), QString(), QString(), QString(), QStringLiteral("YALNIZ : ")}},
+        {"the first and the third",
+         {{QStringLiteral("E_NOTU_1"), QStringLiteral("Birinci")},
+          {QStringLiteral("E_NOTU_2"), QString()},
+          {QStringLiteral("E_NOTU_3"), QStringLiteral("Üçüncü")},
+          {QStringLiteral("E_NOTU_4"), QString()}},
+         {QStringLiteral("Birinci"), QString(), QStringLiteral("Üçüncü"), QString(), QString(),
+          QStringLiteral("YALNIZ : ")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EdocInvoice inv = invoice();
+        inv.extra = c.notes;
+        const edocs::BuiltEnvelope built = build(addInvoice(inv));
+        pugi::xml_document doc;
+        const pugi::xml_node invoiceNode = x::childByLocalName(wrapper(doc, built), QStringLiteral("Invoice"));
+        QStringList notes;
+        for (pugi::xml_node n = invoiceNode.first_child(); n; n = n.next_sibling())
+            if (x::localName(n) == QLatin1String("Note"))
+                notes << x::text(n);
+        ASSERT_EQ(notes.size(), 6);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(notes[i], c.sent[i]) << i;
+        EXPECT_TRUE(notes[5].startsWith(c.sent[5]));
+        // The header's empty slot, filled only by a live send.
+        const pugi::xml_node header = x::childAt(doc.document_element(), 0);
+        const pugi::xml_node slot = x::childByLocalName(header, QStringLiteral("SoftwareDefinitionId"));
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(x::namespaceOf(slot), QStringLiteral("IntegrationClient"));
+        EXPECT_TRUE(x::text(slot).isEmpty());
+        pugi::xml_document live;
+        x::loadBytes(live, edocs::withLiveCredentials(built.xml, {QStringLiteral("kullanici"), QStringLiteral("s")}));
+        EXPECT_EQ(x::text(x::childByLocalName(x::childAt(live.document_element(), 0),
+                                              QStringLiteral("SoftwareDefinitionId"))),
+                  QString::fromLatin1(edocs::kSoftwareIdentifier));
+    }
 }
