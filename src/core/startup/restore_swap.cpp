@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "db/database.h"
 #include "db/read_only_file.h"
+#include "platform/durable_files.h"
 
 namespace core {
 
@@ -135,60 +137,272 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::Re
     return std::nullopt;
 }
 
-RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName)
-{
-    RestoreSwapResult result;
-    const QDir program(programFolder);
-    const QString swapFile = program.filePath(QString::fromLatin1(kRestoreSwapFile));
-    QFile file(swapFile);
-    if (!file.exists())
-        return result;
-    result.pending = true;
+namespace {
 
+const char* const kStepWords[] = {"VERI_KENARA", "YEDEK_YERINE", "TAMAMLANDI"};
+
+// The journal: the step about to be taken, then the restored folder's name and the old data's.
+struct Journal {
+    SwapStep step = SwapStep::MoveDataAside;
+    QString restoredName;
+    QString oldDataName;
+};
+
+std::optional<Journal> readJournal(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    Journal journal;
+    const QString word = lines.value(0).trimmed();
+    bool known = false;
+    for (int i = 0; i < 3; ++i)
+        if (word == QLatin1String(kStepWords[i])) {
+            journal.step = static_cast<SwapStep>(i);
+            known = true;
+        }
+    journal.restoredName = lines.value(1).trimmed();
+    journal.oldDataName = lines.value(2).trimmed();
+    if (!known || !isPlainFolderName(journal.restoredName) || !isPlainFolderName(journal.oldDataName))
+        return std::nullopt;
+    return journal;
+}
+
+bool writeJournal(const QString& path, const Journal& journal)
+{
+    const QString text = QString::fromLatin1(kStepWords[static_cast<int>(journal.step)]) + QLatin1Char('\n')
+        + journal.restoredName + QLatin1Char('\n') + journal.oldDataName + QLatin1Char('\n');
+    return platform::writeFileDurably(path, text.toUtf8());
+}
+
+// One swap under way: the folders, the journal beside them and the test's stop points.
+class Swap {
+public:
+    Swap(const QString& programFolder, const QString& dataFolderName, const SwapStepHook& beforeStep,
+         RestoreSwapResult& result)
+        : program_(programFolder), dataPath_(program_.filePath(dataFolderName)),
+          swapFile_(program_.filePath(QString::fromLatin1(kRestoreSwapFile))),
+          journalPath_(program_.filePath(QString::fromLatin1(kRestoreSwapJournalFile))), beforeStep_(beforeStep),
+          result_(result)
+    {
+    }
+
+    void name(const QString& restoredName, const QString& oldDataName)
+    {
+        journal_.restoredName = restoredName;
+        journal_.oldDataName = oldDataName;
+        restoredPath_ = program_.filePath(restoredName);
+        oldDataPath_ = program_.filePath(oldDataName);
+    }
+
+    // From the start: the current data aside (when there are any), then on.
+    void begin()
+    {
+        if (!enter(SwapStep::MoveDataAside)) {
+            result_.messages << QStringLiteral("data yine değişmedi");
+            return;
+        }
+        if (QFileInfo(dataPath_).isDir() && !platform::renameDurably(dataPath_, oldDataPath_)) {
+            result_.messages << QStringLiteral("data yine değişmedi");
+            clearJournal();
+            return;
+        }
+        moveRestoredIn();
+    }
+
+    // Goes on from what the folders show after a swap that was stopped at `step`.
+    void resume(SwapStep step)
+    {
+        const bool data = isRealFolder(dataPath_);
+        const bool restored = isRealFolder(restoredPath_);
+        const bool old = isRealFolder(oldDataPath_);
+        if (step == SwapStep::Finish || (!restored && data && old)) {
+            finish(); // the restored data are the data root already
+            return;
+        }
+        if (!data && restored) {
+            moveRestoredIn(); // the old data are aside (or there were none): the restored go in
+            return;
+        }
+        if (!data && old) {
+            putOldDataBack(); // the restored folder is gone: the old data go back
+            return;
+        }
+        if (data && restored && !old && step == SwapStep::MoveDataAside) {
+            clearJournal(); // nothing was moved yet: start again from the swap file
+            startFromSwapFile();
+            return;
+        }
+        // Any other sight (the data root and both folders, or none of them) is left for the user
+        // to see: no folder is moved on a guess.
+        result_.messages << QStringLiteral("data yine değişmedi");
+        clearJournal();
+    }
+
+    void startFromSwapFile();
+
+private:
+    static bool isRealFolder(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.isDir() && !info.isSymLink();
+    }
+
+    // Writes down the step about to be taken, then gives the test its stop point.
+    bool enter(SwapStep step)
+    {
+        journal_.step = step;
+        if (!writeJournal(journalPath_, journal_))
+            return false;
+        if (beforeStep_)
+            beforeStep_(step);
+        return true;
+    }
+
+    void clearJournal()
+    {
+        if (beforeStep_)
+            beforeStep_(SwapStep::ClearJournal);
+        platform::removeFileDurably(journalPath_);
+    }
+
+    void moveRestoredIn()
+    {
+        if (!enter(SwapStep::MoveRestoredIn) || !isRealFolder(restoredPath_)
+            || !platform::renameDurably(restoredPath_, dataPath_)) {
+            result_.messages << QStringLiteral("yine değişmedi");
+            putOldDataBack();
+            return;
+        }
+        finish();
+    }
+
+    void putOldDataBack()
+    {
+        if (!QFileInfo::exists(dataPath_) && isRealFolder(oldDataPath_))
+            platform::renameDurably(oldDataPath_, dataPath_);
+        if (!QFileInfo(dataPath_).isDir() && isRealFolder(oldDataPath_)) {
+            // The data stay aside: the start must not make an empty data root in their place.
+            result_.dataHeldIn = oldDataPath_;
+            return; // the journal stays, so that the next start tries again
+        }
+        if (result_.messages.isEmpty())
+            result_.messages << QStringLiteral("yine değişmedi");
+        clearJournal();
+    }
+
+    void finish()
+    {
+        if (!enter(SwapStep::Finish))
+            return; // the swap is done; the next start only clears the swap file
+        platform::removeFileDurably(swapFile_);
+        clearJournal();
+        result_.swapped = true;
+    }
+
+    QDir program_;
+    QString dataPath_;
+    QString swapFile_;
+    QString journalPath_;
+    QString restoredPath_;
+    QString oldDataPath_;
+    const SwapStepHook& beforeStep_;
+    RestoreSwapResult& result_;
+    Journal journal_;
+};
+
+void Swap::startFromSwapFile()
+{
+    QFile file(swapFile_);
+    if (!file.exists())
+        return;
+    result_.pending = true;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        result.messages << QStringLiteral("data yine değişmedi");
-        return result;
+        result_.messages << QStringLiteral("data yine değişmedi");
+        return;
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     file.close();
     const QString restoredName = lines.value(0).trimmed();
     const QString oldDataName = lines.value(1).trimmed();
-
     if (!isPlainFolderName(restoredName) || !isPlainFolderName(oldDataName)) {
-        result.messages << QStringLiteral("data yine değişmedi");
-        return result;
+        result_.messages << QStringLiteral("data yine değişmedi");
+        return;
     }
+    name(restoredName, oldDataName);
 
-    const QString dataPath = program.filePath(dataFolderName);
-    const QString oldDataPath = program.filePath(oldDataName);
-    const QString restoredPath = program.filePath(restoredName);
+    // A swap stopped by an older start that kept no journal shows in the folders: the data root
+    // gone while the old data lie aside (stopped between the two renames), or the restored folder
+    // gone while both the data root and the old data are there (stopped before the swap file was
+    // removed).
+    const bool data = isRealFolder(dataPath_);
+    if (isRealFolder(oldDataPath_) && (!data || !QFileInfo::exists(restoredPath_))) {
+        resume(SwapStep::MoveRestoredIn);
+        return;
+    }
 
     // The restored folder must be a real folder holding a data root that opens and is whole: the
     // current data are never moved aside for a link, an empty folder or a damaged database.
-    if (const std::optional<QString> why = restoredFolderRefusal(restoredPath)) {
-        result.messages << *why;
-        return result;
+    if (const std::optional<QString> why = restoredFolderRefusal(restoredPath_)) {
+        result_.messages << *why;
+        return;
     }
-    if (QFileInfo::exists(oldDataPath) || QFileInfo(oldDataPath).isSymLink()) {
-        result.messages << QStringLiteral("data yine değişmedi");
-        return result;
+    if (QFileInfo::exists(oldDataPath_) || QFileInfo(oldDataPath_).isSymLink()) {
+        result_.messages << QStringLiteral("data yine değişmedi");
+        return;
     }
+    begin();
+}
 
-    const bool hadData = QFileInfo(dataPath).isDir();
-    if (hadData && !QDir().rename(dataPath, oldDataPath)) {
-        result.messages << QStringLiteral("data yine değişmedi");
-        return result;
-    }
-    if (!QFileInfo(restoredPath).isDir() || !QDir().rename(restoredPath, dataPath)) {
-        result.messages << QStringLiteral("yine değişmedi");
-        if (hadData)
-            QDir().rename(oldDataPath, dataPath); // put the current data back where it was
-        return result;
-    }
+} // namespace
 
-    result.swapped = true;
-    QFile::remove(swapFile);
+RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName,
+                                        const SwapStepHook& beforeStep)
+{
+    RestoreSwapResult result;
+    Swap swap(programFolder, dataFolderName, beforeStep, result);
+    const QString journalPath = QDir(programFolder).filePath(QString::fromLatin1(kRestoreSwapJournalFile));
+    if (QFileInfo::exists(journalPath)) {
+        result.pending = true;
+        if (const std::optional<Journal> journal = readJournal(journalPath)) {
+            swap.name(journal->restoredName, journal->oldDataName);
+            swap.resume(journal->step);
+            return result;
+        }
+        // A journal that cannot be read names nothing to go on with (it is written whole or not
+        // at all, so this is no journal of ours): the swap file decides.
+        platform::removeFileDurably(journalPath);
+    }
+    swap.startFromSwapFile();
     return result;
+}
+
+QStringList removeStoppedRestoreCopies(const QString& programFolder)
+{
+    QStringList messages;
+    const QDir program(programFolder);
+    QStringList named;
+    for (const QString& file : {QString::fromLatin1(kRestoreSwapFile), QString::fromLatin1(kRestoreSwapJournalFile)}) {
+        QFile f(program.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            named << line.trimmed();
+    }
+    static const QRegularExpression copyName(QStringLiteral("^%1\\d{8}_\\d{6}$").arg(QLatin1String(kRestoredFolderPrefix)));
+    for (const QFileInfo& entry : program.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!copyName.match(entry.fileName()).hasMatch() || named.contains(entry.fileName()) || entry.isSymLink())
+            continue;
+        // A copy that no swap file names was stopped before the restore was made ready (the swap
+        // file is written last, once the copy is whole and checked): it is no one's data.
+        if (QDir(entry.filePath()).removeRecursively())
+            messages << QStringLiteral("Yarıda Kalan Bir Geri Yükleme Kopyası (") + entry.fileName()
+                    + QStringLiteral(") Silindi. Verileriniz Değiştirilmedi; Geri Yüklemeyi Yeniden Yapabilirsiniz.");
+    }
+    if (!messages.isEmpty())
+        platform::syncFolder(programFolder);
+    return messages;
 }
 
 } // namespace core

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "db/read_only_file.h"
@@ -13,19 +14,49 @@
 namespace core {
 
 struct RestoreSwapResult {
-    bool pending = false; // a swap file was there
+    bool pending = false; // a swap file (or a swap under way) was there
     bool swapped = false; // the restored folder is now the data root
     QStringList messages; // plain messages to show the user, in order
+    // Not empty when the data root is missing and the data lie in this folder of a swap that could
+    // not be finished nor undone: the start must not make an empty data root in their place.
+    QString dataHeldIn;
 };
 
 inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
+// The swap's journal beside the data root: the step about to be taken and both folder names,
+// written whole and flushed to the disk before each step, removed (flushed too) when the swap ends.
+inline constexpr const char* kRestoreSwapJournalFile = "yedektenal_adim.txt";
+// The names the restore gives its folders: the copied backup and the data it replaces, each with a
+// stamp "yyyyMMdd_HHmmss".
+inline constexpr const char* kRestoredFolderPrefix = "DATA_YEDEKTEN_";
+inline constexpr const char* kOldDataFolderPrefix = "DATA_ONCEKI_";
 
-// Runs the swap when the file is there. The data root is renamed to line 2 and the restored folder
-// (line 1) becomes the data root. A name that is not a plain folder name, a restored folder that is a
-// link or holds no whole data root, and a second name already taken refuse the swap; when the
-// second rename fails the first is rolled back. The file is removed only after a complete swap, so a
-// failed swap can be retried after the cause is mended.
-RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName);
+// The steps of the swap, in order; the journal names the one about to be taken.
+enum class SwapStep {
+    MoveDataAside,  // the data root becomes the folder of line 2
+    MoveRestoredIn, // the restored folder (line 1) becomes the data root
+    Finish,         // the swap file is removed
+    ClearJournal,   // the journal is removed
+};
+// Called before each step once the journal names it (tests stop the swap there).
+using SwapStepHook = std::function<void(SwapStep)>;
+
+// Runs the swap when the file is there, as one step that the next start finishes or undoes
+// whenever it was stopped: the data root is renamed to line 2 and the restored folder (line 1)
+// becomes the data root, each rename written down in the journal first. A swap the journal shows
+// under way is finished (the restored folder goes in) or, when the restored folder is gone, undone
+// (the old data go back); a swap stopped by a start that kept no journal is read from the folders.
+// A name that is not a plain folder name, a restored folder that is a link or holds no whole data
+// root, and a second name already taken refuse the swap; when the second rename fails the first is
+// rolled back. The file is removed only after a complete swap, so a failed swap can be retried
+// after the cause is mended.
+RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName,
+                                        const SwapStepHook& beforeStep = {});
+
+// Removes the restore copies (kRestoredFolderPrefix and a stamp) that neither the swap file nor the
+// journal names: a restore stopped while it copied the backup. The data root is never touched.
+// One plain message per removed copy.
+QStringList removeStoppedRestoreCopies(const QString& programFolder);
 
 // A backup that is being written (or was, when its program died) goes by its name with this
 // suffix; the one it replaces is moved aside under its name with the second. Neither is a backup.

@@ -91,6 +91,18 @@ void unwritableFolder(const QString& path)
                                               "verilerinizi yazılabilir bir yere taşıyınız."));
 }
 
+void dataHeldAside(const QString& dataRoot, const QString& heldIn)
+{
+    ui::messages().error(
+        QStringLiteral("Hata"),
+        QStringLiteral("Verileriniz ") + QDir::toNativeSeparators(heldIn)
+            + QStringLiteral(" Klasöründe Duruyor: Geri Yükleme Tamamlanamadı ve Önceki Verileriniz ")
+            + QDir::toNativeSeparators(dataRoot)
+            + QStringLiteral(" Klasörüne Geri Konulamadı.\r\rBoş Bir Veri Klasörü Oluşturulmadı; Verilerinizde "
+                             "Değişiklik Yapılmadı. Klasörün ve program klasörünün yazma iznini kontrol edip "
+                             "programı yeniden açınız."));
+}
+
 // The database-error form's text for a missing template folder (the help form explains it).
 QString templateMissingText(const QString& folder)
 {
@@ -131,6 +143,9 @@ void Startup::formCreate(const QString& programFolder)
     const RestoreSwapResult swap = runPendingRestoreSwap(programFolder, QString::fromLatin1(kDataFolderName));
     for (const QString& message : swap.messages)
         ui::messages().plain(message);
+    for (const QString& message : removeStoppedRestoreCopies(programFolder))
+        ui::messages().plain(message);
+    dataHeldIn_ = swap.dataHeldIn;
     setProgramFolders(ProgramFolders::forProgramFolder(programFolder));
 }
 
@@ -161,7 +176,12 @@ ShowEnd Startup::showSteps()
         return ShowEnd::TemplateMissing;
     }
 
-    // The root tables; at the very first start the data root is made from the template.
+    // The root tables; at the very first start the data root is made from the template, never while
+    // the data lie in a folder of a restore swap that could not be finished.
+    if (!dataHeldIn_.isEmpty() && !QFileInfo(folders.data_klasoru).isDir()) {
+        dataHeldAside(folders.data_klasoru, dataHeldIn_);
+        return ShowEnd::FolderMissing;
+    }
     ensureDataRoot(folders.data_klasoru, folders.freedb_klasoru);
     if (!writableDataFolder(folders.data_klasoru)) {
         unwritableFolder(folders.data_klasoru);

@@ -107,6 +107,7 @@ private:
     StartupView& view_;
     LoopResult loop_;
     bool started_ = false;
+    QString dataHeldIn_; // the folder of an unfinished restore swap that holds the data
     bool activating_ = false;
     bool backupOfferedThisRun_ = false;
     bool backupFoldersSettled_ = false;

@@ -34,7 +34,7 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
         return *why;
     const QDir program(programFolder);
     const QString stamp = now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    RestorePlan plan{QStringLiteral("DATA_YEDEKTEN_") + stamp, QStringLiteral("DATA_ONCEKI_") + stamp};
+    RestorePlan plan{QLatin1String(core::kRestoredFolderPrefix) + stamp, QLatin1String(core::kOldDataFolderPrefix) + stamp};
     const QString restored = program.filePath(plan.restoredName);
     if (QFileInfo::exists(restored) || QFileInfo::exists(program.filePath(plan.oldDataName)))
         return QStringLiteral("Geri Yükleme Klasörü Zaten Var: ") + QDir::toNativeSeparators(restored);
