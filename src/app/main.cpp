@@ -42,8 +42,8 @@ int main(int argc, char* argv[])
 
     const QString folder = programFolder();
     const std::unique_ptr<platform::SingleInstance> instance = core::programInstanceLock(folder);
-    if (core::refuseSecondInstance(*instance))
-        return core::kSecondInstanceExitCode;
+    if (const std::optional<int> refused = core::startRefusal(*instance))
+        return *refused;
 
     // The program's title is in the main form's caption and every screen takes that caption; Qt's
     // application display name would add the name to each caption once more, so it stays unset.

@@ -36,18 +36,22 @@ QString defaultLockFolder()
 
 #ifdef Q_OS_UNIX
 // The lock file opened for the kernel's lock: for writing when it may be, else for reading (a
-// lock file another user made; the lock needs no write access), made when missing. -1 when
-// neither opens.
-int openLockFile(const QByteArray& path)
+// lock file another user made, or one on a read-only disk; the lock needs no write access), made
+// when missing; never through a symbolic link. -1 when neither opens; `error` then holds the
+// failure of the first open (the one that says why the file could not be made).
+int openLockFile(const QByteArray& path, int& error)
 {
     int fd = -1;
     do {
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0)
+    if (fd >= 0) {
         (void)::fchmod(fd, 0644); // readable by every user, whatever the umask: another user's
                                   // program must find the lock (it holds no data)
-    if (fd < 0 && errno == EACCES) {
+        return fd;
+    }
+    error = errno;
+    if (error == EACCES || error == EROFS) {
         do {
             fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         } while (fd < 0 && errno == EINTR);
@@ -57,6 +61,32 @@ int openLockFile(const QByteArray& path)
 #endif
 
 } // namespace
+
+LockOutcome classifyLockFailure(int error, const QFileInfo& lockFile)
+{
+    if (lockFile.isSymLink())
+        return LockOutcome::IsLink;
+    if (lockFile.exists() && !lockFile.isFile())
+        return LockOutcome::NotAFile;
+#ifdef Q_OS_UNIX
+    switch (error) {
+    case ELOOP: return LockOutcome::IsLink;
+    case EISDIR: return LockOutcome::NotAFile;
+    case EROFS: return LockOutcome::ReadOnlyDisk;
+    case EACCES:
+    case EPERM: return LockOutcome::NoPermission;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return LockOutcome::DiskFull;
+    default: break;
+    }
+#else
+    Q_UNUSED(error);
+#endif
+    return LockOutcome::OtherError;
+}
 
 SingleInstance::SingleInstance(const QString& name, const QString& lockFolder, bool hidden)
 {
@@ -76,28 +106,44 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::acquire()
 {
+    return tryAcquire().outcome == LockOutcome::Held;
+}
+
+LockAttempt SingleInstance::tryAcquire()
+{
     if (held_)
-        return true;
+        return {LockOutcome::Held, 0};
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(path_);
-    int fd = openLockFile(path);
-    if (fd < 0 && errno == EACCES && QFile::remove(path_))
-        fd = openLockFile(path); // a file no one of us can open is no lock of ours
+    int error = 0;
+    int fd = openLockFile(path, error);
+    if (fd < 0 && error == EACCES && QFileInfo(path_).isFile() && !QFileInfo(path_).isSymLink()
+        && QFile::remove(path_))
+        fd = openLockFile(path, error); // a plain file no one of us can open is no lock of ours
     if (fd < 0)
-        return false;
+        return {classifyLockFailure(error, QFileInfo(path_)), error};
     int rc = 0;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int lockError = errno;
         ::close(fd);
-        return false;
+        if (lockError == EWOULDBLOCK)
+            return {LockOutcome::HeldByAnother, 0};
+        return {LockOutcome::OtherError, lockError};
     }
     descriptor_ = fd;
     held_ = true;
-    return true;
+    return {LockOutcome::Held, 0};
 #else
-    return acquireWithQtLockFile();
+    if (acquireWithQtLockFile())
+        return {LockOutcome::Held, 0};
+    if (lock_ && lock_->error() == QLockFile::LockFailedError)
+        return {LockOutcome::HeldByAnother, 0};
+    if (lock_ && lock_->error() == QLockFile::PermissionError)
+        return {LockOutcome::NoPermission, 0};
+    return {LockOutcome::OtherError, 0};
 #endif
 }
 

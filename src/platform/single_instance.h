@@ -3,9 +3,31 @@
 #include <QString>
 #include <memory>
 
+class QFileInfo;
 class QLockFile;
 
 namespace platform {
+
+// What came of taking the lock.
+enum class LockOutcome {
+    Held,          // this process holds it
+    HeldByAnother, // another process holds it
+    IsLink,        // the lock file's name is a symbolic link (whatever it points to, or nothing)
+    NotAFile,      // the lock file's name is a folder or another thing that is no plain file
+    ReadOnlyDisk,  // its folder is on a read-only file system: the file cannot be made
+    NoPermission,  // the user may not make or open the file in its folder
+    DiskFull,      // no room (or no quota) left to make the file
+    OtherError,    // any other failure; `error` says which
+};
+
+struct LockAttempt {
+    LockOutcome outcome = LockOutcome::OtherError;
+    int error = 0; // the system's error number of the failure (0 when held or held by another)
+};
+
+// Why the lock file could not be opened, from the system's error number and what stands at its
+// path (looked at without following a link).
+LockOutcome classifyLockFailure(int error, const QFileInfo& lockFile);
 
 // A system-wide lock named like a mutex: the first process that takes it keeps it for its life;
 // a second process with the same name in the same folder finds it taken, whoever runs it and
@@ -24,6 +46,9 @@ public:
 
     // True when this process holds the lock (no other process holds it).
     bool acquire();
+    // Takes the lock and says what came of it. The lock file is opened without following a
+    // symbolic link (a link at its name is never followed, its target never opened or changed).
+    LockAttempt tryAcquire();
     bool isHeld() const;
     QString lockFilePath() const;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
+#include "../support/read_only_folder.h"
 #include "../support/recording_startup_view.h"
 #include "../support/scripted_messages_scope.h"
 #include "core/catalogue/catalogue.h"
@@ -316,40 +317,11 @@ TEST(Startup, AMissingCompanyFolderIsReportedAndStopsTheStartUp)
     EXPECT_FALSE(program.data().stok().isActive());
 }
 
-namespace {
-
-// Makes the folder read-only for everybody, root included, for the object's life: a read-only bind
-// mount over it. Empty when the machine does not allow one (the test is then skipped).
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& folder) : folder_(folder)
-    {
-        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}) == 0;
-        if (mounted_)
-            readOnly_ = QProcess::execute(QStringLiteral("mount"),
-                                          {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), folder})
-                == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {folder_});
-    }
-    bool ok() const { return readOnly_; }
-
-private:
-    QString folder_;
-    bool mounted_ = false;
-    bool readOnly_ = false;
-};
-
-} // namespace
-
 TEST(Startup, AReadOnlyCompanyFolderStopsTheStartUpWithAClearMessage)
 {
     kvtest::ProgramFolderFixture program;
     core::tum_tablolari_kapat(program.data(), program.data2());
-    ReadOnlyFolder readOnly(program.companyFolder());
+    kvtest::ReadOnlyFolder readOnly(program.companyFolder());
     if (!readOnly.ok())
         GTEST_SKIP() << "no read-only mount on this machine";
     kvtest::ScriptedMessagesScope boxes;

@@ -1,5 +1,9 @@
 #include "core/startup/single_instance_guard.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
 #include "core/startup/globals.h"
 #include "platform/single_instance.h"
 #include "ui/messages.h"
@@ -11,12 +15,57 @@ std::unique_ptr<platform::SingleInstance> programInstanceLock(const QString& pro
     return std::make_unique<platform::SingleInstance>(kApplicationName, programFolder, true);
 }
 
+QString lockProblemText(const platform::LockAttempt& attempt, const QString& lockFile)
+{
+    const QString file = QDir::toNativeSeparators(lockFile);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(lockFile).absolutePath());
+    switch (attempt.outcome) {
+    case platform::LockOutcome::Held:
+    case platform::LockOutcome::HeldByAnother: return {};
+    case platform::LockOutcome::IsLink:
+        return QStringLiteral("Programın Kilit Dosyası Açılamadı: ") + file
+            + QStringLiteral(" Bir Bağlantı (Kısayol).\r\rProgram bu bağlantıyı izlemez ve gösterdiği dosyaya "
+                             "dokunmaz. Bağlantıyı silip programı yeniden açınız.");
+    case platform::LockOutcome::NotAFile:
+        return QStringLiteral("Programın Kilit Dosyası Açılamadı: ") + file
+            + QStringLiteral(" Bir Klasör (Dosya Değil).\r\rBu klasörü başka bir yere taşıyıp ya da silip programı "
+                             "yeniden açınız.");
+    case platform::LockOutcome::ReadOnlyDisk:
+        return QStringLiteral("Programın Kilit Dosyası Oluşturulamadı: ") + folder
+            + QStringLiteral(" Program Klasörü Salt Okunur Bir Diskte.\r\rProgramı yazılabilir bir diskteki "
+                             "klasöre kurunuz ya da diski yazılabilir olarak bağlayıp programı yeniden açınız.");
+    case platform::LockOutcome::NoPermission:
+        return QStringLiteral("Programın Kilit Dosyası ") + file
+            + QStringLiteral(" Oluşturulamadı: Bu Kullanıcının ") + folder
+            + QStringLiteral(" Program Klasörüne Yazma İzni Yok.\r\rProgram klasörüne yazma izni veriniz ya da "
+                             "programı bu izni olan bir kullanıcıyla açınız.");
+    case platform::LockOutcome::DiskFull:
+        return QStringLiteral("Programın Kilit Dosyası ") + file
+            + QStringLiteral(" Oluşturulamadı: Program Klasörünün Bulunduğu Diskte Yer Kalmadı.\r\rDiskte yer "
+                             "açıp programı yeniden açınız.");
+    case platform::LockOutcome::OtherError: break;
+    }
+    return QStringLiteral("Programın Kilit Dosyası ") + file + QStringLiteral(" Açılamadı (")
+        + QString::fromLocal8Bit(std::strerror(attempt.error))
+        + QStringLiteral(").\r\rProgram klasörünü ve izinlerini kontrol edip programı yeniden açınız.");
+}
+
+std::optional<int> startRefusal(platform::SingleInstance& instance)
+{
+    const platform::LockAttempt attempt = instance.tryAcquire();
+    if (attempt.outcome == platform::LockOutcome::Held)
+        return std::nullopt;
+    if (attempt.outcome == platform::LockOutcome::HeldByAnother) {
+        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("VORKANTIS Programınız Zaten Çalışıyor."));
+        return kSecondInstanceExitCode;
+    }
+    ui::messages().error(QStringLiteral("Hata"), lockProblemText(attempt, instance.lockFilePath()));
+    return kLockUnusableExitCode;
+}
+
 bool refuseSecondInstance(platform::SingleInstance& instance)
 {
-    if (instance.acquire())
-        return false;
-    ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("VORKANTIS Programınız Zaten Çalışıyor."));
-    return true;
+    return startRefusal(instance).has_value();
 }
 
 } // namespace core
