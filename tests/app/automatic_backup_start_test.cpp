@@ -12,7 +12,9 @@
 #include "app/program/program.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
+#include "core/startup/globals.h"
 #include "core/startup/startup.h"
+#include "platform/app_state.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "maintenance/forms/oto_ydk_U.h"
@@ -21,9 +23,11 @@
 // The first start of the day with the automatic backup due: the start-up ends and the main form is
 // free at once; the backup's window comes afterwards, beside the main form (not modal), copies
 // off the screen's thread and closes itself, with the day's backup in place.
-TEST(AutomaticBackupAtStart, TheMainFormIsFreeBeforeTheBackupCopies)
+namespace {
+
+// A company big enough that its backup copies for a while; every table closed, as before a start.
+void bigCompany(kvtest::ProgramFolderFixture& folder)
 {
-    kvtest::ProgramFolderFixture folder;
     kvtest::settingsSaved(folder);
     {
         const db::Database company = folder.companyDatabase();
@@ -38,6 +42,14 @@ TEST(AutomaticBackupAtStart, TheMainFormIsFreeBeforeTheBackupCopies)
         bulk.commit();
     }
     core::tum_tablolari_kapat(folder.data(), folder.data2());
+}
+
+} // namespace
+
+TEST(AutomaticBackupAtStart, TheMainFormIsFreeBeforeTheBackupCopies)
+{
+    kvtest::ProgramFolderFixture folder;
+    bigCompany(folder);
     const QString dayFolder =
         QDir(folder.programFolder()).filePath(QStringLiteral("backups/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
 
@@ -73,4 +85,38 @@ TEST(AutomaticBackupAtStart, TheMainFormIsFreeBeforeTheBackupCopies)
     db::Query last(folder.rootDatabase(), QStringLiteral("SELECT SONYEDEKTARIHI FROM g_ayar"));
     last.open();
     EXPECT_EQ(last.field(0).asDate(), QDate::currentDate());
+}
+
+// The program closed (the exit confirmed) while the automatic backup copies: the close waits for
+// the backup, whose window says so, and the program ends with the day's backup in place and its
+// date stored; no staging folder stays behind.
+TEST(AutomaticBackupAtStart, ClosingTheProgramMeanwhileWaitsForTheBackup)
+{
+    kvtest::ProgramFolderFixture folder;
+    bigCompany(folder);
+    const QString backups = QDir(folder.programFolder()).filePath(QStringLiteral("backups"));
+    const QString dayFolder = QDir(backups).filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    ASSERT_EQ(program.mainForm().runStartup(), core::ShowEnd::Completed);
+    QPointer<Toto_ydk_F> window;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window && window->copying()) && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        window = program.mainForm().findChild<Toto_ydk_F*>();
+    }
+    ASSERT_TRUE(window && window->copying());
+
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+    EXPECT_TRUE(program.mainForm().close());
+
+    EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder).filePath(QStringLiteral("FIRMA1/tablolar.sqlite"))));
+    EXPECT_TRUE(QDir(backups).entryList({QStringLiteral("*.yedekleniyor")}, QDir::AllEntries).isEmpty());
+    db::Query last(folder.rootDatabase(), QStringLiteral("SELECT SONYEDEKTARIHI FROM g_ayar"));
+    last.open();
+    EXPECT_EQ(last.field(0).asDate(), QDate::currentDate());
+    EXPECT_TRUE(boxes->shown().empty());
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, false);
 }

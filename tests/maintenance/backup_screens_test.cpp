@@ -589,6 +589,40 @@ TEST_F(BackupScreens, TheHelpFormsRestoreButtonRestoresFromAPickedBackupWithoutT
     platform::appState().setFlag(core::programdan_cikis_onaylandi, false);
 }
 
+// Closing the program while the automatic backup copies: the close waits for the run, the window
+// saying so; the day's backup is put in place whole (no staging folder stays behind), its date is
+// stored, and the external disk question is not asked of a program that is closing.
+TEST_F(BackupScreens, ClosingTheProgramDuringTheAutomaticBackupWaitsForItsEnd)
+{
+    addBulkStock(program.companyDatabase());
+    set("LOGICAL3", true);
+    set("ALPHA20", externalFolder);
+    kvtest::ScriptedMessagesScope boxes;
+    auto* window = new Toto_ydk_F(program.data(), hooks);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<Toto_ydk_F> alive(window);
+    window->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (alive && !window->copying() && !window->runDone() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(alive && window->copying()) << "the close comes in the middle of the copy";
+
+    window->finishBeforeExit();
+
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->runDone());
+    EXPECT_FALSE(window->copying());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Panel_durum"))->text(), Toto_ydk_F::closingNotice());
+    EXPECT_EQ(setting("SONYEDEKTARIHI").asDate(), kToday);
+    const QString day = QDir(backupFolder).filePath(QStringLiteral("20250315"));
+    EXPECT_FALSE(core::restoredFolderRefusal(day).has_value());
+    EXPECT_FALSE(QFileInfo::exists(day + QLatin1String(core::kUnfinishedBackupSuffix)));
+    EXPECT_FALSE(QFileInfo::exists(QDir(externalFolder).filePath(QStringLiteral("20250315"))));
+    EXPECT_TRUE(boxes->shown().empty());
+    delete window;
+}
+
 // Esc queued before the automatic backup's copy starts (pressed while the window comes up): the
 // window stays until its run is done, the screen's thread never waits for the copy, the backup is
 // made and its date stored, and the window goes away by itself.

@@ -545,6 +545,8 @@ void Tmenu_F::Cikis1Click()
 void Tmenu_F::closeEvent(QCloseEvent* event)
 {
     if (platform::appState().flag(core::programdan_cikis_onaylandi) || core::exitConfirmed()) {
+        if (const auto& beforeExit = startup_->services().beforeExit)
+            beforeExit();
         event->accept();
         return;
     }

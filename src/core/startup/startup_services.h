@@ -36,6 +36,9 @@ struct StartupServices {
     // Puts right, once a run before the automatic backup's due test, what an interrupted backup
     // left in the backup folders of the settings row (a backup that never finished is removed).
     std::function<void()> settleBackupFolders;
+    // Called once the exit is decided, before the main form closes: an automatic backup under way
+    // is finished first (its window says the program waits for it).
+    std::function<void()> beforeExit;
     // The daily exchange-rate prompt (gunluk_doviz_kur_girisi_kontrolu).
     std::function<void()> dailyRatePrompt;
     // The login (OturumAc1Click) and the menu lock by login state (menu_kilit).

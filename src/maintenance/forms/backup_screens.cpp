@@ -66,6 +66,12 @@ void installBackupScreens(Tmenu_F& menu)
         *running = window;
         QTimer::singleShot(0, window, [window] { window->show(); });
     };
+    // Closing the program while the automatic backup runs waits for it, the window saying so: the
+    // day's backup is put in place and its date stored, instead of a staging folder left behind.
+    menu.startup().services().beforeExit = [running] {
+        if (*running)
+            (*running)->finishBeforeExit();
+    };
 }
 
 } // namespace maintenance

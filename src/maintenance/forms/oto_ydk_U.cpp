@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <optional>
@@ -205,10 +206,36 @@ void Toto_ydk_F::copied(const maintenance::AutomaticPlan& plan)
 void Toto_ydk_F::endRun()
 {
     struct Done {
-        bool& flag;
-        ~Done() { flag = true; }
-    } markDone{done_};
-    ui::runReported([this] { askExternalDisk(); });
+        Toto_ydk_F& window;
+        ~Done()
+        {
+            window.done_ = true;
+            emit window.runFinished();
+        }
+    } markDone{*this};
+    if (!closingProgram_)
+        ui::runReported([this] { askExternalDisk(); });
+}
+
+QString Toto_ydk_F::closingNotice()
+{
+    return QStringLiteral("Program Kapatılıyor: Otomatik Yedekleme Bitince Program Kapanacak. Lütfen Bekleyiniz..");
+}
+
+void Toto_ydk_F::finishBeforeExit()
+{
+    closingProgram_ = true;
+    if (!started_ || done_)
+        return;
+    setHeading(closingNotice());
+    show();
+    raise();
+    repaintNow();
+    QPointer<Toto_ydk_F> alive(this);
+    QEventLoop wait;
+    connect(this, &Toto_ydk_F::runFinished, &wait, &QEventLoop::quit);
+    while (alive && !done_)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Toto_ydk_F::closable() const

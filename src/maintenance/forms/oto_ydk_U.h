@@ -43,6 +43,12 @@ public:
     bool copying() const { return copyThread_ != nullptr; }
     // One tick of the closing timer.
     void closingTick();
+    // The program is closing: while the run goes on, the window says so and the close waits here
+    // (taking no input from the user) until the run is done: the copy finished, the backup put in
+    // place and its date stored. The external disk question is not asked then. Returns at once
+    // when no run goes on.
+    void finishBeforeExit();
+    static QString closingNotice();
 
     bool runDone() const { return done_; }
     bool gaugeMoved() const { return gaugeMoved_; }
@@ -60,6 +66,10 @@ public:
     void startClosingTimer() override;
 
     void done(int result) override;
+
+signals:
+    // The run is done (after the copy, the backup's end and the external disk question).
+    void runFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +96,7 @@ private:
     bool showing_ = false;
     bool done_ = false;
     bool started_ = false;
+    bool closingProgram_ = false;
     maintenance::BackupRun run_;
     QThread* copyThread_ = nullptr;
     std::shared_ptr<maintenance::BackupRun> copyResult_; // written by the copy's thread until it ends
