@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "db/table.h"
 #include "ui/grid_delegate.h"
 #include "ui/pending_value.h"
 #include "ui/screen.h"
@@ -311,6 +312,15 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         // Any other key gives up the way to the last row; Esc does nothing else.
         lastRowWanted_ = false;
         if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+    }
+    if (escapeCancelsRowEdit_ && event->key() == Qt::Key_Escape && mods == Qt::NoModifier
+        && state() != QAbstractItemView::EditingState) {
+        auto* table = qobject_cast<db::Table*>(model_->dataSet());
+        if (table && table->isEditing()) {
+            table->cancel();
             event->accept();
             return;
         }

@@ -50,6 +50,9 @@ public:
 
     void setEditable(bool editable);
     bool isEditable() const { return !model_->isReadOnly(); }
+    // Esc with no cell editor open cancels the edit of the current row (its table leaves the edit
+    // back as it was) instead of reaching the screen; with no row in edit Esc goes on as usual.
+    void setEscapeCancelsRowEdit(bool cancels) { escapeCancelsRowEdit_ = cancels; }
     void setRowSelect(bool rowSelect);
     void setMultiSelect(bool multiSelect);
     // Record numbers (1-based, ascending) of the selected rows.
@@ -95,6 +98,7 @@ private:
     DataSetModel* model_;
     bool following_ = false;
     bool lastRowWanted_ = false; // Ctrl+End pressed while the view was still being counted
+    bool escapeCancelsRowEdit_ = false;
     bool rowSelect_ = false;
     bool multiSelect_ = false;
     bool wrappedTitles_ = false;

@@ -3,13 +3,17 @@
 // list's filter), the thresholds, the zero question, the warnings in one summary, the refusal that
 // stops the walk and the cancel.
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "core/helpers/run_notices.h"
 #include "db/table.h"
@@ -20,6 +24,7 @@
 #include "stock/repricing.h"
 #include "ui/progress.h"
 #include "stock_test_support.h"
+#include "../support/screen_test_support.h"
 
 namespace {
 
@@ -279,6 +284,94 @@ TEST_F(Repricing, ACancelledRunKeepsTheCardsDoneSoFar)
     EXPECT_DOUBLE_EQ(cardValue(keys[1], "NUMBER4"), 15);
     EXPECT_TRUE(std::isnan(cardValue(keys[2], "NUMBER4")) || cardValue(keys[2], "NUMBER4") == 0);
     EXPECT_FALSE(progress.cancellable()) << "the cancel button goes with the run";
+}
+
+// The grid opened for repricing never saves a typed name silently: a name typed into a "Cinsi"
+// cell and Tab, then Esc twice (the next cell's editor, then the row) gives the row's edit up;
+// closing the list with an edited row asks the record-changed question, and its answer decides.
+TEST_F(Repricing, TheOpenGridNeverSavesATypedNameSilently)
+{
+    const double key = cards(1, 10).front();
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        for (QDeadlineTimer deadline(5000); !done() && !deadline.hasExpired();)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    const auto typeName = [&](Trs_lst_F& list) {
+        ui::DbGrid* grid = list.grid();
+        int column = -1;
+        for (std::size_t i = 0; i < grid->columns().size(); ++i)
+            if (grid->columns()[i].field == QLatin1String("CINSI"))
+                column = int(i);
+        ASSERT_GE(column, 0);
+        kvtest::showActive(list);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        QTest::keyClick(grid, 'Y');
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, grid);
+        QTest::keyClicks(editor, QStringLiteral("eni Ad"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([&] { return data().stok().fieldByName("CINSI").asString() == "Yeni Ad"; }));
+        EXPECT_EQ(data().stok().state(), db::DataSetState::Edit);
+    };
+    const auto escape = [] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+    };
+    const auto storedName = [&] {
+        db::Query q(database(), QStringLiteral("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?"));
+        q.addBindValue(key);
+        q.open();
+        return q.field(0).asString();
+    };
+
+    {
+        SCOPED_TRACE("Esc");
+        auto list = open();
+        openPanel(*list);
+        typeName(*list);
+        escape(); // the next cell's editor
+        escape(); // the row
+        EXPECT_EQ(data().stok().state(), db::DataSetState::Browse);
+        EXPECT_EQ(data().stok().fieldByName("CINSI").asString(), QStringLiteral("Kart 001"));
+        EXPECT_TRUE(list->isVisible());
+        escape(); // nothing in edit: the list closes with no question
+        EXPECT_TRUE(waitUntil([&] { return !list->isVisible(); }));
+        EXPECT_EQ(storedName(), QStringLiteral("Kart 001"));
+    }
+
+    const struct {
+        const char* name;
+        ui::Answer answer;
+        bool closes;
+        const char* stored;
+    } cases[] = {
+        {"Yes", ui::Answer::Yes, true, "Yeni Ad"},
+        {"No", ui::Answer::No, true, "Kart 001"},
+        {"Cancel", ui::Answer::Cancel, false, "Kart 001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        updateCard(key, QStringLiteral("CINSI = ?"), {QStringLiteral("Kart 001")});
+        auto list = open();
+        openPanel(*list);
+        typeName(*list);
+        boxes->expectMessage(c.answer,
+                             {.title = QStringLiteral("Soru"), .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
+        list->close();
+        EXPECT_EQ(boxes->pending(), 0U);
+        EXPECT_EQ(!list->isVisible(), c.closes);
+        EXPECT_EQ(storedName(), QString::fromUtf8(c.stored));
+        if (!c.closes) {
+            EXPECT_EQ(data().stok().state(), db::DataSetState::Edit) << "the edit stays for the user";
+            data().stok().cancel();
+            list->close();
+            EXPECT_FALSE(list->isVisible());
+        }
+    }
 }
 
 } // namespace

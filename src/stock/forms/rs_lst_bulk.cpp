@@ -14,6 +14,7 @@
 #include "stock/label_transfer.h"
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
+#include "ui/db_screen.h"
 #include "ui/messages.h"
 
 namespace {
@@ -45,7 +46,15 @@ void Trs_lst_F::buildBulkTools()
             grid()->setColumnTitle(column, title);
         grid()->setColumnVisible(column, shown);
     };
-    host.editableGrid = [this] { grid()->setEditable(true); };
+    host.editableGrid = [this] {
+        // Open for typing until the screen closes: Esc gives up the row's edit, and closing with
+        // an edited row asks whether to save it, as every editing screen does.
+        if (!grid()->isEditable()) {
+            grid()->setEscapeCancelsRowEdit(true);
+            addEditedSource(ui::editedSource(source()));
+        }
+        grid()->setEditable(true);
+    };
     host.afterWrite = [this] { refreshButtons(); };
     repricing_ = new RepricingPanel(data_, std::move(host), this);
 
