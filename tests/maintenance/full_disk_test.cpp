@@ -10,7 +10,9 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/data/program_folders.h"
 #include "db/errors.h"
+#include "maintenance/advice/exception_advice.h"
 #include "db/table.h"
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/full_disk.h"
@@ -69,6 +71,57 @@ TEST(FullDisk, AStartsFailureIsAFullDiskByItsReasonOrByTheDrive)
         EXPECT_TRUE(text->contains(QStringLiteral("en az 32 MB")));
         EXPECT_FALSE(text->contains(QStringLiteral("SQLite"))) << "no engine words";
     }
+}
+
+// A failing disk told in its own words, a full one as full whatever its size: the error box of a
+// save or a start's step says the disk is full when the engine's failure (a full disk, or the
+// input/output error it gives when even its log cannot grow) meets a drive with next to no room;
+// an input/output error on a drive with room stays a disk error.
+TEST(FullDisk, TheErrorBoxOfAFailingWriteTellsAFullDiskAsFull)
+{
+    constexpr qint64 kKiB = 1024;
+    const auto drive = [](qint64 total, qint64 freeBytes) -> maintenance::DriveMeter {
+        return [total, freeBytes](const QString&) {
+            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/veri"), total, freeBytes});
+        };
+    };
+    const QString diskError = QStringLiteral("Veritabanı dosyası okunurken ya da yazılırken disk hatası oluştu. Diski ve (veri "
+                                             "klasörü ağdaysa) ağ bağlantısını kontrol edip işlemi tekrarlayınız.");
+    const QString full = QStringLiteral("Programın Çalıştığı Diskte Yer Kalmadı! İşlem Tamamlanamadı.");
+    struct Case {
+        const char* name;
+        const char* reason;
+        maintenance::DriveMeter meter;
+        QString textStart;
+    };
+    const Case cases[] = {
+        {"io error, 8 KB free", "stok: SQLite: disk I/O error (in: COMMIT)", drive(100LL << 30, 8 * kKiB), full},
+        {"io error, nothing free", "SQLite: disk I/O error", drive(100LL << 30, 0), full},
+        {"io error, 64 KB free", "SQLite: disk I/O error", drive(100LL << 30, 64 * kKiB), full},
+        {"full, 64 KB free", "SQLite: database or disk is full (in: COMMIT)", drive(100LL << 30, 64 * kKiB), full},
+        {"full, unmeasured", "SQLite: database or disk is full", unmeasurable(), full},
+        {"full, with room by the measure", "SQLite: database or disk is full", drive(100LL << 30, 10LL << 30), full},
+        {"small drive, 8 KB free", "SQLite: disk I/O error", drive(100 * kMiB, 8 * kKiB), full},
+        {"io error with room", "SQLite: disk I/O error", drive(100LL << 30, 10LL << 30), diskError},
+        {"io error, unmeasured", "SQLite: disk I/O error", unmeasurable(), diskError},
+        {"small drive with room", "SQLite: disk I/O error", drive(100 * kMiB, 40 * kMiB), diskError},
+        {"no disk failure on a full disk", "SQLite: database is locked", drive(100LL << 30, 0),
+         QStringLiteral("Veritabanı şu anda başka bir işlem ya da program tarafından kullanılıyor")},
+    };
+    QTemporaryDir program;
+    const core::ProgramFolders before = core::programFolders();
+    core::setProgramFolders(core::ProgramFolders::forProgramFolder(program.path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        maintenance::ScopedDriveMeter meter(c.meter);
+        const ui::Message box = maintenance::standardErrorBox(QString::fromUtf8(c.reason));
+        EXPECT_TRUE(box.text.startsWith(c.textStart)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("SQLite")));
+        if (c.textStart == full)
+            EXPECT_TRUE(box.text.contains(QStringLiteral("en az 32 MB boş yer"))) << box.text.toStdString();
+    }
+    core::setProgramFolders(before);
+
 }
 
 // The help form the start opens for an opening error explains a full disk as such.

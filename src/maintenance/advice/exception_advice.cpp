@@ -14,7 +14,10 @@
 
 #include "db/errors.h"
 #include "db/user_text.h"
+#include "core/data/program_folders.h"
 #include "core/startup/upgrade_dispatch.h"
+#include "maintenance/backup/full_disk.h"
+#include "maintenance/help/database_help.h"
 #include "ui/open_file.h"
 
 namespace maintenance {
@@ -194,8 +197,16 @@ void writeNetworkAdviceFile(const ExceptionHandlerHooks& hooks)
 
 ui::Message standardErrorBox(const QString& message)
 {
-    // The table store's English messages are told in Turkish, with what to check.
+    // The table store's English messages are told in Turkish, with what to check; a disk failure
+    // on the data's full disk is told as a full disk (the engine may call it an input/output
+    // error), with what to free.
     QString text = db::userText(message);
+    if (reasonSaysDiskFailure(message)) {
+        const QString dataRoot = core::programFolders().data_klasoru;
+        const QString backups = dataRoot.isEmpty() ? QString() : readBackupFolder(dataRoot).value_or(QString());
+        if (const std::optional<QString> full = fullDiskWorkText(dataRoot, backups, message))
+            text = *full;
+    }
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
     return box(core::program_adi, text, ui::Icon::Error);

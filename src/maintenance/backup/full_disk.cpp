@@ -6,6 +6,13 @@
 
 namespace maintenance {
 
+bool reasonSaysDiskFailure(const QString& reason)
+{
+    const QString r = reason.toLower();
+    return reasonSaysDiskFull(reason) || r.contains(QLatin1String("disk i/o error"))
+        || r.contains(QLatin1String("input/output error"));
+}
+
 bool reasonSaysDiskFull(const QString& reason)
 {
     const QString r = reason.toLower();
@@ -68,6 +75,23 @@ QString backupFailureText(const BackupRun& run, const DriveMeter& meter)
             lines << failure.file;
     }
     lines << QString() << QStringLiteral("Yarım Kalan Yedek Silindi; Son Yedekleme Tarihi Değiştirilmedi.");
+    return lines.join(QLatin1Char('\r'));
+}
+
+std::optional<QString> fullDiskWorkText(const QString& dataRoot, const QString& backupFolder, const QString& reason,
+                                        const DriveMeter& meter)
+{
+    if (!reasonSaysDiskFailure(reason))
+        return std::nullopt;
+    const std::optional<FullDrive> full = fullDrive(dataRoot, {reason}, 0, meter);
+    if (!full)
+        return std::nullopt;
+    QStringList lines{QStringLiteral("Programın Çalıştığı Diskte Yer Kalmadı! İşlem Tamamlanamadı."), QString(),
+                      roomLine(*full), QString(), QStringLiteral("Diskte yer açınız: diskteki gereksiz dosyaları")};
+    if (!backupFolder.isEmpty())
+        lines.last() += QStringLiteral(" ya da yedekler klasöründeki (") + QDir::toNativeSeparators(backupFolder)
+            + QStringLiteral(") eski yedeklerin bazılarını");
+    lines.last() += QStringLiteral(" silip (en az %1 MB boş yer) işlemi tekrarlayınız.").arg(wholeMiB(kNextToNoRoomBytes));
     return lines.join(QLatin1Char('\r'));
 }
 

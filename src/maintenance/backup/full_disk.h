@@ -20,6 +20,9 @@ inline constexpr qint64 kNextToNoRoomBytes = 32LL * 1024 * 1024;
 
 // True when a reason names a full disk in the engine's or the system's words.
 bool reasonSaysDiskFull(const QString& reason);
+// True when a reason names a failing write or read of the disk: a full disk, or the engine's or
+// the system's input/output error (which a disk with no room left gives too).
+bool reasonSaysDiskFailure(const QString& reason);
 
 // The drive holding `folder` when the disk is full for work of `neededBytes` (0: unknown, next to
 // no room then counts): a reason naming a full disk, or the drive measured with less room than
@@ -38,6 +41,14 @@ qint64 wholeMiB(qint64 bytes);
 // The message of a backup that failed: which files and why; when the backup's disk is full, that
 // it is full, how much room the backup needs and what to free instead of the engine's reasons.
 QString backupFailureText(const BackupRun& run, const DriveMeter& meter = {});
+
+// The message of any work (a save, a start's step) that failed on the data root's full disk: that
+// the disk is full, its room and what to free, instead of the engine's words. A disk failure (an
+// input/output error) is a full disk when the drive is measured with next to no room; a reason
+// naming a full disk is one whatever the drive's size or measure. nullopt when the reason names no
+// disk failure or the disk has room (the error is then told in its own words).
+std::optional<QString> fullDiskWorkText(const QString& dataRoot, const QString& backupFolder, const QString& reason,
+                                        const DriveMeter& meter = {});
 
 // The message of a start that could not open or repair the data because the data root's disk is
 // full; nullopt when the failure is something else.
