@@ -117,6 +117,10 @@ template <class Object> void writeBox(db::Table& objects, const Object& o)
     objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
 }
 
+// What the contact line shows where the company has no telephone or web address.
+constexpr const char* kSampleTelephone = "0 (000) 000 00 00";
+constexpr const char* kSampleWeb = "www.firmaniz.com.tr";
+
 // The active company's name and its contact line: telephone, the second one, the web address.
 std::pair<QString, QString> companyContact(core::TData& data)
 {
@@ -129,12 +133,13 @@ std::pair<QString, QString> companyContact(core::TData& data)
             values =
                 companies.lookup(QStringLiteral("AUTO_ISYERINO"), {key}, QStringLiteral("ADI;TEL1;TEL2;WEB")).toList();
     }
-    // The parts the company has, each after "  -  "; none: an empty line under the name.
-    QStringList parts;
-    for (int i = 1; i <= 3; ++i)
-        if (const QString part = values.value(i).toString().trimmed(); !part.isEmpty())
-            parts << part;
-    const QString line = parts.join(QStringLiteral("  -  "));
+    // The telephone (a sample one to write over when the company has none), the second telephone
+    // when there is one, the web address (a sample one likewise), each after "  -  ".
+    const auto part = [&values](int i) { return values.value(i).toString().trimmed(); };
+    QString line = part(1).isEmpty() ? QString::fromLatin1(kSampleTelephone) : part(1);
+    if (!part(2).isEmpty())
+        line += QStringLiteral("  -  ") + part(2);
+    line += QStringLiteral("  -  ") + (part(3).isEmpty() ? QString::fromLatin1(kSampleWeb) : part(3));
     return {values.value(0).toString(), line};
 }
 

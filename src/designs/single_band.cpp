@@ -489,7 +489,10 @@ bool printSingleBand(core::TData& data, int kindCode, const std::function<void(i
                 // The designer selects the kind itself.
                 openDesigner(kindCode);
             }
-            return false;
+            // The shelf label goes on with the design the designer made active; the others stop.
+            if (kindCode != kShelfLabel)
+                return false;
+            data.f_dzyn().refresh();
         }
         const qint64 active = activeDesign(data, kindCode);
         if (active > 0 && data.f_dzyn().locate(QStringLiteral("AUTO_F_DZYNNO"), {active})) {
@@ -500,6 +503,9 @@ bool printSingleBand(core::TData& data, int kindCode, const std::function<void(i
                 preview(*report);
             return true;
         }
+        // Without an active shelf-label design nothing is shown.
+        if (kindCode == kShelfLabel && active <= 0)
+            return false;
     }
     QString text;
     switch (kindCode) {

@@ -84,8 +84,9 @@ int defaultBandHeight(int kind);
 
 // The print command: the active design of the kind for its current record, previewed.
 // - no design of the kind: "<Makbuz|Tediye|Adres-Etiket|Ürün Raf Etiketi> Dizaynınızı Yapmadınız. …"
-//   (Yes opens `openDesigner` when given);
-// - no active design, or one that is not found: "Aktif Bir Makbuz Dizaynınız Yok. …" and the like.
+//   (Yes opens `openDesigner` when given); the shelf label then goes on with the active design;
+// - no active design, or one that is not found: "Aktif Bir Makbuz Dizaynınız Yok. …" and the like;
+//   for the shelf label only the one not found (no active number shows nothing).
 // `preview` shows the report (the program's preview; tests capture it). True when it was shown.
 bool printSingleBand(core::TData& data, int kind, const std::function<void(int kind)>& openDesigner,
                      const std::function<void(DocumentReport&)>& preview);

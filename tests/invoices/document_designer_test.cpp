@@ -40,6 +40,7 @@
 #include "report/layout_file.h"
 #include "designs/layout_generation.h"
 #include "designs/layout_update.h"
+#include "db/row_walk.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
@@ -211,6 +212,38 @@ TEST_F(DocumentDesignerTest, AKindWithoutADesignOpensOnANewOneWithItsDefaultObje
     ASSERT_TRUE(note);
     EXPECT_EQ(note->geometry(), QRect(3, 59, 280, 22));
     EXPECT_EQ(note->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+}
+
+// The information sheet's contact line under the company's name: the telephone, the second one
+// when there is one, the web address, each after "  -  "; a sample telephone and web address
+// stand for what the company lacks.
+TEST_F(DocumentDesignerTest, TheInformationSheetsContactLineKeepsItsSeparatorsAndSamples)
+{
+    const struct {
+        const char *tel1, *tel2, *web;
+        const char* line;
+    } cases[] = {
+        {"0212 111 22 33", "0532 444 55 66", "www.ornek.com.tr", "0212 111 22 33  -  0532 444 55 66  -  www.ornek.com.tr"},
+        {"0212 111 22 33", "", "", "0212 111 22 33  -  www.firmaniz.com.tr"},
+        {"", "", "", "0 (000) 000 00 00  -  www.firmaniz.com.tr"},
+        {"", "0532 444 55 66", "www.ornek.com.tr", "0 (000) 000 00 00  -  0532 444 55 66  -  www.ornek.com.tr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        db::runStatement(program.rootDatabase(), QStringLiteral("UPDATE isyeri SET TEL1 = ?, TEL2 = ?, WEB = ?"),
+                         {QString::fromUtf8(c.tel1), QString::fromUtf8(c.tel2), QString::fromUtf8(c.web)});
+        data().isyeri().refresh();
+        open(designs::kInfoSheet);
+        const qint64 design = designs::numberOf(designs());
+        EXPECT_EQ(text(QStringLiteral("SELECT ALAN_TITLE_MEMO FROM fd_nesne WHERE F_DZYNNO = ? AND PARENTI = 'FAT_UST' "
+                                      "AND TURU = 'ETIKET' AND UST = 40"),
+                       {design}),
+                  QString::fromUtf8(c.line));
+        TearDown();
+        db::runStatement(program.companyDatabase(), QStringLiteral("DELETE FROM fd_nesne"), {});
+        db::runStatement(program.companyDatabase(), QStringLiteral("DELETE FROM f_dzyn"), {});
+        designs().refresh();
+    }
 }
 
 TEST_F(DocumentDesignerTest, ObjectsAreAddedFromTheBandMenusWithTheirStartingRows)

@@ -402,15 +402,18 @@ TEST_F(SingleBandPrintTest, WithoutADesignTheUserIsAskedAndWithoutAnActiveOneWar
         EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
         EXPECT_EQ(designerRuns, 1) << "only Yes opens the designer";
 
-        // A design whose active number was cleared: the warning, and nothing printed.
+        // A design whose active number was cleared: the warning (the shelf label shows nothing),
+        // and nothing printed.
         const qint64 design = makeDesign(c.kind);
         designs::setActiveDesign(data(), c.kind, 0, QString());
-        boxes->expectMessage(ui::Answer::Yes,
-                             {.title = QStringLiteral("Uyarı"),
-                              .text = QString::fromUtf8(c.warning),
-                              .icon = ui::Icon::Question,
-                              .buttons = ui::Buttons::YesNo});
+        if (c.kind != designs::kShelfLabel)
+            boxes->expectMessage(ui::Answer::Yes,
+                                 {.title = QStringLiteral("Uyarı"),
+                                  .text = QString::fromUtf8(c.warning),
+                                  .icon = ui::Icon::Question,
+                                  .buttons = ui::Buttons::YesNo});
         EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
+        EXPECT_EQ(boxes->pending(), 0u);
         // An active number naming no design of the kind warns the same.
         designs::setActiveDesign(data(), c.kind, design + 1000, QString());
         boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.warning)});
@@ -418,6 +421,28 @@ TEST_F(SingleBandPrintTest, WithoutADesignTheUserIsAskedAndWithoutAnActiveOneWar
         EXPECT_FALSE(previewed);
         EXPECT_FALSE(data().f_dzyn().isFiltered()) << "the kind selection is put back";
     }
+}
+
+TEST_F(SingleBandPrintTest, TheShelfLabelsFirstDesignMadeFromTheQuestionIsPreviewedAtOnce)
+{
+    Card card{QStringLiteral("Zeytinyağı Sızma 1 Lt")};
+    const double stock = addCard(card);
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {stock}));
+    int designerRuns = 0;
+    bool previewed = false;
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Bilgi")});
+    // The designer makes the first design and makes it active, then the label shows it.
+    EXPECT_TRUE(designs::printSingleBand(
+        data(), designs::kShelfLabel,
+        [&](int kind) {
+            ++designerRuns;
+            makeDesign(kind);
+        },
+        [&](designs::DocumentReport&) { previewed = true; }));
+    EXPECT_EQ(designerRuns, 1);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(data().f_dzyn().isFiltered());
 }
 
 TEST_F(SingleBandPrintTest, TheReceiptTakesThePaperSizeFieldsWhateverItsPaperAndTheAddressLabelOnlyOnCustomPaper)
