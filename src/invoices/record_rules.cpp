@@ -81,6 +81,13 @@ void installRecordRules(core::TData& data)
     data.fatura2().afterDelete = refreshHeaders;
 
     db::Table& groups = data.f_grup();
+    // A group is chosen by its name: one without a name is not kept.
+    groups.beforePost = [](db::Table& t) {
+        if (!t.fieldByName("ADI").asString().trimmed().isEmpty())
+            return;
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Grup Adı Boş Bırakılamaz!"));
+        db::abort();
+    };
     groups.beforeDelete = [](db::Table&) {
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,34 @@ TEST_F(InvoiceTest, TheEDocumentPanelsFollowTheEntryType)
         screen->editor().cancel();
         screen->close();
     }
+}
+
+// Typed into the box rather than picked, the entry type moves the e-document panel when the
+// typing ends, back and forth.
+TEST_F(InvoiceTest, ATypedEntryTypeMovesTheEDocumentPanelAsAPickDoes)
+{
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    ASSERT_TRUE(screen.editor().isEditing());
+    auto* entry = screen.findChild<QComboBox*>(QStringLiteral("DBComboBox_turu"));
+    ASSERT_TRUE(entry && entry->lineEdit());
+    // (Types without Turkish letters: the test keyboard has none.)
+    for (const auto& [type, eAccount] : {std::pair{"E - Fatura", true}, std::pair{"Fatura", false},
+                                         std::pair{"E - Fatura", true}, std::pair{"Fatura", false}}) {
+        SCOPED_TRACE(type);
+        entry->setFocus();
+        entry->lineEdit()->selectAll();
+        QTest::keyClicks(entry->lineEdit(), QString::fromUtf8(type));
+        // Leaving the box ends the typing.
+        QTest::keyClick(entry->lineEdit(), Qt::Key_Tab);
+        if (entry->hasFocus())
+            entry->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(entry->hasFocus());
+        EXPECT_EQ(screen.editor().header().fieldByName("GIRIS_TURU").asString(), QString::fromUtf8(type));
+        EXPECT_EQ(screen.eAccountPanelShown(), eAccount);
+    }
+    screen.editor().cancel();
+    screen.close();
 }
 
 TEST_F(InvoiceTest, TheAddressDetailsOpenOverTheHeaderAndClose)

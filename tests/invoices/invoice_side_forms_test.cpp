@@ -13,6 +13,7 @@
 #include "core/rights/rights_table.h"
 #include "db/data_source.h"
 #include "db/dataset.h"
+#include "db/row_walk.h"
 #include "invoice_fixture.h"
 #include "invoices/forms/f_grup_U.h"
 #include "invoices/forms/f_sonislemler_U.h"
@@ -37,6 +38,19 @@ TEST_F(InvoiceTest, InvoiceGroupsAreCountedAtOnceAndAnUnsavedOneIsAskedAbout)
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_grup WHERE ADI = 'Toptan'"), 1);
     EXPECT_EQ(form.countLabel()->text(), "Listelenen Kayıt Sayısı =1");
 
+    // A group without a name (empty or blanks) is refused and stays being added.
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(name);
+        press(form, Qt::Key_F4);
+        type(form.nameEdit(), name);
+        boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Grup Adı Boş Bırakılamaz!"});
+        press(form, Qt::Key_F2);
+        EXPECT_TRUE(data().f_grup().isEditing());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_grup"), 1);
+        press(form, Qt::Key_F3);
+        EXPECT_FALSE(data().f_grup().isEditing());
+    }
+
     // Deleting asks the table's question; No keeps the group.
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
     press(form, Qt::Key_F3, Qt::ControlModifier);
@@ -58,18 +72,21 @@ TEST_F(InvoiceTest, InvoiceGroupsAreCountedAtOnceAndAnUnsavedOneIsAskedAbout)
 }
 
 // The sales documents, the highest number first compared as text; purchases and the planning
-// entries are left out.
+// entries are left out, a document without an entry type is not.
 TEST_F(InvoiceTest, TheLastSalesDocumentsListTheHighestNumberFirst)
 {
     for (const auto& [sale, number, entry] :
          {std::tuple{true, "9", "Fatura"}, std::tuple{true, "10", "Fatura"}, std::tuple{false, "99", "Fatura"},
-          std::tuple{true, "95", "Menü Planlama"}, std::tuple{true, "11", "İrsaliye"}}) {
+          std::tuple{true, "95", "Menü Planlama"}, std::tuple{true, "11", "İrsaliye"}, std::tuple{true, "12", ""}}) {
         Invoice invoice;
         invoice.sale = sale;
         invoice.fatNo = QString::fromLatin1(number);
         invoice.giris = QString::fromUtf8(entry);
         saveInvoice(invoice);
     }
+    // A sales document without an entry type is a sales document all the same.
+    db::runStatement(database(), QStringLiteral("UPDATE fatura SET GIRIS_TURU = NULL WHERE FAT_NO = '12'"), {});
+    ASSERT_EQ(count("SELECT COUNT(*) FROM fatura WHERE GIRIS_TURU IS NULL"), 1);
     invoices::Tf_sonislemler_F form(data());
     showActive(form);
     db::DataSet* list = form.grid()->dataSource()->dataSet();
@@ -77,7 +94,7 @@ TEST_F(InvoiceTest, TheLastSalesDocumentsListTheHighestNumberFirst)
     QStringList numbers;
     for (list->first(); !list->eof(); list->next())
         numbers << list->fieldByName("FAT_NO").asString();
-    EXPECT_EQ(numbers, QStringList({"9", "11", "10"}));
+    EXPECT_EQ(numbers, QStringList({"9", "12", "11", "10"}));
     form.close();
     EXPECT_FALSE(list->isActive()) << "the scratch query is closed with the form";
 }

@@ -26,13 +26,14 @@ namespace {
 
 const QString kSettingsRight = QStringLiteral("AYAR_G");
 
-// The sales documents, the highest number first. The excluded entry type is a bound value.
+// The sales documents, the highest number first; one without an entry type is listed too. The
+// excluded entry type is a bound value.
 void openLastDocuments(db::Query& query)
 {
     query.close();
     query.setSql(QStringLiteral(
         "SELECT FAT_NO, FAT_TAR, FAT_SAAT, GIRIS_TURU, TICUNV, ADI, SOYADI, MUHASEBELENDI, HESAP FROM fatura "
-        "WHERE FAT_TURU = 1 AND GIRIS_TURU <> ? ORDER BY FAT_NO DESC, FAT_TAR DESC, FAT_SAAT DESC"));
+        "WHERE FAT_TURU = 1 AND GIRIS_TURU IS NOT ? ORDER BY FAT_NO DESC, FAT_TAR DESC, FAT_SAAT DESC"));
     query.addBindValue(QStringLiteral("Menü Planlama"));
     query.open();
 }

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -304,7 +305,7 @@ QWidget* InvoiceScreen::buildGeneral()
     auto* entry = combo("GIRIS_TURU", {});
     entry->setObjectName(QStringLiteral("DBComboBox_turu"));
     grid->addWidget(entry, 3, 4);
-    connect(entry, &QComboBox::activated, this, [this, entry] {
+    const auto entryChosen = [this, entry] {
         ui::runReported([this, entry] {
             entry->commitValue();
             const QString type = entry->currentText();
@@ -312,7 +313,25 @@ QWidget* InvoiceScreen::buildGeneral()
             if (sales() && editor_.isEditing())
                 fatura_giris_turune_gore_numara_atamasi(data_, type);
         });
+    };
+    // A type typed into the box counts as chosen when the typing ends (Enter or leaving the box),
+    // as a pick does at once.
+    auto typedEntry = std::make_shared<bool>(false);
+    connect(entry, &QComboBox::activated, this, [typedEntry, entryChosen] {
+        *typedEntry = false;
+        entryChosen();
     });
+    if (QLineEdit* typed = entry->lineEdit()) {
+        connect(typed, &QLineEdit::textEdited, this, [typedEntry] { *typedEntry = true; });
+        const auto typingEnded = [typedEntry, entryChosen] {
+            if (!*typedEntry)
+                return;
+            *typedEntry = false;
+            entryChosen();
+        };
+        connect(typed, &QLineEdit::returnPressed, this, typingEnded);
+        connect(typed, &QLineEdit::editingFinished, this, typingEnded);
+    }
     grid->addWidget(caption(QStringLiteral("Kdv ")), 4, 3);
     auto* vat = combo("KDV_DHL_HRC", {QStringLiteral("Dahil"), QStringLiteral("Hariç")});
     auto* state = combo("HESAP", {});
