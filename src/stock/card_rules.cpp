@@ -324,6 +324,20 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardScrolled();
     };
+    // A price or discount emptied on the card is 0 at once, as the post would write it.
+    for (const char* name : kZeroWhenBlank)
+        card.fieldByName(name).onChange = [](db::Field& f) { zeroIfBlank(f); };
+    // A carried-over quantity typed on the card shows its remaining quantity at once.
+    card.fieldByName("DEV_MIKTAR").onChange = [](db::Field& f) {
+        db::DataSet& t = f.dataSet();
+        db::Field& carried = t.fieldByName("DEV_MIKTAR");
+        db::Field& in = t.fieldByName("HRKT_GIREN");
+        db::Field& out = t.fieldByName("HRKT_CIKAN");
+        for (db::Field* blank : {&carried, &in, &out})
+            zeroIfBlank(*blank);
+        setNumberUnlessHeld(t.fieldByName("KALAN_MIKTAR"),
+                            remainingQuantity(carried.asFloat(), in.asFloat(), out.asFloat()));
+    };
     card.fieldByName(fields::kProduced).onChange = [](db::Field&) {
         if (StockCardView* view = stockCardView())
             view->productionChanged();

@@ -265,7 +265,7 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
     sheet.setText(1, 1, options.title);
     platform::CellStyle heading;
     heading.bold = true;
-    heading.fontSize = 14;
+    heading.fontSize = options.titleFontSize;
     heading.fontColor = exportBlue();
     heading.horizontal = platform::HorizontalAlignment::Center;
     heading.vertical = platform::VerticalAlignment::Center;

@@ -29,6 +29,7 @@ namespace ui {
 
 struct ListSheetOptions {
     QString title;
+    int titleFontSize = 14;                 // points of the title in A1
     std::optional<QString> decimalNote;     // the K2:N2 text; nullopt leaves it out
     QString numberFormat;                   // xlsx code for numbers; empty: "@"
     bool allText = false;                   // every data cell "@" (numbers still as values)

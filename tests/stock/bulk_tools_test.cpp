@@ -13,6 +13,7 @@
 #include "core/data/table_groups.h"
 #include "core/helpers/run_notices.h"
 #include "db/table.h"
+#include "ui/screen.h"
 #include "db/transaction.h"
 #include "stock/bulk_overwrite.h"
 #include "stock/forms/rs_lst_U.h"
@@ -64,6 +65,7 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
     code.addBindValue(b);
     code.exec(); // Bal already carries its code as a barcode
 
+    ui::setProgramCaption(QStringLiteral("KALVEROS PROGRAMI - Deneme"));
     auto list = std::make_unique<Trs_lst_F>(data(), Trs_lst_F::Hooks{});
     list->show();
     list->combo(QStringLiteral("ComboBox_kalitesi"))->setEditText(QStringLiteral("K1"));
@@ -71,6 +73,8 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
     ASSERT_EQ(list->statusText(0), QStringLiteral(" Listelenen Kayıt Sayısı = 3"));
 
     list->setBulkFormHook([&](Ts_topf_F& form) {
+        // Titled as the main window.
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("KALVEROS PROGRAMI - Deneme"));
         // Nothing ticked.
         boxes->expectMessage(ui::Answer::Ok,
                              {QStringLiteral("Uyarı"), QStringLiteral("Değiştirilmesi İçin Hiçbir Alan Seçmediniz!")});

@@ -14,6 +14,29 @@ namespace {
 
 class CardRules : public StockTest { };
 
+// Before any post: a carried-over quantity typed shows the remaining quantity, an emptied price
+// or discount is 0.
+TEST_F(CardRules, ATypedCarriedQuantityAndAnEmptiedPriceShowAtOnce)
+{
+    const double card = makeCard("Kalem");
+    updateCard(card, QStringLiteral("HRKT_GIREN = 5, HRKT_CIKAN = 3, KPB_ALIS = 7.5, S_ISK = 2"), {});
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("DEV_MIKTAR").setAsFloat(10);
+    EXPECT_EQ(c.fieldByName("KALAN_MIKTAR").asFloat(), 12);
+    c.fieldByName("DEV_MIKTAR").clear();
+    EXPECT_FALSE(c.fieldByName("DEV_MIKTAR").isNull());
+    EXPECT_EQ(c.fieldByName("KALAN_MIKTAR").asFloat(), 2);
+    for (const char* price : {"KPB_ALIS", "S_ISK", "DOVIZ_SATIS_4"}) {
+        SCOPED_TRACE(price);
+        c.fieldByName(price).clear();
+        EXPECT_FALSE(c.fieldByName(price).isNull());
+        EXPECT_EQ(c.fieldByName(price).asFloat(), 0);
+    }
+    c.cancel();
+}
+
 TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
 {
     const double card = makeCard("Kol'a");

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "core/settings/option_globals.h"
 #include "platform/sheet.h"
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/variant_export.h"
@@ -22,6 +23,8 @@ TEST_F(VariantExport, TheSheetCarriesTheTitleTheMomentTheTitlesAndEveryListedRow
     post(card, {.miktar = 1.5, .variant = {.depono = "Depo2", .renk = "Kırmızı", .bedenno = "L"}});
     const double empty = makeCard("Boş Kart");
 
+    // The reports' note of the decimals is set, and still not written here.
+    const platform::ValueGuard places(core::excel_ondalik, 2);
     Ts_kart_F form(data(), {});
     const std::vector<ui::GridColumn> columns = form.variantGrid()->columns();
     ASSERT_FALSE(columns.empty());
@@ -34,6 +37,9 @@ TEST_F(VariantExport, TheSheetCarriesTheTitleTheMomentTheTitlesAndEveryListedRow
         EXPECT_EQ(sheet.text(1, 1), QString::fromUtf8(name) + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ"));
         ASSERT_TRUE(sheet.mergeAt(1, 1).has_value());
         EXPECT_EQ(*sheet.mergeAt(1, 1), (platform::Range{1, 1, 2, 7}));
+        EXPECT_EQ(sheet.style(1, 1).fontSize, 12);
+        EXPECT_TRUE(sheet.style(1, 1).bold);
+        EXPECT_TRUE(sheet.text(2, 11).isEmpty()) << "no note of the decimals";
         EXPECT_EQ(sheet.text(1, 8), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(sheet.text(1, 9)).hasMatch());
         for (size_t i = 0; i < columns.size(); ++i) {

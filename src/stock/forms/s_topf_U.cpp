@@ -47,7 +47,7 @@ Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> l
     : ui::Screen(parent), data_(data), listedKeys_(std::move(listedKeys))
 {
     setObjectName(QStringLiteral("s_topf_F"));
-    setWindowTitle(QStringLiteral("Stok Toplu İşlem Formu"));
+    setWindowTitle(ui::programCaption());
     auto* layout = new QVBoxLayout(this);
     auto* note =
         new QLabel(QStringLiteral("Değiştirmek istediğiniz alanların yanındaki kutuyu işaretleyip değerini girin."));

@@ -16,7 +16,11 @@ QString variantSheetTitle(core::TData& data)
 
 ui::ListSheetOptions variantSheetOptions(core::TData& data)
 {
-    return core::reportSheetOptions(variantSheetTitle(data));
+    // The reports' number format, but a title of 12 points and no note of the decimals.
+    ui::ListSheetOptions options = core::reportSheetOptions(variantSheetTitle(data));
+    options.titleFontSize = 12;
+    options.decimalNote.reset();
+    return options;
 }
 
 ui::ListSheetExtras variantSheetMoment()
