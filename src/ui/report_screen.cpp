@@ -414,14 +414,15 @@ QGridLayout* ReportScreen::criteriaGroup(int group) const
     return groupLayouts_[group];
 }
 
-void ReportScreen::addCriterion(int group, const QString& caption, QWidget* first, QWidget* second, int row, int column)
+void ReportScreen::addCriterion(int group, const QString& caption, QWidget* first, QWidget* second, int row, int column,
+                                Caption size)
 {
     QGridLayout* grid = groupLayouts_[group];
     if (row < 0)
         row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
     const int at = column * 3;
     auto* label = new QLabel(caption);
-    if (caption.size() > 20) {
+    if (caption.size() > 20 && size == Caption::WrapWhenLong) {
         // A long caption takes two smaller lines rather than the room of the edits.
         QFont small = label->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);

@@ -84,9 +84,12 @@ public:
     // runs "FİLTRELE".
     QGridLayout* criteriaGroup(int group) const;
     // Adds a caption and a widget (or two, for a range) to a group: as its next row, or at a row
-    // of one of its side-by-side columns (each column: caption, first, second).
+    // of one of its side-by-side columns (each column: caption, first, second). A caption longer
+    // than 20 characters takes two smaller lines, unless the report gives it its full size (a
+    // group with room for it, where a smaller one would stand out beside its neighbours).
+    enum class Caption { WrapWhenLong, FullSize };
     void addCriterion(int group, const QString& caption, QWidget* first, QWidget* second = nullptr, int row = -1,
-                      int column = 0);
+                      int column = 0, Caption size = Caption::WrapWhenLong);
     // Whether Enter in a criterion added by addCriterion runs "FİLTRELE" (every criterion does by
     // default); one that does not takes the screen's Enter order (the next control).
     void setFiltersOnEnter(QWidget* criterion, bool filters);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -83,6 +84,24 @@ protected:
 
     double ali = 0;
 };
+
+// The two date ranges stand alone in their group: both captions in the screen's own size, on one
+// line each.
+TEST_F(AccountList, TheDateRangeCaptionsShareOneSize)
+{
+    auto screen = open();
+    QLabel* last = nullptr;
+    QLabel* recorded = nullptr;
+    for (QLabel* l : screen->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("Son İşlem Tarihi Aralığı"))
+            last = l;
+        if (l->text() == QStringLiteral("Kayıt Tarihi Aralığı"))
+            recorded = l;
+    }
+    ASSERT_TRUE(last && recorded);
+    EXPECT_EQ(last->font().pointSizeF(), recorded->font().pointSizeF());
+    EXPECT_FALSE(last->wordWrap());
+}
 
 TEST_F(AccountList, PerformanceAndBlackListCriteria)
 {

@@ -141,8 +141,9 @@ void Trc_lst_F::buildCriteria()
         }
     });
 
+    // The two date ranges have the group to themselves: both captions in the screen's size.
     addCriterion(1, QStringLiteral("Son İşlem Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_sonislem1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_sonislem2")));
+                 ui::dateCriterion(QStringLiteral("DateEdit_sonislem2")), -1, 0, Caption::FullSize);
     addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")),
                  ui::dateCriterion(QStringLiteral("DateEdit_kayit2")));
     addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"),
