@@ -94,6 +94,7 @@ Toto_ydk_F::Toto_ydk_F(core::TData& data, maintenance::BackupHooks hooks, QWidge
     status_->setObjectName(QStringLiteral("Panel_durum"));
     status_->setAlignment(Qt::AlignCenter);
     status_->setFrameShape(QFrame::StyledPanel);
+    status_->setWordWrap(true); // the closing notice takes two lines
     folder_ = new QLabel(QStringLiteral("Data"));
     folder_->setObjectName(QStringLiteral("Label_klasor"));
     gauge_ = new QProgressBar;
