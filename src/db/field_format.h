@@ -1,8 +1,8 @@
 #pragma once
 
-// Text forms of field values the way the old desktop program showed them in a Turkish setting:
-// decimal comma and dot thousands separator (1.234,50), dates dd.mm.yyyy, times hh:mm:ss, and
-// Delphi-style format strings (",0.00;-,0.00", "0.000;-0.000", "dd.mm.yyyy").
+// Text forms of field values as the program shows them in a Turkish setting: decimal comma and
+// dot thousands separator (1.234,50), dates dd.mm.yyyy, times hh:mm:ss, and the format strings
+// the stored layouts and field definitions carry (",0.00;-,0.00", "0.000;-0.000", "dd.mm.yyyy").
 
 #include <QDate>
 #include <QDateTime>
@@ -15,17 +15,17 @@ namespace db::format {
 inline constexpr QChar kDecimalSeparator = QLatin1Char(',');
 inline constexpr QChar kThousandSeparator = QLatin1Char('.');
 
-// Delphi FormatFloat: sections "positive;negative;zero"; '0' digit, '#' optional digit, '.' the
+// A number through a format string: sections "positive;negative;zero"; '0' digit, '#' optional digit, '.' the
 // decimal separator, ',' thousands grouping, quoted text and other characters literal. Rounds half
 // away from zero on the decimal form of the value. A value that rounds to zero takes the zero
 // section when there is one, else the positive section (never "-0,00"). An empty format gives
 // the general form.
 QString formatFloat(const QString& format, double value);
 
-// Delphi FloatToStr: shortest form up to 15 significant digits, decimal comma, "1,5E-6" beyond.
+// A number in its general form: shortest form up to 15 significant digits, decimal comma, "1,5E-6" beyond.
 QString formatGeneral(double value);
 
-// Delphi date/time format strings: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
+// A date/time through a format string with the tokens d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
 // 'm' right after an hour token means minutes, '/' the date separator ('.'), ':' the time
 // separator, quoted text literal.
 QString formatDateTime(const QString& format, const QDateTime& value);
