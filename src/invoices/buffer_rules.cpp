@@ -25,6 +25,8 @@
 #include "invoices/company_settings.h"
 #include "invoices/entry_ranges.h"
 #include "db/field.h"
+#include "documents/field_writes.h"
+#include "stock/variant_names.h"
 #include "invoices/footer_totals.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
@@ -63,24 +65,9 @@ bool busy()
     db::abort();
 }
 
-// A number field written only when it differs (or is blank), so that an unchanged value does not
-// notify the screens again.
-void put(db::Field& f, double value)
-{
-    if (f.isNull() || f.asFloat() != value)
-        f.setAsFloat(value);
-}
-
-void putText(db::Field& f, const QString& value)
-{
-    if (f.asString() != value)
-        f.setAsString(value);
-}
-
-std::optional<double> optionalOf(const db::Field& f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
+using documents::optionalOf;
+using documents::put;
+using documents::putText;
 
 // A VAT-included document as the totals see it ("Dahil" ignoring the case of a-z).
 bool totalsVatIncluded(const db::DataSet& header)
@@ -356,23 +343,8 @@ public:
     // A colour, depot or size typed on a line that the name list lacks may be added to it.
     void nameCheck(db::Field& f, const char* column, const QString& question)
     {
-        if (busy())
+        if (busy() || !stock::offerMissingName(data_, f, column, question))
             return;
-        const QString value = f.asString();
-        if (value.isEmpty())
-            return;
-        if (f.name() == QLatin1String("DEPONO") && stock::fire_deposu_mu(value))
-            return;
-        if (accounts::scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE %1 = ? LIMIT 1").arg(QLatin1String(column)),
-                             {value})
-                .isValid())
-            return;
-        if (ui::messages().question(QStringLiteral("Soru"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
-            return;
-        db::Table& names = data_.c_grup();
-        names.append();
-        names.fieldByName(column).setAsString(value);
-        names.post();
         const QString field = f.name();
         if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
             s->pickListChanged(field);

@@ -23,6 +23,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "documents/edit_guards.h"
+#include "documents/field_writes.h"
 #include "production/arithmetic.h"
 #include "production/engine.h"
 #include "production/fields.h"
@@ -33,6 +34,7 @@
 #include "production/rule_context.h"
 #include "production/table_rules.h"
 #include "stock/variant.h"
+#include "stock/variant_names.h"
 #include "ui/messages.h"
 #include "production/field_names.h"
 
@@ -82,23 +84,9 @@ documents::Side sideOf(const db::Table& header)
     return kind.isNull() || kind.asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
 }
 
-// A number written only when it differs (or is blank), so that an unchanged value notifies nobody.
-void put(db::Field& f, double value)
-{
-    if (f.isNull() || f.asFloat() != value)
-        f.setAsFloat(value);
-}
-
-void putText(db::Field& f, const QString& value)
-{
-    if (f.asString() != value)
-        f.setAsString(value);
-}
-
-std::optional<double> optionalOf(const db::Field& f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
+using documents::optionalOf;
+using documents::put;
+using documents::putText;
 
 TotalsRow totalsRowOf(const db::DataSet& row)
 {
@@ -503,22 +491,7 @@ public:
     {
         if (busy() || isSet(satir_yaziliyor) || isSet(ust_bilgi_yaziliyor))
             return;
-        const QString value = f.asString();
-        if (value.isEmpty())
-            return;
-        if (f.name() == QLatin1String("DEPONO") && stock::fire_deposu_mu(value))
-            return;
-        if (accounts::scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE %1 = ? LIMIT 1").arg(QLatin1String(column)),
-                             {value})
-                .isValid())
-            return;
-        if (ui::messages().question(QStringLiteral("Soru"), firstLine + kAddNow, ui::Buttons::YesNoCancel)
-            != ui::Answer::Yes)
-            return;
-        db::Table& names = data_.c_grup();
-        names.append();
-        names.fieldByName(column).setAsString(value);
-        names.post();
+        stock::offerMissingName(data_, f, column, firstLine + kAddNow);
     }
 
     void groupChanged(db::Field& f)

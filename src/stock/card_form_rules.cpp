@@ -2,7 +2,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
-#include "core/forms/record_screen.h"
+#include "core/record_guard/unsaved_refusal.h"
 #include "core/settings/option_globals.h"
 #include "core/users/users_globals.h"
 #include "stock/stock_state.h"

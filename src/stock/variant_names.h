@@ -10,6 +10,9 @@
 namespace core {
 class TData;
 }
+namespace db {
+class Field;
+}
 
 namespace stock {
 
@@ -21,5 +24,11 @@ struct VariantNames {
 
 // Walks Data.c_grup once per mode; its filter and position are given back afterwards.
 VariantNames variantNames(core::TData& data);
+
+// A colour, depot or size typed on a document line (`f`) that the name list's `column` lacks:
+// the user is asked `question` (Yes/No/Cancel) and, on Yes, the name is added to c_grup. A blank
+// text, a scrap depot's name (DEPONO) and a name the list has are left without a question.
+// True when the name was added.
+bool offerMissingName(core::TData& data, const db::Field& f, const char* column, const QString& question);
 
 } // namespace stock

@@ -124,7 +124,8 @@ TEST_F(OrderPicker, AnOrderPickedOpensTheProductionScreenWhichStartsItsPartialPr
     whenShown<production::Tu_sts_F>(
         [this](production::Tu_sts_F& screen) {
             boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Parçalı Üretim Yap")});
-            QTest::qWait(500);
+            // The screen starts the partial production once it is shown; its message ends it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes->pending() == 0; }, 5000));
             EXPECT_TRUE(screen.editing()) << "a new partial production of the order";
             db::Table& header = core::Data().u_tmp();
             EXPECT_EQ(header.fieldByName("UR_EVRAKNO").asString(), QStringLiteral("SP-1"));

@@ -9,7 +9,6 @@
 #include "core/helpers/amount_in_words.h"
 #include "core/helpers/currency_caption.h"
 #include "core/helpers/date_texts.h"
-#include "core/helpers/design_names.h"
 #include "core/helpers/dpi_scale.h"
 #include "core/helpers/machine_setting.h"
 #include "core/helpers/rate_arithmetic.h"
@@ -136,24 +135,6 @@ TEST(CurrencyCaption, KpbBecomesTheSymbolAndOneBlank)
                   QString::fromUtf8(c.expected))
             << c.text;
     }
-}
-
-TEST(DesignNames, KindWordsAndFileNames)
-{
-    const std::pair<int, const char*> words[] = {
-        {0, "fatura"},           {10, "tahsilat_makbuzu"}, {20, "tediye_makbuzu"}, {40, "irsaliye"},
-        {50, "adres_etiket"},    {60, "teklif"},           {70, "raf_etiketi"},    {80, "bilgi_fisi"},
-        {30, "tanimsiz_dizayn"}, {-1, "tanimsiz_dizayn"},  {1, "tanimsiz_dizayn"}, {90, "tanimsiz_dizayn"},
-    };
-    for (const auto& [kind, word] : words)
-        EXPECT_EQ(core::designKindWord(kind), QString::fromLatin1(word)) << kind;
-
-    EXPECT_EQ(core::dizayn_dosya_adi(40, 7), QStringLiteral("fr3_irsaliye_7.fr3"));
-    EXPECT_EQ(core::fr3_sablon_dosya_adi(30), QStringLiteral("fr3_tanimsiz_dizayn.fr3"));
-    EXPECT_EQ(core::fr3_sablon_dosya_adi(0), QStringLiteral("fr3_fatura.fr3"));
-    EXPECT_EQ(core::dizayn_adi_olustur(10, 3), QStringLiteral("tahsilat_makbuzu_3"));
-    EXPECT_EQ(core::dizayn_adi_olustur(80, 0), QStringLiteral("bilgi_fisi_0"));
-    EXPECT_EQ(core::dizayn_dosya_adi(70, 123456789012), QStringLiteral("fr3_raf_etiketi_123456789012.fr3"));
 }
 
 TEST(DpiScale, ReportUnitsToScreenUnits)

@@ -114,13 +114,19 @@ protected:
         hooks.salesScreen = [this](documents::Purpose purpose) {
             ++salesScreens;
             salesPurposes.push_back(purpose);
-            if (purpose != documents::Purpose::Batch)
-                QTimer::singleShot(200, [this] {
+            if (purpose != documents::Purpose::Batch) {
+                // Looks for the screen until it is the modal one, then reads its invoice and closes it.
+                auto* poll = new QTimer(&menu);
+                QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
                     if (auto* screen = qobject_cast<invoices::TF_sts_F*>(QApplication::activeModalWidget())) {
+                        poll->stop();
+                        poll->deleteLater();
                         shownInvoice = data().fatura().fieldByName("AUTO_FATNO").asFloat();
                         screen->close();
                     }
                 });
+                poll->start(10);
+            }
             invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose);
         };
     }

@@ -80,6 +80,24 @@ protected:
     FakeDesigner designer{program.data()};
 };
 
+TEST(DesignNames, KindWordsAndFileNames)
+{
+    const std::pair<int, const char*> words[] = {
+        {0, "fatura"},           {10, "tahsilat_makbuzu"}, {20, "tediye_makbuzu"}, {40, "irsaliye"},
+        {50, "adres_etiket"},    {60, "teklif"},           {70, "raf_etiketi"},    {80, "bilgi_fisi"},
+        {30, "tanimsiz_dizayn"}, {-1, "tanimsiz_dizayn"},  {1, "tanimsiz_dizayn"}, {90, "tanimsiz_dizayn"},
+    };
+    for (const auto& [kind, word] : words)
+        EXPECT_EQ(designs::kindWord(kind), QString::fromLatin1(word)) << kind;
+
+    EXPECT_EQ(designs::dizayn_dosya_adi(40, 7), QStringLiteral("fr3_irsaliye_7.fr3"));
+    EXPECT_EQ(designs::fr3_sablon_dosya_adi(30), QStringLiteral("fr3_tanimsiz_dizayn.fr3"));
+    EXPECT_EQ(designs::fr3_sablon_dosya_adi(0), QStringLiteral("fr3_fatura.fr3"));
+    EXPECT_EQ(designs::dizayn_adi_olustur(10, 3), QStringLiteral("tahsilat_makbuzu_3"));
+    EXPECT_EQ(designs::dizayn_adi_olustur(80, 0), QStringLiteral("bilgi_fisi_0"));
+    EXPECT_EQ(designs::dizayn_dosya_adi(70, 123456789012), QStringLiteral("fr3_raf_etiketi_123456789012.fr3"));
+}
+
 TEST(DesignKinds, WordsNamesAndTheKindFilter)
 {
     EXPECT_EQ(designs::dizayn_adi_olustur(40, 7), QStringLiteral("irsaliye_7"));

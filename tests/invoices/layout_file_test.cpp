@@ -5,6 +5,7 @@
 // stopping the generation with the stamp unchanged.
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QApplication>
 #include <QFile>
@@ -442,6 +443,23 @@ protected:
             + d.fieldByName(QLatin1String(time)).asString();
     }
 
+    // Waits until the clock, to the second the stamps keep, is past the design's stamp: a change
+    // or a generation from then on is stamped later.
+    bool clockPassesStamp(const char* date, const char* time)
+    {
+        db::Table& d = data().f_dzyn();
+        const QDateTime stamped(d.fieldByName(QLatin1String(date)).asDate(),
+                                d.fieldByName(QLatin1String(time)).asTime());
+        return QTest::qWaitFor(
+            [&] {
+                QDateTime now = QDateTime::currentDateTime();
+                const QTime t = now.time();
+                now.setTime(QTime(t.hour(), t.minute(), t.second()));
+                return now > stamped;
+            },
+            5000);
+    }
+
     QTemporaryDir settingsDir;
     QTemporaryDir pdfDir;
     designs::PrintServices services;
@@ -470,7 +488,7 @@ TEST_F(DesignLayoutFileTest, AGeneratedLayoutFilePrintsTheInvoiceAndAnUpdateNeve
     EXPECT_EQ(file.page.marginsMm.right, 0);
 
     // A change of the design afterwards makes the file stale.
-    QTest::qWait(1100);
+    ASSERT_TRUE(clockPassesStamp("DATE2", "TIME2"));
     db::Table& d = data().f_dzyn();
     d.edit();
     d.fieldByName("NUMBER1").setAsFloat(5);
@@ -593,7 +611,7 @@ TEST_F(DesignLayoutFileTest, AFailedTemplateCopyStopsTheGenerationAndLeavesTheSt
     // Something the template cannot be copied over: a folder of that name, not empty.
     ASSERT_TRUE(QFile::remove(layoutPath(design)));
     ASSERT_TRUE(QDir().mkpath(layoutPath(design) + QStringLiteral("/icerik")));
-    QTest::qWait(1100);
+    ASSERT_TRUE(clockPassesStamp("DATE2", "TIME2"));
 
     boxes->expectMessage(ui::Answer::Ok, {.text = "kaynaktan hedefe dosya kopyalarken hata oluştu."});
     EXPECT_FALSE(designs::updateDesignLayoutFile(data(), false));

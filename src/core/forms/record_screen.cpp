@@ -57,14 +57,6 @@ ui::Navigator* newRecordNavigator(db::DataSource* source, QWidget* screen, Recor
     return navigator;
 }
 
-bool refusedWhileEditing(const db::DataSet& table, const QString& text)
-{
-    if (!table.isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"), text);
-    return true;
-}
-
 RecordScreen::RecordScreen(TData& data, const Setup& setup, QWidget* parent)
     : ui::Screen(parent), data_(data), unsavedText_(setup.unsavedText), source_(&data_.source(setup.sourceName))
 {

@@ -8,6 +8,7 @@
 // Tamamladıysanız,Önce İşleminizi Kaydedin." titled "Uyarı"); the user stamps (shown as the program
 // settings say) and the record navigator.
 
+#include "core/record_guard/unsaved_refusal.h"
 #include "core/users/user_stamps.h"
 #include "platform/app_state.h"
 #include "ui/screen.h"
@@ -41,8 +42,6 @@ struct RecordNavigatorLook {
 };
 ui::Navigator* newRecordNavigator(db::DataSource* source, QWidget* screen, RecordNavigatorLook look = {});
 
-// A screen's command while `table` is unsaved: `text` ("Uyarı", warning icon) and true.
-bool refusedWhileEditing(const db::DataSet& table, const QString& text);
 
 class RecordScreen : public ui::Screen {
     Q_OBJECT
