@@ -16,15 +16,14 @@ using platform::Flag;
 using platform::Slot;
 
 // Screens that are shown (what the rules need of them is in rule_context.h).
-KV_FLAG(c_hrkt_F_acik);    // account movement screen
-KV_FLAG(c_kart_F_acik);    // account card
-KV_FLAG(c_bky_F_acik);     // balance card
-KV_FLAG(d_brm_F_acik);     // currency card
-KV_FLAG(d_kur_F_acik);     // rate form
-KV_FLAG(rk_hrk_F_acik);    // cash book
-KV_FLAG(gunluk_kasa_modu); // the cash book opens as today's cash
-KV_FLAG(d_bul_F_acik);     // currency finder
-KV_FLAG(rd_kur_F_acik);    // rate report
+KV_FLAG(c_hrkt_F_acik); // account movement screen
+KV_FLAG(c_kart_F_acik); // account card
+KV_FLAG(c_bky_F_acik);  // balance card
+KV_FLAG(d_brm_F_acik);  // currency card
+KV_FLAG(d_kur_F_acik);  // rate form
+KV_FLAG(rk_hrk_F_acik); // cash book
+KV_FLAG(d_bul_F_acik);  // currency finder
+KV_FLAG(rd_kur_F_acik); // rate report
 
 // The currency screens: the rate form is asked for a new rate row; the currency finder's choice
 // (the current row of dvz_brm_2); the daily-rate prompt opened the currency card.
@@ -62,9 +61,6 @@ KV_FLAG(cari_excelden_aktariliyor);
 KV_FLAG(karsilik_hesabini_durdur);
 KV_FLAG(kur_aramasini_durdur);
 
-// The currency rename rewrites the rate rows (no rights, no stamps).
-KV_FLAG(kur_satirlari_yeniden_yaziliyor);
-
 // Name-list modes of c_grup, tested in this order; none set: account groups.
 KV_FLAG(fire_deposu_adi_listesi);
 KV_FLAG(depo_adi_listesi);
@@ -98,8 +94,6 @@ KV_FLAG(taksit_bilgisi_gosterildi);
 KV_FLAG(taksit_formuna_gec);
 KV_FLAG(taksit_carisi_secili);
 KV_VALUE(double, taksit_carino);
-// A transfer between accounts was written (its opener goes on to the movement report).
-KV_FLAG(virman_tamamlandi);
 
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);

@@ -10,9 +10,7 @@
 namespace accounts {
 
 KV_FLAG(rc_hrk_F_acik);                    // movement report
-KV_FLAG(eski_hareketler_modu);             // the movement report lists the old movements of one account
 KV_FLAG(rc_hra_F_acik);                    // detailed statement
-KV_FLAG(seri_extre_modu);                  // the statement prints one statement per listed account
 KV_FLAG(extre_fatura_detaysiz);            // statement print without the invoice lines
 KV_VALUE(double, extre_carino);            // account of the statement's last filter
 KV_VALUE(QString, extre_baslangic_tarihi); // its start date ("" when none)

@@ -6,6 +6,7 @@
 // platform::FlagGuard, so that it is released on every path out of the operation.
 
 #include "platform/app_state.h"
+#include "stock/stock_state.h"
 
 namespace instalments {
 
@@ -30,9 +31,10 @@ KV_FLAG(taksit_odemesi_silme_onayi_sorulmasin);
 KV_FLAG(odeme_eslestirme_calisiyor);
 
 // The instalment sale and purchase screens are shown (for the screens; the rules read
-// rule_context.h); the group editor is shown.
-KV_FLAG(taksitli_satis_acik);
-KV_FLAG(taksitli_alis_acik);
+// rule_context.h): declared with the stock card, which offers no barcode label while one shows.
+using stock::taksitli_alis_acik;
+using stock::taksitli_satis_acik;
+// The group editor is shown.
 KV_FLAG(taksit_grup_ekrani_acik);
 
 // The plan a screen hands over to the instalment screens or the instalment list (0: none); the

@@ -37,7 +37,6 @@ void bulk(core::TData& data, const std::function<void(db::Table&)>& change)
         core::TData& data;
         ~Refresh() { refreshOtherViews(data); }
     } refresh{data};
-    platform::FlagGuard running(toplu_islem_suruyor);
     db::Transaction transaction(list.database());
     forEachListed(list, [&](db::Table& row) {
         row.edit();
@@ -95,7 +94,6 @@ void fillEmptyCopies(core::TData& data)
         core::TData& data;
         ~Refresh() { refreshOtherViews(data); }
     } refresh{data};
-    platform::FlagGuard running(toplu_islem_suruyor);
     db::Transaction transaction(list.database());
     forEachListed(list, [](db::Table& row) {
         if (!row.fieldByName("BASKI_ADEDI").isNull())

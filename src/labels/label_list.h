@@ -42,7 +42,7 @@ void buildLabelFilter(ui::CriteriaBuilder& builder, const LabelListCriteria& cri
 // The listed rows from the first, each walked once by its key (`work` may move the view).
 void forEachListed(db::Table& list, const std::function<void(db::Table&)>& work);
 
-// Bulk changes of the listed rows, under toplu_islem_suruyor, in one transaction; the two other
+// Bulk changes of the listed rows, in one transaction; the two other
 // views of the list are refreshed once afterwards (also after a failure).
 void tickListed(core::TData& data, bool ticked);
 void setListedCopies(core::TData& data, int copies);

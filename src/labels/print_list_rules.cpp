@@ -100,7 +100,6 @@ void installLabelRules(core::TData& data)
 {
     db::Table& list = data.bar_bilgi();
     list.afterInsert = [](db::Table& t) {
-        platform::FlagGuard adding(barkod_ekleniyor);
         t.fieldByName("Grubu").setAsString(QStringLiteral("A"));
         t.fieldByName("Formati").setAsString(QStringLiteral("Code 128"));
     };
@@ -129,7 +128,6 @@ void installLabelRules(core::TData& data)
         }
     };
     list.beforeDelete = [](db::Table&) { askOrAbort(QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")); };
-    list.afterScroll = [](db::Table&) { appState().setValue(kopya_sayaci, 0); };
     list.setOnFilterRecord(
         [](db::Table& t) { return !appState().flag(sadece_secilenler) || t.fieldByName("SECILDI").asBoolean(); },
         {QStringLiteral("SECILDI")});

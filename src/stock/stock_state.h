@@ -18,8 +18,6 @@ KV_FLAG(stok_hareket_formu_acik);
 KV_FLAG(stok_karti_acik);
 KV_FLAG(stok_hareket_raporu_acik);
 KV_FLAG(envanter_raporu_acik);
-// The inventory report is the valuation (not the in/out report).
-KV_FLAG(envanter_modu);
 // The code-table forms of the card (groups, units, types, wholesalers, qualities).
 KV_FLAG(stok_grup_formu_acik);
 KV_FLAG(stok_birim_formu_acik);
@@ -45,8 +43,6 @@ KV_FLAG(urun_plani_acik);
 KV_FLAG(stok_bul_filtre_aktif);
 KV_FLAG(stok_bul_gosterildi);
 KV_FLAG(sifir_kalanlari_gosterme);
-// An invoice or production barcode panel runs the finder's scanner entry.
-KV_FLAG(barkod_okuyucu_modu);
 // The return box was ticked at TAMAM (the invoice line writer clears it).
 KV_FLAG(iade_secildi);
 // The last scan was a weighed-product barcode, with this quantity.
@@ -113,13 +109,6 @@ KV_FLAG(fire_hareketleri_goster);
 // The account of the movement report's account criterion (-1: none); the purchase documents made
 // from the grouped report go to it.
 KV_VALUE(qint64, secilen_carino);
-// The movement report is making purchase documents account by account.
-KV_FLAG(toplu_alis_faturasi_modu);
-// The key of the purchase invoice the grouped report's "Faturaya Kaydet" saved (-1: none).
-KV_VALUE(qint64, kaydedilen_alis_faturasi_no);
-// The menu's spreadsheet import of stock cards runs: set before the import screen opens and still
-// set when the stock list opens afterwards on the batch (the list clears it).
-KV_FLAG(excelden_stok_girisi);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

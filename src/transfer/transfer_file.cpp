@@ -228,7 +228,6 @@ QByteArray buildTransferFile(core::TData& data, const QString& name, const Write
         throw std::runtime_error(utf8(QStringLiteral("Dosya adı geçersiz: ") + name));
     platform::ValueGuard<QDate> from(core::transfer_baslangic_tarihi, request.from);
     platform::ValueGuard<QDate> to(core::transfer_bitis_tarihi, request.to);
-    platform::FlagGuard shop(magaza_gonderimi, request.shop);
     FilterReset reset(data);
 
     pugi::xml_document document;

@@ -12,10 +12,6 @@
 
 namespace transfer {
 
-// A web-shop send is writing the file: the accounts carry their balance text and the account
-// movements their direction words.
-KV_FLAG(magaza_gonderimi);
-
 using core::transfer_baslangic_tarihi;
 using core::transfer_bitis_tarihi;
 

@@ -230,8 +230,7 @@ TEST_F(AccountTransferTest, TheScreenFillsDescriptionsAsksForTheSameAccountAndRe
                                   "----------------------------\rAli Ticaret Ali Kaya\r250 TL Borçlandırıldı."});
     screen.complete();
     EXPECT_FALSE(screen.isVisible());
-    EXPECT_TRUE(appState().flag(accounts::virman_tamamlandi));
-    appState().setFlag(accounts::virman_tamamlandi, false);
+    EXPECT_EQ(screen.result(), QDialog::Accepted) << "the transfer hands back that it was written";
     const std::vector<Stored> written = rows();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0].carino, a);

@@ -346,7 +346,6 @@ TEST_F(CashBook, TheMenuOpensTheCashBookAndTodaysCash)
     EXPECT_EQ(normal.rows, 2);
     EXPECT_FALSE(normal.readOnly);
     EXPECT_FALSE(platform::appState().flag(accounts::rk_hrk_F_acik));
-    EXPECT_FALSE(platform::appState().flag(accounts::gunluk_kasa_modu));
 }
 
 // The spreadsheet from row 4 down: with a start date the carry-over under its heading, then

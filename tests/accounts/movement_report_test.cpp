@@ -122,7 +122,6 @@ TEST_F(MovementReport, TotalsPerCurrencyAsRecordedAndInOwnCurrency)
 
 TEST_F(MovementReport, OldMovementModeKeepsItsAccount)
 {
-    const platform::FlagGuard mode(accounts::eski_hareketler_modu);
     auto s = open(veli);
     EXPECT_EQ(s->title(), QStringLiteral("Cari Eski Hareketleri"));
     EXPECT_TRUE(s->edit(QStringLiteral("Edit_carino"))->isReadOnly());
@@ -330,7 +329,6 @@ TEST_F(MovementReport, PrintAndSheetGiveEachAmountItsCurrencyAndTheTotalsTheirHe
     // The old movements of one account: the sheet under that screen's title, the account's
     // movements in their currencies and its totals.
     s->close();
-    const platform::FlagGuard mode(accounts::eski_hareketler_modu);
     auto old = open(many);
     const QString oldPath = layouts.filePath(QStringLiteral("eski_hareketler.xlsx"));
     boxes->expectSaveFile(oldPath, {.title = QStringLiteral("Excel Dosyasını Kaydet")});

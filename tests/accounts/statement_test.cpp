@@ -716,14 +716,15 @@ TEST_F(Statement, SerialStatementsForTheListedAccounts)
     std::vector<std::pair<double, int>> printed;
     std::vector<bool> buttons;
     Trc_bky_F::Hooks listHooks;
-    listHooks.statement = [&] {
-        EXPECT_TRUE(platform::appState().flag(accounts::seri_extre_modu));
+    listHooks.statement = [&](bool serial) {
+        EXPECT_TRUE(serial);
         Trc_hra_F::Hooks hooks;
         hooks.accountCard = [] {};
         hooks.printDirect = [&](report::Report&) {
             printed.emplace_back(platform::appState().value(accounts::extre_carino), data().c_hrkt_4().recordCount());
         };
-        Trc_hra_F statement(data(), hooks, cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+        Trc_hra_F statement(data(), hooks, cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(),
+                            serial ? Trc_hra_F::Mode::Serial : Trc_hra_F::Mode::Single);
         statement.show();
         for (const char* name : {"SpeedButton_seri_extre", "oxButton_carikartini_ac", "oxButton_hrktkartini_ac"})
             buttons.push_back(statement.button(QLatin1String(name))->isEnabled());
@@ -744,7 +745,6 @@ TEST_F(Statement, SerialStatementsForTheListedAccounts)
     list.show();
     ASSERT_TRUE(list.serialStatementButton()->isEnabled());
     list.serialStatementButton()->click();
-    EXPECT_FALSE(platform::appState().flag(accounts::seri_extre_modu));
     EXPECT_EQ(buttons, (std::vector<bool>{true, false, false, false}));
     std::sort(printed.begin(), printed.end());
     // From 02.03.2026 on: five movements of Ayşe, one of Bora, none of Cem.

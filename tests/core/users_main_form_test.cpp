@@ -126,7 +126,6 @@ TEST_F(MainFormUsers, ALoginUnlocksWritesTheLogRowAndLoadsTheRights)
     core::LoginServices services;
     services.dailyRatePrompt = [&] { ++ratePrompts; };
     services.prompt = [&](QString& name, qint64& key) {
-        EXPECT_TRUE(platform::appState().flag(core::oturum_acma_modu));
         name = QStringLiteral("ali");
         key = ali;
         return accept;
@@ -136,7 +135,6 @@ TEST_F(MainFormUsers, ALoginUnlocksWritesTheLogRowAndLoadsTheRights)
     core::OturumAc1Click(f.data(), *menu, services);
     EXPECT_FALSE(stateOf(*menu).anyMenu);
     EXPECT_EQ(f.rowCount(QStringLiteral("kontrol")), 0);
-    EXPECT_FALSE(platform::appState().flag(core::oturum_acma_modu));
 
     accept = true;
     core::OturumAc1Click(f.data(), *menu, services);

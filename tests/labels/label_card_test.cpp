@@ -168,15 +168,15 @@ TEST(LabelSymbologyTest, AThirteenDigitNumberWithItsCheckDigitProposesEan13)
         const char* current;
         const char* proposed;
     } cases[] = {
-        {"5901234123457", "Code 128", "EAN 13"},  // valid check digit
-        {"8690000000005", "", "EAN 13"},          // no symbology yet
+        {"5901234123457", "Code 128", "EAN 13"},   // valid check digit
+        {"8690000000005", "", "EAN 13"},           // no symbology yet
         {"8690000000001", "Code 128", "Code 128"}, // 5 would be its check digit
         {"4006381333931", "Code 128", "EAN 13"},
         {"5901234123458", "Code 128", "Code 128"}, // wrong check digit
         {"590123412345", "Code 128", "Code 128"},  // twelve digits
         {"59012341234570", "Code 128", "Code 128"},
         {"59012341234A7", "Code 128", "Code 128"},
-        {"5901234123457", "Code 39", "Code 39"},   // a symbology the user chose stays
+        {"5901234123457", "Code 39", "Code 39"}, // a symbology the user chose stays
         {"5901234123457", "EAN 13", "EAN 13"},
     };
     for (const auto& c : cases)
@@ -240,14 +240,12 @@ TEST_F(LabelCardTest, SearchesMatchTheWholeTextExactly)
     };
     card.findRecord();
     EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("ABC-1"));
-    EXPECT_TRUE(appState().flag(labels::barkod_arama_secildi));
     card.searchRunner = [](QDialog& d) {
         static_cast<labels::LabelSearchDialog&>(d).typed(QStringLiteral("12345"));
         d.reject();
     };
     card.findRecord();
     EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("ABC-1"));
-    EXPECT_FALSE(appState().flag(labels::barkod_arama_secildi));
 }
 
 TEST_F(LabelCardTest, ColumnLettersOfTheImportBoxes)

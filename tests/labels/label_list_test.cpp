@@ -330,7 +330,6 @@ TEST_F(LabelListTest, TheListScreenFiltersRefusesTooLongAFilterAndPrintsTheListe
     EXPECT_EQ(offered, 5);
     list().locate(QStringLiteral("Numarasi"), {QStringLiteral("8690002")});
     EXPECT_EQ(list().fieldByName(QStringLiteral("BASKI_ADEDI")).asFloat(), 1);
-    EXPECT_FALSE(appState().flag(labels::liste_baskisi));
     EXPECT_TRUE(screen.printListedButton()->isEnabled());
 
     // The ticked ones of a list where none is ticked: nothing to print.
@@ -498,8 +497,7 @@ TEST_F(LabelListTest, CopiesBeyondTheLimitAreRefusedAsTheyAreTyped)
         list().edit();
         if (c.refused) {
             boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = labels::tooManyCopiesText()});
-            EXPECT_THROW(list().fieldByName(QStringLiteral("BASKI_ADEDI")).setAsFloat(c.copies), db::Abort)
-                << c.copies;
+            EXPECT_THROW(list().fieldByName(QStringLiteral("BASKI_ADEDI")).setAsFloat(c.copies), db::Abort) << c.copies;
         } else {
             list().fieldByName(QStringLiteral("BASKI_ADEDI")).setAsFloat(c.copies);
         }

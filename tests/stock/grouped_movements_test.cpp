@@ -159,14 +159,14 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı")});
     grouped.faturaya_kaydet();
     EXPECT_EQ(invoices, 0);
-    EXPECT_EQ(platform::appState().value(stock::kaydedilen_alis_faturasi_no), -1);
+    EXPECT_EQ(grouped.savedInvoice(), -1);
 
     report.edit(QStringLiteral("Edit_stokno"))->setText(QString::number(qint64(a)));
     report.filterClicked();
     grouped.gruplandir();
     grouped.faturaya_kaydet();
     EXPECT_EQ(invoices, 1);
-    EXPECT_EQ(platform::appState().value(stock::kaydedilen_alis_faturasi_no), 1);
+    EXPECT_EQ(grouped.savedInvoice(), 1);
 }
 
 TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
@@ -186,14 +186,16 @@ TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
     std::vector<std::pair<qint64, int>> documents; // account, lines
     Trs_hrk_F::Hooks hooks;
     hooks.purchaseInvoices = true;
-    hooks.grouped = [this, &documents](int tag) {
+    hooks.grouped = [this, &documents](int tag, bool bulkPurchase) {
+        EXPECT_TRUE(bulkPurchase) << "the bulk command opens the grouped rows to make the document";
         Trs_hgp_F::Hooks grouped;
         grouped.purchaseInvoice = [&documents] {
             documents.emplace_back(platform::appState().value(stock::secilen_carino),
                                    core::Data2().sg_hrkt().recordCount());
             return qint64(documents.size());
         };
-        Trs_hgp_F screen(data(), tag, grouped);
+        Trs_hgp_F screen(data(), tag, grouped,
+                         bulkPurchase ? Trs_hgp_F::Run::BulkPurchase : Trs_hgp_F::Run::Interactive);
         screen.show();
     };
     Trs_hrk_F report(data(), hooks);
@@ -201,7 +203,6 @@ TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
     ASSERT_TRUE(report.bulkPurchaseAction()->isEnabled());
     report.bulkPurchase();
     EXPECT_EQ(documents, (std::vector<std::pair<qint64, int>>{{1, 2}, {2, 1}}));
-    EXPECT_FALSE(stock::isSet(stock::toplu_alis_faturasi_modu));
     // Left filtered on the last account.
     EXPECT_EQ(report.edit(QStringLiteral("Edit_carino"))->text(), QStringLiteral("3"));
 }

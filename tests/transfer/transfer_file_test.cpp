@@ -80,7 +80,6 @@ TEST_F(TransferFile, BranchAndShopFilesAreWrittenByteForByte)
     EXPECT_FALSE(data().cari().isFiltered());
     EXPECT_FALSE(data().stok().isFiltered());
     EXPECT_FALSE(data().fatura().isFiltered());
-    EXPECT_FALSE(platform::appState().flag(transfer::magaza_gonderimi));
 }
 
 TEST_F(TransferFile, KindsOffAndEmptyRangesGiveTheBareRoot)

@@ -324,9 +324,6 @@ void openRateReport(QWidget* parent)
 
 void openMovementReport(QWidget* parent, double oldMovementsOf, int batch)
 {
-    std::optional<platform::FlagGuard> oldMode;
-    if (oldMovementsOf > 0)
-        oldMode.emplace(eski_hareketler_modu);
     Trc_hrk_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
     hooks.movementForm = [] { openMovementScreen(activeParent()); };
@@ -359,7 +356,7 @@ void runMovementImport(QWidget* parent)
     openMovementReport(parent, 0, batch);
 }
 
-void openStatement(QWidget* parent)
+void openStatement(QWidget* parent, bool serial)
 {
     Trc_hra_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
@@ -371,7 +368,8 @@ void openStatement(QWidget* parent)
     };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.invoice = statementInvoiceOpener();
-    Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName("AUTO_CARINO").asFloat(), parent);
+    Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName("AUTO_CARINO").asFloat(),
+                        serial ? Trc_hra_F::Mode::Serial : Trc_hra_F::Mode::Single, parent);
     statement.exec();
 }
 
@@ -425,8 +423,6 @@ void installAccountScreens(Tmenu_F& menu)
                 core::Data(), [] { return findAccount(activeParent()); }, &menu);
             transfer.exec();
         }
-        // The movement report that follows a completed transfer is not offered yet.
-        appState().setFlag(virman_tamamlandi, false);
     });
 
     menu.setCommand(QStringLiteral("TelefonFihristi1"), [&menu] {
@@ -468,7 +464,8 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("CariListesi2"), [&menu] { openAccountList(&menu); });
     menu.setCommand(QStringLiteral("CariKartnaOtomatikKaytEkle1"), [&menu] { runAccountImport(&menu); });
     menu.setCommand(QStringLiteral("CariHareketKaydnaOtomatikKaytEkle1"), [&menu] { runMovementImport(&menu); });
-    menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"), [&menu] { withChosenAccount(&menu, openStatement); });
+    menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"),
+                    [&menu] { withChosenAccount(&menu, [](QWidget* parent) { openStatement(parent); }); });
     menu.setCommand(QStringLiteral("CariHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiCariHareketleri1"), [&menu] {
         if (refusedWithoutAccounts(core::Data())) {

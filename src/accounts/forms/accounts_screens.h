@@ -36,8 +36,9 @@ void openRateReport(QWidget* parent = nullptr);
 // The movement report; with an account number (> 0), the old movements of that account; with a
 // batch number (> 0), listing the movements of that spreadsheet import.
 void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0, int batch = 0);
-// The detailed statement of the account current in Data.cari.
-void openStatement(QWidget* parent = nullptr);
+// The detailed statement of the account current in Data.cari; `serial`: the balances list's serial
+// statements, one per listed account.
+void openStatement(QWidget* parent = nullptr, bool serial = false);
 // The instalment sale screen, opened after the movement screen handed its account over (its
 // "Taksit" button sets taksit_carisi_secili and taksit_carino); the instalment subsystem installs it.
 void setInstalmentSaleOpener(std::function<void()> opener);

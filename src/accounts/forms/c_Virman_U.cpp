@@ -286,6 +286,5 @@ void Tc_Virman_F::complete()
     if (!accounts::writeAccountTransfer(data_, t))
         return;
     accounts::tellAccountTransferDone(t);
-    platform::appState().setFlag(accounts::virman_tamamlandi, true);
     accept();
 }

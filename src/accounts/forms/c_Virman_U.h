@@ -5,7 +5,7 @@
 // ("BORÇLANDIRILAN HESAP (GİRİŞ)", debited) as two movements written together by
 // accounts::writeAccountTransfer. Each side's account is chosen through the account finder ("&Cari
 // Seç" / "Cari &Seç" or a click on "Cariyi Seçiniz.."). "&VİRMAN İŞLEMİNİ TAMAMLA" checks and
-// writes, sets virman_tamamlandi and closes; "KAPAT" (Esc) closes without writing anything.
+// writes and closes accepted; "KAPAT" (Esc) closes without writing anything.
 
 #include <functional>
 

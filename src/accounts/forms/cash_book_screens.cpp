@@ -24,14 +24,11 @@ QWidget* activeParent()
 
 void openCashBook(QWidget* parent, bool today)
 {
-    std::optional<platform::FlagGuard> todayMode;
-    if (today)
-        todayMode.emplace(gunluk_kasa_modu);
     Trk_hrk_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
     hooks.movementForm = [] { openMovementScreen(activeParent(), true); };
     hooks.finder = [] { return findAccount(activeParent()); };
-    Trk_hrk_F book(core::Data(), hooks, parent);
+    Trk_hrk_F book(core::Data(), hooks, today ? Trk_hrk_F::Mode::Today : Trk_hrk_F::Mode::Report, parent);
     book.exec();
 }
 
@@ -42,7 +39,7 @@ void openBalancesList(QWidget* parent)
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.administratorCheck = [] { return core::administratorCheck(core::Data(), activeParent()); };
-    hooks.statement = [] { openStatement(activeParent()); };
+    hooks.statement = [](bool serial) { openStatement(activeParent(), serial); };
     Trc_bky_F list(core::Data(), hooks, parent);
     list.exec();
 }

@@ -190,8 +190,7 @@ void Trc_bky_F::openSerialStatement()
 {
     if (!serialStatement_->isEnabled() || !hooks_.statement)
         return;
-    const platform::FlagGuard serial(accounts::seri_extre_modu);
-    hooks_.statement();
+    hooks_.statement(true);
 }
 
 void Trc_bky_F::buildCriteria()

@@ -31,11 +31,11 @@ class Trc_bky_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;        // the account card on the current Data.cari
-        std::function<void()> balanceCard;        // the balance card on the current Data.cari
-        std::function<bool()> finder;             // the account finder; true when confirmed (Data.cari_2)
-        std::function<bool()> administratorCheck; // the administrator's password; true when accepted
-        std::function<void()> statement;          // the statement screen (in serial mode here)
+        std::function<void()> accountCard;          // the account card on the current Data.cari
+        std::function<void()> balanceCard;          // the balance card on the current Data.cari
+        std::function<bool()> finder;               // the account finder; true when confirmed (Data.cari_2)
+        std::function<bool()> administratorCheck;   // the administrator's password; true when accepted
+        std::function<void(bool serial)> statement; // the statement screen (serial: one per listed account)
     };
     Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_bky_F() override;

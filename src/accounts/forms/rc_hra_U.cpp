@@ -71,7 +71,7 @@ bool companySetting(core::TData& data, const char* field)
 
 } // namespace
 
-Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent)
+Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, QWidget* parent)
     : ui::ReportScreen(kTitle, data.c_hrkt_4(), data.source(QStringLiteral("c_hrkt_4_S")),
                        core::reportScreenOptions(data), parent),
       data_(data), hooks_(std::move(hooks)), carino_(carino)
@@ -87,7 +87,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
     // The statement shows the time of a movement to the minute.
     data_.c_hrkt_4().fieldByName("ISL_SAAT").setDisplayFormat(QStringLiteral("hh:mm"));
     separateColumns_ = companySetting(data_, "LOGICAL13");
-    serial_ = appState().flag(accounts::seri_extre_modu);
+    serial_ = mode == Mode::Serial;
 
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
@@ -176,7 +176,6 @@ Trc_hra_F::~Trc_hra_F()
 {
     data_.c_hrkt_4().onCalcFields = {};
     appState().setFlag(accounts::extre_fatura_detaysiz, false);
-    appState().setFlag(accounts::eski_hareketler_modu, false);
     if (data_.devir_ch_tmp().isActive())
         data_.devir_ch_tmp().close();
     if (data_.c_hrkt_4().isActive())

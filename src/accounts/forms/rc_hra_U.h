@@ -43,7 +43,10 @@ public:
         // Serial printing: one statement straight to the printer. Empty hook: the default printer.
         std::function<void(report::Report& statement)> printDirect;
     };
-    Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent = nullptr);
+    // Single: the statement of one account; Serial: opened by the balances list to print one
+    // statement per listed account.
+    enum class Mode { Single, Serial };
+    Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode = Mode::Single, QWidget* parent = nullptr);
     ~Trc_hra_F() override;
 
     QPushButton* button(const QString& objectName) const;
@@ -67,7 +70,7 @@ public:
     void printList();                      // "Yazdır"
     // The PDF button: the statement into a file of the chosen folder; the path written, or empty.
     QString writePdf();
-    // "Seri Extre Yazdır" (serial mode, `seri_extre_modu`): after the questions, the statement of
+    // "Seri Extre Yazdır" (serial mode): after the questions, the statement of
     // every account listed in Data.cari, each listed with the criteria as they stand and printed.
     void serialPrint();
     bool serialMode() const { return serial_; }

@@ -87,11 +87,7 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
     setPrint([this] { printList(); });
 }
 
-Trc_hrk_F::~Trc_hrk_F()
-{
-    if (oldMovementMode())
-        appState().setFlag(accounts::eski_hareketler_modu, false);
-}
+Trc_hrk_F::~Trc_hrk_F() = default;
 
 // The old movements are listed when the screen comes up, also when report screens open empty.
 void Trc_hrk_F::showEvent(QShowEvent* event)

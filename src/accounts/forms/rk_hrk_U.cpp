@@ -72,15 +72,15 @@ bool blankMask(const QString& text)
 
 } // namespace
 
-Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(appState().flag(accounts::gunluk_kasa_modu) ? kTodayTitle : kTitle, data.c_hrkt_2(),
+Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, Mode mode, QWidget* parent)
+    : ui::ReportScreen(mode == Mode::Today ? kTodayTitle : kTitle, data.c_hrkt_2(),
                        data.source(QStringLiteral("c_hrkt_2_S")), core::reportScreenOptions(data), parent),
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rk_hrk_F"));
     setShownFlag(accounts::rk_hrk_F_acik);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
-    today_ = appState().flag(accounts::gunluk_kasa_modu);
+    today_ = mode == Mode::Today;
 
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
@@ -149,7 +149,6 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
 Trk_hrk_F::~Trk_hrk_F()
 {
     view().onCalcFields = nullptr;
-    appState().setFlag(accounts::gunluk_kasa_modu, false);
 }
 
 void Trk_hrk_F::buildCriteria()

@@ -33,7 +33,10 @@ public:
         std::function<void()> movementForm; // the movement form on Data.c_hrkt, as "Kasa Hareket Formu"
         std::function<bool()> finder;       // the account finder; true when confirmed (Data.cari_2)
     };
-    Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    // The book lists every cash movement the criteria give, or today's only ("BUGÜNKÜ KASA
+    // HAREKETLERİ", the criteria fixed).
+    enum class Mode { Report, Today };
+    Trk_hrk_F(core::TData& data, Hooks hooks, Mode mode = Mode::Report, QWidget* parent = nullptr);
     ~Trk_hrk_F() override;
 
     QCheckBox* linkedBox() const { return linked_; }

@@ -138,7 +138,6 @@ void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services)
         menu_kilit(data, menu);
         return;
     }
-    platform::FlagGuard mode(oturum_acma_modu);
     try {
         QString name;
         qint64 key = 0;

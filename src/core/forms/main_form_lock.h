@@ -51,7 +51,7 @@ struct LoginServices {
 };
 
 // Logs out when someone is logged in, else runs the login: prompt, unlock, login row, rights, the
-// daily rates. Errors of the login are swallowed; oturum_acma_modu is cleared in every case.
+// daily rates. Errors of the login are swallowed.
 void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services);
 
 // "Kullanıcı Oturumunu Kapatmak İstiyor Musunuz?"; Yes logs out and runs the login again.

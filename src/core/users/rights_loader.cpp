@@ -93,7 +93,6 @@ void loadRightsOfLoggedInUser(TData& data)
     const bool loginOn = settingOn(data, "ACILISTA_SIFRELEMEAKTIF");
     const bool active = loginOn && settingOn(data, general_setting_fields::kRightsOn);
     state.setFlag(yetki_sistemi_aktif, active);
-    state.setFlag(kullanici_islemleri_gorunsun, loginOn && settingOn(data, general_setting_fields::kShowRecordUsers));
 
     QStringList denied;
     const QString name = loggedInUserName();

@@ -14,10 +14,6 @@ inline const QString kAdministratorName = QStringLiteral("Yönetici");
 
 // The rights are in force (login at start and the rights switch LOGICAL1 of `g_ayar` both on).
 KV_FLAG(yetki_sistemi_aktif);
-// The administrator sees who added and changed rows (login at start and LOGICAL2 both on).
-KV_FLAG(kullanici_islemleri_gorunsun);
-// The login prompt runs as the login of the program.
-KV_FLAG(oturum_acma_modu);
 // The result of the login prompt and of the administrator check.
 KV_FLAG(sifre_dogru);
 // The recovery question was answered correctly in the forgotten-password dialog.

@@ -1107,12 +1107,10 @@ void Tbar_kart_F::findRecord()
         view.refresh();
         if (!list_.isEmpty())
             view.locate(QStringLiteral("AUTO_BARBILGI_NO"), {list_.fieldByName("AUTO_BARBILGI_NO").value()});
-        appState().setFlag(barkod_arama_secildi, false);
         if (searchRunner)
             searchRunner(dialog);
         else
             dialog.exec();
-        appState().setFlag(barkod_arama_secildi, dialog.chosen());
         if (dialog.chosen() && !view.isEmpty()) {
             if (list_.isEditing())
                 list_.post();
@@ -1130,12 +1128,10 @@ void Tbar_kart_F::findDesign()
     if (!design_.isEmpty())
         view.locate(QStringLiteral("AUTO_BARDZYN_NO"), {design_.fieldByName("AUTO_BARDZYN_NO").value()});
     Tdzyn_ara_F dialog(data_, this);
-    appState().setFlag(dizayn_arama_secildi, false);
     if (searchRunner)
         searchRunner(dialog);
     else
         dialog.exec();
-    appState().setFlag(dizayn_arama_secildi, dialog.chosen());
     if (!dialog.chosen() || view.isEmpty())
         return;
     if (design_.isEditing())

@@ -62,7 +62,6 @@ void setRun(const SheetSlots& s)
 {
     appState().setValue(ilk_etiket, s.first);
     appState().setValue(son_etiket, s.last);
-    appState().setValue(sayfadaki_etiket_sayisi, s.count());
 }
 
 QLabel* figure(const QString& text)
@@ -142,7 +141,6 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
         designs_->setCurrentIndex(static_cast<int>(names.size()) - 1);
     }
     capacity_ = capacityOf(designs);
-    appState().setValue(sayfa_kapasitesi, capacity_);
 
     // The caller's maxima: a single record the sheet, a list the larger of its labels and the sheet.
     const int total = totalLabels();
@@ -213,7 +211,6 @@ void Tkactan_kaca_F::designChosen()
     db::Table& designs = data_.bar_dzyn();
     designs.locate(QStringLiteral("DIZAYN_ADI"), {designs_->currentText()});
     capacity_ = capacityOf(designs);
-    appState().setValue(sayfa_kapasitesi, capacity_);
     first_->setMaximum(capacity_);
     last_->setMaximum(capacity_);
     last_->setValue(capacity_);
@@ -226,8 +223,6 @@ void Tkactan_kaca_F::print()
     const int last = last_->value();
     appState().setValue(ilk_etiket, first);
     appState().setValue(son_etiket, last);
-    appState().setValue(sayfadaki_etiket_sayisi, last - first + 1);
-    appState().setFlag(liste_baskisi, listPrint_);
 
     db::Table& designs = data_.bar_dzyn();
     if (designs.isEmpty() || records_.empty())
@@ -243,14 +238,12 @@ void Tkactan_kaca_F::print()
         }
     }
     const int capacity = std::max(1, design.grid.capacity());
-    appState().setValue(sayfa_kapasitesi, capacity);
 
     PrintRun run;
     if (listPrint_) {
         // Every label of the list from the first slot on; a print past the sheet's end runs on to
         // the next sheets rather than dropping the labels that do not fit.
         run = listRun(records_, first, capacity);
-        appState().setValue(toplam_etiket, static_cast<int>(std::min<qint64>(run.labelCount(), INT_MAX)));
     } else {
         run = singleRun(records_.front(), first, last - first + 1, capacity);
     }
@@ -284,7 +277,6 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
 
     const qint64 total = run_.labelCount();
     const qint64 sheets = run_.sheetCount();
-    appState().setValue(sayfa_kapasitesi, design_.grid.capacity());
     auto* figures = new QGridLayout;
     const std::pair<QString, qint64> rows[] = {
         // The range as the dialog left it.
@@ -426,7 +418,6 @@ void printLabelList(core::TData& data, QWidget* parent)
             QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
         return;
     }
-    appState().setValue(toplam_etiket, static_cast<int>(std::min<qint64>(total, INT_MAX)));
     Tkactan_kaca_F dialog(data, std::move(records), true, parent);
     dialog.exec();
 }

@@ -310,7 +310,6 @@ void Trbc_lst_F::run(QDialog& dialog)
 
 void Trbc_lst_F::printRows()
 {
-    const platform::FlagGuard listPrint(liste_baskisi);
     std::vector<LabelRecord> records = listedLabels(view());
     const int total = labelTotal(records);
     if (total == 0) {
@@ -319,7 +318,6 @@ void Trbc_lst_F::printRows()
             QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
         return;
     }
-    appState().setValue(toplam_etiket, total);
     Tkactan_kaca_F dialog(data_, std::move(records), true, this);
     run(dialog);
 }

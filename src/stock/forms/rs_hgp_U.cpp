@@ -36,10 +36,10 @@ constexpr int kCinsi = 1, kGrubu = 2, kUnitIn = 4, kUnitOut = 9, kKodu = 13;
 
 } // namespace
 
-Trs_hgp_F::Trs_hgp_F(core::TData& data, int tag, Hooks hooks, QWidget* parent)
+Trs_hgp_F::Trs_hgp_F(core::TData& data, int tag, Hooks hooks, Run run, QWidget* parent)
     : ui::ReportScreen(kTitle, core::Data2().sg_hrkt(), core::Data2().source(QStringLiteral("sg_hrkt_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data), tag_(tag), hooks_(std::move(hooks))
+      data_(data), tag_(tag), hooks_(std::move(hooks)), bulkPurchase_(run == Run::BulkPurchase)
 {
     setObjectName(QStringLiteral("rs_hgp_F"));
     if (!view().isActive())
@@ -201,7 +201,7 @@ void Trs_hgp_F::findSupplier()
 void Trs_hgp_F::faturaya_kaydet()
 {
     platform::AppState& state = platform::appState();
-    state.setValue(stock::kaydedilen_alis_faturasi_no, qint64(-1));
+    savedInvoice_ = -1;
     if (!hooks_.purchaseInvoice || tag_ != 2)
         return;
     if (state.value(stock::secilen_carino) <= 0) {
@@ -218,9 +218,8 @@ void Trs_hgp_F::faturaya_kaydet()
                                    + missing.join(QStringLiteral("\r")));
         return;
     }
-    const qint64 invoice = hooks_.purchaseInvoice();
-    state.setValue(stock::kaydedilen_alis_faturasi_no, invoice);
-    if (stock::isSet(stock::toplu_alis_faturasi_modu))
+    savedInvoice_ = hooks_.purchaseInvoice();
+    if (bulkPurchase_)
         QTimer::singleShot(300, this, [this] { accept(); });
 }
 
@@ -235,7 +234,7 @@ void Trs_hgp_F::showEvent(QShowEvent* event)
             gruplandir();
             fillSupplier();
             // The movement report's bulk command: this account's document at once.
-            if (stock::isSet(stock::toplu_alis_faturasi_modu))
+            if (bulkPurchase_)
                 faturaya_kaydet();
         });
     }

@@ -31,7 +31,10 @@ public:
         std::function<qint64()> purchaseInvoice;
     };
 
-    Trs_hgp_F(core::TData& data, int tag, Hooks hooks, QWidget* parent = nullptr);
+    // Interactive: the user works the grouped rows; BulkPurchase: opened by the movement report's
+    // bulk command, the screen saves this account's purchase document at once and closes.
+    enum class Run { Interactive, BulkPurchase };
+    Trs_hgp_F(core::TData& data, int tag, Hooks hooks, Run run = Run::Interactive, QWidget* parent = nullptr);
     ~Trs_hgp_F() override;
 
     int grouping() const { return tag_; }
@@ -43,6 +46,8 @@ public:
     void alt_toplami_hesapla(); // on a subtotal radio
     void findSupplier();        // "(F9)"
     void faturaya_kaydet();     // "Faturaya Kaydet"
+    // The key of the purchase invoice the last "Faturaya Kaydet" saved (-1: none).
+    qint64 savedInvoice() const { return savedInvoice_; }
     void exportList();
     void printList();
 
@@ -57,6 +62,8 @@ private:
     int tag_;
     Hooks hooks_;
     bool activatedAtShow_ = false;
+    bool bulkPurchase_ = false;
+    qint64 savedInvoice_ = -1;
     QPushButton* invoice_ = nullptr;
     QLabel* supplier_[3] = {};
 };

@@ -396,11 +396,11 @@ void Trs_hrk_F::buildMenu()
     byName->setObjectName(QStringLiteral("StokCinsineGre1"));
     connect(byGroup, &QAction::triggered, this, [this] {
         if (hooks_.grouped)
-            stock::runReported([this] { hooks_.grouped(1); });
+            stock::runReported([this] { hooks_.grouped(1, false); });
     });
     connect(byName, &QAction::triggered, this, [this] {
         if (hooks_.grouped)
-            stock::runReported([this] { hooks_.grouped(2); });
+            stock::runReported([this] { hooks_.grouped(2, false); });
     });
     menu->addSeparator();
     // Purchase documents are made through the purchase invoice screen: offered once it exists.
@@ -715,7 +715,6 @@ void Trs_hrk_F::bulkPurchase()
 {
     if (!hooks_.grouped || !hooks_.purchaseInvoices)
         return;
-    const platform::FlagGuard bulk(stock::toplu_alis_faturasi_modu);
     db::Table& accounts = data_.cari_2();
     std::vector<qint64> keys;
     ui::forEachListedRow(accounts, [&] { keys.push_back(accounts.fieldByName("AUTO_CARINO").asInteger()); });
@@ -725,7 +724,7 @@ void Trs_hrk_F::bulkPurchase()
         if (!filtrele())
             break;
         if (!view().isEmpty())
-            hooks_.grouped(2);
+            hooks_.grouped(2, true);
     }
 }
 

@@ -40,7 +40,8 @@ public:
         // The variant picker on the current card (its choice fills the variant criteria).
         std::function<std::optional<stock::Variant>()> variantPicker;
         // The grouped report over the listed movements: 1 per stock group, 2 per stock.
-        std::function<void(int tag)> grouped;
+        // `bulkPurchase`: opened by the bulk purchase command, which makes this account's document.
+        std::function<void(int tag, bool bulkPurchase)> grouped;
         // The program hands grouped rows to the purchase invoice screen (the bulk purchase command
         // is offered only then).
         bool purchaseInvoices = false;

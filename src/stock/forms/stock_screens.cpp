@@ -127,7 +127,6 @@ Trs_lst_F::Hooks listHooks()
 void importStockCards(Tmenu_F& menu)
 {
     core::TData& data = core::Data();
-    const platform::FlagGuard importing(excelden_stok_girisi);
     const int batch = core::takeImportBatchNumber(data.dty_ayar());
     {
         StockCardImportScreen screen(data, batch, &menu);
@@ -138,10 +137,7 @@ void importStockCards(Tmenu_F& menu)
         if (QLineEdit* bound = list.edit(QLatin1String(edit)))
             bound->setText(QString::number(batch));
     list.setListAtShow(false);
-    QTimer::singleShot(0, &list, [&list] {
-        list.filterClicked();
-        platform::appState().setFlag(excelden_stok_girisi, false);
-    });
+    QTimer::singleShot(0, &list, [&list] { list.filterClicked(); });
     list.exec();
 }
 
@@ -241,11 +237,12 @@ void openMovementReport(QWidget* parent)
     hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
     hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
     hooks.purchaseInvoices = mainMenu && mainMenu->hasCommand(QStringLiteral("AlFaturas1"));
-    hooks.grouped = [](int tag) {
+    hooks.grouped = [](int tag, bool bulkPurchase) {
         Trs_hgp_F::Hooks grouped;
         grouped.accountFinder = [] { return accounts::findAccount(activeParent()); };
         grouped.purchaseInvoice = [] { return purchaseInvoiceFromGroupedRows(); };
-        Trs_hgp_F screen(core::Data(), tag, grouped, activeParent());
+        Trs_hgp_F screen(core::Data(), tag, grouped,
+                         bulkPurchase ? Trs_hgp_F::Run::BulkPurchase : Trs_hgp_F::Run::Interactive, activeParent());
         screen.exec();
     };
     Trs_hrk_F report(core::Data(), hooks, parent);
@@ -349,7 +346,6 @@ void installStockScreens(Tmenu_F& menu)
         Trs_env_F::Hooks hooks;
         hooks.stockCard = [] { openStockCard(activeParent()); };
         hooks.stockFinder = [] { return runStockFinder(activeParent()); };
-        const platform::FlagGuard mode(envanter_modu, valuation);
         Trs_env_F report(core::Data(), valuation, hooks, &menu);
         report.exec();
     };
