@@ -172,6 +172,33 @@ TEST(StoppedSwapState, RestoredFolderGoneBetweenTheRenamesPutsTheOldDataBack)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("yedektenal_adim.txt"))));
 }
 
+// A swap stopped by a start that kept no journal is read from the folders: stopped between its
+// renames (the data root gone, the old data aside) it is finished; stopped before the swap file
+// went (the restored folder already the data root) only the swap file goes. Both without a
+// message, the restored data whole in place, twice.
+TEST(StoppedSwapState, ASwapStoppedWithoutAJournalIsReadFromTheFolders)
+{
+    for (const bool secondRenameDone : {false, true}) {
+        SCOPED_TRACE(secondRenameDone ? "before the swap file went" : "between the renames");
+        kvtest::ProgramFolderFixture program;
+        prepareSwap(program);
+        const QDir folder(program.programFolder());
+        ASSERT_TRUE(QDir().rename(program.dataRoot(), folder.filePath(kOldData)));
+        if (secondRenameDone)
+            ASSERT_TRUE(QDir().rename(folder.filePath(kRestored), program.dataRoot()));
+
+        kvtest::ScriptedMessagesScope noMessage;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            start(program);
+            EXPECT_EQ(markers(program.dataRoot()), kNewMarkers);
+            EXPECT_EQ(markers(folder.filePath(kOldData)), kOldMarkers);
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("yedektenal.txt"))));
+        }
+        EXPECT_TRUE(noMessage->shown().empty());
+    }
+}
+
 // The data aside and the data root's name taken by a file: the swap can neither finish nor undo,
 // so the start says where the data are and stops; it makes no empty data root.
 TEST(StoppedSwapState, DataThatCannotGoBackAreNeverReplacedByAnEmptyDataRoot)
