@@ -149,6 +149,29 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     EXPECT_FALSE(data().sh_bky().isFiltered());
 }
 
+// "Alış Fiyatı" emptied on the card shows 0 as soon as the box is left, before any save.
+TEST_F(StockCardScreen, AnEmptiedPurchasePriceShowsZeroAtOnce)
+{
+    const double stockNo = makeCard("Defter");
+    updateCard(stockNo, QStringLiteral("KPB_ALIS = 12.5"), {});
+    Ts_kart_F card(data());
+    showActive(card);
+    standOn(stockNo);
+    auto* price = qobject_cast<QLineEdit*>(card.control("KPB_ALIS"));
+    ASSERT_TRUE(price);
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClick(price, Qt::Key_Delete);
+    ASSERT_TRUE(price->text().isEmpty());
+    card.control("CINSI")->setFocus();
+    EXPECT_TRUE(data().stok().isEditing());
+    EXPECT_FALSE(data().stok().fieldByName("KPB_ALIS").isNull());
+    EXPECT_EQ(data().stok().fieldByName("KPB_ALIS").asFloat(), 0);
+    EXPECT_FALSE(price->text().isEmpty()) << "the box shows the 0";
+    data().stok().cancel();
+    card.reject();
+}
+
 TEST_F(StockCardScreen, ClosingAnUnsavedCardAsksOnceForTheCardAndItsBarcode)
 {
     const double stockNo = makeCard("Gömlek");
