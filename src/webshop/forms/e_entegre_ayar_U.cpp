@@ -249,7 +249,8 @@ QWidget* Te_entegre_ayar_F::mappingPage()
     connect(fields, &QPushButton::clicked, this, &Te_entegre_ayar_F::Button1Click);
     filterRow->addWidget(filter, 1, 8);
     filterRow->addWidget(all, 1, 9);
-    filterRow->addWidget(fields, 1, 10);
+    // Over the two filter buttons, in the captions' row: the row keeps its width.
+    filterRow->addWidget(fields, 0, 8, 1, 2);
     layout->addLayout(filterRow);
     auto* grid = new ui::DbGrid;
     mappingGrid_ = grid;
