@@ -5,21 +5,44 @@
 
 namespace documents {
 
-void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& skip)
+FieldCopy::FieldCopy(const db::DataSet& from, db::DataSet& to, QSet<QString> skip)
+    : from_(from), to_(to), skip_(std::move(skip))
 {
-    for (int i = 0; i < to.fieldCount(); ++i) {
-        db::Field& target = to.field(i);
+    findPairs();
+}
+
+void FieldCopy::findPairs()
+{
+    pairs_.clear();
+    for (int i = 0; i < to_.fieldCount(); ++i) {
+        db::Field& target = to_.field(i);
         if (target.kind() != db::FieldKind::Data || target.type() == db::FieldType::AutoInc
-            || skip.contains(target.name()))
+            || skip_.contains(target.name()))
             continue;
-        const db::Field* source = from.findField(target.name());
+        const db::Field* source = from_.findField(target.name());
         if (!source || source->kind() != db::FieldKind::Data)
             continue;
-        const QVariant value = source->value();
-        if (target.isNull() ? !value.isValid() : (value.isValid() && target.value() == value))
-            continue;
-        target.setValue(value);
+        pairs_.emplace_back(source, &target);
     }
+    fromFields_ = from_.fieldsGeneration();
+    toFields_ = to_.fieldsGeneration();
+}
+
+void FieldCopy::copy()
+{
+    if (from_.fieldsGeneration() != fromFields_ || to_.fieldsGeneration() != toFields_)
+        findPairs();
+    for (const auto& [source, target] : pairs_) {
+        const QVariant value = source->value();
+        if (target->isNull() ? !value.isValid() : (value.isValid() && target->value() == value))
+            continue;
+        target->setValue(value);
+    }
+}
+
+void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& skip)
+{
+    FieldCopy(from, to, skip).copy();
 }
 
 std::vector<std::pair<const db::Field*, const db::Field*>> comparedFields(const db::DataSet& a, const db::DataSet& b,

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,24 @@ namespace documents {
 // own key and the names in `skip`. Only values that differ are assigned (an edit then writes only
 // what changed); a blank stays blank.
 void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& skip);
+
+// copyFields for many rows of the same two datasets (a document's lines): the pairs of fields are
+// found once, and again only when either dataset's fields are made anew.
+class FieldCopy {
+public:
+    FieldCopy(const db::DataSet& from, db::DataSet& to, QSet<QString> skip);
+    void copy();
+
+private:
+    void findPairs();
+
+    const db::DataSet& from_;
+    db::DataSet& to_;
+    QSet<QString> skip_;
+    std::uint64_t fromFields_ = 0;
+    std::uint64_t toFields_ = 0;
+    std::vector<std::pair<const db::Field*, db::Field*>> pairs_;
+};
 
 // The fields sameValues compares: each data field of `a` not named in `skip`, with the data field
 // of the same name in `b` unless that is `b`'s own key.

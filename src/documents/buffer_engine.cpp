@@ -274,6 +274,7 @@ private:
         // The saved line of the last buffer line left alone without a locate: the saved view ends
         // on it, as on every line written or compared.
         double lastLeftAlone = 0;
+        FieldCopy lineCopy(lines_, savedLines_, bufferKeys);
         for (; !lines_.eof(); lines_.next()) {
             const double savedKey = lines_.fieldByName(kind_.keys.savedLine).asFloat();
             lastLeftAlone = 0;
@@ -299,7 +300,7 @@ private:
                 savedLines_.insert();
                 progress.step();
             }
-            copyFields(lines_, savedLines_, bufferKeys);
+            lineCopy.copy();
             kind_.lineSaved(lines_);
             savedLines_.post();
         }
