@@ -121,6 +121,13 @@ public:
     void saveWithin(core::TData& data, const std::function<void()>& save) override
     {
         stock::OuterStockOperation operation(data);
+        // The card view stands on each row's card in turn: its detail views follow it when they
+        // are read (a row's movement), not at every card, and once more when the save ends.
+        struct CardsHeld {
+            db::Table& cards;
+            explicit CardsHeld(db::Table& view) : cards(view) { cards.disableControls(); }
+            ~CardsHeld() { cards.enableControls(); }
+        } held(data.stok());
         save();
     }
 
