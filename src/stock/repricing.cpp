@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QTime>
 #include <optional>
+#include <sqlite3.h>
 
 #include "core/data/data_modules.h"
 #include "core/helpers/rounding.h"
 #include "db/query.h"
+#include "db/row_walk.h"
+#include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "stock/card_currency_check.h"
@@ -22,8 +25,10 @@ namespace stock {
 
 namespace {
 
-// Cards read and written per transaction.
-constexpr int kBatch = 10000;
+// Cards written per transaction: a commit waits for its flush, so a run of 100,000 cards takes one.
+constexpr int kBatch = 100000;
+// Cards read per statement (a statement binds at most 32,766 values).
+constexpr std::size_t kReadChunk = 10000;
 
 struct TagInfo {
     const char* tag;
@@ -50,42 +55,96 @@ QString word(PriceTag tag)
     return QString::fromUtf8(info(tag).word);
 }
 
-// One card as the walk reads it: the price it starts from and what the post's checks read.
+// One card as the walk reads it: the price it starts from (blank reads 0) and what the post's
+// checks read.
 struct CardRow {
-    QVariant key;
-    QVariant price;
+    qint64 key = 0;
+    double price = 0;
     bool foreign = false;
     QString symbol;
     CardWarningFacts facts;
 };
 
-std::optional<double> number(const QVariant& v)
+std::optional<double> number(const db::RowReader& row, int column)
 {
-    if (v.isNull())
+    if (row.isNull(column))
         return std::nullopt;
-    return v.toDouble();
+    return row.number(column);
 }
 
-CardRow readRow(const db::Query& q)
+// The columns of readSql in order, from the key on.
+CardRow readRow(const db::RowReader& row)
 {
     CardRow r;
-    r.key = q.field(0).value();
-    r.price = q.field(1).value();
-    r.foreign = q.field(2).value().toInt() != 0;
-    r.symbol = q.field(3).value().toString();
+    r.key = row.integer(0);
+    r.price = row.number(1);
+    r.foreign = row.integer(2) != 0;
+    if (r.foreign)
+        r.symbol = row.text(3);
     CardWarningFacts& f = r.facts;
-    f.name = q.field(4).value().toString();
-    f.remaining = q.field(5).value().toDouble();
-    f.negativeWarning = q.field(6).value().toInt() != 0;
-    f.limitWarning = q.field(7).value().toInt() != 0;
-    f.lower = number(q.field(8).value());
-    f.upper = number(q.field(9).value());
-    f.expiry = QDate::fromString(q.field(10).value().toString(), Qt::ISODate);
-    f.expiredWarning = q.field(11).value().toInt() != 0;
-    f.earlyWarning = q.field(12).value().toInt() != 0;
-    f.earlyDays = number(q.field(13).value());
+    f.negativeWarning = row.integer(6) != 0;
+    f.limitWarning = row.integer(7) != 0;
+    f.expiredWarning = row.integer(11) != 0;
+    f.earlyWarning = row.integer(12) != 0;
+    // Every warning needs one of the card's four warning switches: without them nothing else is read.
+    if (!f.negativeWarning && !f.limitWarning && !f.expiredWarning && !f.earlyWarning)
+        return r;
+    f.name = row.text(4);
+    f.remaining = row.number(5);
+    f.lower = number(row, 8);
+    f.upper = number(row, 9);
+    f.expiry = QDate::fromString(row.text(10), Qt::ISODate);
+    f.earlyDays = number(row, 13);
     return r;
 }
+
+// The SQL function through which the range UPDATE reads a batch's values by key: NULL for a key
+// not in the batch, and for every key outside that UPDATE.
+const char* const kBatchValue = "kv_repricing_value";
+
+// The values of the batch being written, while its range UPDATE runs (on the thread of the
+// walk); nullptr otherwise.
+thread_local const QHash<qint64, double>* batchBeingWritten = nullptr;
+
+void batchValue(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const QHash<qint64, double>* values = batchBeingWritten;
+    const auto found = values ? values->constFind(sqlite3_value_int64(arguments[0])) : QHash<qint64, double>::const_iterator();
+    if (!values || found == values->constEnd())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_double(context, *found);
+}
+
+// Offers the batch's values to the function (registered on the connection, where it stays) while
+// the scope lasts; ok() is false when the function could not be registered.
+class BatchValues {
+public:
+    BatchValues(const db::Database& database, const std::vector<std::pair<qint64, double>>& values)
+    {
+        ok_ = sqlite3_create_function_v2(database.handle(), kBatchValue, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                         &batchValue, nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+        if (!ok_)
+            return;
+        byKey_.reserve(qsizetype(values.size()));
+        for (const auto& [key, value] : values)
+            byKey_.insert(key, value);
+        batchBeingWritten = &byKey_;
+    }
+    ~BatchValues()
+    {
+        if (ok_)
+            batchBeingWritten = nullptr;
+    }
+    BatchValues(const BatchValues&) = delete;
+    BatchValues& operator=(const BatchValues&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    QHash<qint64, double> byKey_;
+};
 
 // Walks the snapshot in batches: reads each batch's cards with one SELECT, and in the snapshot's
 // order checks each card as its post would, raises its warnings and writes `column` := the value
@@ -108,18 +167,30 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     const QTime now = QTime::currentTime();
     const QString day = today.toString(Qt::ISODate);
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    // The cards of a batch are written by chunks, one UPDATE joined to a VALUES list of (key, value).
+    // The cards of a batch are written by one pass over the range of their keys when they fill at
+    // least a quarter of it (each row of the range asks the batch's values by its key, as a plain
+    // UPDATE of the whole table would compute them), else by chunks, one UPDATE joined to a VALUES
+    // list of (key, value).
     const QString moved =
         QStringLiteral("(DATE1 IS NULL OR DATE1 < :day OR (DATE1 = :day AND (TIME1 IS NULL OR TIME1 < :time)))");
-    const QString update =
-        QStringLiteral("UPDATE stok SET %1 = v.column2, ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
-                       "DATE1 = CASE WHEN %2 THEN :day ELSE DATE1 END, "
-                       "TIME1 = CASE WHEN %2 THEN :time ELSE TIME1 END "
-                       "FROM (VALUES %3) AS v WHERE stok.AUTO_STOKNO = v.column1")
-            .arg(column, moved);
+    const QString stamps = QStringLiteral(", ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
+                                          "DATE1 = CASE WHEN %1 THEN :day ELSE DATE1 END, "
+                                          "TIME1 = CASE WHEN %1 THEN :time ELSE TIME1 END ")
+                               .arg(moved);
+    const QString update = QStringLiteral("UPDATE stok SET %1 = v.column2").arg(column) + stamps
+        + QStringLiteral("FROM (VALUES %1) AS v WHERE stok.AUTO_STOKNO = v.column1");
+    const QString valueOfRow = QLatin1String(kBatchValue) + QStringLiteral("(AUTO_STOKNO)");
+    const QString rangeUpdate = QStringLiteral("UPDATE stok SET %1 = %2").arg(column, valueOfRow) + stamps
+        + QStringLiteral("WHERE AUTO_STOKNO BETWEEN :low AND :high AND %1 IS NOT NULL").arg(valueOfRow);
     const QVariant stampValue = user.isEmpty() ? QVariant() : QVariant(user);
-    std::vector<std::pair<QVariant, QVariant>> pending;
-    const auto flush = [&] {
+    std::vector<std::pair<qint64, double>> pending;
+    const auto bindStamps = [&](db::Query& write) {
+        write.bindValue(QStringLiteral("stamp"), stamp);
+        write.bindValue(QStringLiteral("user"), stampValue);
+        write.bindValue(QStringLiteral("day"), day);
+        write.bindValue(QStringLiteral("time"), time);
+    };
+    const auto writeByChunks = [&] {
         constexpr std::size_t kChunk = 500;
         for (std::size_t from = 0; from < pending.size(); from += kChunk) {
             const std::size_t to = std::min(pending.size(), from + kChunk);
@@ -132,42 +203,72 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                 write.addBindValue(pending[i].first);
                 write.addBindValue(pending[i].second);
             }
-            write.bindValue(QStringLiteral("stamp"), stamp);
-            write.bindValue(QStringLiteral("user"), stampValue);
-            write.bindValue(QStringLiteral("day"), day);
-            write.bindValue(QStringLiteral("time"), time);
+            bindStamps(write);
             write.exec();
         }
+        pending.clear();
+    };
+    const auto flush = [&] {
+        if (pending.empty())
+            return;
+        qint64 low = pending.front().first;
+        qint64 high = low;
+        for (const auto& [key, value] : pending) {
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+        if (double(high - low) + 1 <= 4.0 * double(pending.size())) {
+            const BatchValues values(database, pending);
+            if (!values.ok())
+                return writeByChunks();
+            db::Query write(database, rangeUpdate);
+            write.bindValue(QStringLiteral("low"), low);
+            write.bindValue(QStringLiteral("high"), high);
+            bindStamps(write);
+            write.exec();
+            pending.clear();
+            return;
+        }
+        writeByChunks();
         pending.clear();
     };
 
     ui::ProgressRun progress(label, result.total);
     progress.offerCancel();
+    // The gauge follows every card (its bar repaints itself when it visibly moves); the window is
+    // painted every kCardsAPaint cards, as a paint takes longer than many cards.
+    constexpr int kCardsAPaint = 256;
+    ui::Progress& window = progress.target();
+    int sincePaint = 0;
     std::size_t at = 0;
     try {
         while (at < keys.size()) {
             const std::size_t end = std::min(keys.size(), at + kBatch);
-            QString marks;
-            for (std::size_t i = at; i < end; ++i)
-                marks += i == at ? QStringLiteral("?") : QStringLiteral(",?");
-            db::Query read(
-                database,
-                QStringLiteral("SELECT AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, "
-                               "KALAN_MIKTAR, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, USTLIMIT, "
-                               "SONKULTARIHI, SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2 FROM stok "
-                               "WHERE AUTO_STOKNO IN (%2)")
-                    .arg(readColumn, marks));
-            for (std::size_t i = at; i < end; ++i)
-                read.addBindValue(keys[i]);
-            read.open();
             QHash<qint64, CardRow> rows;
-            rows.reserve(read.recordCount());
-            for (read.first(); !read.eof(); read.next()) {
-                CardRow row = readRow(read);
-                const qint64 key = row.key.toLongLong();
-                rows.emplace(key, std::move(row));
+            rows.reserve(qsizetype(end - at));
+            for (std::size_t from = at; from < end; from += kReadChunk) {
+                const std::size_t to = std::min(end, from + kReadChunk);
+                QVariantList marks;
+                marks.reserve(qsizetype(to - from));
+                QString places;
+                places.reserve(qsizetype(to - from) * 2);
+                for (std::size_t i = from; i < to; ++i) {
+                    marks << keys[i];
+                    places += i == from ? QStringLiteral("?") : QStringLiteral(",?");
+                }
+                // Read row by row, nothing kept but what the checks need.
+                db::walkRows(database,
+                             QStringLiteral("SELECT AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, "
+                                            "KALAN_MIKTAR, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, "
+                                            "USTLIMIT, SONKULTARIHI, SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2 FROM stok "
+                                            "WHERE AUTO_STOKNO IN (%2)")
+                                 .arg(readColumn, places),
+                             marks, [&rows](const db::RowReader& row) {
+                                 CardRow card = readRow(row);
+                                 const qint64 key = card.key;
+                                 rows.emplace(key, std::move(card));
+                             });
             }
-            read.close();
 
             db::Transaction transaction(database);
             int written = 0; // counted once its batch is committed
@@ -179,12 +280,16 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                     result.cancelled = true;
                     return result;
                 }
-                progress.step();
+                window.setPosition(window.position() + 1);
+                if (++sincePaint == kCardsAPaint) {
+                    window.refresh();
+                    sincePaint = 0;
+                }
                 const auto found = rows.constFind(keys[i].toLongLong());
                 if (found == rows.constEnd())
                     continue;
                 const CardRow& row = *found;
-                const std::optional<QVariant> value = compute(row, result);
+                const std::optional<double> value = compute(row, result);
                 if (!value)
                     continue;
                 const QString refusal = cardCurrencyRefusal(row.foreign, row.symbol);
@@ -288,11 +393,11 @@ RepricingResult planPrices(core::TData& data, const std::vector<QVariant>& keys,
 {
     RepricingResult result =
         walk(data, keys, QStringLiteral("Planlanan Fiyatlar Hesaplanıyor..."), priceField(r.source),
-             QLatin1String(fields::kPlannedPrice), [&r](const CardRow& row, RepricingResult& run) -> std::optional<QVariant> {
-                 const double planned = yeni_fiyatimiz(r.mode, r.direction, row.price.toDouble(), r.value, r.digit);
+             QLatin1String(fields::kPlannedPrice), [&r](const CardRow& row, RepricingResult& run) -> std::optional<double> {
+                 const double planned = yeni_fiyatimiz(r.mode, r.direction, row.price, r.value, r.digit);
                  if (planned == 0)
                      run.zeroPrice = true;
-                 return QVariant(planned);
+                 return planned;
              });
     refreshViews(data);
     return result;
@@ -303,11 +408,11 @@ RepricingResult applyPlannedPrices(core::TData& data, const std::vector<QVariant
 {
     RepricingResult result =
         walk(data, keys, QStringLiteral("Fiyatlar Aktarılıyor..."), QLatin1String(fields::kPlannedPrice), priceField(target),
-             [copyZeros](const CardRow& row, RepricingResult&) -> std::optional<QVariant> {
-                 const double planned = row.price.toDouble();
+             [copyZeros](const CardRow& row, RepricingResult&) -> std::optional<double> {
+                 const double planned = row.price;
                  if (planned == 0 && !copyZeros)
                      return std::nullopt;
-                 return QVariant(planned);
+                 return planned;
              });
     refreshViews(data);
     return result;

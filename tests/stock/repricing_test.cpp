@@ -268,6 +268,48 @@ TEST_F(Repricing, CardWarningsComeInOneSummaryAndARefusalStopsTheWalk)
         << "the change moment moves";
 }
 
+// A list that fills most of its key range and one spread thin over it are written in different
+// ways (one pass over the range, or by key); either way exactly the listed cards change.
+TEST_F(Repricing, DenseAndSparseListsChangeTheListedCardsOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(int)> listed; // by the card's place in the range
+    };
+    const Case cases[] = {
+        {"every card but a few in the middle", [](int i) { return i < 12 || i > 15; }},
+        {"every tenth card", [](int i) { return i % 10 == 0; }},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> all = cards(40, 10);
+        std::vector<QVariant> keys;
+        for (int i = 0; i < int(all.size()); ++i)
+            if (c.listed(i))
+                keys.push_back(all[std::size_t(i)]);
+        stock::Repricing r;
+        r.mode = PriceChange::Amount;
+        r.value = 5 + ++run;
+        const stock::RepricingResult planned = stock::planPrices(data(), keys, r);
+        EXPECT_EQ(planned.changed, int(keys.size()));
+        const stock::RepricingResult finished =
+            stock::applyPlannedPrices(data(), keys, stock::PriceTag::Sale2, true);
+        EXPECT_EQ(finished.changed, int(keys.size()));
+        for (int i = 0; i < int(all.size()); ++i) {
+            SCOPED_TRACE(i);
+            const double k = all[std::size_t(i)];
+            if (c.listed(i)) {
+                EXPECT_DOUBLE_EQ(cardValue(k, "NUMBER4"), 10 + r.value);
+                EXPECT_DOUBLE_EQ(cardValue(k, "KPB_SATIS_2"), 10 + r.value);
+            } else {
+                EXPECT_TRUE(std::isnan(cardValue(k, "NUMBER4")) || cardValue(k, "NUMBER4") == 0);
+                EXPECT_DOUBLE_EQ(cardValue(k, "KPB_SATIS_2"), 0);
+            }
+        }
+    }
+}
+
 TEST_F(Repricing, ACancelledRunKeepsTheCardsDoneSoFar)
 {
     const std::vector<double> keys = cards(5, 10);
