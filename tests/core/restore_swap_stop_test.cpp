@@ -225,6 +225,14 @@ TEST(StoppedSwapState, DataThatCannotGoBackAreNeverReplacedByAnEmptyDataRoot)
     EXPECT_TRUE(QFileInfo(program.dataRoot()).isFile()) << "no data root was made in its place";
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("yedektenal_adim.txt"))))
         << "the next start tries again";
+
+    // The file moved away as the message says, the next start puts the data back.
+    ASSERT_TRUE(QFile::remove(program.dataRoot()));
+    boxes->reset();
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("yine değişmedi")});
+    start(program);
+    EXPECT_EQ(markers(program.dataRoot()), kOldMarkers);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("yedektenal_adim.txt"))));
 }
 
 // A restore stopped while it copied the backup leaves a copy no swap file names: the next start

@@ -99,8 +99,10 @@ void dataHeldAside(const QString& dataRoot, const QString& heldIn)
             + QStringLiteral(" Klasöründe Duruyor: Geri Yükleme Tamamlanamadı ve Önceki Verileriniz ")
             + QDir::toNativeSeparators(dataRoot)
             + QStringLiteral(" Klasörüne Geri Konulamadı.\r\rBoş Bir Veri Klasörü Oluşturulmadı; Verilerinizde "
-                             "Değişiklik Yapılmadı. Klasörün ve program klasörünün yazma iznini kontrol edip "
-                             "programı yeniden açınız."));
+                             "Değişiklik Yapılmadı. ")
+            + QDir::toNativeSeparators(dataRoot)
+            + QStringLiteral(" adında bir dosya varsa onu başka bir yere taşıyınız, program klasörünün yazma "
+                             "iznini kontrol edip programı yeniden açınız; program verilerinizi yerine koyar."));
 }
 
 // The database-error form's text for a missing template folder (the help form explains it).
