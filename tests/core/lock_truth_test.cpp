@@ -150,3 +150,20 @@ TEST(LockTruthDecision, EachOpenFailureIsToldAsWhatItIs)
     }
     EXPECT_TRUE(core::lockProblemText({platform::LockOutcome::HeldByAnother, 0}, lock).isEmpty());
 }
+
+// A program folder on a read-only disk that already holds the lock file: the lock is taken on the
+// file opened for reading (no running copy is claimed), and a second copy is still refused; the
+// start goes on to tell the data root that cannot be written.
+TEST(LockTruthReadOnly, AnExistingLockFileOnAReadOnlyDiskStillLocks)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(kvtest::writeFileBytes(QDir(program.path()).filePath(QStringLiteral(".QX1.lock")), QByteArray()));
+    kvtest::ReadOnlyFolder readOnly(program.path());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no read-only mount on this machine";
+    const auto first = core::programInstanceLock(program.path());
+    kvtest::ScriptedMessagesScope boxes;
+    EXPECT_FALSE(core::startRefusal(*first).has_value());
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(core::programInstanceLock(program.path())->tryAcquire().outcome, platform::LockOutcome::HeldByAnother);
+}
