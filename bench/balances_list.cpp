@@ -1,5 +1,6 @@
-// The balances list opened on 10,000 accounts with balance rows in 5 currencies (50,000 rows), each
-// against the same work in plain SQL in the same run:
+// The balances list opened on 10,000 or 100,000 accounts (the argument) with balance rows in 5
+// currencies (50,000 or 500,000 rows), each against the same work in plain SQL in the same run
+// (counter peak_MB: the peak memory a run added):
 //   Open:   the screen Trc_bky_F made and shown as the menu opens it (every account listed by "TÜMÜ",
 //           the totals per currency written into cb_tmp), then the first 40 rows read as the grid
 //           reads them with each account's own-currency balance; the screen closed again.
@@ -15,13 +16,13 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "peak_memory.h"
 
 namespace {
 
-constexpr int kAccounts = 10000;
 constexpr int kPage = 40;
 
-void fill(const db::Database& d)
+void fill(const db::Database& d, int accounts)
 {
     bench::fillAndAnalyze(
         d,
@@ -31,7 +32,7 @@ void fill(const db::Database& d)
                         "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
                         "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
                         "'2024-01-01' FROM n")
-             .arg(kAccounts),
+             .arg(accounts),
          // Each account: a row per currency, debit, credit or zero by turns.
          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
                         "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
@@ -39,12 +40,14 @@ void fill(const db::Database& d)
                         "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
                         "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
                         "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
-             .arg(kAccounts),
+             .arg(accounts),
          QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
                         "TOPLAM_BAKIYETUR = 'BORÇ'")});
 }
 
-LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BAKIYE"), fill); });
+SizedFixture<BenchCompany> theCompany([](int accounts) {
+    return companyInTl(QStringLiteral("BAKIYE"), [accounts](const db::Database& d) { fill(d, accounts); });
+});
 
 void readFirstRows(db::Table& cari)
 {
@@ -59,12 +62,14 @@ void readFirstRows(db::Table& cari)
 
 void BM_BalancesListOpen_Layer(benchmark::State& state)
 {
-    BenchCompany& c = theCompany();
+    BenchCompany& c = theCompany(int(state.range(0)));
     for (auto _ : state) {
+        const qint64 base = bench::resetPeak();
         Trc_bky_F list(c.data(), Trc_bky_F::Hooks{});
         list.show();
         readFirstRows(c.data().cari());
         list.close();
+        bench::reportPeak(state, base);
     }
 }
 
@@ -92,14 +97,17 @@ void plainList(const db::Database& database, const QString& where)
 
 void BM_BalancesListOpen_Sql(benchmark::State& state)
 {
-    BenchCompany& c = theCompany();
-    for (auto _ : state)
+    BenchCompany& c = theCompany(int(state.range(0)));
+    for (auto _ : state) {
+        const qint64 base = bench::resetPeak();
         plainList(c.database(), QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE'"));
+        bench::reportPeak(state, base);
+    }
 }
 
 void BM_BalancesListDebtors_Layer(benchmark::State& state)
 {
-    BenchCompany& c = theCompany();
+    BenchCompany& c = theCompany(int(state.range(0)));
     Trc_bky_F list(c.data(), Trc_bky_F::Hooks{});
     list.show();
     list.combo(QStringLiteral("ComboBox_bakiyedurumu"))->setCurrentText(QStringLiteral("BORÇLULAR"));
@@ -112,15 +120,16 @@ void BM_BalancesListDebtors_Layer(benchmark::State& state)
 
 void BM_BalancesListDebtors_Sql(benchmark::State& state)
 {
-    BenchCompany& c = theCompany();
+    BenchCompany& c = theCompany(int(state.range(0)));
     for (auto _ : state)
         plainList(c.database(),
                   QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE' AND c.AUTO_CARINO IN "
                                  "(SELECT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = 'BORÇ')"));
 }
 
-BENCHMARK_PAIR(BM_BalancesListOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK_PAIR(BM_BalancesListDebtors)->Unit(benchmark::kMillisecond);
+// One size at a time (--benchmark_filter='/100000'): a sized fixture builds one company at a time.
+BENCHMARK_PAIR(BM_BalancesListOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_BalancesListDebtors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -22,40 +21,15 @@
 #include "platform/xlsx_writer.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
+#include "peak_memory.h"
 
 namespace {
 
 constexpr int kRows = 100'000;
 constexpr int kColumns = 14;
 
-qint64 statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Resets the peak to the present and returns the resident set (memory freed by earlier runs given
-// back first, so that a run does not live on what its predecessor left in the allocator).
-qint64 resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    return statusKb("VmRSS:");
-}
-
-void reportPeak(benchmark::State& state, qint64 baseKb)
-{
-    // The kernel brings the peak up to date lazily: the resident set now may stand above it.
-    const qint64 peak = std::max(statusKb("VmHWM:"), statusKb("VmRSS:"));
-    state.counters["peak_MB"] = double(peak - baseKb) / 1024.0;
-}
+using bench::reportPeak;
+using bench::resetPeak;
 
 QString cellText(int r, int c)
 {

@@ -1,6 +1,8 @@
 #include "accounts/balances_list.h"
 
 #include <QHash>
+#include <QStringList>
+#include <algorithm>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -38,17 +40,27 @@ BalancesListCheck BalancesListCheck::build(BalanceState state, const std::option
 {
     BalancesListCheck check;
     const db::Database database = companyDatabase();
+    auto accountsBy = [&](const QString& select, const QVariantList& binds) {
+        db::Query q(database, select);
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        q.open();
+        // The same accounts as a condition on an account number, for statements over every listed
+        // account (the totals).
+        check.conditions_.push_back({QStringLiteral("IN (") + select + QLatin1Char(')'), binds});
+        return accountsOf(q);
+    };
     if (state != BalanceState::Any) {
         // One pass over the balance rows: which accounts have a debit and which a credit balance.
-        const QString sql = state == BalanceState::Zero
-            ? QStringLiteral("SELECT AUTO_CARINO FROM cari c WHERE NOT EXISTS (SELECT 1 FROM bakiye b WHERE "
-                             "b.CARINO = c.AUTO_CARINO AND b.TOPLAM_BAKIYETUR IN ('BORÇ', 'ALACAK'))")
-            : QStringLiteral("SELECT DISTINCT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = ?");
-        db::Query q(database, sql);
-        if (state != BalanceState::Zero)
-            q.addBindValue(state == BalanceState::Debtors ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK"));
-        q.open();
-        check.stateSet_ = accountsOf(q);
+        if (state == BalanceState::Zero)
+            check.stateSet_ = accountsBy(
+                QStringLiteral("SELECT AUTO_CARINO FROM cari c WHERE NOT EXISTS (SELECT 1 FROM bakiye b WHERE "
+                               "b.CARINO = c.AUTO_CARINO AND b.TOPLAM_BAKIYETUR IN ('BORÇ', 'ALACAK'))"),
+                {});
+        else
+            check.stateSet_ = accountsBy(
+                QStringLiteral("SELECT DISTINCT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = ?"),
+                {state == BalanceState::Debtors ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK")});
     }
     if (dormancy) {
         // The last movement of the side per account, found through the account index of the
@@ -56,19 +68,28 @@ BalancesListCheck BalancesListCheck::build(BalanceState state, const std::option
         const QString last = QStringLiteral("(SELECT MAX(ch.ISL_TRH) FROM c_hrkt ch WHERE ch.CARINO = c.AUTO_CARINO%1)")
                                  .arg(sideCondition(dormancy->side));
         const QString op = dormancy->longerThan ? QStringLiteral("<") : QStringLiteral(">");
-        db::Query q(
-            database,
+        const QString cutOff = dormancy->cutOff().toString(Qt::ISODate);
+        check.dormancySet_ = accountsBy(
             QStringLiteral("SELECT AUTO_CARINO FROM (SELECT c.AUTO_CARINO, c.KAYITTARIHI, %1 AS SON "
                            "FROM cari c) WHERE (SON IS NOT NULL AND SON %2 ?) OR "
                            "(SON IS NULL AND KAYITTARIHI IS NOT NULL AND KAYITTARIHI <> '' AND KAYITTARIHI %2 ?)")
-                .arg(last, op));
-        const QString cutOff = dormancy->cutOff().toString(Qt::ISODate);
-        q.addBindValue(cutOff);
-        q.addBindValue(cutOff);
-        q.open();
-        check.dormancySet_ = accountsOf(q);
+                .arg(last, op),
+            {cutOff, cutOff});
     }
     return check;
+}
+
+db::SqlCondition BalancesListCheck::condition(const QString& accountColumn) const
+{
+    db::SqlCondition all{QStringLiteral("1"), {}};
+    QStringList terms;
+    for (const db::SqlCondition& c : conditions_) {
+        terms << accountColumn + QLatin1Char(' ') + c.sql;
+        all.binds += c.binds;
+    }
+    if (!terms.isEmpty())
+        all.sql = terms.join(QStringLiteral(" AND "));
+    return all;
 }
 
 bool BalancesListCheck::accepts(qint64 accountNo) const
@@ -110,20 +131,31 @@ void forEachListedBalance(db::Table& cari, const BalancesListCheck& check,
 std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& check, const QString& ownSymbol)
 {
     std::vector<CashGroup> totals{{ownSymbol, QString(), 0, 0}};
-    QHash<QString, std::size_t> at{{ownSymbol, 0}};
-    forEachListedBalance(cari, check, [&](qint64, const QString& symbol, double amount, const QString& word) {
-        // Every currency of a listed balance row gets its totals row, also one whose rows are all
-        // "SIFIR" (they add nothing).
-        auto it = at.find(symbol);
-        if (it == at.end()) {
-            it = at.insert(symbol, totals.size());
-            totals.push_back({symbol, QString(), 0, 0});
-        }
-        if (word == QStringLiteral("BORÇ"))
-            totals[*it].debit += amount;
-        else if (word == QStringLiteral("ALACAK"))
-            totals[*it].credit += amount;
-    });
+    if (!cari.isActive())
+        return totals;
+    // Summed by the store, one row per currency in the order of its first balance row: every
+    // currency of a listed balance row gets its totals row, also one whose rows are all "SIFIR"
+    // (they add nothing).
+    const db::SqlCondition where = cari.filterCondition();
+    const db::SqlCondition accepted = check.condition(QStringLiteral("b.CARINO"));
+    db::Query q(cari.database(),
+                QStringLiteral("SELECT b.PARASIMGE, TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = ? THEN b.TOPLAM_BAKIYE END), "
+                               "TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = ? THEN b.TOPLAM_BAKIYE END) FROM bakiye b "
+                               "WHERE b.CARINO IN (SELECT AUTO_CARINO FROM cari WHERE %1) AND %2 "
+                               "GROUP BY b.PARASIMGE ORDER BY MIN(b.AUTO_BAKIYENO)")
+                    .arg(where.sql, accepted.sql));
+    q.addBindValue(QStringLiteral("BORÇ"));
+    q.addBindValue(QStringLiteral("ALACAK"));
+    for (const QVariant& v : where.binds + accepted.binds)
+        q.addBindValue(v);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const QString symbol = q.field(0).asString();
+        const auto own = std::find_if(totals.begin(), totals.end(), [&](const CashGroup& g) { return g.symbol == symbol; });
+        CashGroup& group = own != totals.end() ? *own : totals.emplace_back(CashGroup{symbol, QString(), 0, 0});
+        group.debit += q.field(1).asFloat();
+        group.credit += q.field(2).asFloat();
+    }
     return totals;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/cash_book.h"
+#include "db/filter.h"
 
 namespace core {
 class TData;
@@ -42,10 +43,13 @@ public:
     static BalancesListCheck build(BalanceState state, const std::optional<Dormancy>& dormancy);
     bool active() const { return stateSet_.has_value() || dormancySet_.has_value(); }
     bool accepts(qint64 accountNo) const;
+    // The same test as SQL on the column holding the account number ("1" when inactive).
+    db::SqlCondition condition(const QString& accountColumn) const;
 
 private:
     std::optional<QSet<qint64>> stateSet_;
     std::optional<QSet<qint64>> dormancySet_;
+    std::vector<db::SqlCondition> conditions_; // "IN (SELECT …)" and its values, one per set
 };
 
 // Totals per currency of the listed accounts' balances (debit balances, credit balances), the own

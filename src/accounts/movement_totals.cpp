@@ -5,9 +5,11 @@
 #include "db/database.h"
 #include "db/filter.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/table_refill.h"
+#include "db/transaction.h"
 #include "ui/report_subtotals.h"
 
 namespace accounts {
@@ -134,6 +136,8 @@ CurrencyTotals carryOverTotals(double carino, const QDate& start, const std::opt
 
 void writeTotals(db::Table& target, const CurrencyTotals& totals, const QString& marker)
 {
+    // The emptying and the rows written together, one commit.
+    db::Transaction together(target.database());
     db::openEmptied(target);
     for (const CurrencyTotal& t : totals) {
         const ui::BalanceWord balance = ui::balanceOf(t.debit, t.credit);
@@ -147,6 +151,7 @@ void writeTotals(db::Table& target, const CurrencyTotals& totals, const QString&
             target.fieldByName(fields::kReportMarker).setValue(marker);
         target.post();
     }
+    together.commit();
     target.first();
 }
 
@@ -168,23 +173,24 @@ RunningBalances runningBalances(db::Table& listed, CurrencyTotals& totals, const
     const QString sql =
         QStringLiteral("SELECT AUTO_CHAREKETNO, %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6")
             .arg(c.symbol, kDebit, c.amount, db::quotedTableName(listed.tableName()), where.sql, listed.orderClause());
-    db::Query q(listed.database(), sql);
-    for (const QVariant& v : c.binds + where.binds)
-        q.addBindValue(v);
-    q.open();
-    // The row touched last: the last carry-over row, else the own-currency row.
-    QString current = totals.back().symbol;
-    for (q.first(); !q.eof(); q.next()) {
-        if (!q.field(1).isNull()) {
-            current = q.field(1).asString();
-            CurrencyTotal& t = totalOf(totals, current);
-            (q.field(2).asFloat() != 0 ? t.debit : t.credit) += q.field(3).asFloat();
+    if (listed.isCountKnown())
+        balances.reserve(listed.recordCount());
+    // The row touched last: the last carry-over row, else the own-currency row. The rows are
+    // walked once and not kept.
+    QByteArray current = totals.back().symbol.toUtf8();
+    CurrencyTotal* touched = &totals.back();
+    db::walkRows(listed.database(), sql, c.binds + where.binds, [&](const db::RowReader& row) {
+        if (!row.isNull(1)) {
+            // Taken again only when the currency changes (the reference stays valid until then).
+            if (const QByteArrayView symbol = row.utf8(1); symbol != QByteArrayView(current)) {
+                current = symbol.toByteArray();
+                touched = &totalOf(totals, QString::fromUtf8(current));
+            }
+            (row.number(2) != 0 ? touched->debit : touched->credit) += row.number(3);
         }
-        const CurrencyTotal& t = totalOf(totals, current);
-        balances.insert(qint64(q.field(0).asFloat()),
-                        {ui::balanceOf(t.debit, t.credit).amount, runningWord(t.debit, t.credit)});
-    }
-    q.close();
+        balances.insert(row.integer(0), {ui::balanceOf(touched->debit, touched->credit).amount,
+                                         runningWord(touched->debit, touched->credit)});
+    });
     return balances;
 }
 

@@ -76,6 +76,13 @@ std::optional<SqlPart> rowidSetCondition(Connection& connection, const QString& 
     }
     if (indexed.size() < 2)
         return std::nullopt;
+    // One index that serves the groups together (an index of several columns) reads their rows
+    // alone, better than any set of one group's rowids.
+    SqlPart together;
+    for (const ColumnGroup* group : indexed)
+        addTerm(together, group->condition.sql, group->condition.binds);
+    if (readsIndexAlone(connection, table, together))
+        return std::nullopt;
     // The groups' rowids are stepped over their indexes in turns, one entry each, so that they end
     // in the order of their sizes, each at the cost of the smaller ones: stepping stops when one
     // ends below the probe limit (the smallest) or when all but one have ended (the largest).

@@ -21,7 +21,9 @@ class Connection;
 // is best left as it is. The result holds exactly the same rows:
 //  - The conjuncts that name one column are grouped by it; a group is indexed when SQLite reads its
 //    rowids from an index alone (a search of a covering index).
-//  - With two or more indexed groups, their rowids are stepped over their indexes in turns until
+//  - With two or more indexed groups that one index serves together (an index of several
+//    columns read alone for all of them), nothing: the planner reads that index.
+//  - Else, with two or more indexed groups, their rowids are stepped over their indexes in turns until
 //    one ends below kProbeLimit entries or all but one have ended. A group that ends below the
 //    limit (the smallest) is read as the set of its rowids (the rows read are its rows only);
 //    every other term is tested on those rows.

@@ -116,6 +116,11 @@ public:
     // For rules that write a table through one view and keep the other views on it current. A
     // view in edit or insert is refreshed at once (its record is posted or cancelled first).
     void refreshLater();
+    // Computes the calculated and lookup fields of the rows the view holds again, for a change of
+    // what they are computed from outside the rows (a screen's figures), and tells the widgets;
+    // the rows are not read again and the count and positions stay known. Nothing in edit or
+    // insert (the record is posted or cancelled first).
+    void recalculate();
     // Makes the record under the cursor the row as stored now, for rules that read it and write it
     // beside the view: read again unless it was read, or given by rowWritten, inside the running
     // transaction and not written since (the other rows the view holds are dropped then). The

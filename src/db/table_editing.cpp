@@ -564,6 +564,25 @@ void Table::refreshLater()
     notify(DataEvent::DataSetChanged);
 }
 
+void Table::recalculate()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!hasDerived_)
+        return;
+    // A row read narrow (for a count) has no derived fields: they follow when it is read whole.
+    auto again = [this](Record& record) {
+        if (!record.readOnly)
+            computeDerived(record);
+    };
+    for (std::size_t i = 0; i < window_.size(); ++i)
+        again(window_[i]);
+    for (auto& [block, rows] : gridBlocks_)
+        for (Record& record : rows)
+            again(record);
+    notify(DataEvent::DataSetChanged);
+}
+
 bool Table::storedNow(const Record& record) const
 {
     // Inside a transaction a row read after it began and not written since is still as stored.

@@ -1,6 +1,5 @@
 #include "platform/number_format.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -45,9 +44,10 @@ QString xlsxCodeOfDisplayFormat(const QString& displayFormat)
         if (section.contains(QStringLiteral("#,##")) || !section.contains(u','))
             continue;
         section.remove(u',');
-        const qsizetype digit = section.indexOf(QRegularExpression(QStringLiteral("[0#]")));
-        if (digit >= 0)
-            section.insert(digit, QStringLiteral("#,##"));
+        // The grouping goes before the first digit place.
+        const auto digit = std::find_if(section.cbegin(), section.cend(), [](QChar c) { return c == u'0' || c == u'#'; });
+        if (digit != section.cend())
+            section.insert(digit - section.cbegin(), QStringLiteral("#,##"));
     }
     return sections.join(u';');
 }

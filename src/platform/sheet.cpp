@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/excel_dates.h"
 #include "platform/number_format.h"
@@ -130,6 +131,13 @@ void Sheet::setStyle(int row, int column, const CellStyle& style)
 {
     Cell& cell = cellAt(row, column);
     cell.style = styleIndex(style);
+}
+
+void Sheet::setStyleId(int row, int column, std::uint32_t id)
+{
+    if (id >= styles_.size())
+        throw std::out_of_range("Sheet::setStyleId");
+    cellAt(row, column).style = id;
 }
 
 void Sheet::setStyle(const Range& range, const CellStyle& style)

@@ -61,6 +61,11 @@ public:
     // Styles are kept once each: the number of a cell's style, and the style of a number.
     std::uint32_t styleId(int row, int column) const;
     const CellStyle& styleById(std::uint32_t id) const { return styles_.at(id); }
+    // The number of a style, kept from now on; a cell then takes it by number (a list of many rows
+    // finds its columns' styles once instead of comparing every cell's).
+    std::uint32_t keepStyle(const CellStyle& style) { return styleIndex(style); }
+    // An unknown number throws std::out_of_range.
+    void setStyleId(int row, int column, std::uint32_t id);
     std::size_t styleCount() const { return styles_.size(); }
     // Changes the style of every cell of the range by the given function, keeping what it leaves.
     template <class Change> void changeStyle(const Range& range, Change&& change)

@@ -6,7 +6,10 @@
 #include "platform/excel_dates.h"
 #include "platform/number_format.h"
 #include "platform/xlsx_writer.h"
+#include "ui/progress.h"
 #include "ui/sheet_export.h"
+
+#include <optional>
 
 namespace ui {
 
@@ -97,6 +100,42 @@ QString cellFormat(const db::Field& field, const ListSheetOptions& options)
     if (!options.numberFormat.isEmpty() && options.numberFormat != platform::kTextFormat)
         return options.numberFormat;
     return platform::xlsxCodeOfDisplayFormat(field.displayFormat());
+}
+
+enum class ValueKind { Logical, Moment, Amount, Text };
+
+ValueKind valueKind(const db::Field& field)
+{
+    if (field.type() == db::FieldType::Logical)
+        return ValueKind::Logical;
+    if (isMoment(field))
+        return ValueKind::Moment;
+    if (isAmount(field))
+        return ValueKind::Amount;
+    return ValueKind::Text;
+}
+
+// A field's value into a cell whose style already carries the field's format (cellFormat): a
+// Boolean's word, a date's serial number, an amount's number, else the field's text.
+void putValue(platform::Sheet& sheet, int row, int column, const db::Field& field, ValueKind kind)
+{
+    if (field.isNull())
+        return;
+    switch (kind) {
+    case ValueKind::Logical: sheet.setText(row, column, booleanWord(field)); return;
+    case ValueKind::Amount: sheet.setNumber(row, column, field.asFloat()); return;
+    case ValueKind::Text: sheet.setText(row, column, field.displayText()); return;
+    case ValueKind::Moment: break;
+    }
+    // A date the spreadsheet cannot hold (before 1900) stays its text.
+    const std::optional<double> serial = field.type() == db::FieldType::Time
+        ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
+        : platform::excel::serialFromDateTime(
+            field.type() == db::FieldType::Date ? QDateTime(field.asDate(), QTime(0, 0)) : field.asDateTime());
+    if (serial)
+        sheet.setNumber(row, column, *serial);
+    else
+        sheet.setText(row, column, field.displayText());
 }
 
 void writeCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
@@ -249,6 +288,8 @@ namespace {
 // and then hands rows over in batches of this many.
 constexpr int kFittedRows = 100;
 constexpr int kStreamBatch = 1000;
+// Lists of this many rows or more show the progress window while they are written.
+constexpr int kProgressRows = 20000;
 
 // Fills the sheet; `filled` hears of each data row once it is complete.
 void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns,
@@ -283,30 +324,45 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
         sheet.changeStyle({1, c, 2, c}, [&](platform::CellStyle& s) { s.fill = fill; });
     writeHeaderRow(sheet, options.headerRow, columns, rows, fill);
 
-    // Each column's field and cell style, found once.
-    std::vector<const db::Field*> fields;
-    std::vector<platform::CellStyle> styles;
+    // Each column's field, value kind and cell style, found once: the rows then only put values.
+    struct ColumnPlan {
+        const db::Field* field = nullptr;
+        const db::Field* key = nullptr; // a computed column's key field
+        ValueKind kind = ValueKind::Text;
+        std::uint32_t style = 0;
+    };
+    std::vector<ColumnPlan> plans;
     for (const GridColumn& column : columns) {
-        const db::Field* field = rows.isActive() ? rows.findField(column.field) : nullptr;
-        fields.push_back(field);
+        ColumnPlan plan;
+        plan.field = rows.isActive() ? rows.findField(column.field) : nullptr;
         platform::CellStyle s;
-        s.horizontal = alignmentOf(column, field);
-        styles.push_back(s);
+        s.horizontal = alignmentOf(column, plan.field);
+        if (column.value) {
+            plan.key = rows.isActive() ? rows.findField(column.keyField) : nullptr;
+            if (!options.numberFormat.isEmpty())
+                s.numberFormat = options.numberFormat;
+        } else if (plan.field) {
+            plan.kind = valueKind(*plan.field);
+            s.numberFormat = cellFormat(*plan.field, options);
+        }
+        plan.style = sheet.keepStyle(s);
+        plans.push_back(plan);
     }
     int row = firstDataRow;
     forEachListedRow(rows, [&] {
         for (int c = 0; c < int(columns.size()); ++c) {
+            const ColumnPlan& plan = plans[std::size_t(c)];
             const GridColumn& column = columns[std::size_t(c)];
             if (column.value) {
-                const QVariant v = column.value(rows.fieldByName(column.keyField).value());
+                const QVariant v =
+                    column.value(plan.key ? plan.key->value() : rows.fieldByName(column.keyField).value());
                 if (v.isValid())
                     sheet.setNumber(row, c + 1, v.toDouble());
-                platform::CellStyle s = styles[std::size_t(c)];
-                if (!options.numberFormat.isEmpty())
-                    s.numberFormat = options.numberFormat;
-                sheet.setStyle(row, c + 1, s);
-            } else if (fields[std::size_t(c)]) {
-                writeCell(sheet, row, c + 1, *fields[std::size_t(c)], options, styles[std::size_t(c)]);
+                sheet.setStyleId(row, c + 1, plan.style);
+            } else if (plan.field) {
+                // The style first, as writeCell sets it: the value's format is the column's.
+                sheet.setStyleId(row, c + 1, plan.style);
+                putValue(sheet, row, c + 1, *plan.field, plan.kind);
             }
         }
         if (filled)
@@ -367,7 +423,16 @@ void writeListSheet(const QString& path, const ListSheetOptions& options, const 
     if (extras.above)
         top = [&] { extras.above(sheet); };
     ListSheetFeed feed(sheet, &stream, std::move(top));
-    fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) { feed.rowsDone(row); });
+    // A long list shows the progress window while its rows are written, a batch at a time.
+    std::optional<ProgressRun> progress;
+    if (const int count = rows.isActive() ? rows.recordCount() : 0; count >= kProgressRows)
+        progress.emplace(QStringLiteral("Kayıtlar Excele Gönderiliyor.."), count);
+    int written = 0;
+    fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) {
+        feed.rowsDone(row);
+        if (progress && ++written % kStreamBatch == 0)
+            progress->step(kStreamBatch);
+    });
     // A short list sent nothing yet: the rows above it are completed after it, as listSheet does.
     feed.completeTop();
     if (extras.below)

@@ -188,6 +188,60 @@ TEST_F(BalancesList, TotalsAddDebitAndCreditBalancesPerCurrency)
     EXPECT_EQ(totals.fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("BORÇ"));
 }
 
+// The totals per currency under every balance state, with and without a dormancy test, are the
+// balance rows of the listed accounts summed by side: the own currency first, a currency whose rows
+// are all "SIFIR" with zero totals.
+TEST_F(BalancesList, TotalsUnderEachCheckAreTheListedBalanceRowsSummed)
+{
+    const QDate today = QDate::currentDate();
+    account(QStringLiteral("A borçlu"), {{.amount = 50, .debit = true}});
+    account(QStringLiteral("B alacaklı"), {{.amount = 30.25, .debit = false}});
+    account(QStringLiteral("C sıfır"));
+    const double both = account(
+        QStringLiteral("D ikisi"),
+        {{.amount = 50, .debit = true},
+         {.amount = 20, .debit = false, .symbol = QStringLiteral("USD"), .inOwn = false, .countsInForeign = true}});
+    setDate("UPDATE c_hrkt SET ISL_TRH = ? WHERE CARINO = ?", both, today.addDays(-40));
+    account(QStringLiteral("E dolar sıfır"),
+            {{.amount = 5, .debit = true, .symbol = QStringLiteral("USD"), .inOwn = false, .countsInForeign = true},
+             {.amount = 5, .debit = false, .symbol = QStringLiteral("USD"), .inOwn = false, .countsInForeign = true}});
+    accounts::Dormancy quiet; // no movement for more than 30 days
+    quiet.side = accounts::Dormancy::Side::AnyMovement;
+    quiet.days = 30;
+    auto s = open();
+    using State = accounts::BalanceState;
+    for (const State state : {State::Any, State::Debtors, State::Creditors, State::Zero}) {
+        for (const std::optional<accounts::Dormancy>& dormancy : {std::optional<accounts::Dormancy>(), {quiet}}) {
+            SCOPED_TRACE(std::to_string(int(state)) + (dormancy ? " dormant" : ""));
+            const accounts::BalancesListCheck check = accounts::BalancesListCheck::build(state, dormancy);
+            const std::vector<accounts::CashGroup> totals =
+                accounts::balanceTotals(s->view(), check, QStringLiteral("TL"));
+            ASSERT_FALSE(totals.empty());
+            EXPECT_EQ(totals.front().symbol, QStringLiteral("TL"));
+            // The same rows read one by one.
+            QMap<QString, std::pair<double, double>> expected{{QStringLiteral("TL"), {0, 0}}};
+            for (const auto& byCurrency : accounts::listedBalances(s->view(), check))
+                for (auto it = byCurrency.cbegin(); it != byCurrency.cend(); ++it) {
+                    expected[it.key()].first += it->debit();
+                    expected[it.key()].second += it->credit();
+                }
+            QMap<QString, std::pair<double, double>> got;
+            for (const accounts::CashGroup& g : totals)
+                got.insert(g.symbol, {g.debit, g.credit});
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(int(totals.size()), int(got.size())) << "one row per currency";
+        }
+    }
+    const std::vector<accounts::CashGroup> all =
+        accounts::balanceTotals(s->view(), accounts::BalancesListCheck(), QStringLiteral("TL"));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].symbol, QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(all[0].debit, 100);
+    EXPECT_DOUBLE_EQ(all[0].credit, 30.25);
+    EXPECT_DOUBLE_EQ(all[1].debit, 0);
+    EXPECT_DOUBLE_EQ(all[1].credit, 20);
+}
+
 // An account owing 1.150,50 TL and 10 USD and owed 5 EUR, and one whose only balance (GBP) came back
 // to zero: the print lists every balance row of an account under it, and the totals per currency
 // (the all-"SIFIR" currency too) under their captions; the sheet has a debit and a credit column

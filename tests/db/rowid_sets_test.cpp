@@ -34,7 +34,9 @@ db::TableDef movements()
                    column("STOKNO", db::FieldType::Number)};
     def.primaryKey = {QStringLiteral("AUTO_HRKNO")};
     def.indexes = {index("i_kodu", {"KODU"}, true), index("i_adi", {"ADI"}), index("i_isl_trh", {"ISL_TRH"}),
-                   index("i_miktar", {"MIKTAR"}), index("i_stokno", {"STOKNO"})};
+                   index("i_miktar", {"MIKTAR"}), index("i_stokno", {"STOKNO"}),
+                   // One card's movements by date: serves a card and a date range together.
+                   index("i_stokno_trh", {"STOKNO", "ISL_TRH"})};
     return def;
 }
 
@@ -116,7 +118,8 @@ protected:
 struct Case {
     db::Filter filter;
     bool caseInsensitive;
-    bool rowidSets; // two or more of its terms are each served by an index alone
+    // Two or more of its terms are each served by an index alone, and no index serves them together.
+    bool rowidSets;
 };
 
 std::vector<Case> cases()
@@ -145,6 +148,9 @@ std::vector<Case> cases()
         {parsed("DEPONO='Merkez' AND ISL_TRH>='01.03.2024'"), false, false},
         {parsed("ISL_TRH>='01.03.2024' AND ISL_TRH<='30.06.2024'"), false, false},
         {parsed("KODU='İ*'"), true, false},
+        // Each term has an index of its own, and one index serves both: the planner reads that one.
+        {parsed("STOKNO=2 AND ISL_TRH>='01.03.2024'"), false, false},
+        {parsed("STOKNO=3 AND ISL_TRH>='01.03.2024' AND ISL_TRH<='30.06.2024'"), true, false},
         {db::Filter::conjunction({db::Filter::textSearch(search), parsed("KODU='i*'")}), true, false},
     };
 }
@@ -201,6 +207,24 @@ bool anyHolds(const kvtest::StatementLog& log, const char* part)
 {
     return std::any_of(log.statements.begin(), log.statements.end(),
                        [&](const QString& s) { return s.contains(QLatin1String(part)); });
+}
+
+// A card's movements from a date, in date order: the index of both columns counts them alone,
+// without the rowids of either term gathered first.
+TEST_F(RowidSets, TermsThatOneIndexServesTogetherAreCountedOverIt)
+{
+    db::Table view(temp.database(), "s_hrkt.DB", "s_hrkt");
+    view.setIndexName("i_isl_trh");
+    view.setFilter(db::Filter::parse("STOKNO=2 AND ISL_TRH>='01.03.2024'"));
+    view.setFiltered(true);
+    view.open();
+    kvtest::StatementLog statements(temp.database().handle());
+    const int count = view.recordCount();
+    EXPECT_FALSE(anyHolds(statements, "rowid IN (SELECT rowid FROM"));
+    EXPECT_FALSE(anyHolds(statements, "SELECT rowid FROM")) << "no term's rowids stepped to compare sizes";
+    EXPECT_EQ(count, walk(view, "AUTO_HRKNO").size());
+    EXPECT_EQ(count, int(rowids(QStringLiteral("STOKNO = 2 AND ISL_TRH >= '2024-03-01'"), {}).size()));
+    EXPECT_GT(count, 0);
 }
 
 TEST_F(RowidSets, ViewCountsAndFirstRowsMatchTheirRows)

@@ -4,11 +4,13 @@
 
 #include <QRandomGenerator>
 
+#include "db/data_source.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db_test_tables.h"
+#include "../support/statement_log.h"
 
 namespace {
 
@@ -462,6 +464,48 @@ TEST_F(KeysetNavigation, ARecordCheckSeesCalculatedFieldsAndItsFailureReachesThe
     fail = false;
     view.last();
     EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), expected("AUTO_NO", "GRUP >= 4").last());
+}
+
+// A calculated field whose figure lives outside the row (a screen's own table of figures) changes:
+// recalculate() gives the rows the view holds, the current one and the grid's, their new values and
+// tells the widgets, without reading the rows or counting the view again.
+TEST_F(KeysetNavigation, RecalculatedFieldsTakeTheirNewFiguresWithoutAReadOrACount)
+{
+    db::Table view(temp.database(), "keys.db", "view");
+    db::FieldDef scaled;
+    scaled.name = QStringLiteral("KATLI");
+    scaled.kind = db::FieldKind::Calculated;
+    scaled.type = db::FieldType::Number;
+    view.setFieldDefs({db::FieldDef::data("AUTO_NO"), db::FieldDef::data("GRUP"), scaled});
+    double factor = 1;
+    view.onCalcFields = [&factor](db::Table& t) {
+        t.fieldByName("KATLI").setAsFloat(t.fieldByName("AUTO_NO").asFloat() * factor);
+    };
+    view.setFilter(QStringLiteral("GRUP>=2"));
+    view.setFiltered(true);
+    view.open();
+    const QList<qint64> ids = expected("AUTO_NO", "GRUP >= 2");
+    const int count = view.recordCount();
+    ASSERT_EQ(count, ids.size());
+    const int scaledAt = view.fieldByName("KATLI").index();
+    view.moveTo(5);
+    for (const int row : {1, 40, 41})
+        EXPECT_EQ(view.valueAt(row, scaledAt).toDouble(), double(ids.at(row - 1)));
+    int changes = 0;
+    db::DataSource source(&view);
+    QObject::connect(&source, &db::DataSource::dataSetChanged, [&changes] { ++changes; });
+
+    factor = 3;
+    kvtest::StatementLog statements(temp.database().handle());
+    view.recalculate();
+    EXPECT_TRUE(statements.statements.isEmpty()) << statements.statements.join(u'\n').toStdString();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view.fieldByName("KATLI").asFloat(), 3.0 * double(ids.at(4))) << "the current row";
+    EXPECT_EQ(view.recNo(), 5);
+    for (const int row : {1, 40, 41})
+        EXPECT_EQ(view.valueAt(row, scaledAt).toDouble(), 3.0 * double(ids.at(row - 1))) << "grid row " << row;
+    EXPECT_TRUE(statements.statements.isEmpty()) << "the count and the grid's blocks were kept";
+    EXPECT_EQ(view.recordCount(), count);
 }
 
 TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)

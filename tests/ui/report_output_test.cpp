@@ -17,6 +17,7 @@
 #include "../support/scripted_messages_scope.h"
 #include "../support/temp_database.h"
 #include "../support/xlsx_compare.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "platform/file_opener.h"
 #include "platform/xlsx_writer.h"
@@ -24,6 +25,7 @@
 #include "report/output.h"
 #include "report/report.h"
 #include "ui/db_grid.h"
+#include "ui/progress.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
 
@@ -296,6 +298,38 @@ TEST(ReportOutput, RowsAboveAndBelowTheListStreamAsTheyAreWrittenWhole)
             const testsupport::XlsxComparison same = testsupport::compareXlsx(whole, streamed);
             ASSERT_TRUE(same.ran) << same.report.toStdString();
             EXPECT_TRUE(same.same) << same.report.toStdString();
+        }
+    }
+}
+
+// A long list shows the progress window while its rows go into the file, with what it is doing,
+// and hides it when the file is written; a short one is written without it.
+TEST(ReportOutput, ALongListShowsTheProgressWindowWhileItIsWritten)
+{
+    using Kind = ui::ProgressRecorder::Kind;
+    QTemporaryDir dir;
+    for (const auto& [count, shown] : {std::pair{25000, true}, std::pair{2500, false}}) {
+        SCOPED_TRACE(count);
+        testsupport::TempDatabase store({listTable()});
+        db::Query(store.database(),
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO liste (KODU, ADI, TUTAR, AKTIF) SELECT 'K' || i, 'Şeker ' || i, "
+                                 "i * 1.5, i % 2 FROM n")
+                      .arg(count))
+            .exec();
+        db::Table rows(store.database(), QStringLiteral("liste"));
+        rows.open();
+        ui::ProgressRecorder recorder;
+        const ui::ProgressInstaller installed(recorder);
+        ui::ListSheetOptions options;
+        options.title = QStringLiteral("KART LİSTESİ");
+        ui::writeListSheet(dir.filePath(QStringLiteral("uzun.xlsx")), options, kColumns, rows);
+        EXPECT_EQ(recorder.count(Kind::Show), shown ? 1 : 0);
+        EXPECT_FALSE(recorder.isShown());
+        if (shown) {
+            EXPECT_EQ(recorder.label(), QStringLiteral("Kayıtlar Excele Gönderiliyor.."));
+            EXPECT_EQ(recorder.maximum(), count);
+            EXPECT_EQ(recorder.position(), count) << "stepped through every row";
         }
     }
 }

@@ -351,8 +351,9 @@ void Trc_hra_F::alt_toplami_hesapla()
     }
     running_ = accounts::runningBalances(view(), totals, own, inOwn);
     accounts::writeTotals(data_.ch_tmp(), totals);
-    // The rows already read show their running balance now.
-    view().refresh();
+    // The rows already read show their running balance now (the listing itself is unchanged:
+    // its count and rows are not read again).
+    view().recalculate();
 }
 
 void Trc_hra_F::computeRow(db::Table& row)
