@@ -484,7 +484,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
     addBox(pageForm, QStringLiteral("Sol Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Sol"), {}, true);
     // The paper's own size: the group is yellow with white boxes while the paper is not a
-    // standard one, grey and locked otherwise (see refresh()).
+    // standard one, grey and locked otherwise (showPaperSize).
     QFormLayout* sizeForm = addGroup(pageForm, QStringLiteral("Sayfa Genel Boyutu Değerleri "),
                                      QStringLiteral("GroupBox_ozel_kagit"));
     paperSizeGroup_ = qobject_cast<QGroupBox*>(sizeForm->parentWidget());
