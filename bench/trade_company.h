@@ -108,7 +108,10 @@ struct SalesInvoice {
 template <class StockOf>
 void writeSalesInvoice(core::TData& d, const db::Database& database, const SalesInvoice& invoice, StockOf stockOf)
 {
-    platform::FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
+    // The flags the save engine raises while it writes the saved tables.
+    platform::FlagGuard busy(invoices::fatura_tamponu_islemde);
+    platform::FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
+    platform::FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     stock::OuterStockOperation operation(d);
     invoices::PostingNotesScope notes;
     db::Transaction transaction(database, db::Transaction::Kind::Joined);

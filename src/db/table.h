@@ -103,6 +103,10 @@ public:
     void append();
     void edit(); // on an empty view: insert()
     void post();
+    // The same post with `then` run after the after-post rules, inside the same transaction level:
+    // a failure of `then` rolls the write back too and leaves the record in edit as it was. `then`
+    // runs only when the record was written (not when a before-post rule ended the edit).
+    void post(const std::function<void()>& then);
     void cancel();
     void remove(); // Delete; in insert state it cancels
     bool isModified() const { return modified_; }

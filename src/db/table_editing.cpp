@@ -231,6 +231,11 @@ private:
 
 void Table::post()
 {
+    post(std::function<void()>());
+}
+
+void Table::post(const std::function<void()>& then)
+{
     checkActive();
     if (!isEditing())
         return;
@@ -238,7 +243,7 @@ void Table::post()
     // The checks before the write, the write and what the after-post rules write with it
     // (balances, totals, counters) are one transaction level: all of it is stored, or none.
     std::optional<Transaction> level;
-    if (beforePost || afterPost)
+    if (beforePost || afterPost || then)
         level.emplace(database_, Transaction::Kind::Joined);
     if (beforePost)
         runBeforeHandler(beforePost, *this, level);
@@ -364,6 +369,8 @@ void Table::post()
         write();
         if (afterPost)
             afterPost(*this);
+        if (then)
+            then();
         if (level)
             level->commit();
     } catch (...) {

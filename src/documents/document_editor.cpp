@@ -88,12 +88,12 @@ bool DocumentEditor::finish(SaveAction action)
     switch (action) {
     case SaveAction::Save:
         editHeaderBuffer();
-        attempt([&] { buffer.post(); });
+        attempt([&] { saveAsked(document_, data_); });
         break;
     case SaveAction::Cancel:
         cancelLine();
         editHeaderBuffer();
-        attempt([&] { buffer.cancel(); });
+        attempt([&] { cancelAsked(document_, data_); });
         break;
     case SaveAction::Delete:
         cancelLine();

@@ -6,8 +6,8 @@
 //
 //   open(New)          a new document in the buffers (documents::open, after the right)
 //   open(Edit)         the document current in the saved table in the buffers
-//   finish(Save)       post of the header buffer (its checks), whose session saves
-//   finish(Cancel)     cancel of the header buffer, whose session cancels
+//   finish(Save)       saveAsked: the header buffer posted (its checks), then the session saves
+//   finish(Cancel)     cancelAsked: the header buffer cancelled, then the session cancels
 //   finish(Delete)     the open document's session removes it (after the right and the question),
 //                      or the saved document is deleted when none is open
 

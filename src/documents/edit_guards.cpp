@@ -50,8 +50,6 @@ OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, Documen
     if (g.standsAside(asked))
         return OpenAnswer::AsIs;
     requireUnlessWaived(asked == DocumentMode::New ? g.newDocument : g.changeDocument);
-    if (isSet(g.savedWriting))
-        return OpenAnswer::AsIs;
     db::Table& saved = (data.*kind.tables.saved)();
     const std::optional<DocumentRequest> request = g.requestOf(asked, saved);
     if (request)
@@ -63,6 +61,29 @@ OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, Documen
     if (asked == DocumentMode::New && g.newOpened)
         g.newOpened(data);
     return OpenAnswer::Opened;
+}
+
+void saveAsked(const DocumentDescription& kind, core::TData& data)
+{
+    db::Table& buffer = (data.*kind.tables.buffer)();
+    // The save shares the post's level: a failed save leaves the buffer in edit with the user's
+    // values, as a refused check does.
+    buffer.post([&kind, &data, &buffer] {
+        if (!isSet(kind.flags.busy))
+            sessionOver(kind, data, buffer).save();
+    });
+}
+
+void cancelAsked(const DocumentDescription& kind, core::TData& data)
+{
+    db::Table& buffer = (data.*kind.tables.buffer)();
+    buffer.cancel();
+    if (isSet(kind.flags.busy))
+        return;
+    const Side side = kind.guards->sideOf(buffer);
+    sessionOver(kind, data, buffer).cancel();
+    if (kind.guards->cancelled)
+        kind.guards->cancelled(data, side);
 }
 
 bool removeAsked(const DocumentDescription& kind, core::TData& data)
@@ -80,35 +101,10 @@ bool removeAsked(const DocumentDescription& kind, core::TData& data)
 void installEditGuards(const DocumentDescription& kind, core::TData& data)
 {
     const KindGuards& g = *kind.guards;
-    const auto opening = [&kind, &data](DocumentMode asked) {
-        // The saved header's own insert or edit gives way to the buffers.
-        if (openAsked(kind, data, asked) != OpenAnswer::AsIs)
-            db::abort();
-    };
-    db::Table& saved = (data.*kind.tables.saved)();
-    saved.beforeInsert = [opening](db::Table&) { opening(DocumentMode::New); };
-    saved.beforeEdit = [opening](db::Table&) { opening(DocumentMode::Edit); };
-
     db::Table& buffer = (data.*kind.tables.buffer)();
     buffer.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.bufferInsert); };
     buffer.beforeEdit = [&g](db::Table&) { requireUnlessWaived(g.bufferEdit); };
-    buffer.afterPost = [&kind, &data](db::Table& header) {
-        if (!isSet(kind.flags.busy))
-            sessionOver(kind, data, header).save();
-    };
-    buffer.afterCancel = [&kind, &data](db::Table& header) {
-        if (isSet(kind.flags.busy))
-            return;
-        const Side side = kind.guards->sideOf(header);
-        sessionOver(kind, data, header).cancel();
-        if (kind.guards->cancelled)
-            kind.guards->cancelled(data, side);
-    };
-    buffer.beforeDelete = [&kind, &data](db::Table&) {
-        // The engine empties the buffers itself: the buffer row's own delete has nothing left.
-        if (removeAsked(kind, data))
-            db::abort();
-    };
+    buffer.beforeDelete = [&g](db::Table&) { requireUnlessWaived(g.bufferDelete); };
 
     db::Table& lines = (data.*kind.tables.bufferLines)();
     lines.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.lineBufferInsert); };

@@ -1,17 +1,19 @@
 #pragma once
 
-// The one set of guards every document kind's tables run under, installed by installEditGuards
-// with what the kind gives (KindGuards): its rights, its texts and the few things only it knows.
+// What a user's command on a document runs, by a call that answers what it did, and the record
+// rules every kind's buffers keep (installEditGuards), with what the kind gives (KindGuards): its
+// rights, its texts and the few things only it knows.
 //
-//   saved header   insert / edit: the right, then the document opens in the buffers (a session,
-//                  documents/document_session.h) instead; the table's own insert or edit ends
-//                  there with a silent abort
-//   header buffer  insert / edit: the right; post: the session saves; cancel: the session
-//                  cancels; delete: the right, the question, the session removes the document
-//   line buffer    insert / edit: the right; delete: the right and the question
+//   openAsked     a new document, or the saved one current, asked for: the right, then the
+//                 document opens in the buffers (a session, documents/document_session.h)
+//   saveAsked     the header buffer posted (its checks), then the session saves
+//   cancelAsked   the header buffer's changes dropped, then the session cancels
+//   removeAsked   the right and the question, then the session removes the document
 //
-// The document editor (documents/document_editor.h) opens and deletes documents through the same
-// decisions (openAsked, removeAsked), by a call.
+// The table events keep the rights of each operation of the buffers and the line buffer's delete
+// question; the saved header's own insert and edit are plain writes (the engine's, a carry-over's,
+// a transfer's). The document editor (documents/document_editor.h) and the kinds' rules run a
+// document's life by these calls.
 
 #include <QString>
 #include <optional>
@@ -40,7 +42,6 @@ struct KindGuards {
     GuardedRight newDocument, changeDocument;                         // on the saved header
     GuardedRight bufferInsert, bufferEdit, bufferDelete;              // on the header buffer
     GuardedRight lineBufferInsert, lineBufferEdit, lineBufferDelete;  // on the line buffer
-    platform::Flag savedWriting; // the engine writes the saved tables: their inserts and edits are its own
     QString deleteQuestion;      // before the document open in the buffers is deleted
     // True where an insert or edit of the saved header is written as it is, outside the buffers
     // and without the right (a carry-over, a transfer).
@@ -69,16 +70,29 @@ enum class OpenAnswer {
     AsIs,     // the saved header is written as it is (outside the buffers)
 };
 
-// What an insert (New) or edit (Edit) of the saved header asked by the user does: the right (a
-// refusal throws db::Abort), then the document opens in the buffers.
+// A new document (New) or the saved one current (Edit) asked for by the user: the right (a
+// refusal throws db::Abort), then the document opens in the buffers. AsIs where the caller writes
+// the saved header as it is instead (a carry-over, a transfer).
 OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, DocumentMode asked);
 
-// What a delete of the header buffer asked by the user does: the right and the question (a
-// refusal throws db::Abort), then the session removes the document. False where the buffer row's
-// own delete goes ahead (the program's silent deletes, the engine's own).
+// The save of the document open in the buffers asked for by the user: the header buffer is posted
+// with its checks (a refusal throws db::Abort and leaves it in edit), then the session writes the
+// document back (a failed run throws db::Abort and leaves the buffers open). While the engine is
+// busy only the post is made.
+void saveAsked(const DocumentDescription& kind, core::TData& data);
+
+// The cancel of the document open in the buffers asked for by the user: the header buffer's
+// changes are dropped, then the session drops the buffers and the kind hears it (its cancelled
+// hook). While the engine is busy only the buffer's changes are dropped.
+void cancelAsked(const DocumentDescription& kind, core::TData& data);
+
+// The delete of the document open in the buffers asked for by the user: the right and the
+// question (a refusal throws db::Abort), then the session removes the document. False where the
+// buffer row's own delete goes ahead instead (the program's silent deletes, the engine's own).
 bool removeAsked(const DocumentDescription& kind, core::TData& data);
 
-// The guards on the kind's saved header and buffers of the data module.
+// The record rules on the kind's buffers of the data module: the rights of their inserts, edits
+// and deletes, the line buffer's delete question.
 void installEditGuards(const DocumentDescription& kind, core::TData& data);
 
 } // namespace documents

@@ -229,7 +229,7 @@ public:
     // instalment rights and the plan's question are not asked (the payments' question is).
     bool invoiceAtWork(const db::Table& plan)
     {
-        if (isSet(invoices::fatura_tamponu_islemde) || isSet(invoices::fatura_kaydi_yaziliyor))
+        if (isSet(invoices::fatura_tamponu_islemde))
             return true;
         const double fatno = plan.fieldByName("FATURAYSA_AUTOFATNO").asFloat();
         if (fatno <= 0)

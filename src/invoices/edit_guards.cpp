@@ -89,27 +89,36 @@ public:
 
     // ---- f_hrkt: a change of a saved line opens the whole invoice ---------------------------------
 
+    // A change of a saved line asked for by the user opens the whole invoice in the buffers, and the
+    // line's own change ends with a silent abort. Where the saved header is written as it is (a
+    // carry-over, a transfer) the header goes into insert or edit and the line's change goes on.
     void openWholeInvoice()
     {
         cancelIfEditing(data_.f_hrkt());
         db::Table& header = data_.fatura();
-        if (header.isEmpty())
+        const documents::DocumentMode asked =
+            header.isEmpty() ? documents::DocumentMode::New : documents::DocumentMode::Edit;
+        if (documents::openAsked(invoiceDocument(), data_, asked) != documents::OpenAnswer::AsIs)
+            db::abort();
+        if (asked == documents::DocumentMode::New)
             header.insert();
         else
             header.edit();
     }
 
+    // The save engine writes the saved lines with their insert and edit rights waived: its writes
+    // are its own; any other change of a saved line opens the invoice.
     void lineBeforeInsert(db::Table&)
     {
         requireUnlessWaived(f_hrkt_ekle_izinli, "FH_E");
-        if (!isSet(fatura_kaydi_yaziliyor))
+        if (!isSet(f_hrkt_ekle_izinli))
             openWholeInvoice();
     }
 
     void lineBeforeEdit(db::Table& line)
     {
         requireUnlessWaived(f_hrkt_duzenle_izinli, "FH_D");
-        if (isSet(fatura_kaydi_yaziliyor))
+        if (isSet(f_hrkt_duzenle_izinli))
             return;
         // The edit goes on in the buffers, on the same line (opening them ends this edit with a
         // silent abort).
@@ -131,9 +140,9 @@ public:
     void lineBeforeDelete(db::Table& line)
     {
         requireUnlessWaived(f_hrkt_sil_izinli, "FH_S");
+        // The save engine, a header's delete and a transfer delete lines silently.
         if (!isSet(f_hrkt_sormadan_sil)) {
-            if (!isSet(fatura_kaydi_yaziliyor))
-                openWholeInvoice();
+            openWholeInvoice();
             askOrAbort(kSureDeleteRecord);
         }
         deleteLineStockMovement(data_, line);
@@ -244,7 +253,6 @@ const documents::KindGuards& invoiceGuards()
         {fh_tmp_ekle_izinli, "FH_E_tampon"},
         {fh_tmp_duzenle_izinli, "FH_D_tampon"},
         {fh_tmp_sil_izinli, "FH_S_tampon"},
-        fatura_kaydi_yaziliyor,
         QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"),
         // A carry-over writes invoices as they are; so does a transfer, but for the new invoices
         // of a transfer file.

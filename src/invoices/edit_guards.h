@@ -2,10 +2,11 @@
 
 // The guards of every insert, edit, post, cancel and delete of an invoice or an invoice line:
 // the rights of each operation (waived only while the program performs the operation itself),
-// the rule that a saved invoice is never edited in place (an insert or edit on `fatura`, or any
-// change of its saved lines, opens the whole invoice in the buffers instead), the defaults and
-// checks of the header buffer, and the hand-over of a posted, cancelled or deleted header buffer
-// to the save engine ("KAYDET", "IPTAL", "SIL").
+// the rule that a saved invoice is never edited in place (a change of its saved lines asked for
+// outside the engine's save opens the whole invoice in the buffers by documents::openAsked
+// instead), and the defaults and checks of the header buffer. Opening, saving ("KAYDET"),
+// cancelling ("IPTAL") and deleting ("SIL") an invoice are calls (documents/edit_guards.h) that
+// the invoice editor makes.
 //
 // Editing the saved lines of an invoice needs the invoice add or edit right as well as the line
 // right: the header right is not waived for that redirection.

@@ -29,7 +29,7 @@ const documents::DocumentDescription& invoiceDocument()
          f_tmp_sormadan_sil,
          fh_tmp_sormadan_sil,
          fh_tmp_toplu_islem,
-         {fatura_kaydi_yaziliyor, fatura_sormadan_sil, f_hrkt_sormadan_sil},
+         {fatura_sormadan_sil, f_hrkt_sormadan_sil},
          {fatura_ekle_izinli, fatura_duzenle_izinli, fatura_sil_izinli},
          {f_hrkt_ekle_izinli, f_hrkt_duzenle_izinli, f_hrkt_sil_izinli},
          {f_tmp_ekle_izinli, f_tmp_duzenle_izinli, f_tmp_sil_izinli},

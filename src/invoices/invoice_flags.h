@@ -56,7 +56,6 @@ KV_VALUE(double, taksit_acilacak_fatno);
 
 // The editing cycle (buffer engine).
 KV_FLAG(fatura_tamponu_islemde); // buffers being loaded or saved
-KV_FLAG(fatura_kaydi_yaziliyor); // the engine writes fatura/f_hrkt
 KV_FLAG(fh_tmp_toplu_islem);     // all lines walked and posted
 // The invoice defaults of dty_ayar are being applied to a new invoice.
 KV_FLAG(fatura_varsayilanlari_uygulaniyor);

@@ -14,9 +14,11 @@
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "documents/edit_guards.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
+#include "invoices/invoice_document.h"
 #include "invoices/invoice_flags.h"
 #include "ui/messages.h"
 
@@ -196,18 +198,17 @@ void insertRow(core::TData& data, db::Table& rows, const RowKind& kind, pugi::xm
     }
 }
 
-// The lines shown are the buffers; a saved invoice is opened for editing first. False when it
-// could not be opened.
+// The lines shown are the buffers; the saved invoice current (a new one where there is none) is
+// opened for editing first, as the user's edit of it. False when it could not be opened (a refused
+// right has said why).
 bool invoiceOpenForEditing(core::TData& data)
 {
     if (invoiceInBuffers(data))
         return true;
+    const documents::DocumentMode asked =
+        data.fatura().isEmpty() ? documents::DocumentMode::New : documents::DocumentMode::Edit;
     try {
-        db::Table& header = data.fatura();
-        if (header.isEmpty())
-            header.insert();
-        else
-            header.edit();
+        documents::openAsked(invoiceDocument(), data, asked);
     } catch (const db::Abort&) {
     }
     return invoiceInBuffers(data);

@@ -563,7 +563,7 @@ public:
     void lineAfterPost(db::Table& line)
     {
         PostingNotesScope notes;
-        if (!isSet(fatura_kaydi_yaziliyor))
+        if (!isSet(fatura_tamponu_islemde))
             refreshAllLines();
         if (!locateCard(line)) {
             if (line.fieldByName("STOKNO").asFloat() > 0
@@ -614,7 +614,7 @@ void PostingRules::install()
     line.afterPost = [self](db::Table& t) { self->lineAfterPost(t); };
     // The line's delete rule (rights, hand-off, question, then the stock part) is the edit guards'.
     line.afterDelete = [self](db::Table&) {
-        if (!isSet(fatura_kaydi_yaziliyor) && !isSet(satirlar_siliniyor))
+        if (!isSet(fatura_tamponu_islemde) && !isSet(satirlar_siliniyor))
             self->refreshAllLines();
     };
     installed() = self;

@@ -516,16 +516,21 @@ public:
 
     // ---- u_hrkt -------------------------------------------------------------------------------
 
+    // A change of a saved row asked for by the user opens the whole production in the buffers
+    // (the production's add or edit right waived for it), and the row's own change ends with a
+    // silent abort. During a carry-over the saved header goes into insert or edit as it is.
     void openWholeProduction()
     {
         cancelIfEditing(data_.u_hrkt());
         db::Table& saved = data_.uretim();
-        if (saved.isEmpty()) {
-            FlagGuard mayInsert(uretim_ekle_izinli);
-            saved.insert();
-        } else {
-            FlagGuard mayEdit(uretim_duzenle_izinli);
-            saved.edit();
+        const bool empty = saved.isEmpty();
+        const documents::DocumentMode asked = empty ? documents::DocumentMode::New : documents::DocumentMode::Edit;
+        FlagGuard mayOpen(empty ? uretim_ekle_izinli : uretim_duzenle_izinli);
+        if (documents::openAsked(productionDocument(), data_, asked) == documents::OpenAnswer::AsIs) {
+            if (empty)
+                saved.insert();
+            else
+                saved.edit();
         }
         db::abort();
     }
@@ -788,7 +793,6 @@ const documents::KindGuards& productionGuards()
         {uh_tmp_ekle_izinli, "UH_E_tampon"},
         {uh_tmp_duzenle_izinli, "UH_D"},
         {uh_tmp_sil_izinli, "UH_S"},
-        uretim_kaydediliyor,
         QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"),
         // A carry-over writes productions as they are.
         [](DocumentMode) { return carryOver(); },

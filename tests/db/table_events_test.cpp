@@ -2,6 +2,8 @@
 // a record in edit or insert state does.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "db/errors.h"
 #include "db/table.h"
 #include "db_test_tables.h"
@@ -264,6 +266,66 @@ TEST_F(TableEvents, DeleteStandsOnTheFollowingRecordElseTheNewLast)
     EXPECT_TRUE(stok.eof());
     EXPECT_TRUE(stok.bof());
     EXPECT_THROW(stok.remove(), db::Error);
+}
+
+// A post with a continuation: the continuation runs after AfterPost in the post's level; when it
+// fails the write is rolled back and the record is in edit with what was typed; it does not run
+// when BeforePost ended the edit.
+TEST_F(TableEvents, APostsContinuationSharesItsLevelAndItsFailureKeepsTheEdit)
+{
+    const struct {
+        const char* what;
+        bool startInsert;
+        bool continuationFails;
+        bool beforePostCancels;
+    } cases[] = {
+        {"an edit whose continuation fails", false, true, false},
+        {"an insert whose continuation fails", true, true, false},
+        {"a post its BeforePost cancels", false, false, true},
+        {"an edit whose continuation succeeds", false, false, false}, // last: it stores "N"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Table view(temp.database(), "stok.DB", "view");
+        view.setIndexName("i_kodu");
+        view.open();
+        QStringList events;
+        view.beforePost = [&](db::Table& t) {
+            if (c.beforePostCancels)
+                t.cancel();
+        };
+        view.afterPost = [&](db::Table&) { events << "AfterPost"; };
+        if (c.startInsert)
+            view.insert();
+        else
+            view.edit();
+        view.fieldByName("KODU").setAsString("N");
+        const auto then = [&] {
+            events << "then";
+            db::Table check(temp.database(), "stok", "check");
+            check.open();
+            EXPECT_TRUE(check.locate("KODU", {"N"})) << "the row is written when the continuation runs";
+            if (c.continuationFails)
+                throw std::runtime_error("kaydedilemedi");
+        };
+        if (c.continuationFails)
+            EXPECT_THROW(view.post(then), std::runtime_error);
+        else
+            view.post(then);
+        const bool written = !c.continuationFails && !c.beforePostCancels;
+        EXPECT_EQ(events, c.beforePostCancels ? QStringList{} : (QStringList{"AfterPost", "then"}));
+        db::Table check(temp.database(), "stok", "check");
+        check.open();
+        EXPECT_EQ(check.locate("KODU", {"N"}), written);
+        EXPECT_EQ(storedRows(), 2);
+        if (c.continuationFails) {
+            EXPECT_EQ(view.state(), c.startInsert ? db::DataSetState::Insert : db::DataSetState::Edit);
+            EXPECT_EQ(view.fieldByName("KODU").asString(), "N") << "what was typed stays";
+            view.cancel();
+        } else {
+            EXPECT_EQ(view.state(), db::DataSetState::Browse);
+        }
+    }
 }
 
 TEST_F(TableEvents, AfterCancelRunsWhenTheBeforeCancelHandlerDeletesTheRow)

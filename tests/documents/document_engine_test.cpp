@@ -78,7 +78,6 @@ const documents::KindGuards& smallGuards()
         {deneme_tmp_izinli, "SATIR_TMP_E"},
         {deneme_tmp_izinli, "SATIR_TMP_D"},
         {deneme_tmp_izinli, "SATIR_TMP_S"},
-        deneme_belge_yaziliyor,
         kBufferDeleteQuestion,
         [](DocumentMode) { return platform::appState().flag(deneme_devir_acik); },
         [](DocumentMode asked, const db::Table&) -> std::optional<DocumentRequest> {
@@ -591,8 +590,8 @@ TEST_F(DocumentEngine, TheEditorDrivesTheSession)
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir")), 0);
 }
 
-// An insert or edit of the saved header (a data-aware control, a saved line's change) opens the
-// document in the buffers instead and ends with a silent abort; a carry-over writes it as it is.
+// A new document or the saved one asked for (the editor's commands, a saved line's change) opens
+// in the buffers after the right; a carry-over writes the saved header as it is.
 TEST_F(DocumentEngine, TheSavedHeaderGivesWayToTheBuffers)
 {
     const struct {
@@ -621,11 +620,19 @@ TEST_F(DocumentEngine, TheSavedHeaderGivesWayToTheBuffers)
         if (!c.hasRight && !c.carryOver)
             boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
         ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
-        const auto ask = [&] { c.asked == DocumentMode::New ? saved().insert() : saved().edit(); };
-        if (c.asItIs)
-            EXPECT_NO_THROW(ask());
-        else
+        // The caller writes the saved header itself where it is written as it is.
+        const auto ask = [&] {
+            const documents::OpenAnswer answer = documents::openAsked(smallDocument(), data, c.asked);
+            if (answer == documents::OpenAnswer::AsIs)
+                c.asked == DocumentMode::New ? saved().insert() : saved().edit();
+            return answer;
+        };
+        if (!c.hasRight && !c.carryOver)
             EXPECT_THROW(ask(), db::Abort);
+        else
+            EXPECT_EQ(ask(), c.opened ? documents::OpenAnswer::Opened
+                             : c.asItIs ? documents::OpenAnswer::AsIs
+                                        : documents::OpenAnswer::NotOpened);
         EXPECT_EQ(editing(), c.opened);
         EXPECT_EQ(saved().isEditing(), c.asItIs);
         EXPECT_EQ(documents::openMode(smallDocument()), c.opened ? c.asked : DocumentMode::None);

@@ -130,7 +130,8 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     EXPECT_EQ(onHand(vida), -2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
     EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::None);
-    EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
+    EXPECT_FALSE(invoices::isSet(invoices::fatura_sormadan_sil));
+    EXPECT_FALSE(invoices::isSet(invoices::f_hrkt_sormadan_sil));
     EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
 }
 
@@ -310,7 +311,8 @@ TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLin
         EXPECT_EQ(lines().recordCount(), buffered);
         EXPECT_EQ(documents::openMode(invoices::invoiceDocument()),
                   c.existing ? documents::DocumentMode::Edit : documents::DocumentMode::New);
-        EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
+        EXPECT_FALSE(invoices::isSet(invoices::fatura_sormadan_sil));
+        EXPECT_FALSE(invoices::isSet(invoices::f_hrkt_sormadan_sil));
         EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
         EXPECT_TRUE(data().source("f_hrkt_S").isEnabled());
 

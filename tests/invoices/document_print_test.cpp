@@ -304,7 +304,6 @@ TEST_F(DocumentPrintTest, ComputedFieldsFollowTheInvoice)
 {
     saveFixtureInvoice();
     db::Table& h = data().fatura();
-    platform::FlagGuard writing(invoices::fatura_kaydi_yaziliyor); // the header edited as the save engine does
     const auto set = [&](const char* mode, double withheld) {
         // Read from the header as it stands (the edit is dropped afterwards).
         if (!h.isEditing())

@@ -2,6 +2,7 @@
 // buffers instead of being edited in place, and the checks of the header buffer before its save.
 
 #include "documents/document_session.h"
+#include "documents/edit_guards.h"
 #include "invoices/invoice_document.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
@@ -56,11 +57,11 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
         {"a new invoice",
          {"F_E"},
          "Fatura Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { data().fatura().insert(); }},
+         [&] { documents::openAsked(invoices::invoiceDocument(), data(), documents::DocumentMode::New); }},
         {"editing the invoice",
          {"F_D"},
          "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { data().fatura().edit(); }},
+         [&] { documents::openAsked(invoices::invoiceDocument(), data(), documents::DocumentMode::Edit); }},
         {"a saved line without the line right",
          {"FH_D"},
          "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",

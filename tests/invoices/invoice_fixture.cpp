@@ -149,7 +149,10 @@ void InvoiceTest::writeLine(const Line& l, const Invoice& invoice)
 
 double InvoiceTest::saveInvoice(const Invoice& inv)
 {
-    FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
+    // The saved lines written as the program's own (their rights waived, as the save engine
+    // writes them).
+    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
+    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     invoices::PostingNotesScope notes;
     db::Transaction transaction(database());
     db::Table& h = data().fatura();
@@ -210,7 +213,10 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
 
 void InvoiceTest::resaveInvoice(double fatno, const std::function<void(db::Table&)>& change)
 {
-    FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
+    // The saved lines written as the program's own (their rights waived, as the save engine
+    // writes them).
+    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
+    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     invoices::PostingNotesScope notes;
     db::Transaction transaction(database());
     db::Table& h = data().fatura();

@@ -36,7 +36,10 @@ protected:
     // posts share.
     double saveAsTheEngine(double quantity)
     {
-        FlagGuard writing(invoices::fatura_kaydi_yaziliyor);
+        // The flags the save engine raises while it writes the saved tables.
+    FlagGuard busy(invoices::fatura_tamponu_islemde);
+    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
+    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
         stock::OuterStockOperation operation(data());
         invoices::PostingNotesScope notes;
         db::Transaction transaction(database(), db::Transaction::Kind::Joined);

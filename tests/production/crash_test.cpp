@@ -69,13 +69,13 @@ void produceForever(core::TData& d, unsigned seed)
             } else {
                 try {
                     if (op == 0) {
-                        d.uretim().insert();
+                        askProduction(d, documents::DocumentMode::New);
                     } else {
                         d.uretim().locate(QStringLiteral("AUTO_URNO"), {saved[std::size_t(pick(int(saved.size())))]});
-                        d.uretim().edit();
+                        askProduction(d, documents::DocumentMode::Edit);
                     }
                 } catch (const db::Abort&) {
-                    // the production opened in the buffers
+                    // a refused right
                 }
                 if (op == 0) {
                     production::uretilecek_stogu_ata(d, cards[std::size_t(pick(int(cards.size())))]);
@@ -91,11 +91,11 @@ void produceForever(core::TData& d, unsigned seed)
                     rows.fieldByName(QStringLiteral("KPB_FIYATI")).setAsFloat(pick(80) / 4.0);
                     rows.post();
                 }
-                h.post();
+                saveProductionBuffers(d);
             }
         } catch (const db::Abort&) {
             if (production::productionInBuffers(d))
-                h.cancel();
+                cancelProductionBuffers(d);
         }
         // Told after some work is done, so that a kill on a slow machine still finds productions
         // of both kinds behind it.

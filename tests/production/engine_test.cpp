@@ -249,7 +249,7 @@ TEST_F(ProductionEngine, CancellingLeavesTheSavedProductionAsItWas)
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(99);
-    data().u_tmp().cancel();
+    cancelProductionBuffers(data());
     EXPECT_FALSE(production::productionInBuffers(data()));
     EXPECT_DOUBLE_EQ(scalar("SELECT UR_STOKMIKTARI FROM uretim WHERE AUTO_URNO = ?", {urno}), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM u_tmp"), 0);
@@ -258,7 +258,7 @@ TEST_F(ProductionEngine, CancellingLeavesTheSavedProductionAsItWas)
 TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
 {
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
-    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
     db::Table& h = data().u_tmp();
     db::Table& rows = data().uh_tmp();
     // A new production: today, quantity 1, "Fire Dahil", the completed word, the company's VAT.
@@ -309,7 +309,7 @@ TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
     rows.first();
     EXPECT_DOUBLE_EQ(rows.fieldByName("DVZ_FIYATI").asFloat(), 0);
     EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 87);
-    h.cancel();
+    cancelProductionBuffers(data());
 }
 
 TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates)
@@ -322,7 +322,7 @@ TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates
     const double imported = addCard({.name = "Menteşe", .currency = "EUR", .dovizAlis = 29});
     const double local = addCard({.name = "Tutkal", .kpbAlis = 118, .pricesIncludeVat = true});
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
-    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
     db::Table& h = data().u_tmp();
     db::Table& rows = data().uh_tmp();
     h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
@@ -348,23 +348,23 @@ TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates
     EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 18);
     rows.last();
     EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 8);
-    h.cancel();
+    cancelProductionBuffers(data());
 }
 
 TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
 {
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
-    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
     ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
     db::Table& h = data().u_tmp();
     h.fieldByName("UR_STOKMIKTARI").setAsFloat(2);
     h.fieldByName("UR_STOKFIRESI").setAsFloat(3);
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = QStringLiteral("Uyarı"), .text = production::wasteAboveProducedText()});
-    EXPECT_THROW(h.post(), db::Abort);
+    EXPECT_THROW(saveProductionBuffers(data()), db::Abort);
     EXPECT_TRUE(production::productionInBuffers(data()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
-    h.cancel();
+    cancelProductionBuffers(data());
 }
 
 TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingTheirFieldAndPostNothing)
@@ -384,7 +384,7 @@ TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingThe
         SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.produced) + "/" + std::to_string(c.waste) + "/"
                      + std::to_string(c.part));
         const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
-        EXPECT_THROW(data().uretim().insert(), db::Abort);
+        EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
         ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
         db::Table& h = data().u_tmp();
         h.fieldByName("UR_STOKMIKTARI").setAsFloat(c.produced);
@@ -401,10 +401,10 @@ TEST_F(ProductionEngine, QuantitiesBelowZeroOrNothingProducedAreRefusedNamingThe
             rows.cancel();
         } else {
             rows.post();
-            EXPECT_THROW(h.post(), db::Abort);
+            EXPECT_THROW(saveProductionBuffers(data()), db::Abort);
         }
         EXPECT_TRUE(production::productionInBuffers(data()));
-        h.cancel();
+        cancelProductionBuffers(data());
         EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt"), 0);
@@ -423,7 +423,7 @@ TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
     gone.exec();
     data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(12);
     boxes->expectMessage(ui::Answer::Ok, {.text = production::missingProductionText()});
-    EXPECT_THROW(data().u_tmp().post(), db::Abort);
+    EXPECT_THROW(saveProductionBuffers(data()), db::Abort);
     EXPECT_TRUE(production::productionInBuffers(data()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
     // The user's change is still in the open header buffer, for another try or a cancel.
@@ -432,7 +432,7 @@ TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
     EXPECT_EQ(data().u_tmp().fieldByName("AUTO_URNO").asFloat(), urno);
     EXPECT_EQ(documents::openMode(production::productionDocument()), documents::DocumentMode::Edit);
     EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 2);
-    data().u_tmp().cancel();
+    cancelProductionBuffers(data());
     EXPECT_FALSE(production::productionInBuffers(data()));
 }
 
@@ -446,11 +446,11 @@ TEST_F(ProductionEngine, TheProductionRightsAreEnforced)
     const double urno = saveProduction(table());
     const std::vector<Case> cases = {
         {"U_E", "Üretim Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [](ProductionEngine& t, double) { t.data().uretim().insert(); }},
+         [](ProductionEngine& t, double) { askProduction(t.data(), documents::DocumentMode::New); }},
         {"U_D", "  Üretim Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
          [](ProductionEngine& t, double n) {
              t.data().uretim().locate("AUTO_URNO", {n});
-             t.data().uretim().edit();
+             askProduction(t.data(), documents::DocumentMode::Edit);
          }},
         {"UH_E", "Uretim Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
          [](ProductionEngine& t, double n) {

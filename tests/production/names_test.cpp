@@ -25,7 +25,7 @@ protected:
 
     void openNew()
     {
-        EXPECT_THROW(data().uretim().insert(), db::Abort);
+        EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
         ASSERT_TRUE(production::productionInBuffers(data()));
     }
 
@@ -76,7 +76,7 @@ TEST_F(ProductionNames, AScrapDepotBeginsWithAScrapPrefix)
                                                  "Eklemek İster Misiniz?")});
     data().uh_tmp().fieldByName("DEPONO").setAsString(QStringLiteral("Depo9"));
     EXPECT_EQ(data().uh_tmp().fieldByName("DEPONO").asString(), QStringLiteral("Depo9"));
-    data().u_tmp().cancel();
+    cancelProductionBuffers(data());
 }
 
 TEST_F(ProductionNames, APartialProductionStartsFromItsOrder)
@@ -106,7 +106,7 @@ TEST_F(ProductionNames, APartialProductionStartsFromItsOrder)
     EXPECT_EQ(h.fieldByName("KPB_ISCILIK_TUTAR").asFloat(), 7);
     EXPECT_EQ(h.fieldByName("UR_EVRAKNO").asString(), QStringLiteral("S-42"));
     EXPECT_EQ(h.fieldByName("HESAP").asString(), QStringLiteral("Tamamlandı"));
-    data().u_tmp().cancel();
+    cancelProductionBuffers(data());
 }
 
 TEST_F(ProductionNames, GroupsAndBillRowsAreDeletedOnlyAfterTheQuestion)
@@ -133,7 +133,7 @@ TEST_F(ProductionNames, GroupsAndBillRowsAreDeletedOnlyAfterTheQuestion)
                                                  "Değil!\rŞimdi Eklemek İster Misiniz?")});
     data().u_tmp().fieldByName("UR_GRUBU").setAsString(QStringLiteral("Mobilya"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup WHERE ADI = 'Mobilya'"), 1);
-    data().u_tmp().cancel();
+    cancelProductionBuffers(data());
 }
 
 } // namespace

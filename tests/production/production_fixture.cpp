@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "platform/app_state.h"
 #include "production/engine.h"
+#include "production/production_document.h"
 #include "production/production_flags.h"
 #include "platform/scoped_value.h"
 #include "production/rule_context.h"
@@ -103,6 +104,26 @@ double ProductionTest::scalar(const QString& sql, const QVariantList& values)
     return testsupport::firstNumber(database(), sql, values);
 }
 
+documents::OpenAnswer askProduction(core::TData& data, documents::DocumentMode asked)
+{
+    return documents::openAsked(production::productionDocument(), data, asked);
+}
+
+void saveProductionBuffers(core::TData& data)
+{
+    documents::saveAsked(production::productionDocument(), data);
+}
+
+void cancelProductionBuffers(core::TData& data)
+{
+    documents::cancelAsked(production::productionDocument(), data);
+}
+
+bool removeProductionBuffers(core::TData& data)
+{
+    return documents::removeAsked(production::productionDocument(), data);
+}
+
 namespace {
 
 void fillRow(db::Table& rows, const ProductionTest::Part& p)
@@ -119,7 +140,7 @@ void fillRow(db::Table& rows, const ProductionTest::Part& p)
 double ProductionTest::saveProduction(const Production& p)
 {
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
-    EXPECT_THROW(data().uretim().insert(), db::Abort);
+EXPECT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
     EXPECT_TRUE(production::productionInBuffers(data()));
     db::Table& h = data().u_tmp();
     EXPECT_TRUE(production::uretilecek_stogu_ata(data(), p.product));
@@ -143,7 +164,7 @@ double ProductionTest::saveProduction(const Production& p)
         fillRow(rows, part);
         rows.post();
     }
-    h.post();
+    saveProductionBuffers(data());
     EXPECT_FALSE(production::productionInBuffers(data()));
     return scalar("SELECT MAX(AUTO_URNO) FROM uretim");
 }
@@ -151,7 +172,7 @@ double ProductionTest::saveProduction(const Production& p)
 void ProductionTest::openProduction(double urno)
 {
     EXPECT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
-    EXPECT_THROW(data().uretim().edit(), db::Abort);
+    EXPECT_EQ(askProduction(data(), documents::DocumentMode::Edit), documents::OpenAnswer::Opened);
     EXPECT_TRUE(production::productionInBuffers(data()));
 }
 
@@ -160,7 +181,7 @@ void ProductionTest::editProduction(double urno, const std::function<void(db::Ta
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     change(data().u_tmp(), data().uh_tmp());
-    data().u_tmp().post();
+    saveProductionBuffers(data());
 }
 
 void ProductionTest::deleteProduction(double urno)
@@ -168,7 +189,7 @@ void ProductionTest::deleteProduction(double urno)
     const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
     openProduction(urno);
     boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?")});
-    EXPECT_THROW(data().u_tmp().remove(), db::Abort);
+    EXPECT_TRUE(removeProductionBuffers(data()));
 }
 
 int ProductionTest::productMovements(double urno, bool waste)

@@ -16,10 +16,18 @@
 #include "../support/scripted_messages_scope.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "documents/edit_guards.h"
 #include "stock/permissions.h"
 #include "stock/variant.h"
 
 namespace kvtest {
+
+// The production's life by the calls the screen's commands make: a new production or the saved one
+// current asked for, the buffers saved, cancelled, deleted (documents/edit_guards.h).
+documents::OpenAnswer askProduction(core::TData& data, documents::DocumentMode asked);
+void saveProductionBuffers(core::TData& data);
+void cancelProductionBuffers(core::TData& data);
+bool removeProductionBuffers(core::TData& data);
 
 class ProductionTest : public ::testing::Test {
 protected:

@@ -953,7 +953,6 @@ void InvoiceScreen::prepareOnShow()
         data_.s_birim().open();
     {
         appState().setFlag(fatura_tamponu_islemde, false);
-        appState().setFlag(fatura_kaydi_yaziliyor, false);
     }
     db::Table& fatura = data_.fatura();
     fatura.setFilter(sales() ? QStringLiteral("FAT_TURU='TRUE'") : QStringLiteral("FAT_TURU<>'TRUE'"));
@@ -999,7 +998,6 @@ void InvoiceScreen::restoreOnClose()
     } catch (...) {
     }
     appState().setFlag(fatura_tamponu_islemde, false);
-    appState().setFlag(fatura_kaydi_yaziliyor, false);
     hooksScope_.reset();
 }
 

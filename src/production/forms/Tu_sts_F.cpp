@@ -101,12 +101,8 @@ Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
     // The close questions: the production in the buffers, then a part row being typed.
     askOnClose(QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"),
                {{[this] { return editing() && data_.u_tmp().isEditing(); },
-                 [this] { data_.u_tmp().post(); },
-                 [this] {
-                     if (data_.uh_tmp().isEditing())
-                         data_.uh_tmp().cancel();
-                     data_.u_tmp().cancel();
-                 },
+                 [this] { editor_.finish(documents::SaveAction::Save); },
+                 [this] { editor_.finish(documents::SaveAction::Cancel); },
                  {},
                  // A new production that names no product, subcontractor or part is dropped
                  // without the question.

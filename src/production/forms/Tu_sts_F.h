@@ -1,10 +1,10 @@
 #pragma once
 
 // The production screen Tu_sts_F ("ÜRETİM KAYIT FORMU"): the productions of Data.uretim (UR_TURU
-// true) with their part rows in a grid. A production is edited as a copy in the buffers: an insert
-// or edit of the header makes the production rules prepare them (uretim_S and u_hrkt_S then show
-// u_tmp and uh_tmp), and the buffer header's post, cancel and delete save, drop or delete it through
-// the engine. The screen holds no production arithmetic: it starts edits, hands the finders' choices
+// true) with their part rows in a grid. A production is edited as a copy in the buffers: the
+// screen's new and edit commands open it by a call on the document editor (uretim_S and u_hrkt_S
+// then show u_tmp and uh_tmp), and its save, cancel and delete are the editor's calls that save,
+// drop or delete it through the engine. The screen holds no production arithmetic: it starts edits, hands the finders' choices
 // to the engine's pickers and shows and hides controls by the production's settings.
 //
 // Keys: F2 save, F3 cancel, F4 new, Ctrl+F3 delete (the navigator), F5 add parts, F6 part's stock
