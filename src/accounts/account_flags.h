@@ -98,10 +98,5 @@ KV_VALUE(double, taksit_carino);
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);
 KV_VALUE(double, eklenen_carino);
-// The account card runs its spreadsheet import (set by the menu command around the import screen
-// and the account list on its batch); a group missing from the group list is offered once per run.
-KV_FLAG(cari_excel_giris_modu);
-// The movement screen runs its spreadsheet import (unknown groups are added without asking).
-KV_FLAG(cari_hareket_excel_giris_modu);
 
 } // namespace accounts

@@ -2,11 +2,13 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/field_names.h"
+#include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 
 namespace accounts {
 
@@ -215,8 +217,8 @@ core::ImportOutcome importAccounts(core::TData& data, platform::SpreadsheetRowRe
                 {&cari.fieldByName(QLatin1String(f.field)), f.field, f.kind, column, QString::fromUtf8(f.caption)});
     db::Field& footerDiscountField = cari.fieldByName("FAT_ALTI_ISK_VAR");
     db::Field& batchField = cari.fieldByName(fields::kCardImportBatch);
-    const bool footerDiscount =
-        settings.columns.count(QLatin1String(fields::kPurchaseDiscount)) || settings.columns.count(QStringLiteral("ISKONTO"));
+    const bool footerDiscount = settings.columns.count(QLatin1String(fields::kPurchaseDiscount))
+        || settings.columns.count(QStringLiteral("ISKONTO"));
     const KeyInfo* key = keyInfo(settings.keyWord);
     const int keyColumn = key ? columnOf(settings.columns, QLatin1String(key->field)) : 0;
 
@@ -310,7 +312,7 @@ core::ImportOutcome importMovements(core::TData& data, platform::SpreadsheetRowR
     openAll({&cari, &movements});
     const db::Database database = cari.database();
     // Unknown account groups are added to the group list without asking.
-    const platform::FlagGuard importing(cari_hareket_excel_giris_modu);
+    const platform::ScopedValue<bool> importing(ruleContext().movementImport, true);
 
     // The columns and fields, looked up once per run.
     const auto column = [&](const char* field) { return columnOf(settings.columns, QLatin1String(field)); };

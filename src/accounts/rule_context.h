@@ -24,6 +24,11 @@ struct AccountRuleContext {
     bool finder = false;
     // The phone book shows: it narrows cari_2 to its typed phone text.
     bool phoneBook = false;
+    // The spreadsheet import of account cards runs (the menu command, around the import screen and
+    // the account list on its batch): a group missing from the group list is offered once per run.
+    bool accountImport = false;
+    // The spreadsheet import of account movements runs: unknown groups are added without asking.
+    bool movementImport = false;
     // The year-end carry-over runs: no limit warnings, the balance refresh asks and tells nothing.
     bool carryOver = false;
 };

@@ -7,10 +7,8 @@
 namespace designs {
 
 // Raised while default objects are added to a new design, a dragged object's position is stored or
-// a layout's stamp is written: posts of designs and objects then leave the change stamp alone.
+// a layout file's generation stamp (DATE2/TIME2) is written: posts of designs and objects then leave the change stamp alone.
 KV_FLAG(sessiz_nesne_kaydi);
-// Raised while a layout file's generation stamp (DATE2/TIME2) is posted: the change stamp stays.
-KV_FLAG(fr3_uretim_modu);
 // Raised while a new design is posted and the open designer adds its default objects: its layout
 // file is made from the finished design afterwards, never from the bare row.
 KV_FLAG(yeni_dizayn_kuruluyor);

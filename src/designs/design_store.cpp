@@ -171,7 +171,7 @@ void installDesignRules(core::TData& data)
             setIfEmpty(t, fields::kLayoutFile, dizayn_dosya_adi(kindOf(t), number));
             setIfEmpty(t, "DIZAYN_ADI", dizayn_adi_olustur(kindOf(t), number));
         }
-        if (!platform::appState().flag(sessiz_nesne_kaydi) && !platform::appState().flag(fr3_uretim_modu))
+        if (!platform::appState().flag(sessiz_nesne_kaydi))
             stampChange(t);
     };
 
@@ -222,7 +222,7 @@ void installDesignRules(core::TData& data)
         if (deletingDesign || designs.isEmpty())
             return;
         fillFileName(designs);
-        if (platform::appState().flag(sessiz_nesne_kaydi) || platform::appState().flag(fr3_uretim_modu))
+        if (platform::appState().flag(sessiz_nesne_kaydi))
             return;
         designs.edit(); // its post stamps the change
         designs.post();

@@ -151,7 +151,8 @@ void addDesignToLayout(core::TData& data, report::layout::LayoutFile& file)
         }
     }
     if (!isEmpty(design, fields::kOrientation))
-        page.orientation = design.fieldByName(fields::kOrientation).asString().trimmed().toUpper() == QLatin1String("YATAY")
+        page.orientation =
+            design.fieldByName(fields::kOrientation).asString().trimmed().toUpper() == QLatin1String("YATAY")
             ? report::Orientation::Landscape
             : report::Orientation::Portrait;
     if (!isEmpty(design, fields::kTopMargin))
@@ -323,7 +324,7 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
             return false;
         }
         // The generation stamp, which is no change of the design.
-        platform::FlagGuard generating(fr3_uretim_modu);
+        platform::FlagGuard generating(sessiz_nesne_kaydi);
         design.edit();
         design.fieldByName("DATE2").setAsDate(QDate::currentDate());
         design.fieldByName("TIME2").setAsTime(QTime::currentTime());

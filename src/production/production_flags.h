@@ -21,10 +21,7 @@ using stock::uretim_formu_acik;
 // The year-end carry-over copies tables: every rule of uretim stands aside (the rules read
 // accounts::ruleContext().carryOver).
 
-// Opened for subcontract production; a partial production of an order is to start.
-KV_FLAG(fason_uretim_modu);
-// Opened to enter an order: the production being entered when the screen shows becomes an order.
-KV_FLAG(uretim_siparisi_istegi);
+// A partial production of an order is to start.
 KV_FLAG(parcali_uretim_yapilacak);
 // The order values a partial production starts from (field name -> value), kept by the screen.
 KV_VALUE(QVariantMap, parcali_uretim_degerleri);
@@ -41,10 +38,10 @@ KV_FLAG(parcali_uretim_baslatilacak);
 KV_VALUE(int, acilacak_uretim_no);
 
 // The editing cycle (buffer engine).
-KV_FLAG(uretim_tamponu_isleniyor);      // buffers being prepared or saved: field rules stand aside
-KV_FLAG(uretim_kaydediliyor);           // the engine writes uretim / u_hrkt
-KV_FLAG(uretim_toplu_silme);            // all part rows of a production are being deleted
-KV_FLAG(uh_tmp_toplu_islem);            // a header rule or the engine walks the part-row buffer
+KV_FLAG(uretim_tamponu_isleniyor); // buffers being prepared or saved: field rules stand aside
+KV_FLAG(uretim_kaydediliyor);      // the engine writes uretim / u_hrkt
+KV_FLAG(uretim_toplu_silme);       // all part rows of a production are being deleted
+KV_FLAG(uh_tmp_toplu_islem);       // a header rule or the engine walks the part-row buffer
 
 // Waivers of the rights for the program's own writes.
 KV_FLAG(uretim_ekle_izinli);

@@ -10,6 +10,9 @@ struct ProductionRuleContext {
     // The production screen shows: a new production opens in the buffers for it, a post checks the
     // date and the time, a partial production of an order says what to do next.
     bool productionScreen = false;
+    // The screen was opened for a subcontracted production ("Fason Üretim Yaptır"): a new
+    // production opens subcontracted, its labour in the cost.
+    bool subcontract = false;
 };
 
 // The one context of the process (user-interface thread only).

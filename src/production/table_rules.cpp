@@ -571,7 +571,7 @@ public:
         h.fieldByName(fields::kDiscountOnGross)
             .setAsBoolean(companyOn(data_, core::company_fields::kDiscountIgnoresLineDiscounts));
         h.fieldByName(fields::kWasteExcluded).setAsBoolean(false);
-        const bool subcontract = isSet(fason_uretim_modu);
+        const bool subcontract = production::ruleContext().subcontract;
         h.fieldByName("FASON_URETIM").setAsBoolean(subcontract);
         h.fieldByName("MALIYETE_ISCILIK_DAHIL").setAsBoolean(subcontract);
     }

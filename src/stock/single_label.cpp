@@ -25,15 +25,12 @@ QString generalBarcode(const db::Database& database, const QVariant& stockNo)
     return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
-// The label flags and the label group, cleared and closed however the command ends.
+// The label group, closed however the command ends.
 class LabelRun {
 public:
     explicit LabelRun(core::TData& data) : data_(data) { }
     ~LabelRun()
     {
-        platform::AppState& state = platform::appState();
-        state.setFlag(tekli_barkod_modu, false);
-        state.setFlag(tekli_barkod_secildi, false);
         try {
             core::barkod_tablolarini_kapat(data_);
         } catch (...) {
@@ -47,12 +44,12 @@ private:
     core::TData& data_;
 };
 
-void fill(db::Table& label, const db::Table& card, const LabelCompany& company, bool picked)
+void fill(db::Table& label, const db::Table& card, const LabelCompany& company,
+          const std::optional<LabelVariant>& picked)
 {
-    const platform::AppState& state = platform::appState();
     auto set = [&label](const char* name, const QVariant& v) { label.fieldByName(QLatin1String(name)).setValue(v); };
     if (picked) {
-        set("Numarasi", state.value(tekli_barkod_numarasi));
+        set("Numarasi", picked->barcode);
     } else if (const QString general = generalBarcode(card.database(), card.fieldByName("AUTO_STOKNO").value());
                !general.isEmpty()) {
         set("Numarasi", general);
@@ -70,9 +67,8 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
     set("YAZI_METNI_7", card.fieldByName("TURU").asString());
     if (picked) {
-        set("YAZI_METNI_8", state.value(tekli_barkod_renk) + QLatin1Char(' ') + state.value(tekli_barkod_beden));
-        const int copies = state.value(tekli_barkod_miktari);
-        set("BASKI_ADEDI", std::clamp(copies, 1, kMaxLabelCopies));
+        set("YAZI_METNI_8", picked->colour + QLatin1Char(' ') + picked->size);
+        set("BASKI_ADEDI", std::clamp(picked->remaining, 1, kMaxLabelCopies));
     }
     set("YAZI_METNI_10", company.web);
 }
@@ -84,19 +80,16 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
     platform::AppState& state = platform::appState();
     const LabelRun run(data);
     core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
-    state.setFlag(tekli_barkod_modu, true);
     db::Table& card = data.stok();
     if (!card.locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
         return 0;
 
     // The variant: none for a stock with fewer than two variant rows, else the picker's choice.
-    state.setFlag(tekli_barkod_secildi, false);
-    state.setValue(tekli_barkod_ayrintino, qint64(-1));
+    std::optional<LabelVariant> picked;
     db::Table& variants = data.sh_bky();
     if (variants.isActive() && variants.recordCount() >= 2 && steps.pickVariant)
-        steps.pickVariant();
-    const bool picked = state.flag(tekli_barkod_secildi);
-    const qint64 variantNo = state.value(tekli_barkod_ayrintino);
+        picked = steps.pickVariant();
+    const qint64 variantNo = picked ? picked->rowKey : -1;
 
     db::Table& label = data.bar_bilgi();
     const QVariant stockKey = card.fieldByName("AUTO_STOKNO").value();

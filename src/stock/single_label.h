@@ -3,9 +3,9 @@
 // "Tekli Barkod Yazdır" after the stock finder: the label row of one stock (or one of its variants)
 // in the label print list `bar_bilgi`, written for the label card.
 //
-//  - the label group "BC_YAZDIR" is opened, tekli_barkod_modu set and Data.stok put on the stock;
-//  - a stock with fewer than 2 variant rows (Data.sh_bky) has no variant (tekli_barkod_ayrintino
-//    -1); otherwise the variant picker runs in label mode and leaves its choice in tekli_barkod_*;
+//  - the label group "BC_YAZDIR" is opened and Data.stok put on the stock;
+//  - a stock with fewer than 2 variant rows (Data.sh_bky) has no variant (variant row -1);
+//    otherwise the variant picker runs for the label and returns its choice (none: no variant);
 //  - the row of (NUMBER10, NUMBER9) = (AUTO_STOKNO, variant) is edited, or inserted with them;
 //  - it is filled: Numarasi (the picked variant's barcode, else the card's general barcode, else
 //    left as it was), YAZI_METNI_1 the company (ALPHA4, else ADI), 2 CINSI, 3 and 4 the first two
@@ -15,13 +15,15 @@
 //    BASKI_ADEDI to its remaining quantity when 2 or more, else 1; numbers in their plain form;
 //  - it is posted and its key handed to the label card (stock::gosterilecek_barkod_no), which
 //    is shown;
-//  - in every case, also when a step fails, tekli_barkod_modu and tekli_barkod_secildi are
-//    cleared and the label group is closed.
+//  - in every case, also when a step fails, the label group is closed.
 //
 // The screens are reached through the steps; the rule shows nothing itself.
 
 #include <QtGlobal>
 #include <functional>
+#include <optional>
+
+#include "stock/variant_picker.h"
 
 namespace core {
 class TData;
@@ -30,8 +32,9 @@ class TData;
 namespace stock {
 
 struct SingleLabelSteps {
-    // The variant picker in label mode (shown only for two variant rows or more).
-    std::function<void()> pickVariant;
+    // The variant picker for the label (shown only for two variant rows or more): its choice, or
+    // none when it was closed without one.
+    std::function<std::optional<LabelVariant>()> pickVariant;
     // The label card, on the row handed over.
     std::function<void()> showLabelCard;
 };

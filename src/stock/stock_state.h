@@ -66,14 +66,6 @@ KV_FLAG(stok_detay_acik);
 KV_VALUE(int, stok_detay_hedef_no);
 // The production form is choosing its produced stock, not a part.
 KV_FLAG(uretilecek_stok_seciliyor);
-// Single barcode label: the request and its result.
-KV_FLAG(tekli_barkod_modu);
-KV_FLAG(tekli_barkod_secildi);
-KV_VALUE(qint64, tekli_barkod_ayrintino);
-KV_VALUE(QString, tekli_barkod_renk);
-KV_VALUE(QString, tekli_barkod_beden);
-KV_VALUE(QString, tekli_barkod_numarasi);
-KV_VALUE(int, tekli_barkod_miktari);
 // Hand-off to the stock movement report: its stock and, from one variant, that variant.
 KV_FLAG(stok_hareketleri_alt_gruptan);
 KV_VALUE(qint64, stok_hareketleri_stokno);
@@ -82,13 +74,6 @@ KV_VALUE(QString, stok_hareketleri_partino);
 KV_VALUE(QString, stok_hareketleri_renk);
 KV_VALUE(QString, stok_hareketleri_renkkodu);
 KV_VALUE(QString, stok_hareketleri_bedenno);
-// The variant of a movement the report handed back.
-KV_FLAG(hareketin_alt_grubu_secildi);
-KV_VALUE(QString, secilen_hareket_depono);
-KV_VALUE(QString, secilen_hareket_partino);
-KV_VALUE(QString, secilen_hareket_renk);
-KV_VALUE(QString, secilen_hareket_renkkodu);
-KV_VALUE(QString, secilen_hareket_bedenno);
 
 // Requests between the stock screens.
 // The stock card was opened by the finder's new-stock button: it inserts a card at once, and the
@@ -149,8 +134,8 @@ KV_VALUE(double, siparis_carino);
 KV_VALUE(double, siparis_donen_fatno);
 
 // The label row (AUTO_BARBILGI_NO) the label card opens on; below 1 none. Written by the commands
-// that make a label row first (the main menu's single-label command calls it
-// acilacak_barkod_kaydi); the card sets it back to -1 once it has used it.
+// that make a label row first (the main menu's single-label command); the card sets it back to -1
+// once it has used it.
 KV_VALUE(qint64, gosterilecek_barkod_no);
 
 } // namespace stock

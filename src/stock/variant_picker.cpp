@@ -156,13 +156,6 @@ OpenOrderTotals openOrderTotals(db::Query& query)
     return totals;
 }
 
-Variant handedBackVariant()
-{
-    const platform::AppState& s = platform::appState();
-    return {s.value(secilen_hareket_depono), s.value(secilen_hareket_partino), s.value(secilen_hareket_renk),
-            s.value(secilen_hareket_renkkodu), s.value(secilen_hareket_bedenno)};
-}
-
 bool locateVariantRow(db::Table& sh_bky, const Variant& variant)
 {
     return sh_bky.locate(QStringLiteral("DEPONO;PARTINO;RENK;RENKKODU;BEDENNO"), variantValues(variant));
@@ -199,19 +192,15 @@ void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receiv
         deliverTo(data, isSet(uretilecek_stok_seciliyor) ? "uretim_S" : "u_hrkt_S", variant);
 }
 
-void takeLabelVariant(core::TData& data)
+LabelVariant takeLabelVariant(core::TData& data)
 {
-    platform::AppState& s = platform::appState();
     db::Table& row = data.sh_bky();
     const bool hasRow = row.isActive() && !row.isEmpty();
     const qint64 key = hasRow ? row.fieldByName("AUTO_SH_AYRINTINO").asInteger() : -1;
     const QString colour = hasRow ? row.fieldByName("RENK").asString() : QString();
     const QString size = hasRow ? row.fieldByName("BEDENNO").asString() : QString();
-    s.setFlag(tekli_barkod_secildi, true);
-    s.setValue(tekli_barkod_ayrintino, key);
-    s.setValue(tekli_barkod_renk, colour);
-    s.setValue(tekli_barkod_beden, size);
-    s.setValue(tekli_barkod_miktari, hasRow ? int(std::lround(row.fieldByName("KALAN_MIKTAR").asFloat())) : 0);
+    LabelVariant chosen{.rowKey = key, .colour = colour, .size = size};
+    chosen.remaining = hasRow ? int(std::lround(row.fieldByName("KALAN_MIKTAR").asFloat())) : 0;
 
     const auto barcodeOf = [&](qint64 rowKey) {
         db::Query q(row.database(),
@@ -235,7 +224,8 @@ void takeLabelVariant(core::TData& data)
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Seçilen ürüne ait barkod bulunamadı. Lütfen Öncelikle Stok Kart "
                                                   "Kaydından barkod numarası giriniz."));
-    s.setValue(tekli_barkod_numarasi, barcode.value_or(QString()));
+    chosen.barcode = barcode.value_or(QString());
+    return chosen;
 }
 
 } // namespace stock

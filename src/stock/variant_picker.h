@@ -65,8 +65,6 @@ struct OpenOrderTotals {
 };
 OpenOrderTotals openOrderTotals(db::Query& query);
 
-// The variant the movement report handed back (secilen_hareket_*).
-Variant handedBackVariant();
 // Moves sh_bky to the card's row of exactly that variant; false (the row stays) when there is none.
 bool locateVariantRow(db::Table& sh_bky, const Variant& variant);
 QString handedBackVariantMissingMessage();
@@ -90,9 +88,19 @@ struct VariantReceivers {
 void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receivers, const Variant& variant,
                                bool hasRows, double remaining, const QString& unit);
 
-// Label mode (tekli_barkod_modu): tekli_barkod_* from the variant row current in sh_bky (key,
-// colour, size, the remaining quantity rounded) and its barcode: the row's own, else the card's
-// general barcode (with a notice when the variant has a colour or a size), else none (notice).
-void takeLabelVariant(core::TData& data);
+// The variant a single barcode label is written for: its variant row (-1: none), colour, size,
+// barcode and the remaining quantity rounded.
+struct LabelVariant {
+    qint64 rowKey = -1;
+    QString colour = {};
+    QString size = {};
+    QString barcode = {};
+    int remaining = 0;
+};
+
+// The label choice of the variant row current in sh_bky (key, colour, size, the remaining quantity
+// rounded) and its barcode: the row's own, else the card's general barcode (with a notice when the
+// variant has a colour or a size), else none (notice).
+LabelVariant takeLabelVariant(core::TData& data);
 
 } // namespace stock

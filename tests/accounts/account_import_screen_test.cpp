@@ -18,6 +18,8 @@
 #include "accounts/forms/c_kart_import_U.h"
 #include "accounts_fixture.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
+#include "accounts/rule_context.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST(AccountImportScreen, AMissingGroupIsOfferedOncePerRun)
     Files files;
     const QString file =
         files.csv(QStringLiteral("Kaya Ltd;Toptancılar\nDemir AŞ;Toptancılar\nSu AŞ;Toptancılar\n").toUtf8());
-    const platform::FlagGuard importing(accounts::cari_excel_giris_modu);
+    const platform::ScopedValue<bool> importing(accounts::ruleContext().accountImport, true);
     f.boxes->expectMessage(ui::Answer::Ok, {.title = "LÜTFEN DİKKAT !"});
     AccountCardImportScreen screen(f.data(), 1003);
     screen.show();

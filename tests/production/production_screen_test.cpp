@@ -429,8 +429,8 @@ TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
     // Typed a key at a time on a subcontracted production: no box on "1,", the price follows each
     // whole number, and the text stays as typed.
     account = workshop;
-    const platform::FlagGuard subcontract(production::fason_uretim_modu); // "Fason Üretim Yaptır"
-    production::Tu_sts_F screen(data(), hooks());
+    production::Tu_sts_F screen(data(), hooks(), {.subcontract = true}); // "Fason Üretim Yaptır"
+
     showActive(screen);
     ASSERT_TRUE(screen.editing());
     screen.pickSubcontractor();

@@ -114,15 +114,14 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
         SCOPED_TRACE(c.name);
         bool pickerShown = false;
         stock::SingleLabelSteps steps;
-        steps.pickVariant = [&] {
+        steps.pickVariant = [&]() -> std::optional<stock::LabelVariant> {
             pickerShown = true;
-            EXPECT_TRUE(appState().flag(stock::tekli_barkod_modu));
             if (c.pick == 0)
-                return;
-            ASSERT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(c.pick)}));
+                return std::nullopt;
+            EXPECT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(c.pick)}));
             if (c.pick == blue || c.pick == green)
                 boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // the general barcode instead
-            stock::takeLabelVariant(data());
+            return stock::takeLabelVariant(data());
         };
         qint64 shownOn = 0;
         steps.showLabelCard = [&] {
@@ -142,8 +141,6 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
         EXPECT_EQ(text("BASKI_ADEDI", key), c.copies);
         EXPECT_EQ(text("YAZI_METNI_1", key), QStringLiteral("Deneme İşyeri"));
         EXPECT_EQ(text("YAZI_METNI_10", key), QStringLiteral("www.deneme.com.tr"));
-        EXPECT_FALSE(appState().flag(stock::tekli_barkod_modu));
-        EXPECT_FALSE(appState().flag(stock::tekli_barkod_secildi));
         EXPECT_FALSE(data().bar_bilgi().isActive()) << "the label group is closed";
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi")), 6);
@@ -234,14 +231,12 @@ TEST_F(SingleLabel, AFailingLabelCardStillClearsTheFlagsAndClosesTheGroup)
     variant(shirt, QStringLiteral("Mavi"), QStringLiteral("S"), 3);
     stock::SingleLabelSteps steps;
     steps.pickVariant = [&] {
-        ASSERT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(red)}));
+        EXPECT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(red)}));
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // no barcode at all
-        stock::takeLabelVariant(data());
+        return std::optional<stock::LabelVariant>(stock::takeLabelVariant(data()));
     };
     steps.showLabelCard = [] { throw std::runtime_error("label card failed"); };
     EXPECT_THROW(stock::writeSingleLabel(data(), shirt, steps), std::runtime_error);
-    EXPECT_FALSE(appState().flag(stock::tekli_barkod_modu));
-    EXPECT_FALSE(appState().flag(stock::tekli_barkod_secildi));
     EXPECT_FALSE(data().bar_bilgi().isActive());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi WHERE NUMBER9 = ?"), {double(red)}), 1)
         << "the row was posted before the card";

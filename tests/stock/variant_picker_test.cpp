@@ -260,18 +260,17 @@ TEST_F(VariantPicker, LabelModeTakesTheGeneralBarcodeWhenTheVariantHasNone)
         .exec();
     standOn(shirt);
     data().sh_bky().refresh();
-    const platform::FlagGuard label(stock::tekli_barkod_modu);
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = "Bilgi",
                           .text = "Seçilen renk(Kırmızı) ve Seçilen Bedene(38) özel bir "
                                   "barkod bulunamadı.\nBu yüzden ürüne ait genel barkod getiriliyor."});
-    TStokDetay_F picker(data());
+    TStokDetay_F picker(data(), {}, nullptr, TStokDetay_F::Purpose::Label);
     showActive(picker);
     picker.tamam();
-    EXPECT_TRUE(appState().flag(stock::tekli_barkod_secildi));
-    EXPECT_EQ(appState().value(stock::tekli_barkod_numarasi), "869");
-    EXPECT_EQ(appState().value(stock::tekli_barkod_miktari), 5);
-    EXPECT_EQ(appState().value(stock::tekli_barkod_renk), "Kırmızı");
+    ASSERT_TRUE(picker.chosenLabel().has_value());
+    EXPECT_EQ(picker.chosenLabel()->barcode, "869");
+    EXPECT_EQ(picker.chosenLabel()->remaining, 5);
+    EXPECT_EQ(picker.chosenLabel()->colour, "Kırmızı");
 }
 
 // The menu: "Stok Hareket Kaydı" goes through the finder to the movement form; "Stok Virmanı Yap"

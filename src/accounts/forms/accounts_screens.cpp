@@ -8,6 +8,8 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
+#include "accounts/rule_context.h"
+#include "platform/scoped_value.h"
 #include "accounts/daily_rate_prompt.h"
 #include "accounts/forms/c_bky_U.h"
 #include "accounts/forms/c_bul_U.h"
@@ -336,7 +338,7 @@ void openMovementReport(QWidget* parent, double oldMovementsOf, int batch)
 
 void runAccountImport(QWidget* parent)
 {
-    const platform::FlagGuard importing(cari_excel_giris_modu);
+    const platform::ScopedValue<bool> importing(ruleContext().accountImport, true);
     const int batch = core::takeImportBatchNumber(core::Data().dty_ayar());
     {
         AccountCardImportScreen screen(core::Data(), batch, parent);
@@ -347,7 +349,7 @@ void runAccountImport(QWidget* parent)
 
 void runMovementImport(QWidget* parent)
 {
-    const platform::FlagGuard importing(cari_hareket_excel_giris_modu);
+    const platform::ScopedValue<bool> importing(ruleContext().movementImport, true);
     const int batch = core::takeImportBatchNumber(core::Data().dty_ayar());
     {
         MovementImportScreen screen(core::Data(), batch, parent);

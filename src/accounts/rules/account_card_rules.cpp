@@ -104,8 +104,7 @@ void duplicateHints(db::Table& t, bool inserting)
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
-    t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy)
-        .setAsString(core::loggedInUserName());
+    t.fieldByName(inserting ? fields::kCardSavedBy : fields::kCardChangedBy).setAsString(core::loggedInUserName());
     for (const char* f : {"TICARIUNVANI", "ADI", "SOYADI"}) {
         db::Field& field = t.fieldByName(QString::fromLatin1(f));
         const QString text = field.asString();
@@ -130,7 +129,7 @@ void beforePost(db::Table& t)
     db::Field& performance = t.fieldByName(fields::kPerformance);
     if (performance.isNull())
         performance.setAsString(t.fieldByName(fields::kBlackList).asBoolean() ? QStringLiteral("Sorunlu")
-                                                                      : QStringLiteral("Normal"));
+                                                                              : QStringLiteral("Normal"));
 }
 
 void propagateNames(db::Table& t)
@@ -215,9 +214,9 @@ void groupChanged(db::Field& field)
     if (scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE GRUPADI = ? LIMIT 1"), {group}).isValid())
         return;
     bool add = false;
-    if (appState().flag(cari_hareket_excel_giris_modu))
+    if (ruleContext().movementImport)
         add = true;
-    else if (ruleContext().cardForm || appState().flag(cari_excel_giris_modu)) {
+    else if (ruleContext().cardForm || ruleContext().accountImport) {
         // The account import offers each group once per run: a "no" holds for its other rows.
         core::RunAnswers* answers = core::RunAnswers::current();
         const QString list = QStringLiteral("c_grup");

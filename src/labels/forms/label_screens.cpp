@@ -39,7 +39,7 @@ void openLabelCard(core::TData& data, QWidget* parent, bool importMode)
 void printSingleLabel(core::TData& data, double stockNo, QWidget* parent)
 {
     stock::SingleLabelSteps steps;
-    steps.pickVariant = [parent] { stock::runVariantPicker(parent); };
+    steps.pickVariant = [parent] { return stock::runLabelVariantPicker(parent); };
     steps.showLabelCard = [&data, parent] { showLabelCard(data, parent); };
     stock::writeSingleLabel(data, stockNo, steps);
 }

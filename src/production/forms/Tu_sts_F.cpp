@@ -93,8 +93,9 @@ std::optional<double> typedLabourPrice(const QString& text)
     return db::format::parseNumber(t);
 }
 
-Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : documents::DocumentScreen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks))
+Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, Opening opening, QWidget* parent)
+    : documents::DocumentScreen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks)),
+      opening_(opening)
 {
     setObjectName(QStringLiteral("u_sts_F"));
     setShownFlag(uretim_formu_acik);
@@ -669,6 +670,8 @@ void Tu_sts_F::prepareOnShow()
     appState().setFlag(uretim_formu_acik, true);
     if (!rulesSeeTheScreen_)
         rulesSeeTheScreen_.emplace(production::ruleContext().productionScreen, true);
+    if (!rulesSeeSubcontract_)
+        rulesSeeSubcontract_.emplace(production::ruleContext().subcontract, opening_.subcontract);
     appState().setFlag(uretim_tamponu_isleniyor, false);
     appState().setFlag(uretim_kaydediliyor, false);
     if (auto* state = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("HESAP")))) {
@@ -692,7 +695,8 @@ void Tu_sts_F::prepareOnShow()
     if (!editing()) {
         if (uretim.isEmpty())
             startEditing(true);
-        else if (const core::InvoiceSideDefaults sales = core::invoiceSideDefaults(data_.dty_ayar(), core::InvoiceSide::Sales);
+        else if (const core::InvoiceSideDefaults sales =
+                     core::invoiceSideDefaults(data_.dty_ayar(), core::InvoiceSide::Sales);
                  handedOver <= 0 && sales.on && sales.openNew)
             startEditing(true);
         else
@@ -713,8 +717,8 @@ void Tu_sts_F::prepareOnShow()
             QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
     }
     // Opened to enter an order: the production being entered becomes one.
-    if (state.flag(uretim_siparisi_istegi)) {
-        state.setFlag(uretim_siparisi_istegi, false);
+    if (opening_.order) {
+        opening_.order = false;
         if (editing()) {
             db::Table& h = data_.u_tmp();
             if (!h.isEditing())
@@ -744,6 +748,7 @@ void Tu_sts_F::restoreOnClose()
     appState().setFlag(uretim_kaydediliyor, false);
     appState().setFlag(uretim_formu_acik, false);
     rulesSeeTheScreen_.reset();
+    rulesSeeSubcontract_.reset();
 }
 
 void Tu_sts_F::fillLists()

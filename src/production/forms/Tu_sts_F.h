@@ -44,6 +44,13 @@ namespace production {
 // not one yet ("", "1,", "-", "1,2,") — a key never ends with an error.
 std::optional<double> typedLabourPrice(const QString& text);
 
+// What the production screen is opened for: subcontracted productions ("Fason Üretim Yaptır"),
+// and the production entered at the first showing made an order (its HESAP the order word).
+struct ProductionScreenOpening {
+    bool subcontract = false;
+    bool order = false;
+};
+
 class Tu_sts_F : public documents::DocumentScreen {
     Q_OBJECT
 
@@ -62,7 +69,8 @@ public:
         std::function<void()> variantPicker;
     };
 
-    Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    using Opening = ProductionScreenOpening;
+    Tu_sts_F(core::TData& data, Hooks hooks, Opening opening = {}, QWidget* parent = nullptr);
     ~Tu_sts_F() override;
 
     ui::DbGrid* grid() const { return grid_; }
@@ -119,6 +127,8 @@ private:
     // production::ruleContext().productionScreen from the show sequence's start until the screen
     // hides (the new production the sequence starts is the screen's).
     std::optional<platform::ScopedValue<bool>> rulesSeeTheScreen_;
+    std::optional<platform::ScopedValue<bool>> rulesSeeSubcontract_;
+    Opening opening_;
 
     void build();
     QWidget* buildHeader();

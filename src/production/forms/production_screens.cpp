@@ -41,13 +41,7 @@ void openProductionScreen(Tmenu_F& menu, bool subcontract, bool order)
 {
     core::uretim_tablolarini_ac(core::Data());
     {
-        std::optional<platform::FlagGuard> subcontracted;
-        std::optional<platform::FlagGuard> ordered;
-        if (subcontract)
-            subcontracted.emplace(fason_uretim_modu);
-        if (order)
-            ordered.emplace(uretim_siparisi_istegi);
-        Tu_sts_F screen(core::Data(), screenHooks(), &menu);
+        Tu_sts_F screen(core::Data(), screenHooks(), {.subcontract = subcontract, .order = order}, &menu);
         screen.exec();
     }
     menu.acilacak_uretim_formu();

@@ -41,8 +41,8 @@ constexpr int kOrderPurchaseColumn = 8;
 
 } // namespace
 
-TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent, Purpose purpose)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), purpose_(purpose)
 {
     setObjectName(QStringLiteral("StokDetay_F"));
     setShownFlag(stock::stok_detay_acik);
@@ -64,9 +64,8 @@ QPushButton* TStokDetay_F::button(const QString& objectName) const
 void TStokDetay_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(
-        ui::newHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"),
-                       QStringLiteral("Label_baslik"), {.scale = 1.3, .centered = true}));
+    main->addWidget(ui::newHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"), QStringLiteral("Label_baslik"),
+                                   {.scale = 1.3, .centered = true}));
 
     auto* card = new QHBoxLayout;
     for (const char* field : {"GRUBU", "CINSI"}) {
@@ -228,13 +227,7 @@ void TStokDetay_F::resizeEvent(QResizeEvent* event)
 
 void TStokDetay_F::prepare()
 {
-    auto& s = state();
-    s.setFlag(stock::tekli_barkod_secildi, false);
-    s.setValue(stock::tekli_barkod_ayrintino, qint64(-1));
-    s.setValue(stock::tekli_barkod_renk, QString());
-    s.setValue(stock::tekli_barkod_beden, QString());
-    s.setValue(stock::tekli_barkod_numarasi, QString());
-    s.setValue(stock::tekli_barkod_miktari, 0);
+    chosenLabel_.reset();
 
     db::Table& rows = data_.sh_bky();
     wasFiltered_ = rows.isFiltered();
@@ -319,8 +312,8 @@ void TStokDetay_F::tamam()
     stock::deliverVariantToDocuments(data_, receivers, variant, hasRows,
                                      hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
                                      hasRows ? rows.fieldByName("BIRIMI").asString() : QString());
-    if (stock::isSet(stock::tekli_barkod_modu))
-        stock::takeLabelVariant(data_);
+    if (purpose_ == Purpose::Label)
+        chosenLabel_ = stock::takeLabelVariant(data_);
 }
 
 void TStokDetay_F::showOrderColumns(bool shown)
@@ -360,6 +353,7 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
     }
     if (!hooks_.movementReport)
         return;
+    std::optional<stock::Variant> handedBack;
     {
         const platform::FlagGuard selected(stock::secili_stokun_hareketleri);
         const platform::FlagGuard fromVariant(stock::stok_hareketleri_alt_gruptan);
@@ -372,13 +366,12 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
         const platform::ValueGuard<QString> renk(stock::stok_hareketleri_renk, v.renk);
         const platform::ValueGuard<QString> renkkodu(stock::stok_hareketleri_renkkodu, v.renkkodu);
         const platform::ValueGuard<QString> bedenno(stock::stok_hareketleri_bedenno, v.bedenno);
-        hooks_.movementReport();
+        handedBack = hooks_.movementReport();
     }
-    if (!stock::isSet(stock::hareketin_alt_grubu_secildi))
+    if (!handedBack)
         return;
-    state().setFlag(stock::hareketin_alt_grubu_secildi, false);
     // A variant that is not among the card's rows is not handed on: the picker stays open.
-    if (!stock::locateVariantRow(data_.sh_bky(), stock::handedBackVariant())) {
+    if (!stock::locateVariantRow(data_.sh_bky(), *handedBack)) {
         ui::messages().information(QStringLiteral("Bilgi"), stock::handedBackVariantMissingMessage());
         return;
     }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "stock/variant.h"
+#include "stock/variant_picker.h"
 #include "ui/screen.h"
 
 class QCheckBox;
@@ -31,15 +32,22 @@ class TStokDetay_F : public ui::Screen {
 public:
     struct Hooks {
         // The stock movement report for the hand-off of stok_hareketleri_* (the picker's two movement
-        // buttons); empty: the buttons are disabled.
-        std::function<void()> movementReport;
+        // buttons): the variant of the movement it handed back, none when it closed otherwise;
+        // empty: the buttons are disabled.
+        std::function<std::optional<stock::Variant>()> movementReport;
     };
 
-    explicit TStokDetay_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    // Documents: TAMAM gives the variant to the document screens that wait for it; Label: TAMAM
+    // also takes the variant's label choice (a single barcode label is being written).
+    enum class Purpose { Documents, Label };
+    explicit TStokDetay_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
+                          Purpose purpose = Purpose::Documents);
     ~TStokDetay_F() override;
 
     // The variant chosen at TAMAM.
     const std::optional<stock::Variant>& chosen() const { return chosen_; }
+    // The label choice taken at TAMAM (Label purpose only).
+    const std::optional<stock::LabelVariant>& chosenLabel() const { return chosenLabel_; }
 
     QComboBox* combo(const QString& objectName) const;
     QCheckBox* zeroBox() const { return zero_; }
@@ -79,6 +87,8 @@ private:
     QPushButton* cancel_ = nullptr;
     QWidget* bottom_ = nullptr;
     std::optional<stock::Variant> chosen_;
+    std::optional<stock::LabelVariant> chosenLabel_;
+    Purpose purpose_ = Purpose::Documents;
     bool wasFiltered_ = false;
     bool ordersShown_ = false;
     bool prepared_ = false;

@@ -698,14 +698,7 @@ void Trs_hrk_F::stok_grubunu_getir()
 {
     if (view().isEmpty())
         return;
-    platform::AppState& s = platform::appState();
-    const db::Table& m = view();
-    s.setFlag(stock::hareketin_alt_grubu_secildi, true);
-    s.setValue(stock::secilen_hareket_depono, m.fieldByName("DEPONO").asString());
-    s.setValue(stock::secilen_hareket_partino, m.fieldByName("PARTINO").asString());
-    s.setValue(stock::secilen_hareket_renk, m.fieldByName("RENK").asString());
-    s.setValue(stock::secilen_hareket_renkkodu, m.fieldByName("RENKKODU").asString());
-    s.setValue(stock::secilen_hareket_bedenno, m.fieldByName("BEDENNO").asString());
+    handedBack_ = stock::variantOf(view());
     accept();
 }
 

@@ -73,8 +73,10 @@ public:
     void miktarlari_devrettirerek_gel();
     void stok_kartini_ac();
     void hrkt_kartini_ac();
-    void alt_grup_sec();                   // "Alt Grup Seç"
-    void stok_grubunu_getir();             // the hand-back panel's button
+    void alt_grup_sec();       // "Alt Grup Seç"
+    void stok_grubunu_getir(); // the hand-back panel's button
+    // The variant of the movement the hand-back panel's button chose (the report then closed).
+    const std::optional<stock::Variant>& handedBackVariant() const { return handedBack_; }
     void bulkPurchase();                   // "Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"
     void findStockCode();                  // ".." of the stock code
     void findStockNumber();                // ".." of the stock number (F5)
@@ -89,6 +91,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    std::optional<stock::Variant> handedBack_;
     ui::ListSheetOptions exportOptions();
     ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildColumns();

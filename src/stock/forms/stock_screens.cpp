@@ -172,10 +172,19 @@ bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest 
 std::optional<Variant> runVariantPicker(QWidget* parent)
 {
     TStokDetay_F::Hooks hooks;
-    hooks.movementReport = [] { openMovementReport(activeParent()); };
+    hooks.movementReport = [] { return openMovementReportForVariant(activeParent()); };
     TStokDetay_F picker(core::Data(), hooks, parent);
     picker.exec();
     return picker.chosen();
+}
+
+std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent)
+{
+    TStokDetay_F::Hooks hooks;
+    hooks.movementReport = [] { return openMovementReportForVariant(activeParent()); };
+    TStokDetay_F picker(core::Data(), hooks, parent, TStokDetay_F::Purpose::Label);
+    picker.exec();
+    return picker.chosenLabel();
 }
 
 void openTransfer(QWidget* parent)
@@ -230,6 +239,11 @@ qint64 purchaseOrderOfMarkedCards(qint64 firm)
 
 void openMovementReport(QWidget* parent)
 {
+    openMovementReportForVariant(parent);
+}
+
+std::optional<Variant> openMovementReportForVariant(QWidget* parent)
+{
     Trs_hrk_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
     hooks.movementForm = [] { openMovementForm(activeParent()); };
@@ -247,6 +261,7 @@ void openMovementReport(QWidget* parent)
     };
     Trs_hrk_F report(core::Data(), hooks, parent);
     report.exec();
+    return report.handedBackVariant();
 }
 
 void openMovementForm(QWidget* parent)

@@ -9,6 +9,7 @@
 
 #include "stock/forms/finder_request.h"
 #include "stock/variant.h"
+#include "stock/variant_picker.h"
 
 #include <QtGlobal>
 
@@ -29,11 +30,16 @@ bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});
 // The variant picker on the card current in Data.stok; the chosen variant, or nothing.
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
+// The variant picker for a single barcode label: the label choice taken at TAMAM, none at İPTAL.
+std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent = nullptr);
 // The stock transfer screen (its stock through the finder, its sides through the variant picker).
 void openTransfer(QWidget* parent = nullptr);
 // The stock movement report: all movements, or one stock's while secili_stokun_hareketleri is set
 // (the stock the opener handed over).
 void openMovementReport(QWidget* parent = nullptr);
+// The movement report opened from the variant picker: the variant of the movement whose
+// hand-back button closed it, none otherwise.
+std::optional<Variant> openMovementReportForVariant(QWidget* parent = nullptr);
 // The grouped report's rows per stock (sg_hrkt) as a purchase invoice of the chosen supplier
 // (secilen_carino): the purchase screen, opened for an order, builds, saves and closes. The saved
 // invoice's key, or -1 when none was saved.
