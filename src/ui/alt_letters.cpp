@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <functional>
@@ -23,10 +25,19 @@ namespace ui {
 
 namespace {
 
-int keyOf(QChar c)
+// "İ" is Shift with the "i" key on a Turkish keyboard (the key alone gives "i", whose mnemonic is
+// "I"), so Qt's own reading of a mark on it needs Alt+Shift.
+constexpr char16_t kCapitalDottedI = u'\u0130';
+
+// The key of a letter: as Qt reads a mnemonic, or, where the siblings reach "İ" by the "i" key,
+// "İ" counts as "I".
+int keyOf(QChar c, DottedCapitalI dotted = DottedCapitalI::NeverMarked)
 {
+    if (c == QChar(kCapitalDottedI) && dotted == DottedCapitalI::ReachedByTheIKey)
+        return int(Qt::Key_I);
     return int(c.toUpper().unicode());
 }
+
 
 // The position of the mark's letter in the plain caption.
 std::optional<qsizetype> markIndex(const QString& caption)
@@ -42,6 +53,12 @@ std::optional<qsizetype> markIndex(const QString& caption)
         return plain;
     }
     return std::nullopt;
+}
+
+int markedKey(const QString& caption, DottedCapitalI dotted)
+{
+    const std::optional<qsizetype> at = markIndex(caption);
+    return at ? keyOf(plainCaption(caption).at(*at), dotted) : 0;
 }
 
 QString marked(const QString& plain, std::optional<qsizetype> at)
@@ -63,27 +80,25 @@ bool usable(QChar c)
     return c.isLetterOrNumber();
 }
 
-// "İ" is Shift with the "i" key on a Turkish keyboard (the key alone gives "i", whose mnemonic is
-// "I"), so a mark on it would need Alt+Shift: it never carries one.
-constexpr char16_t kCapitalDottedI = u'\u0130';
-
-bool markable(QChar c)
+// Where nothing else reaches it by the "i" key, "İ" never carries a mark.
+bool markable(QChar c, DottedCapitalI dotted)
 {
-    return usable(c) && c != QChar(kCapitalDottedI);
+    return usable(c) && (c != QChar(kCapitalDottedI) || dotted == DottedCapitalI::ReachedByTheIKey);
 }
 
 // A caption's letters in the order it would rather have them: word beginnings, letters inside
 // words, digits; keys of `avoid` only after all others. One position per key; keys in `own` (the
 // siblings' own marks) are never offered.
-std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<int>& own, const QSet<int>& avoid)
+std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<int>& own, const QSet<int>& avoid,
+                                               DottedCapitalI dotted)
 {
     std::vector<std::pair<int, qsizetype>> out;
     QSet<int> seen;
     auto offer = [&](auto wanted, bool avoided) {
         for (qsizetype i = 0; i < plain.size(); ++i) {
             const QChar c = plain.at(i);
-            const int key = keyOf(c);
-            if (!markable(c) || !wanted(i, c) || own.contains(key) || seen.contains(key)
+            const int key = keyOf(c, dotted);
+            if (!markable(c, dotted) || !wanted(i, c) || own.contains(key) || seen.contains(key)
                 || avoid.contains(key) != avoided)
                 continue;
             seen.insert(key);
@@ -127,7 +142,7 @@ protected:
     }
 };
 
-void assignToActions(const QList<QAction*>& actions)
+void assignToActions(const QList<QAction*>& actions, DottedCapitalI dotted = DottedCapitalI::NeverMarked)
 {
     std::vector<QAction*> named;
     QStringList captions;
@@ -137,7 +152,7 @@ void assignToActions(const QList<QAction*>& actions)
         named.push_back(a);
         captions << a->text();
     }
-    const QStringList given = withAltLetters(captions);
+    const QStringList given = withAltLetters(captions, {}, dotted);
     for (std::size_t i = 0; i < named.size(); ++i) {
         if (named[i]->text() != given.at(qsizetype(i)))
             named[i]->setText(given.at(qsizetype(i)));
@@ -170,14 +185,14 @@ int altKey(const QString& caption)
     return keyOf(plainCaption(caption).at(*at));
 }
 
-QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken)
+QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken, DottedCapitalI dotted)
 {
     QStringList out = captions;
     QSet<int> own;
     std::vector<qsizetype> open;
     // Own marks first, in order: an earlier sibling keeps a shared letter.
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        const int key = altKey(captions.at(i));
+        const int key = markedKey(captions.at(i), dotted);
         if (key == 0 || key == kCapitalDottedI || own.contains(key)) {
             open.push_back(i);
             continue;
@@ -189,7 +204,7 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken)
     // whenever the letters allow it).
     std::vector<std::vector<std::pair<int, qsizetype>>> options;
     for (qsizetype i : open)
-        options.push_back(choices(plainCaption(captions.at(i)), own, taken));
+        options.push_back(choices(plainCaption(captions.at(i)), own, taken, dotted));
     std::map<int, std::size_t> holder; // key -> index into open
     std::vector<std::optional<qsizetype>> at(open.size());
     std::function<bool(std::size_t, QSet<int>&)> place = [&](std::size_t n, QSet<int>& tried) {
@@ -225,9 +240,39 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken)
     return out;
 }
 
+namespace {
+
+// Qt reads a mark on "İ" as Alt+Shift+i; the "i" key alone with Alt opens the bar's menu marked so.
+void answerTheIKey(QMenuBar& bar)
+{
+    QShortcut* iKey = bar.findChild<QShortcut*>(QStringLiteral("altLetterDottedI"), Qt::FindDirectChildrenOnly);
+    QAction* dottedMenu = nullptr;
+    for (QAction* a : bar.actions())
+        if (const std::optional<qsizetype> at = markIndex(a->text()))
+            if (plainCaption(a->text()).at(*at) == QChar(kCapitalDottedI))
+                dottedMenu = a;
+    if (!dottedMenu) {
+        delete iKey;
+        return;
+    }
+    if (!iKey) {
+        iKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_I), &bar);
+        iKey->setObjectName(QStringLiteral("altLetterDottedI"));
+        iKey->setContext(Qt::WindowShortcut);
+    }
+    QObject::disconnect(iKey, &QShortcut::activated, nullptr, nullptr);
+    QObject::connect(iKey, &QShortcut::activated, &bar, [bar = &bar, menu = QPointer<QAction>(dottedMenu)] {
+        if (menu && menu->isEnabled() && menu->isVisible())
+            bar->setActiveAction(menu);
+    });
+}
+
+} // namespace
+
 void assignAltLetters(QMenuBar& bar)
 {
-    assignToActions(bar.actions());
+    assignToActions(bar.actions(), DottedCapitalI::ReachedByTheIKey);
+    answerTheIKey(bar);
 }
 
 void assignAltLetters(QMenu& menu)
@@ -245,9 +290,22 @@ void installUnusedAltLetterGuard()
     app->installEventFilter(installed);
 }
 
-void assignAltLetters(QTabWidget& tabs)
+QSet<int> menuBarKeys(const QWidget* window)
 {
-    QSet<int> taken;
+    QSet<int> keys;
+    if (!window)
+        return keys;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->window() == window)
+            for (const QAction* a : bar->actions())
+                if (const int key = markedKey(a->text(), DottedCapitalI::ReachedByTheIKey))
+                    keys.insert(key);
+    return keys;
+}
+
+void assignAltLetters(QTabWidget& tabs, const QSet<int>& alsoAvoid)
+{
+    QSet<int> taken = alsoAvoid;
     if (QWidget* window = tabs.window()) {
         auto note = [&](const QString& caption) {
             if (const int key = altKey(caption))
@@ -272,6 +330,126 @@ void assignAltLetters(QTabWidget& tabs)
     for (int i = 0; i < tabs.count(); ++i)
         if (tabs.tabText(i) != given.at(i))
             tabs.setTabText(i, given.at(i));
+}
+
+
+namespace {
+
+// One holder of an Alt letter in a window.
+struct Claim {
+    QString caption;                             // with its mark; empty for a shortcut
+    int key = 0;                                 // the key it answers
+    std::function<void(const QString&)> setText; // none for a shortcut
+    QWidget* place = nullptr;                    // where it shows; none: everywhere
+    DottedCapitalI dotted = DottedCapitalI::NeverMarked;
+    QString name; // for the clash list
+};
+
+// The pages of stacks (a tab widget's among them) a widget lies on, as stack and page index.
+std::vector<std::pair<const QStackedWidget*, int>> pagesOf(const QWidget* w)
+{
+    std::vector<std::pair<const QStackedWidget*, int>> out;
+    for (const QWidget* at = w; at && !at->isWindow(); at = at->parentWidget())
+        if (const auto* stack = qobject_cast<const QStackedWidget*>(at->parentWidget()))
+            out.emplace_back(stack, stack->indexOf(const_cast<QWidget*>(at)));
+    return out;
+}
+
+// Whether two holders can show at once: not on different pages of one stack.
+bool showTogether(const Claim& a, const Claim& b)
+{
+    if (!a.place || !b.place)
+        return true;
+    const auto pa = pagesOf(a.place);
+    for (const auto& [stack, page] : pagesOf(b.place))
+        for (const auto& [other, otherPage] : pa)
+            if (stack == other && page != otherPage)
+                return false;
+    return true;
+}
+
+std::vector<Claim> claimsOf(QWidget& window)
+{
+    std::vector<Claim> shortcuts, menus, others;
+    for (QAction* a : window.findChildren<QAction*>())
+        for (const QKeySequence& sequence : a->shortcuts()) {
+            if (sequence.count() != 1 || sequence[0].keyboardModifiers() != Qt::AltModifier)
+                continue;
+            const int key = int(sequence[0].key());
+            if (key < 0x20 || key >= Qt::Key_Escape)
+                continue;
+            shortcuts.push_back({{}, key, {}, nullptr, DottedCapitalI::NeverMarked, sequence.toString()});
+        }
+    auto caption = [&](std::vector<Claim>& into, const QString& text, QWidget* place,
+                       std::function<void(const QString&)> set, DottedCapitalI dotted = DottedCapitalI::NeverMarked) {
+        if (const int key = markedKey(text, dotted))
+            into.push_back({text, key, std::move(set), place, dotted, plainCaption(text).simplified()});
+    };
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window)
+            continue; // a window of its own (a pop-up menu, a dialog made here)
+        if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* a : bar->actions())
+                if (!a->isSeparator())
+                    caption(menus, a->text(), bar, [a](const QString& t) { a->setText(t); },
+                            DottedCapitalI::ReachedByTheIKey);
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                caption(others, tabs->tabText(i), tabs, [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            caption(others, button->text(), button, [button](const QString& t) { button->setText(t); });
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->buddy() && label->textFormat() != Qt::RichText)
+                caption(others, label->text(), label, [label](const QString& t) { label->setText(t); });
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            caption(others, box->title(), box, [box](const QString& t) { box->setTitle(t); });
+        }
+    }
+    std::vector<Claim> all = std::move(shortcuts);
+    for (auto* part : {&menus, &others})
+        for (Claim& c : *part)
+            all.push_back(std::move(c));
+    return all;
+}
+
+} // namespace
+
+void settleAltLetters(QWidget& window)
+{
+    std::vector<Claim> claims = claimsOf(window);
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        Claim& c = claims[i];
+        QSet<int> taken;
+        for (std::size_t j = 0; j < i; ++j)
+            if (claims[j].key && showTogether(claims[j], c))
+                taken.insert(claims[j].key);
+        if (!taken.contains(c.key) || !c.setText)
+            continue;
+        const QString plain = plainCaption(c.caption);
+        QString given = withAltLetters({marked(plain, std::nullopt)}, taken, c.dotted).value(0);
+        int key = markedKey(given, c.dotted);
+        if (key == 0 || taken.contains(key)) {
+            given = marked(plain, std::nullopt);
+            key = 0;
+        }
+        c.setText(given);
+        c.caption = given;
+        c.key = key;
+    }
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        if (bar->window() == &window)
+            answerTheIKey(*bar); // the "i" key follows the menus' marks as they now stand
+}
+
+QStringList altLetterClashes(QWidget& window)
+{
+    const std::vector<Claim> claims = claimsOf(window);
+    QStringList out;
+    for (std::size_t i = 0; i < claims.size(); ++i)
+        for (std::size_t j = i + 1; j < claims.size(); ++j)
+            if (claims[i].key == claims[j].key && showTogether(claims[i], claims[j]))
+                out << claims[i].name + QStringLiteral(" / ") + claims[j].name;
+    return out;
 }
 
 } // namespace ui

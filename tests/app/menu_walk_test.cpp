@@ -638,10 +638,48 @@ TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
     EXPECT_TRUE(check.unmarked.isEmpty()) << check.unmarked.join(QStringLiteral("\n")).toStdString();
 }
 
+// On the main form and on every screen the menu opens (on a filled company, the finders' choice
+// taken), no two controls that show together answer the same Alt letter: buttons, labels, group
+// boxes, tabs, menus and the screen's own Alt keys.
+TEST_F(MenuWalk, EveryScreenAnswersEachAltLetterWithOneControl)
+{
+    QStringList clashes;
+    for (const QString& clash : ui::altLetterClashes(menu()))
+        clashes << QStringLiteral("Tmenu_F: ") + clash;
+    // "İşyeri" keeps its mark on "İ": the "i" key of a Turkish keyboard with Alt opens it, and no
+    // other menu takes that key.
+    QAction* company = menu().menuBar()->actions().value(0);
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->text(), QStringLiteral("&İşyeri"));
+    for (QAction* other : menu().menuBar()->actions())
+        if (other != company)
+            EXPECT_NE(ui::altKey(other->text()), int(Qt::Key_I)) << other->text().toStdString();
+    fillCompany();
+    QSet<QString> inspected;
+    ScreenCloser closer(current, true, [&](QWidget* screen) {
+        const QString type = QString::fromLatin1(screen->metaObject()->className());
+        inspected.insert(type);
+        for (const QString& clash : ui::altLetterClashes(*screen))
+            clashes << type + QStringLiteral(": ") + clash;
+        // A tab over the main form leaves the main menus' letters to them where it can.
+        if (auto* pages = screen->findChild<QTabWidget*>(QStringLiteral("PageControl_e_bilgiler")))
+            for (int i = 0; i < pages->count(); ++i)
+                if (ui::altKey(pages->tabText(i)) == int(Qt::Key_F))
+                    clashes << type + QStringLiteral(": the Fatura menu / ") + pages->tabText(i);
+    });
+    walkEveryEntry(menu(), boxes, current);
+    clashes.removeDuplicates();
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QStringLiteral("\n")).toStdString();
+    for (const char* screen : {"Ts_kart_F", "Tisyeri_F", "Tc_kart_F", "instalments::InstalmentScreen"})
+        EXPECT_TRUE(inspected.contains(QLatin1String(screen)))
+            << screen << " was not reached: " << QStringList(inspected.begin(), inspected.end()).join(' ').toStdString();
+    EXPECT_GT(inspected.size(), 40);
+}
+
 // The letters of the help menu answer the keys of a Turkish keyboard as they are shown: with the
 // menu open, the key of an entry's marked letter (its text as the keyboard types it, lower case)
 // opens that entry's sub-menu; "Program Eğitimi" answers its E. A letter outside ASCII and
-// Latin-1 answers too when it is the marked one (Ğ here), as Ş does for "İşyeri" on the bar.
+// Latin-1 answers too when it is the marked one (Ğ here).
 TEST_F(MenuWalk, TheHelpMenusLettersAnswerTheirKeysOnATurkishKeyboard)
 {
     QAction* help = nullptr;

@@ -3,6 +3,9 @@
 // "&&" kept, letters of the window avoided for tabs, and menus given letters down their sub-menus.
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +129,82 @@ TEST(AltLetters, AnAltLetterWithoutATargetTypesNothing)
         QTest::keyClick(edit, k.key, k.modifiers);
         EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
     }
+}
+
+// On a whole window the window's Alt shortcuts and then the earlier controls keep their letters;
+// a later control that shares one takes a free letter of its caption (none when none is free);
+// controls on different pages of one tab widget may share a letter.
+TEST(AltLetters, OneLetterOneControlOnAWindow)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* find = new QAction(&window);
+    find->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+    window.addAction(find);
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabs"));
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    auto* firstLabel = new QLabel(QStringLiteral("&Adı"), first);
+    firstLabel->setBuddy(new QLineEdit(first));
+    auto* secondLabel = new QLabel(QStringLiteral("&Adresi"), second);
+    secondLabel->setBuddy(new QLineEdit(second));
+    tabs->addTab(first, QStringLiteral("&GENEL"));
+    tabs->addTab(second, QStringLiteral("&FİYAT"));
+    layout->addWidget(tabs);
+    const struct {
+        const char* given;
+        const char* settled;
+    } buttons[] = {
+        {"&Eski Hareketleri", "&Eski Hareketleri"},
+        {"Ürün Raf &Etiketi", "&Ürün Raf Etiketi"},
+        {"&Barkod Yazdır", "&Barkod Yazdır"},
+        {"Stok &Bul", "&Stok Bul"},
+        {"&Tamam", "Ta&mam"}, // the window's Alt+T and the label's A: its M
+        {"&F", "F"},          // the only letter is the tab's
+    };
+    std::vector<QPushButton*> made;
+    for (const auto& b : buttons) {
+        made.push_back(new QPushButton(QString::fromUtf8(b.given)));
+        layout->addWidget(made.back());
+    }
+    EXPECT_FALSE(ui::altLetterClashes(window).isEmpty());
+    ui::settleAltLetters(window);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->text(), QString::fromUtf8(buttons[i].settled)) << buttons[i].given;
+    EXPECT_EQ(firstLabel->text(), QStringLiteral("&Adı"));
+    EXPECT_EQ(secondLabel->text(), QStringLiteral("&Adresi")) << "another page of the tabs";
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("&FİYAT"));
+    EXPECT_TRUE(ui::altLetterClashes(window).isEmpty()) << ui::altLetterClashes(window).join('\n').toStdString();
+}
+
+// A menu of the bar marked on "İ" answers Alt with the "i" key of a Turkish keyboard (which Qt
+// reads as I), so no other menu of the bar takes I, and the key types nothing into the field that
+// has the focus.
+TEST(AltLetters, TheIKeyWithAltOpensTheMenuMarkedOnTheDottedCapitalI)
+{
+    ui::installUnusedAltLetterGuard();
+    QMainWindow window;
+    QMenu* company = window.menuBar()->addMenu(QStringLiteral("&İşyeri"));
+    company->addAction(QStringLiteral("İşyeri Kaydı"));
+    QMenu* instalments = window.menuBar()->addMenu(QStringLiteral("Taksit"));
+    instalments->addAction(QStringLiteral("Taksit Listesi"));
+    window.menuBar()->addMenu(QStringLiteral("Stok"))->addAction(QStringLiteral("Stok Kartı"));
+    auto* edit = new QLineEdit;
+    window.setCentralWidget(edit);
+    ui::assignAltLetters(*window.menuBar());
+    EXPECT_EQ(company->title(), QStringLiteral("&İşyeri"));
+    EXPECT_NE(ui::altKey(instalments->title()), int(Qt::Key_I)) << instalments->title().toStdString();
+    EXPECT_EQ(company->actions().at(0)->text(), QStringLiteral("İşyeri &Kaydı")) << "within a menu İ stays unmarked";
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.menuBar()->activeAction() == company->menuAction(); }));
+    EXPECT_TRUE(edit->text().isEmpty());
+    company->hide();
+    EXPECT_TRUE(ui::altLetterClashes(window).isEmpty()) << ui::altLetterClashes(window).join('\n').toStdString();
 }
 
 } // namespace

@@ -88,6 +88,8 @@ Tmenu_F::Tmenu_F(core::StartupServices services, QWidget* parent)
     buildQuickBar();
     buildCentre();
     installOwnCommands();
+    // The menus, the quick buttons and the main form's own keys answer Alt letters of their own.
+    ui::settleAltLetters(*this);
     qApp->installEventFilter(this);
 }
 

@@ -224,6 +224,7 @@ void Tisyeri_F::build()
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         ePages_ = new QTabWidget;
+        ePages_->setObjectName(QStringLiteral("PageControl_e_bilgiler"));
         layout->addWidget(ePages_, 1);
 
         auto* basics = new QWidget;
@@ -384,7 +385,8 @@ void Tisyeri_F::build()
         pageWidgets_[FavouritesPage] = page;
         pages_->addTab(page, QStringLiteral("&Sık Kullanılanlar"));
     }
-    ui::assignAltLetters(*ePages_);
+    // The e-document pages keep clear of the main form's menu letters ("Fatura" holds F).
+    ui::assignAltLetters(*ePages_, ui::menuBarKeys(parentWidget() ? parentWidget()->window() : nullptr));
     ui::assignAltLetters(*pages_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == EDocumentsPage)
