@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "ui/alt_letters.h"
 #include "ui/errors.h"
 #include "ui/layout_store.h"
 #include "ui/pending_value.h"
@@ -232,6 +233,8 @@ void Screen::showEvent(QShowEvent* event)
     if (!layoutRestored_) {
         layoutRestored_ = true;
         restoreLayout();
+        // Built whole by now: no two of its controls answer the same Alt letter.
+        settleAltLetters(*this);
     }
     // After the stored layout, which may hold the screen's size.
     if (!event->spontaneous())
@@ -283,10 +286,29 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
             // Only the control the key is delivered to moves on: an Enter a control kept and then
             // passed on to its parents (a line edit's, after its returnPressed) ends there.
             QWidget* focused = QApplication::focusWidget();
-            if (!focused || widget == focused)
-                focusNextChild();
+            if (!focused || widget == focused) {
+                QPushButton* chosen = nullptr;
+                if (enterRunsDefault_)
+                    for (QPushButton* b : findChildren<QPushButton*>())
+                        if (b->isDefault() && b->isVisible() && b->isEnabled())
+                            chosen = b;
+                if (chosen)
+                    chosen->click();
+                else
+                    focusNextChild();
+            }
             return true;
         }
+    }
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() && !keysTakenFromFields_.empty()) {
+        // Left unaccepted, the key goes to the screen's command rather than to the field.
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (widget->window() == this
+            && std::find(keysTakenFromFields_.begin(), keysTakenFromFields_.end(), pressed)
+                != keysTakenFromFields_.end())
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

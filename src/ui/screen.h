@@ -3,7 +3,8 @@
 // The base of every modal screen. Its opener creates it, shows it with exec() and deletes it.
 //   - Enter moves to the next control; a memo keeps it (a line break), a grid handles it itself
 //     (next column), a push button is clicked. A widget with the property "kvKeepsEnter" set to
-//     true keeps it too.
+//     true keeps it too. A dialog may have Enter run its default button instead
+//     (setEnterRunsDefaultButton).
 //   - Esc closes; every way of closing (Esc, the title bar, reject(), accept(), done()) goes through
 //     the close protocol: typed values not yet in their fields are written (a refused one keeps the
 //     screen open), then every edited source
@@ -67,6 +68,12 @@ public:
     // (commitPendingValues); the action does not run when one is refused.
     enum class Commit { First, No };
     QAction* bindKey(const QKeySequence& key, std::function<void()> action, Commit commit = Commit::First);
+    // A key of the screen that the text fields would otherwise keep for themselves (Ctrl+Right
+    // moves a caret by a word): while one of them has the focus, the screen's command takes it.
+    void takeKeyFromTextFields(const QKeySequence& key) { keysTakenFromFields_.push_back(key); }
+    // Enter on a field runs the screen's default button (a dialog's "TAMAM") instead of moving to
+    // the next control; controls that keep Enter (memos, grids, buttons) still keep it.
+    void setEnterRunsDefaultButton(bool runs) { enterRunsDefault_ = runs; }
 
     void addEditedSource(EditedSource source);
     // YesNoCancel (the default) or YesNo.
@@ -103,6 +110,8 @@ protected:
 
 private:
     bool keepsEnter(QWidget* widget) const;
+    std::vector<QKeySequence> keysTakenFromFields_;
+    bool enterRunsDefault_ = false;
 
     std::vector<EditedSource> sources_;
     Buttons closeButtons_ = Buttons::YesNoCancel;

@@ -219,6 +219,28 @@ TEST_F(DocumentScreenBase, TheBandsOpenTheirOtherSideByKeyAndButtonAndTellTheScr
     EXPECT_FALSE(screen.headerShowsGeneral()) << "the footer's keys leave the header alone";
 }
 
+// From a text field of the header Ctrl with an arrow opens the header's other side too: the field
+// does not keep the key for moving its caret by a word.
+TEST_F(DocumentScreenBase, CtrlWithAnArrowOpensTheHeadersOtherSideFromATextField)
+{
+    SmallScreen screen;
+    auto* field = new QLineEdit(QStringLiteral("Evrak 12"));
+    screen.findChild<QFrame*>(QStringLiteral("Panel_genel"))->layout()->addWidget(field);
+    kvtest::showActive(screen);
+    field->setFocus();
+    field->setCursorPosition(0);
+    kvtest::press(screen, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_FALSE(screen.headerShowsGeneral());
+    EXPECT_EQ(field->cursorPosition(), 0) << "the caret stays";
+    field->setFocus();
+    kvtest::press(screen, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(screen.headerShowsGeneral());
+    // Keys the screen does not take still move the caret.
+    field->setFocus();
+    kvtest::press(screen, Qt::Key_End);
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+}
+
 TEST_F(DocumentScreenBase, TheBarcodePanelFindsByEnterAndButtonAndItsSwitchHidesAndShowsIt)
 {
     SmallScreen screen;

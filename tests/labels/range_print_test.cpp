@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "core/data/table_groups.h"
 #include "labels/forms/range_print.h"
@@ -10,6 +13,7 @@
 #include "report/layout.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "../support/screen_test_support.h"
 
 namespace {
 
@@ -88,6 +92,26 @@ TEST_F(RangePrintTest, ACardPrintOfOneSheetFillsSlotsFiveToTwenty)
     EXPECT_EQ(sent[0].labels, 16);
     EXPECT_EQ(platform::appState().value(labels::ilk_etiket), 5);
     EXPECT_EQ(platform::appState().value(labels::son_etiket), 20);
+}
+
+// "TAMAM" is the dialog's default button: Enter on a field prints, by the keys alone; Space on
+// "Çizgi Yazdır" switches the cut frames as a check box does.
+TEST_F(RangePrintTest, EnterOnAFieldPrintsAndSpaceSwitchesTheCutFrames)
+{
+    labels::Tkactan_kaca_F dialog(program.data(), list(1, 1), false);
+    kvtest::showActive(dialog);
+    auto* frames = dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox_cizgi"));
+    ASSERT_NE(frames, nullptr);
+    const bool drawn = frames->isChecked();
+    frames->setFocus();
+    QTest::keyClick(frames, Qt::Key_Space);
+    EXPECT_EQ(frames->isChecked(), !drawn);
+    QTest::keyClick(frames, Qt::Key_Space);
+    EXPECT_EQ(frames->isChecked(), drawn);
+    dialog.firstSlot()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1u) << "Enter ran TAMAM";
+    EXPECT_EQ(sent[0].labels, 24);
 }
 
 TEST_F(RangePrintTest, ThirtyLabelsFromSlotTwentyGoOverThreeSheetsOnePreviewEach)

@@ -20,8 +20,11 @@ void toggledBy(ui::Screen& screen, ui::SlideBand* band, Qt::KeyboardModifier mod
                const std::function<void()>& toggle)
 {
     QObject::connect(band->button(), &QToolButton::clicked, &screen, toggle);
-    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right})
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Right}) {
         screen.bindKey(QKeySequence(modifier | arrow), toggle, ui::Screen::Commit::No);
+        // Also from a text field of the header, where the arrow would move the caret by a word.
+        screen.takeKeyFromTextFields(QKeySequence(modifier | arrow));
+    }
 }
 
 } // namespace

@@ -121,6 +121,8 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
     ok_ = new QPushButton(QStringLiteral("TAMAM"));
     ok_->setObjectName(QStringLiteral("BitBtn1"));
     ok_->setDefault(true);
+    // "TAMAM" is the default button: Enter on any field prints.
+    setEnterRunsDefaultButton(true);
     auto* cancel = new QPushButton(QStringLiteral("İPTAL"));
     cancel->setObjectName(QStringLiteral("oxButton1"));
     buttons->addStretch();
