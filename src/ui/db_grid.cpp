@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -30,6 +31,39 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setTabKeyNavigation(true);
     // Every grid's titles wrap instead of being cut at the widths its screen gives.
     setWrappedTitles(true);
+}
+
+void DbGrid::fitHeightToRows(int fewest, int most)
+{
+    const bool first = fewestRows_ == 0;
+    fewestRows_ = std::max(1, fewest);
+    mostRows_ = std::max(fewestRows_, most);
+    // Rows as high as a line of text needs, so that a few grids of totals fit beside a list.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    if (first) {
+        connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::refitHeight);
+        connect(model_, &QAbstractItemModel::layoutChanged, this, &DbGrid::refitHeight);
+        connect(model_, &QAbstractItemModel::rowsInserted, this, &DbGrid::refitHeight);
+        connect(model_, &QAbstractItemModel::rowsRemoved, this, &DbGrid::refitHeight);
+        connect(horizontalHeader(), &QHeaderView::geometriesChanged, this, &DbGrid::refitHeight);
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &DbGrid::refitHeight);
+    }
+    refitHeight();
+}
+
+void DbGrid::refitHeight()
+{
+    if (fewestRows_ == 0)
+        return;
+    const int rows = std::clamp(model_->rowCount(), fewestRows_, mostRows_);
+    int height = 2 * frameWidth() + rows * verticalHeader()->defaultSectionSize();
+    const QHeaderView* titles = horizontalHeader();
+    if (!titles->isHidden())
+        height += std::max(titles->sizeHint().height(), titles->minimumHeight());
+    if (horizontalScrollBar()->maximum() > 0 && horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        height += horizontalScrollBar()->sizeHint().height();
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
 }
 
 void DbGrid::setDataSource(db::DataSource* source)

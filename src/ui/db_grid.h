@@ -71,6 +71,12 @@ public:
 
     void setWrappedTitles(bool wrapped);
 
+    // The grid's height follows its rows: every row in view without scrolling, at least `fewest`
+    // rows high and at most `most` (more rows scroll), with its titles and a horizontal scroll bar
+    // when one shows; rows as high as a line of text needs. For the small total grids under a
+    // list.
+    void fitHeightToRows(int fewest, int most);
+
 signals:
     // The "..." button of a cell editor was pressed (column index).
     void ellipsisClicked(int column);
@@ -94,6 +100,7 @@ private:
     QItemSelectionModel::SelectionFlags followCommand() const;
     void applyColumnGeometry();
     void fitTitles();
+    void refitHeight();
 
     DataSetModel* model_;
     bool following_ = false;
@@ -102,6 +109,8 @@ private:
     bool rowSelect_ = false;
     bool multiSelect_ = false;
     bool wrappedTitles_ = false;
+    int fewestRows_ = 0; // fitHeightToRows; 0: the height is the screen's
+    int mostRows_ = 0;
 };
 
 } // namespace ui

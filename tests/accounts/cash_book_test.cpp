@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
@@ -29,6 +30,7 @@
 #include "report/band.h"
 #include "report/elements.h"
 #include "report/output.h"
+#include "ui/db_grid.h"
 
 namespace kvtest {
 namespace {
@@ -228,6 +230,49 @@ TEST_F(CashBook, TotalsAtTheDayBoundaryCarryTheEarlierMovements)
     // Nothing was written into the movement.
     EXPECT_TRUE(
         accounts::scalar(QStringLiteral("SELECT NUMBER1 FROM c_hrkt WHERE AUTO_CHAREKETNO = ?"), {listed}).isNull());
+}
+
+// Every total grid (carry-over, general total, list total) shows the row of every currency
+// without scrolling, on a screen of 1280 x 1024 as of 1024 x 768.
+TEST_F(CashBook, TheTotalGridsShowEveryCurrencysRowWithoutScrolling)
+{
+    add({.date = D.addDays(-1), .accountDebit = false, .amount = 500});
+    add({.accountDebit = true, .amount = 200});
+    for (const char* symbol : {"USD", "EUR"})
+        add({.accountDebit = false,
+             .amount = 30,
+             .symbol = QString::fromLatin1(symbol),
+             .own = 0,
+             .foreign = 30,
+             .foreignSymbol = QString::fromLatin1(symbol)});
+    add({.date = D.addDays(-1),
+         .accountDebit = false,
+         .amount = 40,
+         .symbol = QStringLiteral("USD"),
+         .own = 0,
+         .foreign = 40,
+         .foreignSymbol = QStringLiteral("USD")});
+    for (const QSize size : {QSize(1280, 1024), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        auto s = open();
+        s->resize(size);
+        setRange(*s, D.toString(QStringLiteral("dd.MM.yyyy")), {});
+        s->filterClicked();
+        QApplication::processEvents();
+        for (const char* name : {"DBGrid_devir", "DBGrid_alttoplam", "DBGrid_liste"}) {
+            SCOPED_TRACE(name);
+            auto* grid = s->findChild<ui::DbGrid*>(QLatin1String(name));
+            ASSERT_NE(grid, nullptr);
+            const int rows = grid->model()->rowCount();
+            EXPECT_GE(rows, name == std::string("DBGrid_liste") ? 3 : 2);
+            ASSERT_TRUE(grid->isVisible());
+            EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << rows << " rows";
+            EXPECT_LE(grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1), grid->viewport()->height());
+        }
+        // The screen, totals and all, fits the size with room left for the list.
+        EXPECT_LE(s->minimumSizeHint().height(), size.height() - 100);
+        s->close();
+    }
 }
 
 TEST_F(CashBook, OwnCurrencyModeGroupsForeignAmountsUnderTheirSymbol)

@@ -270,7 +270,8 @@ void Trk_hrk_F::buildTotals()
     carryGrid_ = new ui::DbGrid;
     carryGrid_->setObjectName(QStringLiteral("DBGrid_devir"));
     carryGrid_->setRowSelect(true);
-    carryGrid_->setMaximumHeight(70);
+    // Each total grid shows every currency's row without scrolling.
+    carryGrid_->fitHeightToRows(1, 8);
     carryGrid_->setDataSource(&data_.source(QStringLiteral("devir_ch_tmp_S")));
     carryGrid_->setColumns(totalColumns());
     carry->addWidget(carryGrid_);
@@ -281,11 +282,11 @@ void Trk_hrk_F::buildTotals()
     listGrid_ = new ui::DbGrid;
     listGrid_->setObjectName(QStringLiteral("DBGrid_liste"));
     listGrid_->setRowSelect(true);
-    listGrid_->setMaximumHeight(70);
+    listGrid_->fitHeightToRows(1, 8);
     listGrid_->setDataSource(&data_.source(QStringLiteral("cb_tmp2_S")));
     listGrid_->setColumns(totalColumns());
     layout->addWidget(listGrid_);
-    subtotalGrid()->setMaximumHeight(70);
+    subtotalGrid()->fitHeightToRows(1, 8);
 }
 
 accounts::CashWindow Trk_hrk_F::window() const
