@@ -34,6 +34,8 @@
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
 #include "ui/open_file.h"
+#include "ui/page_focus.h"
+#include "ui/alt_letters.h"
 
 namespace kvtest {
 namespace {
@@ -107,6 +109,54 @@ TEST_F(AccountCardScreen, ANewAccountIsTypedSavedAndFoundWithItsOwnBalanceRow)
     EXPECT_FALSE(card.isVisible());
     EXPECT_FALSE(appState().flag(accounts::c_kart_F_acik));
     EXPECT_EQ(text("SELECT MESLEGI FROM cari WHERE AUTO_CARINO = ?", {key}), QStringLiteral("Mühendis"));
+}
+
+// The card opens with the caret at the end of the trade title, nothing selected, so a stray key
+// does not wipe it; a page brought into view by its Alt letter takes the focus on its first field,
+// not on the field used last, on a saved card as on a new one.
+TEST_F(AccountCardScreen, TheFocusStartsOnTheTitleAndEachPageOnItsFirstField)
+{
+    addAccount(QStringLiteral("Deniz Ticaret"));
+    ASSERT_TRUE(cari().locate(QStringLiteral("TICARIUNVANI"), {QStringLiteral("Deniz Ticaret")}));
+    Tc_kart_F card(data());
+    showActive(card);
+    auto* title = qobject_cast<QLineEdit*>(card.control("TICARIUNVANI"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), title);
+    EXPECT_FALSE(title->hasSelectedText());
+    EXPECT_EQ(title->cursorPosition(), title->text().size());
+    keys(title, QStringLiteral(" A.Ş."));
+    EXPECT_EQ(title->text(), QStringLiteral("Deniz Ticaret A.Ş."));
+    cari().cancel();
+
+    QTabWidget* pages = card.pages();
+    const auto bringIn = [&](int page) {
+        const int key = ui::altKey(pages->tabText(page));
+        ASSERT_TRUE(key > 0 && key < 128) << pages->tabText(page).toStdString();
+        QTest::keyClick(QApplication::focusWidget(), char(QChar(key).toLower().unicode()), Qt::AltModifier);
+    };
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a new card" : "a saved card");
+        if (fresh)
+            press(card, Qt::Key_F4);
+        for (const int page :
+             {Tc_kart_F::PrivatePage, Tc_kart_F::AccountPage, Tc_kart_F::EDocumentPage, Tc_kart_F::GeneralPage}) {
+            SCOPED_TRACE(ui::plainCaption(pages->tabText(page)).toStdString());
+            bringIn(page);
+            ASSERT_EQ(pages->currentIndex(), page);
+            QWidget* first = ui::firstField(pages->widget(page));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), first);
+            // A later field used, the page left and brought in again: its first field again.
+            QWidget* later = first->nextInFocusChain();
+            later->setFocus();
+            bringIn(page == Tc_kart_F::GeneralPage ? Tc_kart_F::AccountPage : Tc_kart_F::GeneralPage);
+            bringIn(page);
+            EXPECT_EQ(QApplication::focusWidget(), first);
+        }
+        if (fresh)
+            cari().cancel();
+    }
 }
 
 TEST_F(AccountCardScreen, TheQualityLightAndTheBlackListBoxFollowTheRecord)

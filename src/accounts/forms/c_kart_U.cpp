@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/page_focus.h"
 #include "ui/open_file.h"
 #include "ui/pending_value.h"
 
@@ -129,6 +131,7 @@ void Tc_kart_F::build()
     pages_->addTab(buildPrivatePage(), QStringLiteral("Ö&ZEL BİLGİLER"));
     pages_->addTab(buildAccountPage(), QStringLiteral("&HESAP BİLGİLERİ"));
     ui::assignAltLetters(*pages_);
+    ui::focusFirstFieldOnPageChange(*pages_);
     middle->addWidget(pages_, 1);
     middle->addLayout(buildToolBar());
     main->addLayout(middle, 1);
@@ -472,6 +475,19 @@ void Tc_kart_F::followState()
         if (isVisible() && f && (f->name() == QLatin1String("ALPHA7") || f->name() == QLatin1String("LOGICAL1")))
             applyIndicator();
     });
+}
+
+// Opening, the dialog gives its focus field a Tab's focus, which selects the trade title: the
+// caret goes to its end instead, so that a stray key does not wipe the title.
+void Tc_kart_F::setVisible(bool visible)
+{
+    core::RecordScreen::setVisible(visible);
+    if (!visible)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && !qobject_cast<ui::DbCurrencyEdit*>(edit)) {
+        edit->deselect();
+        edit->end(false);
+    }
 }
 
 void Tc_kart_F::showEvent(QShowEvent* event)

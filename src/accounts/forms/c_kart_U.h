@@ -83,6 +83,8 @@ public:
     // The photo of the current row (none while a new row is entered).
     void showPhoto();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
