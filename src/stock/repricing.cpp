@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
+#include <functional>
 #include <QTime>
 #include <optional>
 #include <sqlite3.h>
@@ -98,53 +100,98 @@ CardRow readRow(const db::RowReader& row)
     return r;
 }
 
-// The SQL function through which the range UPDATE reads a batch's values by key: NULL for a key
-// not in the batch, and for every key outside that UPDATE.
-const char* const kBatchValue = "kv_repricing_value";
+// A batch whose keys fill at least a quarter of their range is read and written by passes over that
+// range, as a plain UPDATE of the whole table would be: the rows ask two SQL functions whether
+// their card is listed and what it gets. The functions are registered on the folder's connection
+// (where they stay) and answer from the batch of the walk on their thread; outside a walk every
+// card counts as not listed.
+const char* const kListed = "kv_repricing_listed";
+const char* const kNewValue = "kv_repricing_value";
 
-// The values of the batch being written, while its range UPDATE runs (on the thread of the
-// walk); nullptr otherwise.
-thread_local const QHash<qint64, double>* batchBeingWritten = nullptr;
+struct DenseBatch {
+    QSet<qint64> listed;
+    // The value a listed card with this source value gets; none leaves the card alone.
+    std::function<std::optional<double>(double source)> value;
+    // The last card asked (the UPDATE asks twice a row: whether to write it, and what).
+    qint64 lastKey = 0;
+    std::optional<double> lastValue;
+    bool asked = false;
+};
 
-void batchValue(sqlite3_context* context, int, sqlite3_value** arguments)
+thread_local DenseBatch* denseBatch = nullptr;
+
+void listedCard(sqlite3_context* context, int, sqlite3_value** arguments)
 {
-    const QHash<qint64, double>* values = batchBeingWritten;
-    const auto found = values ? values->constFind(sqlite3_value_int64(arguments[0])) : QHash<qint64, double>::const_iterator();
-    if (!values || found == values->constEnd())
-        sqlite3_result_null(context);
+    if (denseBatch && denseBatch->listed.contains(sqlite3_value_int64(arguments[0])))
+        sqlite3_result_int(context, 1);
     else
-        sqlite3_result_double(context, *found);
+        sqlite3_result_null(context);
 }
 
-// Offers the batch's values to the function (registered on the connection, where it stays) while
-// the scope lasts; ok() is false when the function could not be registered.
-class BatchValues {
-public:
-    BatchValues(const db::Database& database, const std::vector<std::pair<qint64, double>>& values)
-    {
-        ok_ = sqlite3_create_function_v2(database.handle(), kBatchValue, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
-                                         &batchValue, nullptr, nullptr, nullptr)
-            == SQLITE_OK;
-        if (!ok_)
-            return;
-        byKey_.reserve(qsizetype(values.size()));
-        for (const auto& [key, value] : values)
-            byKey_.insert(key, value);
-        batchBeingWritten = &byKey_;
+void newValue(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    DenseBatch* batch = denseBatch;
+    const qint64 key = sqlite3_value_int64(arguments[0]);
+    if (!batch || !batch->listed.contains(key)) {
+        sqlite3_result_null(context);
+        return;
     }
-    ~BatchValues()
+    if (!batch->asked || batch->lastKey != key) {
+        batch->lastValue = batch->value(sqlite3_value_double(arguments[1])); // a blank reads 0
+        batch->lastKey = key;
+        batch->asked = true;
+    }
+    if (batch->lastValue)
+        sqlite3_result_double(context, *batch->lastValue);
+    else
+        sqlite3_result_null(context);
+}
+
+// The functions registered and the batch offered to them while the scope lasts; ok() is false
+// when they could not be registered (the batch is then walked by keys).
+class DenseBatchScope {
+public:
+    DenseBatchScope(const db::Database& database, DenseBatch& batch)
+    {
+        sqlite3* handle = database.handle();
+        // Registered once per connection: registering again would make the connection prepare
+        // every statement anew.
+        sqlite3_stmt* probe = nullptr;
+        ok_ = sqlite3_prepare_v2(handle, "SELECT kv_repricing_listed(0), kv_repricing_value(0, 0)", -1, &probe,
+                                 nullptr)
+            == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!ok_)
+            ok_ = sqlite3_create_function_v2(handle, kListed, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                             &listedCard, nullptr, nullptr, nullptr)
+                    == SQLITE_OK
+                && sqlite3_create_function_v2(handle, kNewValue, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                              &newValue, nullptr, nullptr, nullptr)
+                    == SQLITE_OK;
+        if (ok_)
+            denseBatch = &batch;
+    }
+    ~DenseBatchScope()
     {
         if (ok_)
-            batchBeingWritten = nullptr;
+            denseBatch = nullptr;
     }
-    BatchValues(const BatchValues&) = delete;
-    BatchValues& operator=(const BatchValues&) = delete;
+    DenseBatchScope(const DenseBatchScope&) = delete;
+    DenseBatchScope& operator=(const DenseBatchScope&) = delete;
     bool ok() const { return ok_; }
 
 private:
     bool ok_ = false;
-    QHash<qint64, double> byKey_;
 };
+
+// The columns readRow reads, the source price second.
+QString readColumns(const QString& readColumn)
+{
+    return QStringLiteral("AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, KALAN_MIKTAR, "
+                          "EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, USTLIMIT, SONKULTARIHI, "
+                          "SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2")
+        .arg(readColumn);
+}
 
 // Walks the snapshot in batches: reads each batch's cards with one SELECT, and in the snapshot's
 // order checks each card as its post would, raises its warnings and writes `column` := the value
@@ -167,10 +214,8 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     const QTime now = QTime::currentTime();
     const QString day = today.toString(Qt::ISODate);
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    // The cards of a batch are written by one pass over the range of their keys when they fill at
-    // least a quarter of it (each row of the range asks the batch's values by its key, as a plain
-    // UPDATE of the whole table would compute them), else by chunks, one UPDATE joined to a VALUES
-    // list of (key, value).
+    // A batch walked by keys is written by chunks, one UPDATE joined to a VALUES list of (key,
+    // value); a dense batch by one UPDATE over its range.
     const QString moved =
         QStringLiteral("(DATE1 IS NULL OR DATE1 < :day OR (DATE1 = :day AND (TIME1 IS NULL OR TIME1 < :time)))");
     const QString stamps = QStringLiteral(", ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
@@ -179,7 +224,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                                .arg(moved);
     const QString update = QStringLiteral("UPDATE stok SET %1 = v.column2").arg(column) + stamps
         + QStringLiteral("FROM (VALUES %1) AS v WHERE stok.AUTO_STOKNO = v.column1");
-    const QString valueOfRow = QLatin1String(kBatchValue) + QStringLiteral("(AUTO_STOKNO)");
+    const QString valueOfRow = QStringLiteral("%1(AUTO_STOKNO, %2)").arg(QLatin1String(kNewValue), readColumn);
     const QString rangeUpdate = QStringLiteral("UPDATE stok SET %1 = %2").arg(column, valueOfRow) + stamps
         + QStringLiteral("WHERE AUTO_STOKNO BETWEEN :low AND :high AND %1 IS NOT NULL").arg(valueOfRow);
     const QVariant stampValue = user.isEmpty() ? QVariant() : QVariant(user);
@@ -208,30 +253,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
         }
         pending.clear();
     };
-    const auto flush = [&] {
-        if (pending.empty())
-            return;
-        qint64 low = pending.front().first;
-        qint64 high = low;
-        for (const auto& [key, value] : pending) {
-            low = std::min(low, key);
-            high = std::max(high, key);
-        }
-        if (double(high - low) + 1 <= 4.0 * double(pending.size())) {
-            const BatchValues values(database, pending);
-            if (!values.ok())
-                return writeByChunks();
-            db::Query write(database, rangeUpdate);
-            write.bindValue(QStringLiteral("low"), low);
-            write.bindValue(QStringLiteral("high"), high);
-            bindStamps(write);
-            write.exec();
-            pending.clear();
-            return;
-        }
-        writeByChunks();
-        pending.clear();
-    };
+    const auto flush = [&] { writeByChunks(); };
 
     ui::ProgressRun progress(label, result.total);
     progress.offerCancel();
@@ -240,10 +262,100 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     constexpr int kCardsAPaint = 256;
     ui::Progress& window = progress.target();
     int sincePaint = 0;
+    const auto step = [&] {
+        window.setPosition(window.position() + 1);
+        if (++sincePaint == kCardsAPaint) {
+            window.refresh();
+            sincePaint = 0;
+        }
+    };
+    // A dense batch: the cards whose checks need more than their price (foreign prices, a warning
+    // switch on) are read, and checked in the snapshot's order, up to the first refusal or the
+    // cancel; then one UPDATE writes every listed card before that point. False when the batch
+    // is not dense or the functions could not be registered: it is then walked by keys.
+    const auto walkDense = [&](std::size_t at, std::size_t end) -> bool {
+        qint64 low = keys[at].toLongLong();
+        qint64 high = low;
+        DenseBatch batch;
+        batch.listed.reserve(qsizetype(end - at));
+        for (std::size_t i = at; i < end; ++i) {
+            const qint64 key = keys[i].toLongLong();
+            low = std::min(low, key);
+            high = std::max(high, key);
+            batch.listed.insert(key);
+        }
+        if (double(high - low) + 1 > 4.0 * double(end - at))
+            return false;
+        const DenseBatchScope offered(database, batch);
+        if (!offered.ok())
+            return false;
+        QHash<qint64, CardRow> checked;
+        db::walkRows(database,
+                     QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO BETWEEN ?1 AND ?2 AND "
+                                    "(DOVIZFIYATLARINI_KULLAN OR EKSIYEDUSME_UYARISI OR LIMITSINIRLARI_UYARISI "
+                                    "OR SONKULLANMATARIH_UYARISI OR LOGICAL2) AND %2(AUTO_STOKNO) IS NOT NULL")
+                         .arg(readColumns(readColumn), QLatin1String(kListed)),
+                     {low, high}, [&checked](const db::RowReader& row) {
+                         CardRow card = readRow(row);
+                         const qint64 key = card.key;
+                         checked.emplace(key, std::move(card));
+                     });
+        std::size_t stop = end;
+        QString refusal;
+        for (std::size_t i = at; i < end && stop == end; ++i) {
+            if (progress.cancelRequested()) {
+                result.cancelled = true;
+                stop = i;
+                break;
+            }
+            step();
+            const auto found = checked.constFind(keys[i].toLongLong());
+            if (found == checked.constEnd())
+                continue;
+            if (!compute(*found, result))
+                continue;
+            refusal = cardCurrencyRefusal(found->foreign, found->symbol);
+            if (!refusal.isEmpty()) {
+                stop = i;
+                break;
+            }
+            cardWarnings(found->facts, today);
+        }
+        if (stop < end) {
+            batch.listed.clear();
+            for (std::size_t i = at; i < stop; ++i)
+                batch.listed.insert(keys[i].toLongLong());
+        }
+        batch.value = [&](double source) {
+            CardRow card;
+            card.price = source;
+            return compute(card, result);
+        };
+        db::Transaction transaction(database);
+        db::Query write(database, rangeUpdate);
+        write.bindValue(QStringLiteral("low"), low);
+        write.bindValue(QStringLiteral("high"), high);
+        bindStamps(write);
+        const qint64 written = write.exec();
+        transaction.commit();
+        result.changed += int(written);
+        if (!refusal.isEmpty()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+            result.refused = true;
+            result.error = refusal;
+        }
+        return true;
+    };
     std::size_t at = 0;
     try {
         while (at < keys.size()) {
             const std::size_t end = std::min(keys.size(), at + kBatch);
+            if (walkDense(at, end)) {
+                if (result.cancelled || result.refused)
+                    return result;
+                at = end;
+                continue;
+            }
             QHash<qint64, CardRow> rows;
             rows.reserve(qsizetype(end - at));
             for (std::size_t from = at; from < end; from += kReadChunk) {
@@ -258,11 +370,8 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                 }
                 // Read row by row, nothing kept but what the checks need.
                 db::walkRows(database,
-                             QStringLiteral("SELECT AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, "
-                                            "KALAN_MIKTAR, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, "
-                                            "USTLIMIT, SONKULTARIHI, SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2 FROM stok "
-                                            "WHERE AUTO_STOKNO IN (%2)")
-                                 .arg(readColumn, places),
+                             QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO IN (%2)")
+                                 .arg(readColumns(readColumn), places),
                              marks, [&rows](const db::RowReader& row) {
                                  CardRow card = readRow(row);
                                  const qint64 key = card.key;
@@ -280,11 +389,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                     result.cancelled = true;
                     return result;
                 }
-                window.setPosition(window.position() + 1);
-                if (++sincePaint == kCardsAPaint) {
-                    window.refresh();
-                    sincePaint = 0;
-                }
+                step();
                 const auto found = rows.constFind(keys[i].toLongLong());
                 if (found == rows.constEnd())
                     continue;

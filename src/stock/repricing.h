@@ -6,7 +6,8 @@
 // copies it into the target price.
 //
 // Both passes are set-based: the cards are read and written in batches (a transaction per
-// 100,000 cards), by UPDATEs of 500 cards each. What the card's post does for such a change is done here
+// 100,000 cards), a batch that fills most of its key range by one UPDATE over that range, any
+// other by UPDATEs of 500 cards each. What the card's post does for such a change is done here
 // for each card in the snapshot's order: the edit right (once, before the first card), the user
 // stamp and the change moment, the foreign-price refusal (the walk stops at that card; the cards
 // before it keep their new values) and the warnings, which go into the running
