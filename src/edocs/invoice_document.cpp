@@ -8,8 +8,9 @@
 #include "db/database.h"
 #include "db/field.h"
 #include "db/query.h"
-#include "edocs/invoice_amounts.h"
 #include "edocs/field_names.h"
+#include "edocs/invoice_amounts.h"
+#include "edocs/send_checks.h"
 #include "edocs/ubl_texts.h"
 #include "platform/xml_document.h"
 
@@ -202,6 +203,8 @@ BuiltEnvelope Builder::build(const QByteArray& templateText, const QDateTime& cr
 {
     check();
     a_ = computeDocumentAmounts(r_, documentCurrencyCode(r_.ownSymbol));
+    if (const std::optional<QString> refused = amountsRefusal(a_))
+        throw BuildError(*refused);
     currency_ = a_.currency;
     payableNotice();
     try {
@@ -677,7 +680,7 @@ QTime Record::time(const char* f) const
     return v.typeId() == QMetaType::QString ? QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss")) : QTime();
 }
 
-EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Database& root, double fatno)
+EInvoiceRecords readEInvoiceAmountRecords(const db::Database& company, double fatno)
 {
     EInvoiceRecords r;
     std::vector<Record> invoice =
@@ -686,6 +689,15 @@ EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Datab
         throw BuildError(QStringLiteral("E-belgesi oluşturulacak fatura bulunamadı."));
     r.invoice = std::move(invoice.front());
     r.lines = readRows(company, QStringLiteral("SELECT * FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"), {fatno});
+    std::vector<Record> settings = readRows(company, QStringLiteral("SELECT KPBSIMGE FROM i_ayar LIMIT 1"), {});
+    if (!settings.empty())
+        r.ownSymbol = settings.front().text("KPBSIMGE");
+    return r;
+}
+
+EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Database& root, double fatno)
+{
+    EInvoiceRecords r = readEInvoiceAmountRecords(company, fatno);
 
     std::vector<Record> active = readRows(root, QStringLiteral("SELECT AKTIFISYERINO FROM aktif LIMIT 1"), {});
     std::vector<Record> isyeri;
@@ -700,10 +712,6 @@ EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Datab
         readRows(company, QStringLiteral("SELECT * FROM cari WHERE AUTO_CARINO = ?"), {r.invoice.number("CARINO")});
     if (!account.empty())
         r.account = std::move(account.front());
-
-    std::vector<Record> settings = readRows(company, QStringLiteral("SELECT KPBSIMGE FROM i_ayar LIMIT 1"), {});
-    if (!settings.empty())
-        r.ownSymbol = settings.front().text("KPBSIMGE");
 
     // A return names the invoice it returns by that invoice's e-document number.
     if (!r.invoice.text("EVRAK_NO").isEmpty()) {

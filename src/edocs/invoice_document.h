@@ -70,6 +70,9 @@ struct EInvoiceRecords {
 // Reads the records of invoice `fatno`. Throws BuildError when the invoice or the active company
 // is missing.
 EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Database& root, double fatno);
+// Reads what the amounts of invoice `fatno` come from: the invoice, its lines and the own-currency
+// symbol (no company, account or returned invoice). Throws BuildError when the invoice is missing.
+EInvoiceRecords readEInvoiceAmountRecords(const db::Database& company, double fatno);
 
 // The integrator's public test account that a prepared envelope carries until a live send puts
 // the company's own credentials in its place.

@@ -5,6 +5,9 @@
 
 #include "db/row_walk.h"
 #include "edocs/field_names.h"
+#include "edocs/invoice_amounts.h"
+#include "edocs/invoice_document.h"
+#include "edocs/ubl_texts.h"
 
 namespace edocs {
 
@@ -115,6 +118,30 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
                            QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.\r\r "
                                           "( İleriki sürümlerde buna benzer çalışmalar yapılabilecektir. ) "
                                           "\r\rİşleminizi PORTAL üzerinden yapmayı deneyebilirsiniz.")};
+    try {
+        const EInvoiceRecords records = readEInvoiceAmountRecords(company, fatno);
+        const DocumentAmounts amounts = computeDocumentAmounts(records, documentCurrencyCode(records.ownSymbol));
+        if (const std::optional<QString> refused = amountsRefusal(amounts))
+            return SendRefusal{warning, *refused};
+    } catch (const BuildError& e) {
+        return SendRefusal{warning, e.message()};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> amountsRefusal(const DocumentAmounts& amounts)
+{
+    for (const TaxGroup& g : amounts.taxes) {
+        if (g.rate == 0.0 || g.vat != 0)
+            continue;
+        return QStringLiteral("Faturada KDV oranı %%1 olan satırların KDV tutarı kuruşa yuvarlandığında 0,00 %2 "
+                              "oluyor (bu orandaki matrah %3 %2). GİB, KDV tutarı 0 olan bir KDV oranını istisna "
+                              "sebebi olmadan kabul etmez: e-belge oluşturulmadı ve gönderilmedi.\r\rBu orandaki "
+                              "satırların tutarını artırınız ya da KDV oranlarını 0 yapıp vergi istisna kodunu ve "
+                              "açıklamasını (E_VERGI_KODU, E_VERGI_ACIKLAMA) giriniz.")
+            .arg(plainNumber(g.rate).replace(QLatin1Char('.'), QLatin1Char(',')), amounts.currency,
+                 kurusText(g.taxable).replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
     return std::nullopt;
 }
 

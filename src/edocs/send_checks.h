@@ -31,9 +31,18 @@ std::optional<SendRefusal> contentRefusal(const QVariantMap& header, const QStri
                                           const QStringList& unitNames);
 
 // nullopt when the invoice `fatno` may go to the e-document screen: the content checks on the
-// stored invoice, then its UUID, not cancelled, no withholding. `cancelledWord` is the
+// stored invoice, then its UUID, not cancelled, no withholding, then its amounts as the e-document
+// would state them (amountsRefusal, and what computeDocumentAmounts refuses). `cancelledWord` is the
 // company's state word of a cancelled document (key 6).
 std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord);
+
+struct DocumentAmounts;
+
+// The Turkish text that refuses amounts GİB would reject, nullopt when they may go: a VAT rate
+// above 0 whose VAT comes to 0,00 at the kuruş (its subtotal would state TaxAmount 0 without an
+// exemption reason, which GİB's rules refuse). The builder refuses such an invoice before it
+// writes anything, and sendRefusal before the e-document screen opens.
+std::optional<QString> amountsRefusal(const DocumentAmounts& amounts);
 
 // The invoice's fields the e-document screen shows and uses.
 struct InvoiceEDocFields {

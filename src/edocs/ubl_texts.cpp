@@ -92,13 +92,8 @@ bool isInternetSale(const QString& entryType)
 QString amountInWordsIn(qint64 hundredths, const QString& currencyCode)
 {
     const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
-    const QString sign = hundredths < 0 ? QStringLiteral("EKSİ") : QString();
-    const QString whole = sign + core::tutari_yaziya_cevir(double(magnitude / 100));
-    const qint64 cents = magnitude % 100;
-    if (cents == 0)
-        return QStringLiteral("#") + whole + QLatin1Char(' ') + currencyCode + QStringLiteral("#");
-    return QStringLiteral("#") + whole + QLatin1Char(' ') + currencyCode + core::tutari_yaziya_cevir(double(cents))
-        + QStringLiteral(" CENT#");
+    return core::amountInWordsWithUnits(hundredths < 0, double(magnitude / 100), double(magnitude % 100),
+                                        currencyCode, QStringLiteral("CENT"));
 }
 
 } // namespace edocs

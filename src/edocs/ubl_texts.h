@@ -41,9 +41,8 @@ QString ProfilID_Dondur(const QString& entryType, const QString& eInvoiceProfile
 bool isInternetSale(const QString& entryType);
 
 // An amount of a foreign currency in words, as the invoice states its own total in lira:
-// "#" + the whole units in words + " " + the currency code, then, when there are hundredths, their
-// words + " " + the small unit ("CENT"), then "#"; "EKSİ" before a negative amount.
-// 1234.05 USD → "#BİNİKİYÜZOTUZDÖRT USDBEŞ CENT#".
+// core::amountInWordsWithUnits with the currency code and the small unit "CENT".
+// 1234.05 USD → "#BİNİKİYÜZOTUZDÖRT USD BEŞ CENT#", 0.10 USD → "#ON CENT#".
 QString amountInWordsIn(qint64 hundredths, const QString& currencyCode);
 
 } // namespace edocs

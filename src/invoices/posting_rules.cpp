@@ -679,15 +679,8 @@ QString eDocumentAddress(const db::Table& h)
 QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, const QString& smallUnit)
 {
     const core::AmountTextParts parts = core::amountTextParts(amountText);
-    // A negative total says so before its words.
-    const QString sign = amountText.trimmed().startsWith(QLatin1Char('-')) && parts.whole + parts.hundredths != 0
-        ? QStringLiteral("EKSİ")
-        : QString();
-    const QString whole = sign + core::tutari_yaziya_cevir(parts.whole);
-    if (parts.hundredths < 1)
-        return QStringLiteral("#") + whole + QStringLiteral(" ") + ownSymbol + QStringLiteral("#");
-    return QStringLiteral("#") + whole + QStringLiteral(" ") + ownSymbol + core::tutari_yaziya_cevir(parts.hundredths)
-        + QStringLiteral(" ") + smallUnit + QStringLiteral("#");
+    return core::amountInWordsWithUnits(amountText.trimmed().startsWith(QLatin1Char('-')), parts.whole,
+                                        parts.hundredths, ownSymbol, smallUnit);
 }
 
 const QSet<QString>& headerFieldsReadByLines()

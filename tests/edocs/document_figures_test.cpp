@@ -363,12 +363,28 @@ TEST(AmountInWords, AForeignPayableIsSaidInItsCurrency)
         const char* code;
         const char* says;
     } cases[] = {
-        {123405, "USD", "#BİNİKİYÜZOTUZDÖRT USDBEŞ CENT#"},
+        {123405, "USD", "#BİNİKİYÜZOTUZDÖRT USD BEŞ CENT#"},
         {100000, "EUR", "#BİN EUR#"},
-        {-1999, "USD", "#EKSİONDOKUZ USDDOKSANDOKUZ CENT#"},
+        {-1999, "USD", "#EKSİONDOKUZ USD DOKSANDOKUZ CENT#"},
+        {10, "USD", "#ON CENT#"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(edocs::amountInWordsIn(c.hundredths, QString::fromLatin1(c.code)), QString::fromUtf8(c.says));
+}
+
+// The note of a foreign payable under one unit says its cents alone, with no "USD" part.
+TEST_F(DocumentFigures, APayableUnderOneUnitIsSaidInItsSmallUnitInTheNote)
+{
+    EdocInvoice inv = invoice({{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 0.5, .vat = 20}});
+    inv.currency = QStringLiteral("USD");
+    inv.rate = 34.5678;
+    pugi::xml_document doc;
+    const pugi::xml_node built = build(inv, doc);
+    QStringList notes;
+    for (pugi::xml_node n = built.first_child(); n; n = n.next_sibling())
+        if (x::localName(n) == QLatin1String("Note"))
+            notes << x::text(n);
+    EXPECT_TRUE(notes.contains(QStringLiteral("YALNIZ : #ALTMIŞ CENT#"))) << notes.join(QLatin1Char('|')).toStdString();
 }
 
 // The arithmetic checker holds GİB's own commercial invoice sample to the totals identity it
@@ -408,6 +424,13 @@ TEST_F(DocumentFigures, WhatCannotBeWrittenRightIsRefusedInTurkishBeforeAnything
     noRate.rate = 0;
     EdocInvoice sixTenths = invoice(one);
     sixTenths.withholding = QStringLiteral("6/10");
+    // One kuruş (or two) at 20 % has no VAT at the kuruş: its subtotal would state TaxAmount 0 without
+    // an exemption reason, which GİB's rules refuse; a line that is otherwise fine beside it does
+    // not save it, three kuruş (VAT 0,006 → 0,01) go.
+    EdocInvoice oneKurus = invoice({{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 0.01, .vat = 20}});
+    EdocInvoice twoKurusBeside = invoice({{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 10, .vat = 10},
+                                          {.name = QStringLiteral("Pul"), .quantity = 2, .price = 0.01, .vat = 20}});
+    EdocInvoice threeKurus = invoice({{.name = QStringLiteral("Kalem"), .quantity = 3, .price = 0.01, .vat = 20}});
 
     const struct {
         const char* what;
@@ -418,10 +441,16 @@ TEST_F(DocumentFigures, WhatCannotBeWrittenRightIsRefusedInTurkishBeforeAnything
         {"a currency symbol that is no ISO code", symbol, "uluslararası para kodu"},
         {"a foreign invoice without its rate", noRate, "döviz kuru"},
         {"a withholding rate GİB has no general type for", sixTenths, "tevkifat türü"},
+        {"one kuruş at 20 %", oneKurus, "KDV oranı %20 olan satırların KDV tutarı kuruşa yuvarlandığında 0,00 TRY"},
+        {"two kuruş at 20 % beside a line at 10 %", twoKurusBeside, "(bu orandaki matrah 0,02 TRY)"},
+        {"three kuruş at 20 %", threeKurus, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString text = refusal(c.invoice);
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        if (*c.says == 0)
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        else
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
     }
 }

@@ -64,6 +64,15 @@ TEST_F(SendChecksTest, FirstFailingCheckRefuses)
          QStringLiteral("Yukarıdaki Hesap alanında \"İptal\" işaretlenmiş..")},
         {"withholding", [](auto& i) { i.withholding = QStringLiteral("5/10"); },
          QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.")},
+        {"one kuruş at 20 %",
+         [](auto& i) { i.lines = {{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 0.01, .vat = 20}}; },
+         QStringLiteral("Faturada KDV oranı %20 olan satırların KDV tutarı kuruşa yuvarlandığında 0,00 TRY oluyor")},
+        {"a currency the document cannot be written in",
+         [](auto& i) {
+             i.currency = QStringLiteral("$");
+             i.rate = 32;
+         },
+         QStringLiteral("Faturanın döviz cinsi \"$\" uluslararası para kodu")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -195,7 +195,7 @@ TEST_F(Posting, TheHeaderIsCompletedBeforeItIsStored)
                                       .lines = {{.stokno = card, .miktar = 1, .price = 1234.5, .cinsi = "Vida"}}});
     db::Table& h = data().fatura();
     ASSERT_TRUE(h.locate("AUTO_FATNO", {fatno}));
-    EXPECT_EQ(h.fieldByName("YAZIYLA_GENTOP").asString(), "#BİNİKİYÜZOTUZDÖRT TLELLİ Kr#");
+    EXPECT_EQ(h.fieldByName("YAZIYLA_GENTOP").asString(), "#BİNİKİYÜZOTUZDÖRT TL ELLİ Kr#");
     EXPECT_EQ(h.fieldByName("ISL_TUR").asString(), "Nakit");
     EXPECT_EQ(h.fieldByName("HESAP_PRM").asString(), "1");
     EXPECT_EQ(h.fieldByName("E_TIPI").asString(), "SATIS");

@@ -138,10 +138,23 @@ TEST(Numbering, CountersAdvancePastUsedWholeNumbersOnly)
 
 TEST(HeaderTexts, AmountInWordsAndTheFormatOfItsCopy)
 {
-    EXPECT_EQ(grandTotalInWords("1234,50", "TL", "Kr"), "#BİNİKİYÜZOTUZDÖRT TLELLİ Kr#");
-    EXPECT_EQ(grandTotalInWords("118,00", "TL", "Kr"), "#YÜZONSEKİZ TL#");
-    EXPECT_EQ(grandTotalInWords("0,00", "TL", "Kr"), "# TL#");
-    EXPECT_EQ(grandTotalInWords("-25,00", "TL", "Kr"), "#EKSİYİRMİBEŞ TL#");
+    // The lira and kuruş parts are two phrases with a blank between them; a part that is zero is
+    // not said, so an amount under one lira names no lira.
+    const struct {
+        const char* amount;
+        const char* says;
+    } cases[] = {
+        {"1234,50", "#BİNİKİYÜZOTUZDÖRT TL ELLİ Kr#"},
+        {"118,00", "#YÜZONSEKİZ TL#"},
+        {"0,00", "# TL#"},
+        {"-25,00", "#EKSİYİRMİBEŞ TL#"},
+        {"0,01", "#BİR Kr#"},
+        {"0,99", "#DOKSANDOKUZ Kr#"},
+        {"-0,40", "#EKSİKIRK Kr#"},
+        {"1,05", "#BİR TL BEŞ Kr#"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grandTotalInWords(QString::fromUtf8(c.amount), "TL", "Kr"), QString::fromUtf8(c.says)) << c.amount;
     EXPECT_EQ(amountCopyFormat(0, true), "0;-0");
     EXPECT_EQ(amountCopyFormat(1, true), "0.0;-0.0");
     EXPECT_EQ(amountCopyFormat(2, true), "0.00;-0.00");

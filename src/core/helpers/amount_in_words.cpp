@@ -1,5 +1,7 @@
 #include "core/helpers/amount_in_words.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -95,6 +97,21 @@ AmountTextParts amountTextParts(const QString& amountText)
             fraction = QStringLiteral("0");
     }
     return {whole.toDouble(), fraction.toDouble()};
+}
+
+QString amountInWordsWithUnits(bool negative, double whole, double hundredths, const QString& unit,
+                               const QString& smallUnit)
+{
+    const QString wholeWords = tutari_yaziya_cevir(whole);
+    const QString fractionWords = tutari_yaziya_cevir(hundredths);
+    QStringList parts;
+    if (!wholeWords.isEmpty() || fractionWords.isEmpty())
+        parts << wholeWords + QLatin1Char(' ') + unit;
+    if (!fractionWords.isEmpty())
+        parts << fractionWords + QLatin1Char(' ') + smallUnit;
+    const bool saysSomething = !wholeWords.isEmpty() || !fractionWords.isEmpty();
+    return QStringLiteral("#") + (negative && saysSomething ? QStringLiteral("EKSİ") : QString())
+        + parts.join(QLatin1Char(' ')) + QStringLiteral("#");
 }
 
 } // namespace core

@@ -35,4 +35,12 @@ struct AmountTextParts {
 };
 AmountTextParts amountTextParts(const QString& amountText);
 
+// An amount in words the way an invoice states it between its "#" signs: the lira part (the words
+// of the whole units, a blank, `unit`) and the kuruş part (the words of the hundredths, a blank,
+// `smallUnit`) joined by a blank, a part that is zero left out: "#BİNİKİYÜZOTUZDÖRT TL ELLİ Kr#",
+// "#YÜZONSEKİZ TL#", "#BİR Kr#". A negative amount begins "EKSİ" ("#EKSİYİRMİBEŞ TL#"); zero reads
+// "# TL#" (the routine says nothing for zero and the unit stays).
+QString amountInWordsWithUnits(bool negative, double whole, double hundredths, const QString& unit,
+                               const QString& smallUnit);
+
 } // namespace core
