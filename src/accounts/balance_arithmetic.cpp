@@ -1,5 +1,6 @@
 #include "accounts/balance_arithmetic.h"
 
+#include "core/helpers/money_rounding.h"
 #include "db/table.h"
 
 namespace accounts {
@@ -10,6 +11,20 @@ Balance balanceOf(double debit, double credit)
         return {credit - debit, QStringLiteral("ALACAK")};
     if (debit > credit)
         return {debit - credit, QStringLiteral("BORÇ")};
+    return {0.0, QStringLiteral("SIFIR")};
+}
+
+Balance moneyBalanceOf(double debit, double credit)
+{
+    // Compared and subtracted in hundredths: the balance is what the two sums show, never a
+    // float's residue (184.6, not 184.60000000000002; a debit and a credit equal to the kuruş are
+    // "SIFIR").
+    const qint64 d = core::toHundredths(debit);
+    const qint64 c = core::toHundredths(credit);
+    if (c > d)
+        return {double(c - d) / 100.0, QStringLiteral("ALACAK")};
+    if (d > c)
+        return {double(d - c) / 100.0, QStringLiteral("BORÇ")};
     return {0.0, QStringLiteral("SIFIR")};
 }
 
@@ -25,19 +40,25 @@ void applyBalanceArithmetic(db::Table& t)
     const double devirAlacak = zeroIfEmpty("DEVIR_ALACAK");
     const double hareketBorc = zeroIfEmpty("HAREKET_BORC");
     const double hareketAlacak = zeroIfEmpty("HAREKET_ALACAK");
+    // The sums are stored as they show, to the kuruş.
+    for (const char* name : {"DEVIR_BORC", "DEVIR_ALACAK", "HAREKET_BORC", "HAREKET_ALACAK"}) {
+        db::Field& f = t.fieldByName(QString::fromLatin1(name));
+        if (const double shown = core::roundedMoney(f.asFloat()); shown != f.asFloat())
+            f.setAsFloat(shown);
+    }
     for (const char* name : {"BORC_BAKIYESI_LIMITI", "ALACAK_BAKIYESI_LIMITI"})
         zeroIfEmpty(name);
 
     auto put = [&t](const char* prefix, double debit, double credit) {
-        const Balance b = balanceOf(debit, credit);
+        const Balance b = moneyBalanceOf(debit, credit);
         const QString p = QString::fromLatin1(prefix);
         t.fieldByName(p + QStringLiteral("BAKIYE")).setAsFloat(b.amount);
         t.fieldByName(p + QStringLiteral("BAKIYETUR")).setAsString(b.word);
     };
     put("DEVIR_", devirBorc, devirAlacak);
     put("HAREKET_", hareketBorc, hareketAlacak);
-    const double toplamBorc = devirBorc + hareketBorc;
-    const double toplamAlacak = devirAlacak + hareketAlacak;
+    const double toplamBorc = core::roundedMoney(devirBorc + hareketBorc);
+    const double toplamAlacak = core::roundedMoney(devirAlacak + hareketAlacak);
     t.fieldByName("TOPLAM_BORC").setAsFloat(toplamBorc);
     t.fieldByName("TOPLAM_ALACAK").setAsFloat(toplamAlacak);
     put("TOPLAM_", toplamBorc, toplamAlacak);

@@ -7,6 +7,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/money_rounding.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -79,16 +80,16 @@ MovementSums movementSums(double carino, const QString& symbol)
     q.addBindValue(carino);
     q.addBindValue(symbol);
     q.open();
-    return {q.field(0).asFloat(), q.field(1).asFloat()};
+    return {core::roundedMoney(q.field(0).asFloat()), core::roundedMoney(q.field(1).asFloat())};
 }
 
 namespace {
 
-// A sum moved by a change; a result that is zero but for the rounding of the doubles is zero.
+// A sum moved by a change, to the kuruş: the movements' amounts are stored rounded, so their
+// sum is the rounded sum and never keeps a double's residue (184.6, not 184.60000000000002).
 double moved(double sum, double change)
 {
-    const double result = sum + change;
-    return std::abs(result) <= 1e-9 * (std::abs(sum) + std::abs(change)) ? 0.0 : result;
+    return core::roundedMoney(sum + change);
 }
 
 // The row of the currency from all its movements (no change given) or moved by a change.

@@ -1,5 +1,7 @@
 #include "accounts/balance_refresh.h"
 
+#include "core/helpers/money_rounding.h"
+
 #include <QHash>
 #include <algorithm>
 #include <optional>
@@ -95,14 +97,20 @@ public:
             q.addBindValue(carino);
             q.addBindValue(symbol);
         }
-        const double debit = carried.carriedDebit + sums.debit;
-        const double credit = carried.carriedCredit + sums.credit;
-        const Balance carriedBalance = balanceOf(carried.carriedDebit, carried.carriedCredit);
-        const Balance movedBalance = balanceOf(sums.debit, sums.credit);
-        const Balance total = balanceOf(debit, credit);
+        // Every sum is stored as it shows, to the kuruş.
+        using core::roundedMoney;
+        const double carriedDebit = roundedMoney(carried.carriedDebit);
+        const double carriedCredit = roundedMoney(carried.carriedCredit);
+        const double movedDebit = roundedMoney(sums.debit);
+        const double movedCredit = roundedMoney(sums.credit);
+        const double debit = roundedMoney(carriedDebit + movedDebit);
+        const double credit = roundedMoney(carriedCredit + movedCredit);
+        const Balance carriedBalance = moneyBalanceOf(carriedDebit, carriedCredit);
+        const Balance movedBalance = moneyBalanceOf(movedDebit, movedCredit);
+        const Balance total = moneyBalanceOf(debit, credit);
         for (const QVariant& value :
-             {QVariant(carried.carriedDebit), QVariant(carried.carriedCredit), QVariant(carriedBalance.amount),
-              QVariant(carriedBalance.word), QVariant(sums.debit), QVariant(sums.credit), QVariant(movedBalance.amount),
+             {QVariant(carriedDebit), QVariant(carriedCredit), QVariant(carriedBalance.amount),
+              QVariant(carriedBalance.word), QVariant(movedDebit), QVariant(movedCredit), QVariant(movedBalance.amount),
               QVariant(movedBalance.word), QVariant(debit), QVariant(credit), QVariant(total.amount),
               QVariant(total.word)})
             q.addBindValue(value);

@@ -4,6 +4,7 @@
 #include "accounts/movement_memory.h"
 #include "accounts/rule_context.h"
 #include "accounts/store.h"
+#include "core/helpers/money_rounding.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "db/table.h"
@@ -32,12 +33,13 @@ void ch_karsilik_tutarini_hesapla(db::Table& t)
     if (t.fieldByName("ISLEM").asBoolean()) {
         db::Field& own = t.fieldByName("KPB_TUTAR");
         const bool derivable = !own.isNull() && known && selling != 0.0;
-        t.fieldByName("DOVIZ_TUTAR").setAsFloat(derivable ? core::guvenli_bolme(buying, selling, own.asFloat()) : 0.0);
+        t.fieldByName("DOVIZ_TUTAR")
+            .setAsFloat(derivable ? core::roundedMoney(core::guvenli_bolme(buying, selling, own.asFloat())) : 0.0);
     } else {
         db::Field& foreign = t.fieldByName("DOVIZ_TUTAR");
         const bool derivable = !foreign.isNull() && known;
         t.fieldByName("KPB_TUTAR")
-            .setAsFloat(derivable ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
+            .setAsFloat(derivable ? core::roundedMoney(core::carpim_hesapla(buying, selling, foreign.asFloat())) : 0.0);
     }
 }
 

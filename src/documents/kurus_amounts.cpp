@@ -1,5 +1,7 @@
 #include "documents/kurus_amounts.h"
 
+#include "core/helpers/money_rounding.h"
+
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -9,14 +11,7 @@ namespace documents {
 
 qint64 toKurus(double amount)
 {
-    if (!std::isfinite(amount))
-        return 0;
-    // 15 significant digits give the decimal form the amount was typed or computed in; the scaled
-    // amount goes through its shortest decimal form again so that a 5 in the third decimal is a 5.
-    const double decimalForm = QString::number(amount, 'g', 15).toDouble();
-    const double scaled = QString::number(std::fabs(decimalForm) * 100.0, 'g', 15).toDouble();
-    const qint64 rounded = qint64(std::floor(scaled + 0.5));
-    return decimalForm < 0 ? -rounded : rounded;
+    return core::toHundredths(amount);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "documents/line_arithmetic.h"
 
+#include "core/helpers/money_rounding.h"
+
 namespace documents {
 
 double safeDivide(double a, double b)
@@ -21,6 +23,13 @@ double currencyFactor(bool sameCurrency, double cardCurrencyRate, double documen
     return safeDivide(cardCurrencyRate, documentRate);
 }
 
+double roundedAfterDiscount(double gross, double discount)
+{
+    if (discount == 0.0)
+        return gross;
+    return double(core::toHundredths(gross) - core::toHundredths(gross * discount / 100.0)) / 100.0;
+}
+
 LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currency, LineInput changed)
 {
     LineValues v;
@@ -34,10 +43,12 @@ LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currenc
         v.foreignPrice = currency.listed ? safeDivide(v.ownPrice, currency.selling) : 0.0;
     else if (changed == LineInput::ForeignPrice)
         v.ownPrice = currency.listed ? v.foreignPrice * currency.buying : 0.0;
-    v.ownGross = v.quantity * v.ownPrice;
-    v.foreignGross = v.quantity * v.foreignPrice;
-    v.ownNet = afterDiscount(v.ownGross, v.discount);
-    v.foreignNet = afterDiscount(v.foreignGross, v.discount);
+    // The amounts are what the line shows, to the kuruş (cent), worked as the totals work them
+    // (kurus_amounts.h): the gross rounded, the discount rounded from it, the rest after it.
+    v.ownGross = core::roundedMoney(v.quantity * v.ownPrice);
+    v.foreignGross = core::roundedMoney(v.quantity * v.foreignPrice);
+    v.ownNet = roundedAfterDiscount(v.ownGross, v.discount);
+    v.foreignNet = roundedAfterDiscount(v.foreignGross, v.discount);
     return v;
 }
 

@@ -5,7 +5,9 @@
 // gives the foreign price (÷ the selling rate), a changed foreign price the own price (× the
 // buying rate), each once: the converted price is not converted back. A changed quantity or
 // discount only recomputes the amounts from both prices as they stand; a changed VAT rate changes
-// no amount. All values are doubles, nothing is rounded (decimals are display only).
+// no amount. The prices keep their precision; the amounts are rounded to the kuruş (cent) the way
+// the totals round a line (kurus_amounts.h): gross = quantity × price rounded, after the discount
+// = gross − (gross × discount %) rounded, so no amount is stored with float residue.
 
 #include <optional>
 
@@ -38,7 +40,7 @@ struct LineValues {
     double foreignPrice = 0.0;
     double discount = 0.0;
     double vat = 0.0;
-    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI
+    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI, to the kuruş
     double foreignGross = 0.0; // DVZ_TUTARI
     double ownNet = 0.0;       // KPB_STR_TOP: after the line discount
     double foreignNet = 0.0;   // DVZ_STR_TOP
@@ -50,6 +52,9 @@ LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currenc
 // a discount (0). A discount of 100 gives 0, a negative one a surcharge.
 double afterDiscount(double amount, double discount);
 
+// The line amount after its discount as the line stores it: the rounded gross less its rounded
+// discount, in hundredths (the gross itself without a discount).
+double roundedAfterDiscount(double gross, double discount);
 // a / b, and 0 when b is 0 (a zero rate gives zero, never a division by zero).
 double safeDivide(double a, double b);
 

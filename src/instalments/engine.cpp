@@ -728,7 +728,7 @@ public:
         const RowStatus status =
             rowStatus(row.fieldByName("TAKSITLENEN_TUTAR").asFloat(), row.fieldByName("ODENEN_TUTAR").asFloat());
         row.fieldByName("ODEME_DURUMU").setAsString(status.word);
-        row.fieldByName("KALAN_TUTAR").setAsFloat(status.remaining);
+        row.fieldByName("KALAN_TUTAR").setAsFloat(roundMoney(status.remaining, moneyDecimalsOf(data_)));
     }
 
     // Re-posts the rows of one kind by statements: copies, dates, movement.

@@ -70,6 +70,14 @@ using documents::put;
 using documents::putText;
 
 // A VAT-included document as the totals see it ("Dahil" ignoring the case of a-z).
+std::optional<double> documentRateOf(const db::DataSet& header)
+{
+    const QString symbol = header.fieldByName("DVZ_SMG").asString();
+    return invoices::foreignDocumentRate(header.fieldByName("DVZ_FYTLNDRMS").asBoolean(),
+                               !symbol.isEmpty() && accounts::isKnownCurrency(symbol),
+                               header.fieldByName("ALIS_KURU").asFloat(), header.fieldByName("SATIS_KURU").asFloat());
+}
+
 bool totalsVatIncluded(const db::DataSet& header)
 {
     return asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) == asciiUpper(kDahil);
@@ -150,6 +158,7 @@ public:
         in.discountOnGross = header.fieldByName(fields::kDiscountOnGross).asBoolean();
         in.withholding = header.fieldByName(fields::kWithholding).asBoolean();
         in.withholdingText = header.fieldByName(fields::kWithholdingRate).asString();
+        in.foreignRate = documentRateOf(header);
         const Footer f = computeFooter(stored, edited, in);
 
         if (f.rateLeftOut && header.fieldByName("FAT_TURU").asBoolean() && !seventhRateTold_) {

@@ -1,7 +1,9 @@
 #include "invoices/footer_totals.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "core/helpers/money_rounding.h"
 #include "core/settings/auto_code.h"
 #include "documents/kurus_amounts.h"
 #include "invoices/entry_ranges.h"
@@ -11,27 +13,28 @@ namespace invoices {
 
 namespace {
 
-// The sums the figures that are not amounts to pay keep unrounded: the cash part, the quantity.
-struct Sums {
-    double g = 0, h = 0;
-};
-
-// The cash part of a line: the share of its amount with VAT paid in cash.
-double cashOf(const FooterLine& line, bool vatIncluded)
+// The cash part of a line in hundredths: its amount after the line discount with its VAT (as typed
+// when the prices include VAT), at its cash percentage, rounded — so that a fully cash invoice's
+// cash part is its total to the kuruş.
+qint64 cashOf(double gross, const FooterLine& line, bool vatIncluded)
 {
-    const double k = (line.vat + 100.0) / 100.0;
-    if (vatIncluded)
-        return line.ownNet * line.cashPercent / 100.0;
-    return k * (line.ownNet * line.cashPercent / 100.0);
-}
-
-void add(Sums& sums, const FooterLine& line, bool vatIncluded)
-{
-    sums.g += cashOf(line, vatIncluded);
-    sums.h += line.quantity;
+    const qint64 base = documents::toKurus(gross);
+    const qint64 afterDiscount = base - documents::toKurus(double(base) / 100.0 * line.discount / 100.0);
+    const qint64 withVat = vatIncluded
+        ? afterDiscount
+        : afterDiscount + documents::toKurus(double(afterDiscount) / 100.0 * line.vat / 100.0);
+    return documents::toKurus(double(withVat) / 100.0 * line.cashPercent / 100.0);
 }
 
 } // namespace
+
+std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling)
+{
+    if (!currencyPriced || !listedCurrency)
+        return std::nullopt;
+    const double rate = buying > 0.0 ? buying : selling;
+    return rate > 0.0 ? std::optional<double>(rate) : std::nullopt;
+}
 
 QString rateText(double rate)
 {
@@ -117,14 +120,58 @@ double money(qint64 kurus)
 
 } // namespace
 
+namespace {
+
+// The figures of one currency in hundredths, before they become the footer's doubles.
+struct Figures {
+    qint64 gross = 0, lineDiscount = 0, footerDiscount = 0; // as stated (with VAT when the prices include it)
+    qint64 vat = 0;                                         // after withholding
+    qint64 withheld = 0;
+    qint64 total = 0;
+    qint64 cash = 0;
+    std::array<qint64, 6> buckets{};
+};
+
+// The own-currency figures of a foreign-currency document: its foreign figures turned at the rate
+// (foreignCurrencyConvention in the header).
+Figures turned(const Figures& f, double rate, bool vatIncluded, bool bucketsCoverVat)
+{
+    Figures t;
+    const auto turn = [rate](qint64 v) { return core::turnedHundredths(v, rate); };
+    t.total = turn(f.total);
+    t.vat = turn(f.vat);
+    t.withheld = turn(f.withheld);
+    t.lineDiscount = turn(f.lineDiscount);
+    t.footerDiscount = turn(f.footerDiscount);
+    const qint64 net = t.total - t.vat;
+    t.gross = (vatIncluded ? t.total + t.withheld : net) + t.lineDiscount + t.footerDiscount;
+    t.cash = f.cash == f.total ? t.total : turn(f.cash);
+    std::size_t largest = 0;
+    qint64 sum = 0;
+    for (std::size_t b = 0; b < f.buckets.size(); ++b) {
+        t.buckets[b] = turn(f.buckets[b]);
+        sum += t.buckets[b];
+        if (std::llabs(f.buckets[b]) > std::llabs(f.buckets[largest]))
+            largest = b;
+    }
+    qint64 foreignSum = 0;
+    for (const qint64 b : f.buckets)
+        foreignSum += b;
+    if (bucketsCoverVat && foreignSum == f.vat && f.buckets[largest] != 0)
+        t.buckets[largest] += t.vat - sum;
+    return t;
+}
+
+} // namespace
+
 Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::optional<EditedLine>& edited,
                      const FooterInputs& in)
 {
     Footer out;
-    Sums sums;
     const std::vector<FooterLine> lines = countedLines(storedLines, edited);
     for (const FooterLine& line : lines)
-        add(sums, line, in.vatIncluded);
+        out.quantity += line.quantity;
+    const bool foreignDocument = in.foreignRate.has_value();
 
     // The amounts stated anywhere (VAT, total, the rates' VAT, the withheld part) come from the
     // lines rounded to the kuruş, the way the e-invoice states them, so that the account is
@@ -133,8 +180,11 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
     const documents::KurusTotals foreign = kurusOf(lines, true, in);
 
     // The VAT per rate follows the stored lines only; a line being typed joins them once posted.
-    const documents::KurusTotals storedOwn = edited ? kurusOf(storedLines, false, in) : own;
-    std::array<qint64, 6> bucketKurus{};
+    // A foreign-currency document's rates are its foreign ones, turned below.
+    const documents::KurusTotals storedRates =
+        edited ? kurusOf(storedLines, foreignDocument, in) : (foreignDocument ? foreign : own);
+    Figures ownFigures, foreignFigures;
+    std::array<qint64, 6>& bucketKurus = foreignDocument ? foreignFigures.buckets : ownFigures.buckets;
     for (std::size_t i = 0; i < storedLines.size(); ++i) {
         const QString rate = rateText(storedLines[i].vat);
         bool placed = false;
@@ -142,7 +192,7 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
             VatBucket& bucket = out.buckets[b];
             if (bucket.rate.isEmpty() || bucket.rate == rate) {
                 bucket.rate = rate;
-                bucketKurus[b] += storedOwn.lines[i].vat;
+                bucketKurus[b] += storedRates.lines[i].vat;
                 placed = true;
                 break;
             }
@@ -154,45 +204,56 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
     // Subtotals and discounts as the rounded lines add them up, with VAT when the prices include
     // it: the subtotal less the discounts is then what the lines come to.
     out.footerPercent = in.footerPercent.value_or(0.0);
-    out.ownGross = money(own.statedGross);
-    out.foreignGross = money(foreign.statedGross);
-    out.ownLineDiscount = money(own.statedLineDiscount);
-    out.foreignLineDiscount = money(foreign.statedLineDiscount);
-    out.ownFooterDiscount = in.footerDiscountOn ? money(own.statedFooterDiscount) : 0.0;
-    out.foreignFooterDiscount = in.footerDiscountOn ? money(foreign.statedFooterDiscount) : 0.0;
-
-    qint64 ownVat = own.vat;
-    qint64 foreignVat = foreign.vat;
     out.withholdingText = in.withholdingText;
+    double w = 0.0;
     if (in.withholding) {
         if (out.withholdingText.isEmpty())
             out.withholdingText = QStringLiteral("0");
-        const double w = percentOfText(out.withholdingText);
-        const qint64 withheld = documents::withheldKurus(ownVat, w);
-        out.withheld = money(withheld);
-        ownVat -= withheld;
-        foreignVat -= documents::withheldKurus(foreignVat, w);
-        for (qint64& bucket : bucketKurus)
-            bucket -= documents::withheldKurus(bucket, w);
+        w = percentOfText(out.withholdingText);
     }
-    out.ownVat = money(ownVat);
-    out.foreignVat = money(foreignVat);
-    for (std::size_t b = 0; b < out.buckets.size(); ++b)
-        out.buckets[b].amount = money(bucketKurus[b]);
+    const auto figuresOf = [&](const documents::KurusTotals& k, double FooterLine::*gross, Figures& f) {
+        f.gross = k.statedGross;
+        f.lineDiscount = k.statedLineDiscount;
+        f.footerDiscount = in.footerDiscountOn ? k.statedFooterDiscount : 0;
+        f.vat = k.vat;
+        if (in.withholding) {
+            f.withheld = documents::withheldKurus(f.vat, w);
+            f.vat -= f.withheld;
+            for (qint64& bucket : f.buckets)
+                bucket -= documents::withheldKurus(bucket, w);
+        }
+        // The total is what the buyer pays: the lines, their VAT, less the withheld VAT, whether
+        // the prices include VAT or not.
+        f.total = k.net + f.vat;
+        for (const FooterLine& line : lines)
+            f.cash += cashOf(line.*gross, line, in.vatIncluded);
+        // The cash part never exceeds the total (a footer discount lowers the total below the
+        // lines' cash parts), so the deferred part is never negative.
+        if ((f.total >= 0 && f.cash > f.total) || (f.total < 0 && f.cash < f.total))
+            f.cash = f.total;
+    };
+    figuresOf(own, &FooterLine::ownGross, ownFigures);
+    figuresOf(foreign, &FooterLine::foreignGross, foreignFigures);
+    if (foreignDocument)
+        ownFigures = turned(foreignFigures, *in.foreignRate, in.vatIncluded, !edited && !out.rateLeftOut);
 
-    // The total is what the buyer pays: the lines, their VAT, less the withheld VAT, whether the
-    // prices include VAT or not.
-    out.ownTotal = money(own.net + ownVat);
-    out.foreignTotal = money(foreign.net + foreignVat);
-    out.ownNetSubtotal = in.vatIncluded ? out.ownTotal : money(own.net);
-    out.foreignNetSubtotal = in.vatIncluded ? out.foreignTotal : money(foreign.net);
-    // The cash part never exceeds the total (a footer discount lowers the total below the lines'
-    // cash parts), so the deferred part is never negative.
-    out.cashPart = sums.g;
-    if ((out.ownTotal >= 0.0 && out.cashPart > out.ownTotal) || (out.ownTotal < 0.0 && out.cashPart < out.ownTotal))
-        out.cashPart = out.ownTotal;
-    out.deferredPart = out.ownTotal - out.cashPart;
-    out.quantity = sums.h;
+    out.ownGross = money(ownFigures.gross);
+    out.foreignGross = money(foreignFigures.gross);
+    out.ownLineDiscount = money(ownFigures.lineDiscount);
+    out.foreignLineDiscount = money(foreignFigures.lineDiscount);
+    out.ownFooterDiscount = money(ownFigures.footerDiscount);
+    out.foreignFooterDiscount = money(foreignFigures.footerDiscount);
+    out.withheld = money(ownFigures.withheld);
+    out.ownVat = money(ownFigures.vat);
+    out.foreignVat = money(foreignFigures.vat);
+    for (std::size_t b = 0; b < out.buckets.size(); ++b)
+        out.buckets[b].amount = money(ownFigures.buckets[b]);
+    out.ownTotal = money(ownFigures.total);
+    out.foreignTotal = money(foreignFigures.total);
+    out.ownNetSubtotal = in.vatIncluded ? out.ownTotal : money(ownFigures.total - ownFigures.vat);
+    out.foreignNetSubtotal = in.vatIncluded ? out.foreignTotal : money(foreignFigures.total - foreignFigures.vat);
+    out.cashPart = money(ownFigures.cash);
+    out.deferredPart = money(ownFigures.total - ownFigures.cash);
     return out;
 }
 

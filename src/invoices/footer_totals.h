@@ -43,6 +43,10 @@ struct FooterInputs {
     bool discountOnGross = false;                       // LOGICAL1: the footer discount ignores line discounts
     bool withholding = false;                           // LOGICAL2
     QString withholdingText = {};                       // ALPHA6
+    // The rate of a document priced in a foreign currency (ALIS_KURU, else SATIS_KURU), nothing for
+    // an own-currency document: its own-currency figures are then its foreign figures turned at
+    // this rate (foreignCurrencyConvention below).
+    std::optional<double> foreignRate = std::nullopt;
 };
 
 struct VatBucket {
@@ -66,8 +70,22 @@ struct Footer {
     double quantity = 0.0;
 };
 
+// A document priced in a foreign currency states its foreign figures (the lines rounded to the
+// cent, as its e-invoice states them); its own-currency figures are those turned at its rate, each
+// rounded to the kuruş: the total KPB_GENTOP = DVZ_GENTOP × rate, the VAT KPB_KDVTUTAR =
+// DVZ_KDVTUTAR × rate, the withheld VAT, the line and footer discounts and each rate's VAT likewise;
+// what lies between them takes the rounding difference, so the own figures add up as the foreign
+// ones do: the net subtotal (matrah) = total − VAT, the gross subtotal = the net (with the VAT and
+// the withheld VAT when the prices include VAT) + the discounts, and the largest rate's VAT
+// takes what the rates' turned VATs miss of the VAT total. The cash part is the foreign cash part
+// turned (the total itself when all of it is cash).
 Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::optional<EditedLine>& edited,
                      const FooterInputs& inputs);
+
+// The rate the own-currency figures of a document priced in a currency are turned at: the buying
+// rate (the one its foreign prices become own prices at), the selling rate when that is 0; nothing
+// for a document not priced in a listed currency or without a rate.
+std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling);
 
 // The footer discount amounts of a percentage over the current bases (own and foreign): the
 // gross subtotals when the discount is taken on them, else the subtotals after line discounts;

@@ -1,5 +1,6 @@
 #include "production/arithmetic.h"
 
+#include "core/helpers/money_rounding.h"
 #include "core/settings/state_words.h"
 
 namespace production {
@@ -61,19 +62,22 @@ Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<Edi
         else
             ++t.rowCount;
     }
-    t.ownGross = sum.ownGross;
-    t.foreignGross = sum.foreignGross;
-    t.ownDiscount = sum.ownDiscount;
-    t.foreignDiscount = sum.foreignDiscount;
-    t.ownVat = sum.ownVat;
-    t.foreignVat = sum.foreignVat;
+    // The amounts are stored as shown, to the kuruş (cent); the unit costs are prices and keep
+    // their precision.
+    using core::roundedMoney;
+    t.ownGross = roundedMoney(sum.ownGross);
+    t.foreignGross = roundedMoney(sum.foreignGross);
+    t.ownDiscount = roundedMoney(sum.ownDiscount);
+    t.foreignDiscount = roundedMoney(sum.foreignDiscount);
+    t.ownVat = roundedMoney(sum.ownVat);
+    t.foreignVat = roundedMoney(sum.foreignVat);
     t.partQuantity = sum.quantity;
-    t.ownLabour = h.produced * h.ownLabourPrice;
-    t.foreignLabour = h.produced * h.foreignLabourPrice;
-    t.ownCost =
-        sum.ownGross - sum.ownDiscount + (h.vatIncluded ? 0.0 : sum.ownVat) + (h.labourInCost ? t.ownLabour : 0.0);
-    t.foreignCost = sum.foreignGross - sum.foreignDiscount + (h.vatIncluded ? 0.0 : sum.foreignVat)
-        + (h.labourInCost ? t.foreignLabour : 0.0);
+    t.ownLabour = roundedMoney(h.produced * h.ownLabourPrice);
+    t.foreignLabour = roundedMoney(h.produced * h.foreignLabourPrice);
+    t.ownCost = roundedMoney(t.ownGross - t.ownDiscount + (h.vatIncluded ? 0.0 : t.ownVat)
+                             + (h.labourInCost ? t.ownLabour : 0.0));
+    t.foreignCost = roundedMoney(t.foreignGross - t.foreignDiscount + (h.vatIncluded ? 0.0 : t.foreignVat)
+                                 + (h.labourInCost ? t.foreignLabour : 0.0));
     const double divisor = h.wasteExcluded ? h.produced : h.produced - h.waste;
     t.ownUnitCost = safeDivide(t.ownCost, divisor);
     t.foreignUnitCost = safeDivide(t.foreignCost, divisor);

@@ -1,5 +1,8 @@
 #include "ui/report_sheet.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "db/field.h"
 #include "db/table.h"
 #include "platform/colors.h"
@@ -73,6 +76,20 @@ QString momentFormat(const db::Field& field)
     return platform::excel::dateFormatCode(shown);
 }
 
+// A number as a cell holds it: the double read back from its 15 significant digits, so that the
+// residue of a sum of doubles does not reach the sheet (5282.07, not 5282.070000000001) while a
+// price or a rate keeps every decimal it has.
+double shownNumber(double value)
+{
+    if (!std::isfinite(value) || value == std::trunc(value))
+        return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    double shown = value;
+    std::from_chars(text, written.ptr, shown);
+    return shown;
+}
+
 // Amounts and quantities go to the sheet as numbers; whole-number fields (record numbers, counters)
 // are keys, not figures, and go as their text.
 bool isAmount(const db::Field& field)
@@ -123,7 +140,7 @@ void putValue(platform::Sheet& sheet, int row, int column, const db::Field& fiel
         return;
     switch (kind) {
     case ValueKind::Logical: sheet.setText(row, column, booleanWord(field)); return;
-    case ValueKind::Amount: sheet.setNumber(row, column, field.asFloat()); return;
+    case ValueKind::Amount: sheet.setNumber(row, column, shownNumber(field.asFloat())); return;
     case ValueKind::Text: sheet.setText(row, column, field.displayText()); return;
     case ValueKind::Moment: break;
     }
@@ -206,7 +223,7 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
             sheet.setText(row, column, field.displayText());
         }
     } else if (isAmount(field)) {
-        sheet.setNumber(row, column, field.asFloat());
+        sheet.setNumber(row, column, shownNumber(field.asFloat()));
         // A cell without a format of its own shows the number as the field does.
         if (!field.displayFormat().isEmpty() && sheet.style(row, column).numberFormat.isEmpty())
             sheet.changeStyle({row, column, row, column},
@@ -357,7 +374,7 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
                 const QVariant v =
                     column.value(plan.key ? plan.key->value() : rows.fieldByName(column.keyField).value());
                 if (v.isValid())
-                    sheet.setNumber(row, c + 1, v.toDouble());
+                    sheet.setNumber(row, c + 1, shownNumber(v.toDouble()));
                 sheet.setStyleId(row, c + 1, plan.style);
             } else if (plan.field) {
                 // The style first, as writeCell sets it: the value's format is the column's.

@@ -130,7 +130,9 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
                                                         .footerDiscountOn = inv.footerPercent != 0,
                                                         .footerPercent = inv.footerPercent,
                                                         .withholding = !inv.withholding.isEmpty(),
-                                                        .withholdingText = inv.withholding});
+                                                        .withholdingText = inv.withholding,
+                                                        .foreignRate = invoices::foreignDocumentRate(
+                                                            foreign, foreign, inv.rate, inv.rate)});
 
     QVariantMap h = {{"FAT_TURU", true},
                      {"HESAP", inv.type == QStringLiteral("IADE") ? "İade" : "Açık"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/money_residue.h"
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
@@ -102,6 +103,19 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
                   double(c.count + (c.down > 0 ? 1 : 0)))
             << c.name << ": the count is kept";
     }
+    // What the generations wrote — the plans, their rows, their movements and the account's balance
+    // over all of them — is money as shown, without a float's residue.
+    std::vector<testsupport::MoneyColumns> columns = {
+        {QStringLiteral("taksit"),
+         {"TAKSITLENECEK_TUTAR", "TAKSIT_PESINAT", "TAKSIT_TUTARI", "TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR",
+          "TOPLAM_BAKIYE"}},
+        {QStringLiteral("t_hrkt"), {"TAKSITLENEN_TUTAR", "ODENEN_TUTAR", "KALAN_TUTAR"}},
+    };
+    for (const testsupport::MoneyColumns& more : testsupport::invoiceMoneyColumns())
+        if (more.table == QLatin1String("c_hrkt") || more.table == QLatin1String("bakiye"))
+            columns.push_back(more);
+    const QStringList residue = testsupport::moneyResidue(data().taksit().database(), columns);
+    EXPECT_TRUE(residue.isEmpty()) << residue.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Generation, DownPaymentRowItsCashPaymentAndTheMovements)

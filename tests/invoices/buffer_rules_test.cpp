@@ -104,8 +104,9 @@ TEST_F(BufferRules, ATypedValueRecomputesTheLineAndTheFooterBeforeThePost)
     EXPECT_TRUE(header().fieldByName("ALPHA3").asString().isEmpty());
     line().post();
     EXPECT_EQ(header().fieldByName("ALPHA3").asString(), "18");
-    // 27 with 18 % VAT is 22.88 + 4.12 to the kuruş.
-    EXPECT_NEAR(h("NUMBER1"), 4.12, 1e-9);
+    // The invoice is priced in USD: 5.40 USD with 18 % VAT is 4.58 + 0.82 to the cent, and its
+    // lira VAT is the dollars' at 5 (4.10), not the 4.12 of 27 TL split on its own.
+    EXPECT_NEAR(h("NUMBER1"), 4.10, 1e-9);
 
     // Changing the quantity changes neither price.
     line().edit();

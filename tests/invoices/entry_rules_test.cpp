@@ -305,24 +305,28 @@ TEST_F(EntryRules, LinesPastedAtAnotherRateOrCurrencyArePricedAgainAndSavedSo)
         QString currency;
         double rate;
         Line vida, somun;
-        // The totals with VAT at 18 %: each line's amount with VAT to the kuruş, split into its
-        // amount and its VAT (540 is 457.63 + 82.37, 600 is 508.47 + 91.53), as the e-invoice
-        // states them.
+        // The totals with VAT at 18 %: each line's amount with VAT to the cent, split into its
+        // amount and its VAT, as the e-invoice states them (18 USD is 15.25 + 2.75, 20 USD is
+        // 16.95 + 3.05); an invoice priced in a currency books those figures at its rate (38 USD
+        // and its VAT 5.80 USD at 30 are 1140 and 174 TL), one in lira its own lines (540 is
+        // 457.63 + 82.37, 600 is 508.47 + 91.53).
         double ownTotal, foreignTotal, ownVat;
     };
     const Case cases[] = {
-        {"same currency and rate", "USD", 30, {300, 10, 540, 18}, {600, 20, 600, 20}, 1140, 38, 173.9},
+        {"same currency and rate", "USD", 30, {300, 10, 540, 18}, {600, 20, 600, 20}, 1140, 38, 174},
         // Each line keeps its USD price; the TL price follows the new rate (10 × 32, 20 × 32).
-        {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1216, 38, 185.49},
-        // "Somun" is no longer kept in its card's currency: its TL price leads.
+        {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1216, 38, 185.6},
+        // "Somun" is no longer kept in its card's currency: its TL price leads, and its EUR
+        // amounts are the TL ones at the rate, to the cent. The invoice states 32.57 EUR
+        // (15.43 + 17.14) and books them at 35: 1139.95 TL, its VAT 4.96 EUR 173.60 TL.
         {"another currency",
          "EUR",
          35,
-         {300, 300.0 / 35, 540, 540.0 / 35},
-         {600, 600.0 / 35, 600, 600.0 / 35},
-         1140,
-         32.57, // 15.43 + 17.14, the EUR amounts with VAT to the cent
-         173.9},
+         {300, 300.0 / 35, 540, 15.43},
+         {600, 600.0 / 35, 600, 17.14},
+         1139.95,
+         32.57,
+         173.6},
         {"the own currency", "", 0, {300, 0, 540, 0}, {600, 0, 600, 0}, 1140, 0, 173.9},
     };
     for (const Case& c : cases) {

@@ -195,7 +195,10 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
         names << l.cinsi;
     }
     const invoices::Footer f =
-        invoices::computeFooter(lines, std::nullopt, {.vatIncluded = inv.kdvMode == QStringLiteral("Dahil")});
+        invoices::computeFooter(lines, std::nullopt,
+                                {.vatIncluded = inv.kdvMode == QStringLiteral("Dahil"),
+                                 .foreignRate = invoices::foreignDocumentRate(!inv.currency.isEmpty(), true, inv.rate,
+                                                                              inv.rate)});
     h.fieldByName("KPB_ARATOPLAM").setAsFloat(f.ownGross);
     h.fieldByName("KPB_KDVTUTAR").setAsFloat(f.ownVat);
     h.fieldByName("KPB_GENTOP").setAsFloat(f.ownTotal);

@@ -2,8 +2,10 @@
 // each state word leaves, the product card's price, a change of product, subcontractor and part
 // stock, the buffer arithmetic, the refusals, and the balances after a random run.
 
+#include <cmath>
 #include <random>
 
+#include "../support/money_residue.h"
 #include "documents/document_session.h"
 #include "production/production_document.h"
 #include "core/rights/rights.h"
@@ -92,6 +94,37 @@ TEST_F(ProductionEngine, EachStateWordLeavesItsMovements)
                       + labourMovements(urno),
                   5);
     }
+}
+
+// Parts, labour and VAT whose doubles do not add up to whole kuruş: what the save writes (the
+// totals, the rows, the labour's movement and the subcontractor's balance) is the money shown.
+TEST_F(ProductionEngine, SavedAmountsAreTheMoneyShownWithoutResidue)
+{
+    for (const char* mode : {"Hariç", "Dahil"}) {
+        SCOPED_TRACE(mode);
+        Production p = table();
+        p.kdvMode = QString::fromUtf8(mode);
+        p.labour = 3.33;
+        p.labourInCost = true;
+        p.produced = 7;
+        p.waste = 0;
+        p.parts = {{legs, 3, 17.77, 18, 7.5}, {top, 1.5, 33.33, 8}, {screws, 7, 1.1, 18, 2.5}};
+        const double urno = saveProduction(p);
+        // 53.31 less 4.00 is 49.31 with 8.88 VAT, 50.00, 7.70 less 0.19 is 7.51 with 1.35.
+        if (p.kdvMode == QStringLiteral("Hariç"))
+            EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_KDVTUTAR FROM uretim WHERE AUTO_URNO = ?", {urno}),
+                             std::round((49.31 * 0.18 + 50 * 0.08 + 7.51 * 0.18) * 100) / 100);
+    }
+    const std::vector<testsupport::MoneyColumns> columns = {
+        {QStringLiteral("uretim"),
+         {"UR_KPB_KDVTUTAR", "UR_DVZ_KDVTUTAR", "UR_KPB_ARATOPLAM", "UR_DVZ_ARATOPLAM", "UR_KPB_GENELMALIYET",
+          "UR_DVZ_GENELMALIYET", "KPB_ISCILIK_TUTAR", "DVZ_ISCILIK_TUTAR"}},
+        {QStringLiteral("u_hrkt"), {"KPB_TUTARI", "DVZ_TUTARI", "KPB_STR_TOP", "DVZ_STR_TOP"}},
+        {QStringLiteral("c_hrkt"), {"KPB_TUTAR", "DOVIZ_TUTAR", "H_TUTAR"}},
+        {QStringLiteral("bakiye"), {"HAREKET_BORC", "HAREKET_ALACAK", "TOPLAM_BORC", "TOPLAM_ALACAK", "TOPLAM_BAKIYE"}},
+    };
+    const QStringList residue = testsupport::moneyResidue(data().uretim().database(), columns);
+    EXPECT_TRUE(residue.isEmpty()) << residue.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <atomic>
 
+#include "../support/money_residue.h"
 #include "db/query.h"
 #include "invoices/invoice_flags.h"
 #include "transfer/transfer_file.h"
@@ -128,6 +129,24 @@ TEST_F(TransferMerge, ABranchFileMakesTheSameRecordsInTheOtherCompanyAndASecondR
     expectBalancesMatchMovements();
     EXPECT_FALSE(platform::appState().flag(invoices::fatura_sormadan_sil));
     EXPECT_FALSE(platform::appState().flag(invoices::fatura_sil_izinli));
+}
+
+// Movements whose doubles add up with a residue (0.1 + 0.2): the merged movements and the balance
+// rows they recompute hold the money shown, 650.30 and not 650.3000000000001.
+TEST_F(TransferMerge, MergedAmountsAndTheirBalancesHoldNoFloatResidue)
+{
+    fillSender();
+    addAccountMovement("Ayşe Yılmaz", "CH-2", 0.1, true);
+    addAccountMovement("Ayşe Yılmaz", "CH-3", 0.2, true);
+    sendToReceived();
+    switchToNewCompany("FIRMA2", "Şube 2");
+    const transfer::MergeResult merged = merge();
+    ASSERT_TRUE(merged.ok) << merged.error.toStdString();
+    EXPECT_EQ(number("SELECT TOPLAM_BAKIYE FROM bakiye b JOIN cari c ON c.AUTO_CARINO = b.CARINO "
+                     "WHERE c.CARIKODU = 'Ayşe Yılmaz' AND b.PARASIMGE = 'TL'"),
+              650.3);
+    const QStringList residue = testsupport::moneyResidue(active(), testsupport::invoiceMoneyColumns());
+    EXPECT_TRUE(residue.isEmpty()) << residue.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TransferMerge, AnAbsentElementKeepsTheFieldAPresentEmptyOneEmptiesIt)

@@ -17,6 +17,7 @@
 #include <utility>
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/money_rounding.h"
 #include "core/rights/rights.h"
 #include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
@@ -239,6 +240,13 @@ void normaliseAndCopy(db::Table& t)
 
 void balanceAmount(db::Table& t)
 {
+    // The amounts are stored as they show, to the kuruş (cent): a typed or copied amount with
+    // more decimals keeps none of them in the balance.
+    for (const char* name : {"KPB_TUTAR", "DOVIZ_TUTAR"}) {
+        db::Field& f = t.fieldByName(QString::fromLatin1(name));
+        if (!f.isNull() && core::roundedMoney(f.asFloat()) != f.asFloat())
+            f.setAsFloat(core::roundedMoney(f.asFloat()));
+    }
     if (t.fieldByName("HESAP").asBoolean()) {
         t.fieldByName("H_TUTAR").setValue(t.fieldByName("DOVIZ_TUTAR").value());
         t.fieldByName("H_PARABIRIMI").setAsString(t.fieldByName("DOVIZ_SIMGE").asString());
