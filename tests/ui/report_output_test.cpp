@@ -220,6 +220,37 @@ print(json.dumps({
     EXPECT_TRUE(grid.columns()[2].visible);
 }
 
+// A number cell holds the value the list shows: a sum's float residue does not reach the sheet, a
+// price keeps every decimal it has.
+TEST(ReportOutput, NumberCellsHoldTheValueShownNotAFloatsResidue)
+{
+    testsupport::TempDatabase store({listTable()});
+    db::Table rows(store.database(), QStringLiteral("liste"));
+    rows.open();
+    const double values[] = {5282.07 + 0.0000000000009, 0.1 + 0.2, 184.6 + 0.00000000000002, 12.3456789, 7};
+    ASSERT_NE(values[1], 0.3) << "the sum carries a residue to begin with";
+    for (const double v : values) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("K"));
+        rows.fieldByName(QStringLiteral("TUTAR")).setValue(v);
+        rows.post();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    ui::writeListSheet(path, {}, {{QStringLiteral("TUTAR"), QStringLiteral("Tutar")}}, rows);
+    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps([repr(ws.cell(r, 1).value) for r in range(4, 9)]))
+)"),
+                                                             {path});
+    ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).array(),
+              (QJsonArray{QStringLiteral("5282.07"), QStringLiteral("0.3"), QStringLiteral("184.6"),
+                          QStringLiteral("12.3456789"), QStringLiteral("7")}))
+        << r.out.toStdString();
+}
+
 TEST(ReportOutput, TheStreamedSheetIsTheSheetWrittenWhole)
 {
     // Long enough for the stream to hand rows over in batches after the fitted rows; short lists
