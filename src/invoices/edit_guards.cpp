@@ -83,27 +83,35 @@ documents::Side sideOf(const db::Table& header)
     return header.fieldByName("FAT_TURU").asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
 }
 
+// A change of a saved line asked for by the user opens the whole invoice in the buffers (true: the
+// line's own change is not made). Where the saved header is written as it is (a carry-over, a
+// transfer) the header goes into insert or edit instead and the line's change goes on (false).
+bool openedForLineChange(core::TData& data)
+{
+    cancelIfEditing(data.f_hrkt());
+    db::Table& header = data.fatura();
+    const documents::DocumentMode asked =
+        header.isEmpty() ? documents::DocumentMode::New : documents::DocumentMode::Edit;
+    if (documents::openAsked(invoiceDocument(), data, asked) != documents::OpenAnswer::AsIs)
+        return true;
+    if (asked == documents::DocumentMode::New)
+        header.insert();
+    else
+        header.edit();
+    return false;
+}
+
 class EditGuards {
 public:
     explicit EditGuards(core::TData& data) : data_(data) { }
 
     // ---- f_hrkt: a change of a saved line opens the whole invoice ---------------------------------
 
-    // A change of a saved line asked for by the user opens the whole invoice in the buffers, and the
-    // line's own change ends with a silent abort. Where the saved header is written as it is (a
-    // carry-over, a transfer) the header goes into insert or edit and the line's change goes on.
+    // The line's own change ends with a silent abort where the invoice opened instead.
     void openWholeInvoice()
     {
-        cancelIfEditing(data_.f_hrkt());
-        db::Table& header = data_.fatura();
-        const documents::DocumentMode asked =
-            header.isEmpty() ? documents::DocumentMode::New : documents::DocumentMode::Edit;
-        if (documents::openAsked(invoiceDocument(), data_, asked) != documents::OpenAnswer::AsIs)
+        if (openedForLineChange(data_))
             db::abort();
-        if (asked == documents::DocumentMode::New)
-            header.insert();
-        else
-            header.edit();
     }
 
     // The save engine writes the saved lines with their insert and edit rights waived: its writes
@@ -128,13 +136,16 @@ public:
             if (!fhno.isNull() && buffer.isActive() && invoiceInBuffers(data_))
                 buffer.locate(QStringLiteral("AUTO_FHNO"), {fhno});
         };
+        bool opened = false;
         try {
-            openWholeInvoice();
+            opened = openedForLineChange(data_);
         } catch (const db::Abort&) {
             followLine();
             throw;
         }
         followLine();
+        if (opened)
+            db::abort();
     }
 
     void lineBeforeDelete(db::Table& line)
@@ -224,6 +235,13 @@ public:
 };
 
 } // namespace
+
+void deleteSavedLineAsked(core::TData& data)
+{
+    requireUnlessWaived(f_hrkt_sil_izinli, "FH_S");
+    if (!openedForLineChange(data))
+        data.f_hrkt().remove(); // written as it is: the line's own delete rule asks
+}
 
 void installEditGuards(core::TData& data)
 {

@@ -24,6 +24,13 @@ namespace invoices {
 // invoice's own: its saved lines, the defaults and checks of its header buffer.
 void installEditGuards(core::TData& data);
 
+// The delete of the saved line current in f_hrkt asked for by the user (the screen's line delete
+// while no invoice is open): the line delete right (a refusal throws db::Abort after telling the
+// user), then the whole invoice opens in the buffers, where the line is deleted by a second delete.
+// Where the saved header is written as it is (a carry-over, a transfer) the line is deleted in
+// place by its delete rule.
+void deleteSavedLineAsked(core::TData& data);
+
 // What the invoice gives the document guards: its rights, its questions, the side of a header.
 const documents::KindGuards& invoiceGuards();
 

@@ -154,6 +154,44 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
     EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
 }
 
+// F7 on a line of a saved invoice deletes nothing in place: with the line delete right the invoice
+// opens in the buffers, nothing asked, and a second F7 deletes the line there after the question;
+// without the right the refusal is shown and nothing opens.
+TEST_F(InvoiceScreens, F7OnASavedLineOpensTheInvoiceBeforeAnyDelete)
+{
+    const double vida = addCard("Vida");
+    const double fatno = saveInvoice({.lines = {{.stokno = vida, .price = 10, .cinsi = "Vida"}}});
+    const struct {
+        const char* what;
+        bool hasRight;
+    } cases[] = {{"without the line delete right", false}, {"with the right", true}};
+    noAutomaticNewInvoice(data());
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::RightsScope rights([&](const QString& right) { return c.hasRight || right != "FH_S"; });
+        ASSERT_FALSE(screen.editor().isEditing());
+        ASSERT_EQ(screen.editor().lines().recordCount(), 1);
+        if (!c.hasRight)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
+                                                  .text = "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."});
+        press(screen, Qt::Key_F7);
+        EXPECT_EQ(screen.editor().isEditing(), c.hasRight);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 1);
+        if (!c.hasRight)
+            continue;
+        EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::Edit);
+        EXPECT_EQ(data().fh_tmp().recordCount(), 1) << "the line is not deleted by the open";
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
+        press(screen, Qt::Key_F7);
+        EXPECT_EQ(data().fh_tmp().recordCount(), 0);
+        ASSERT_TRUE(screen.editor().cancel());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 1) << "cancelled: the saved line stays";
+    }
+    screen.close();
+}
+
 // A discount above a hundred typed into the grid is refused: the cell keeps its value and F2 saves
 // a positive invoice.
 TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSaved)

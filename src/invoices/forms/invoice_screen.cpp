@@ -7,6 +7,7 @@
 #include "documents/forms/document_navigator.h"
 #include "designs/design_state.h"
 
+#include "invoices/edit_guards.h"
 #include "invoices/edoc_commands.h"
 
 #include <QApplication>
@@ -1265,9 +1266,9 @@ void InvoiceScreen::deleteLine()
     if (!editor_.isEditing()) {
         if (editor_.lines().isEmpty())
             return;
-        // A saved line is deleted through the buffers: the rules open the invoice first.
+        // A saved line is deleted through the buffers: the invoice opens first.
         try {
-            data_.f_hrkt().remove();
+            deleteSavedLineAsked(data_);
         } catch (const db::Abort&) {
         }
     } else {
