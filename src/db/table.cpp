@@ -98,6 +98,7 @@ void Table::invalidateCaches()
     recNo_ = 0;
     gridBlocks_.clear();
     anchors_.clear();
+    lookupMemos_.clear();
     windowVersion_ = 0;
 }
 

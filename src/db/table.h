@@ -475,6 +475,15 @@ private:
     int recNo_ = 0; // 0: unknown
     quint64 recNoVersion_ = 0;
     std::map<int, std::vector<Record>> gridBlocks_;
+    // The last value each lookup field found, with its keys and the source's write count; dropped
+    // when the view reads its rows again.
+    struct LookupMemo {
+        QVariantList keys;
+        quint64 version = 0;
+        detail::Value value;
+        bool valid = false;
+    };
+    std::vector<LookupMemo> lookupMemos_;
     // Positions (0-based) of rows the grid blocks have read and those rows' order keys, kept after
     // their blocks are dropped: a jump seeks from the nearest one instead of counting from the start.
     struct Anchor {

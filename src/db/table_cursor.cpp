@@ -275,11 +275,24 @@ void Table::computeDerived(Record& record)
         QVariantList keys;
         for (const QString& name : def.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             keys << record.values[std::size_t(fieldByName(name.trimmed()).index())].toVariant();
+        // Rows in a run with the same keys (most often none: a movement without an invoice) take
+        // the value looked up for the first of them, while nothing was written and the view has
+        // not read its rows again.
+        if (lookupMemos_.size() < fields_.size())
+            lookupMemos_.resize(fields_.size());
+        LookupMemo& memo = lookupMemos_[i];
+        const quint64 written = source->version();
+        if (memo.valid && memo.version == written && memo.keys == keys) {
+            record.values[i] = memo.value;
+            continue;
+        }
         try {
             record.values[i] =
                 detail::Value(field.normalized(source->lookup(def.lookupKeyFields, keys, def.lookupResultField)));
+            memo = {std::move(keys), written, record.values[i], true};
         } catch (const Error&) {
             record.values[i].clear();
+            memo.valid = false;
         }
     }
     if (onCalcFields) {

@@ -52,6 +52,8 @@ Sheet::Cell& Sheet::cellAt(int row, int column)
     checkCell(row, column);
     if (static_cast<int>(rows_.size()) < row)
         rows_.resize(static_cast<std::size_t>(row));
+    // A forgotten row written again is forgotten again by the next drop through it.
+    dropped_ = std::min(dropped_, static_cast<std::size_t>(row - 1));
     auto& cells = rows_[static_cast<std::size_t>(row - 1)];
     if (static_cast<int>(cells.size()) < column)
         cells.resize(static_cast<std::size_t>(column));
@@ -88,8 +90,10 @@ int Sheet::usedColumns(int row) const
 void Sheet::dropRowsThrough(int row)
 {
     const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(row, 0)), rows_.size());
-    for (std::size_t r = 0; r < last; ++r)
+    // From the first row not yet forgotten: a stream drops a batch at a time.
+    for (std::size_t r = std::min(dropped_, last); r < last; ++r)
         std::vector<Cell>().swap(rows_[r]);
+    dropped_ = std::max(dropped_, last);
 }
 
 void Sheet::setText(int row, int column, const QString& text)

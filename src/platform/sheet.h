@@ -124,6 +124,7 @@ private:
 
     QString name_;
     std::vector<std::vector<Cell>> rows_;
+    std::size_t dropped_ = 0; // rows 1..dropped_ forgotten already
     int columnCount_ = 0;
     std::vector<CellStyle> styles_{CellStyle{}};
     std::vector<Range> merges_;

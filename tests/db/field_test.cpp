@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db_test_tables.h"
+#include "../support/statement_log.h"
 
 namespace {
 
@@ -607,6 +609,51 @@ TEST(DerivedFields, CalculatedAndLookupFieldsFollowTheRecord)
     EXPECT_EQ(hrkt.valueAt(1, 2).toDouble(), 14.0);
     EXPECT_EQ(hrkt.valueAt(1, 3).toString(), "Armut");
     EXPECT_GT(calculations, 0);
+}
+
+// A walk over rows whose lookup keys come in runs (a card's movements, movements of no card) looks
+// each run up once; a write to the looked-up table is seen by the rows read after it.
+TEST(DerivedFields, ALookupRunsOncePerRunOfEqualKeysAndSeesWrites)
+{
+    testsupport::TempDatabase temp({cardTable(), movementTable()});
+    db::Table stok(temp.database(), "stok.DB", "stok_2");
+    stok.open();
+    addRow(stok, {{"KODU", "A"}, {"ADI", "Elma"}});
+    addRow(stok, {{"KODU", "B"}, {"ADI", "Armut"}});
+    db::Table hrkt(temp.database(), "s_hrkt.DB", "s_hrkt");
+    db::FieldDef name;
+    name.name = "STOKADI";
+    name.kind = db::FieldKind::Lookup;
+    name.type = db::FieldType::Alpha;
+    name.size = 20;
+    name.lookupDataSet = &stok;
+    name.lookupKeyFields = "AUTO_STOKNO";
+    name.lookupResultField = "ADI";
+    name.keyFields = "STOKNO";
+    hrkt.setFieldDefs({db::FieldDef::data("STOKNO"), db::FieldDef::data("MIKTAR"), name});
+    hrkt.open();
+    for (const QVariant card : {QVariant(1), QVariant(1), QVariant(1), QVariant(2), QVariant(2), QVariant(), QVariant(),
+                                QVariant(1)})
+        addRow(hrkt, {{"STOKNO", card}, {"MIKTAR", 1}});
+    auto names = [&] {
+        QStringList out;
+        for (hrkt.first(); !hrkt.eof(); hrkt.next())
+            out << hrkt.fieldByName("STOKADI").asString();
+        return out;
+    };
+    kvtest::StatementLog statements(temp.database().handle());
+    hrkt.refresh();
+    EXPECT_EQ(names(), (QStringList{"Elma", "Elma", "Elma", "Armut", "Armut", "", "", "Elma"}));
+    const auto lookups = std::count_if(statements.statements.cbegin(), statements.statements.cend(),
+                                       [](const QString& s) { return s.contains(QLatin1String("\"stok\"")); });
+    EXPECT_EQ(lookups, 4) << "one per run of equal keys: " << statements.statements.join(u'\n').toStdString();
+
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    stok.edit();
+    stok.fieldByName("ADI").setAsString("Kiraz");
+    stok.post();
+    hrkt.refresh();
+    EXPECT_EQ(names(), (QStringList{"Kiraz", "Kiraz", "Kiraz", "Armut", "Armut", "", "", "Kiraz"}));
 }
 
 } // namespace
