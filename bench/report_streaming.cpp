@@ -13,6 +13,8 @@
 //                     on the view's index field, 2021-03-01 to 2024-10-31: about 917,000 rows);
 //                     counters: the time of the walk's first and last tenth (ms), which are equal
 //                     when every block costs the same
+//   ReportRowsRangeDated_Layer / _Sql  the same range over a copy of the rows in date order (the
+//                     rowid following the date, as a company's movements posted day by day stand)
 //   ReportRowsRangeUnnamed_Layer  the same range walked without telling the view the fields (a
 //                     report whose row source is not told them reads whole rows); plain side as
 //                     ReportRowsRange_Sql (the same six texts)
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -141,12 +144,38 @@ struct Fixture {
 
 LazyFixture<Fixture> fixture;
 
+// The same rows in a second table in date order, as a company's movements stand when they were
+// posted day by day (the rowid follows the date): a walk over the date index then reads the table
+// in its own order, as the user's report does, instead of one page of the file per row.
+const QString kDatedTable = QStringLiteral("s_hrkt_tarih");
+
+struct DatedCopy {
+    DatedCopy()
+    {
+        db::TableDef def = movements();
+        def.fileName = kDatedTable + QStringLiteral(".DB");
+        fixture().database.createTable(def);
+        QStringList columns;
+        for (std::size_t i = 1; i < def.columns.size(); ++i)
+            columns << def.columns[i].name;
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM s_hrkt ORDER BY ISL_TRH, rowid")
+                                   .arg(kDatedTable, columns.join(QLatin1String(", ")))
+                                   .toUtf8();
+        sqlite3* raw = fixture().database.handle();
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+LazyFixture<DatedCopy> datedCopy;
+
 // The view a movement report prints: every column as a persistent field, display formats on the
 // numbers and the direction, in date order.
 class MovementView {
 public:
-    explicit MovementView(const QString& filter = {})
-        : table_(fixture().database, QStringLiteral("s_hrkt"), QStringLiteral("s_hrkt_rapor"))
+    explicit MovementView(const QString& filter = {}, const QString& table = QStringLiteral("s_hrkt"))
+        : table_(fixture().database, table, QStringLiteral("s_hrkt_rapor"))
     {
         std::vector<db::FieldDef> defs;
         for (const db::ColumnDef& column : movements().columns) {
@@ -219,9 +248,10 @@ const char* const kRangeTo = "2024-10-31";
 // Every row walked through the report's row source, the six display texts read; `told`: the view
 // told the fields first (else it reads whole rows). With a filter, the time of the walk's first
 // tenth and of its last tenth are reported too.
-void walkRows(benchmark::State& state, bool told, const QString& filter = {})
+void walkRows(benchmark::State& state, bool told, const QString& filter = {},
+              const QString& table = QStringLiteral("s_hrkt"))
 {
-    MovementView view(filter);
+    MovementView view(filter, table);
     qint64 rowsRead = 0;
     double firstTenth = 0;
     double lastTenth = 0;
@@ -300,14 +330,15 @@ void ReportRowsRange_Layer(benchmark::State& state)
 
 // The best plain SQL for the range: one statement over the date index from the range's start to
 // its end.
-void ReportRowsRange_Sql(benchmark::State& state)
+void walkRangeBySql(benchmark::State& state, const QString& table)
 {
     sqlite3* raw = fixture().database.handle();
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT ISL_TRH, STOKKODU, STOKCINSI, MIKTAR, KPB_TUTARI, TUTAR_TUR FROM s_hrkt "
-                       "WHERE ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY ISL_TRH, rowid",
-                       -1, &select, nullptr);
+    const QByteArray sql = QStringLiteral("SELECT ISL_TRH, STOKKODU, STOKCINSI, MIKTAR, KPB_TUTARI, TUTAR_TUR FROM %1 "
+                                          "WHERE ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY ISL_TRH, rowid")
+                               .arg(table)
+                               .toUtf8();
+    sqlite3_prepare_v2(raw, sql.constData(), -1, &select, nullptr);
     sqlite3_bind_text(select, 1, kRangeFrom, -1, SQLITE_STATIC);
     sqlite3_bind_text(select, 2, kRangeTo, -1, SQLITE_STATIC);
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
@@ -329,6 +360,24 @@ void ReportRowsRange_Sql(benchmark::State& state)
     }
     sqlite3_finalize(select);
     state.SetItemsProcessed(rowsRead);
+}
+
+void ReportRowsRange_Sql(benchmark::State& state)
+{
+    walkRangeBySql(state, QStringLiteral("s_hrkt"));
+}
+
+// The range walked over the rows in date order (DatedCopy), as in a company posted day by day.
+void ReportRowsRangeDated_Layer(benchmark::State& state)
+{
+    datedCopy();
+    walkRows(state, true, kRangeFilter, kDatedTable);
+}
+
+void ReportRowsRangeDated_Sql(benchmark::State& state)
+{
+    datedCopy();
+    walkRangeBySql(state, kDatedTable);
 }
 
 void ReportRowsRangeUnnamed_Layer(benchmark::State& state)
@@ -390,6 +439,7 @@ void PdfStream(benchmark::State& state)
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ReportRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_PAIR(ReportRowsRange)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_PAIR(ReportRowsRangeDated)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ReportRowsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LayoutAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,7 +5,9 @@
 //                      screen is done: the grid's first rows painted with their running balances,
 //                      the count, the carry-over and the general totals. Plain: the carry-over sum
 //                      per currency and the first 40 rows from the date in order, their running
-//                      balances computed on the way.
+//                      balances computed on the way. StatementFromDateSameWork: the same click
+//                      against plain SQL that also counts the listing and walks every listed
+//                      movement for its running balance (what the screen shows besides).
 //   StatementExport:   "Excele Gönder" of the account's whole statement (no start date, 100,000
 //                      rows of 20 columns) streamed into an .xlsx file, as the screen writes it.
 //                      Plain: libxlsxwriter called directly in constant memory over one SQL walk
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 #include <xlsxwriter.h>
 
 #include "accounts/forms/rc_hra_U.h"
@@ -111,6 +114,48 @@ void StatementFromDate_Sql(benchmark::State& state)
         }
         sqlite3_reset(page.s);
         benchmark::DoNotOptimize(tl + usd);
+    }
+}
+
+// The same click against plain SQL doing all the screen shows: besides the carry-over and the
+// first page, the count and the running balance of every listed movement (kept by its key), which
+// give the general totals.
+void StatementFromDateSameWork_Sql(benchmark::State& state)
+{
+    sqlite3* d = theCompany().database().handle();
+    bench::Statement carried(d, "SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
+                                "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
+                                "WHERE CARINO = ? AND ISL_TRH < '2024-01-01' GROUP BY 1");
+    bench::Statement count(d, "SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND ISL_TRH >= '2024-01-01'");
+    bench::Statement listed(d, "SELECT AUTO_CHAREKETNO, H_PARABIRIMI, TUTAR_TUR, H_TUTAR FROM c_hrkt WHERE CARINO = ? "
+                               "AND ISL_TRH >= '2024-01-01' ORDER BY ISL_TRH, ISL_SAAT, rowid");
+    bench::Statement page(d, "SELECT * FROM c_hrkt WHERE CARINO = ? AND ISL_TRH >= '2024-01-01' "
+                             "ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40");
+    std::vector<std::pair<qint64, double>> running;
+    for (auto _ : state) {
+        double tl = 0;
+        double usd = 0;
+        carried.bind({kAccount});
+        while (sqlite3_step(carried.s) == SQLITE_ROW)
+            (isUsd(carried.s, 0) ? usd : tl) = sqlite3_column_double(carried.s, 1) - sqlite3_column_double(carried.s, 2);
+        sqlite3_reset(carried.s);
+        benchmark::DoNotOptimize(count.pairOf({kAccount}));
+        running.clear();
+        listed.bind({kAccount});
+        while (sqlite3_step(listed.s) == SQLITE_ROW) {
+            double& balance = isUsd(listed.s, 1) ? usd : tl;
+            const double amount = sqlite3_column_double(listed.s, 3);
+            balance += sqlite3_column_int(listed.s, 2) ? amount : -amount;
+            running.emplace_back(sqlite3_column_int64(listed.s, 0), balance);
+        }
+        sqlite3_reset(listed.s);
+        page.bind({kAccount});
+        const int columns = sqlite3_column_count(page.s);
+        while (sqlite3_step(page.s) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(page.s, c));
+        sqlite3_reset(page.s);
+        benchmark::DoNotOptimize(tl + usd + double(running.size()));
     }
 }
 
@@ -224,5 +269,7 @@ BENCHMARK_PAIR(StatementExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    BenchmarkPair("StatementFromDateSameWork", StatementFromDate_Layer, StatementFromDateSameWork_Sql)
+        .Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv, [] { theCompany.reset(); });
 }
