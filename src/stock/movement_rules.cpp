@@ -13,6 +13,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/money_rounding.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
@@ -204,9 +205,11 @@ private:
             f.setAsFloat(0.0); // runs this handler again with the value 0
         const double quantity = t.fieldByName("MIKTAR").asFloat();
         if (own)
-            setNumberUnlessHeld(t.fieldByName("KPB_TUTARI"), quantity * t.fieldByName("KPB_FIYATI").asFloat());
+            setNumberUnlessHeld(t.fieldByName("KPB_TUTARI"),
+                                core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat()));
         if (foreign)
-            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"), quantity * t.fieldByName("DVZ_FIYATI").asFloat());
+            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"),
+                                core::roundedMoney(quantity * t.fieldByName("DVZ_FIYATI").asFloat()));
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -331,8 +334,9 @@ private:
         const double quantity = t.fieldByName("MIKTAR").asFloat();
         db::Field& ownAmount = t.fieldByName("KPB_TUTARI");
         db::Field& foreignAmount = t.fieldByName("DVZ_TUTARI");
-        setNumberUnlessHeld(ownAmount, quantity * t.fieldByName("KPB_FIYATI").asFloat());
-        setNumberUnlessHeld(foreignAmount, quantity * foreignPrice.asFloat());
+        // The amounts are stored as they show, to the kuruş (cent); the prices keep their precision.
+        setNumberUnlessHeld(ownAmount, core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat()));
+        setNumberUnlessHeld(foreignAmount, core::roundedMoney(quantity * foreignPrice.asFloat()));
         const bool foreign = heldInForeign.asBoolean();
         setNumberUnlessHeld(t.fieldByName("H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
         setTextUnlessHeld(t.fieldByName("H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());

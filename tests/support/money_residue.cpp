@@ -41,6 +41,7 @@ std::vector<MoneyColumns> invoiceMoneyColumns()
           "NAKITYUZDE_DISI_TOPLAM"}},
         {QStringLiteral("f_hrkt"), {"KPB_TUTARI", "DVZ_TUTARI", "KPB_STR_TOP", "DVZ_STR_TOP", "HRKT_STR_TOP"}},
         {QStringLiteral("c_hrkt"), {"KPB_TUTAR", "DOVIZ_TUTAR", "H_TUTAR"}},
+        {QStringLiteral("s_hrkt"), {"KPB_TUTARI", "DVZ_TUTARI", "H_TUTARI"}},
         {QStringLiteral("bakiye"),
          {"DEVIR_BORC", "DEVIR_ALACAK", "DEVIR_BAKIYE", "HAREKET_BORC", "HAREKET_ALACAK", "HAREKET_BAKIYE",
           "TOPLAM_BORC", "TOPLAM_ALACAK", "TOPLAM_BAKIYE"}},

@@ -20,7 +20,7 @@ struct MoneyColumns {
 QStringList moneyResidue(const db::Database& database, const std::vector<MoneyColumns>& tables);
 
 // The money columns of an invoice's books and postings: the header's totals, the lines' amounts,
-// the account movements and the balance rows.
+// the account and stock movements and the balance rows.
 std::vector<MoneyColumns> invoiceMoneyColumns();
 
 } // namespace testsupport
