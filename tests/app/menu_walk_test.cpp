@@ -640,7 +640,8 @@ TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
 
 // On the main form and on every screen the menu opens (on a filled company, the finders' choice
 // taken), no two controls that show together answer the same Alt letter: buttons, labels, group
-// boxes, tabs, menus and the screen's own Alt keys.
+// boxes, tabs, menus and the screen's own Alt keys. The card and settings screens carry their
+// heading.
 TEST_F(MenuWalk, EveryScreenAnswersEachAltLetterWithOneControl)
 {
     QStringList clashes;
@@ -656,9 +657,12 @@ TEST_F(MenuWalk, EveryScreenAnswersEachAltLetterWithOneControl)
             EXPECT_NE(ui::altKey(other->text()), int(Qt::Key_I)) << other->text().toStdString();
     fillCompany();
     QSet<QString> inspected;
+    QHash<QString, QString> headings;
     ScreenCloser closer(current, true, [&](QWidget* screen) {
         const QString type = QString::fromLatin1(screen->metaObject()->className());
         inspected.insert(type);
+        if (const auto* heading = screen->findChild<QLabel*>(QStringLiteral("Label_baslik")))
+            headings.insert(type, heading->text().trimmed());
         for (const QString& clash : ui::altLetterClashes(*screen))
             clashes << type + QStringLiteral(": ") + clash;
         // A tab over the main form leaves the main menus' letters to them where it can.
@@ -669,6 +673,13 @@ TEST_F(MenuWalk, EveryScreenAnswersEachAltLetterWithOneControl)
     });
     walkEveryEntry(menu(), boxes, current);
     clashes.removeDuplicates();
+    // The screens of a day's work carry their heading.
+    for (const auto& [type, heading] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Ti_ayar_F", "İŞYERİ AYARLARI"},
+             {"Tc_kart_F", "CARİ KART KAYDI"},
+             {"labels::Tbar_kart_F", "BARKOD ETİKETİ DİZAYNI"},
+             {"Ts_kart_F", "STOK KART KAYDI"}})
+        EXPECT_EQ(headings.value(QLatin1String(type)), QString::fromUtf8(heading)) << type;
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QStringLiteral("\n")).toStdString();
     for (const char* screen : {"Ts_kart_F", "Tisyeri_F", "Tc_kart_F", "instalments::InstalmentScreen"})
         EXPECT_TRUE(inspected.contains(QLatin1String(screen)))

@@ -38,6 +38,7 @@
 #include "ui/db_radio_group.h"
 #include "ui/field_binder.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/page_focus.h"
@@ -105,6 +106,7 @@ void Tc_kart_F::build()
 {
     db::DataSource* source = &data_.source(QStringLiteral("cari_S"));
     auto* main = new QVBoxLayout(this);
+    main->addWidget(ui::newHeading(QStringLiteral("CARİ KART KAYDI"), QStringLiteral("Label_baslik"), {.scale = 1.3}));
     auto* header = new QHBoxLayout;
     QFont big = font();
     big.setBold(true);

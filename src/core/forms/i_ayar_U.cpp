@@ -29,6 +29,7 @@
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/keys.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
@@ -138,6 +139,7 @@ void Ti_ayar_F::build()
     };
 
     auto* main = new QVBoxLayout(this);
+    main->addWidget(ui::newHeading(QStringLiteral("İŞYERİ AYARLARI"), QStringLiteral("Label_baslik"), {.scale = 1.3}));
     tabs_ = new QTabWidget;
     tabs_->setUsesScrollButtons(false); // every tab title whole: the screen is as wide as its tabs
     main->addWidget(tabs_);

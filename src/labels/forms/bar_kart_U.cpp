@@ -41,6 +41,7 @@
 #include "platform/spreadsheet_rows.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/file_picker.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
@@ -255,6 +256,7 @@ QWidget* Tbar_kart_F::buildRecordSide()
     auto* side = new QWidget(this);
     auto* v = new QVBoxLayout(side);
     v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(ui::newHeading(QStringLiteral("BARKOD ETİKETİ DİZAYNI"), QStringLiteral("Label_baslik"), {.scale = 1.3}));
 
     auto* head = new QGroupBox(QStringLiteral("Barkod Bilgisi"), side);
     auto* grid = new QGridLayout(head);
