@@ -145,8 +145,9 @@ void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::T
     variantStyle.fontSize = 8;
     variantStyle.fill = fill(19);
     if (withVariants) {
+        // Every column of the variant grid, the colour first: a variant row names its colour too.
         int column = 1;
-        for (std::size_t v = 1; v < variantColumns.size(); ++v, ++column)
+        for (std::size_t v = 0; v < variantColumns.size(); ++v, ++column)
             sheet.setText(5, column, variantTitle(variantColumns[v]));
         sheet.setText(5, column, QStringLiteral("BARKODU"));
         platform::CellStyle s = variantStyle;
@@ -194,7 +195,7 @@ void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::T
             ++counter;
             const int vrow = counter + 1;
             int column = 1;
-            for (std::size_t v = 1; v < variantColumns.size(); ++v, ++column)
+            for (std::size_t v = 0; v < variantColumns.size(); ++v, ++column)
                 put(sheet, vrow, column, variants.fieldByName(variantColumns[v].field));
             const QString code = codes.variants.value(qint64(variants.fieldByName("AUTO_SH_AYRINTINO").asFloat()));
             if (!code.isEmpty())

@@ -207,3 +207,48 @@ TEST_F(StockList, SideBySideExportOneRowPerVariant)
                 EXPECT_EQ(written.text(row, c), sheet.text(row, c)) << row << "," << c;
         }
 }
+
+// The export with the variants in rows under their card: each variant row carries every column of
+// the variant grid, its colour first, under the grid's titles; read back from the file written.
+TEST_F(StockList, VariantRowsUnderTheCardNameTheirColour)
+{
+    const double shirt = makeCard(QStringLiteral("Tişört"));
+    post(shirt, {.miktar = 7,
+                 .variant = {.depono = QStringLiteral("MERKEZ"), .renk = QStringLiteral("Kırmızı")}});
+    post(shirt, {.miktar = 8, .variant = {.depono = QStringLiteral("ŞUBE"), .renk = QStringLiteral("Mavi")}});
+    data().stok().refresh();
+    const std::vector<stock::ListColumn> grid{{QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")},
+                                              {QStringLiteral("CINSI"), QStringLiteral("Cinsi")}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stok.xlsx"));
+    stock::writeStockListSheet(path, data(), data().stok(), grid, true, QStringLiteral("STOK LİSTESİ"),
+                               QDateTime::currentDateTime());
+    const platform::SpreadsheetTable written = platform::readSpreadsheet(path);
+    const std::vector<stock::ListColumn> variantColumns = stock::stockListVariantColumns();
+    int depot = 0, colour = 0, rest = 0;
+    for (int c = 1; c <= int(variantColumns.size()) + 1; ++c) {
+        const QString title = written.text(5, c);
+        if (title == QStringLiteral("DEPONO") || title == QStringLiteral("Depo"))
+            depot = c;
+        if (title == QStringLiteral("RENK") || title == QStringLiteral("Renk"))
+            colour = c;
+        if (title == QStringLiteral("Kalan Miktar"))
+            rest = c;
+    }
+    ASSERT_GT(colour, 0) << "no colour column: " << written.text(5, 1).toStdString();
+    ASSERT_GT(depot, 0);
+    ASSERT_GT(rest, 0);
+    EXPECT_EQ(written.text(5, int(variantColumns.size()) + 1), QStringLiteral("BARKODU"));
+    EXPECT_TRUE(written.text(6, 2).isEmpty()) << "an empty row before the card";
+    EXPECT_EQ(written.text(7, 2), QStringLiteral("Tişört"));
+    QStringList rows;
+    for (int row = 8; row <= written.rowCount(); ++row)
+        rows << written.text(row, colour) + QLatin1Char('/') + written.text(row, depot) + QLatin1Char('/')
+                + QString::number(written.cell(row, rest).number().value_or(-1));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Kırmızı/MERKEZ/7"), QStringLiteral("Mavi/ŞUBE/8")}));
+    // The sheet built in memory says the same.
+    const platform::Sheet sheet = stock::stockListSheet(data(), data().stok(), grid, true, QStringLiteral("STOK LİSTESİ"),
+                                                        QDateTime::currentDateTime());
+    EXPECT_EQ(sheet.text(8, colour), QStringLiteral("Kırmızı"));
+}
+
