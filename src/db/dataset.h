@@ -83,6 +83,8 @@ public:
     virtual bool isCountKnown() { return true; }
     // 1-based number of the current record in the view; 0 when empty, -1 for a record being inserted.
     virtual int recNo() = 0;
+    // Whether a grid shows the record being inserted after the last record (else at the cursor).
+    virtual bool newRowAtEnd() const { return false; }
     virtual void moveTo(int recNo) = 0;
     // Random access for grids: the value of a field of the n-th record (1-based) of the view,
     // without moving the cursor.

@@ -101,6 +101,9 @@ public:
     // Editing.
     void insert();
     void append();
+    // The row being inserted came by append(): a grid shows it after the last row (an insert()
+    // shows it where the cursor stood).
+    bool newRowAtEnd() const override { return appending_; }
     void edit(); // on an empty view: insert()
     void post();
     // The same post with `then` run after the after-post rules, inside the same transaction level:
@@ -466,6 +469,7 @@ private:
     std::vector<std::pair<QString, QVariant>> newRecordDefaults_;
     std::vector<std::pair<std::size_t, detail::Value>> boundDefaults_; // field index, normalized value
     bool modified_ = false;
+    bool appending_ = false; // the row being inserted came by append()
     int editDepth_ = 0;
     const Record* calcRecord_ = nullptr;
 

@@ -55,12 +55,13 @@ void Table::append()
     startEdit(true);
 }
 
-void Table::startEdit(bool /*append*/)
+void Table::startEdit(bool append)
 {
     // Insert and Append differ only in where a grid shows the new row; both are stored by key.
     checkActive();
     ensureLinked();
     checkBrowseMode();
+    appending_ = append;
     if (beforeInsert)
         beforeInsert(*this);
     if (beforeScroll)

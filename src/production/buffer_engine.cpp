@@ -253,7 +253,8 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
         if (r.isEditing())
             r.post();
         FlagGuard mayInsert(uh_tmp_ekle_izinli);
-        r.insert();
+        // After the last row, as the invoice screens add their lines.
+        r.append();
     }
     const db::Table& h = data.u_tmp();
     const double vat = card.fieldByName("S_KDV").isNull() ? h.fieldByName("STNDRT_KDV").asFloat()

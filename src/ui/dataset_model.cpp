@@ -249,7 +249,7 @@ void DataSetModel::showRows(int stored, bool counting)
     int n = stored;
     int insertAt = -1;
     if (inserting()) {
-        insertAt = std::clamp(lastRow_, 0, n);
+        insertAt = dataSet()->newRowAtEnd() ? n : std::clamp(lastRow_, 0, n);
         ++n;
     }
     insertRow_ = insertAt;

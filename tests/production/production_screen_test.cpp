@@ -195,6 +195,69 @@ TEST_F(ProductionScreen, AProductionEnteredFromTheKeyboardMovesTheStocks)
     EXPECT_EQ(disagreements(), 0);
 }
 
+// After a pick by F5 (the variant chosen in the list that opens after it) the cursor stands on the
+// new row's quantity, as on the invoice screens: the digits typed next are the quantity, not the
+// stock code or the name. New rows come after the others, and the status line counts the row being
+// added at once.
+TEST_F(ProductionScreen, AfterAnF5PickTheDigitsTypedAreTheNewRowsQuantity)
+{
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+    db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO) VALUES (?, 'Depo1')");
+    variantRow.addBindValue(legs);
+    variantRow.exec();
+    auto h = hooks();
+    int pickers = 0;
+    h.variantPicker = [&] { ++pickers; }; // Enter in the variant list: the list closes
+    production::Tu_sts_F screen(data(), h);
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    ui::DbGrid* grid = screen.grid();
+    auto columnOf = [grid](const char* field) {
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[std::size_t(i)].field == QLatin1String(field))
+                return i;
+        return -1;
+    };
+    const struct {
+        double card;
+        const char* name;
+        char digit;
+        const char* status;
+    } picks[] = {
+        {legs, "Ayak", '2', " Listelenen Kayıt Sayısı = 1  -  Listedeki Parça Sayısı = 1"},
+        {top, "Tabla", '1', " Listelenen Kayıt Sayısı = 2  -  Listedeki Parça Sayısı = 3"},
+        {legs, "Ayak", '3', " Listelenen Kayıt Sayısı = 3  -  Listedeki Parça Sayısı = 4"},
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.name);
+        cards = {p.card};
+        press(screen, Qt::Key_F5);
+        EXPECT_EQ(screen.statusText()->text(), QString::fromUtf8(p.status)) << "the new row counted at once";
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex().column(), columnOf("MIKTAR"));
+        QTest::keyClick(grid, p.digit);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "typing opens the quantity's editor";
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+        db::Table& row = data().uh_tmp();
+        EXPECT_EQ(row.fieldByName("CINSI").asString(), QString::fromUtf8(p.name)) << "the name stays";
+        EXPECT_EQ(row.fieldByName("MIKTAR").asFloat(), double(p.digit - '0'));
+        EXPECT_FALSE(row.fieldByName("S_KODU").asString().isEmpty()) << "the stock code stays";
+    }
+    EXPECT_EQ(pickers, 2) << "the variant list opened for the card that has variants";
+    // The rows in the order they were added, the last one at the bottom.
+    const int name = columnOf("CINSI");
+    ASSERT_GE(name, 0);
+    QStringList shown;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        shown << grid->model()->index(r, name).data().toString();
+    EXPECT_EQ(shown, (QStringList{"Ayak", "Tabla", "Ayak"}));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
 TEST_F(ProductionScreen, TickingCurrencyPricingShowsTheCurrencyGroupAtOnce)
 {
     production::Tu_sts_F screen(data(), hooks());

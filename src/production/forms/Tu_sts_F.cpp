@@ -831,9 +831,31 @@ void Tu_sts_F::statusBarValues()
         count = rows.recordCount();
         for (int i = 1; i <= count; ++i)
             pieces += rows.valueAt(i, quantity).toDouble();
+        // The row being added or changed counts as it stands on the screen.
+        if (rows.state() == db::DataSetState::Insert) {
+            ++count;
+            pieces += rows.fieldByName("MIKTAR").asFloat();
+        } else if (rows.state() == db::DataSetState::Edit && rows.recNo() > 0) {
+            pieces += rows.fieldByName("MIKTAR").asFloat() - rows.valueAt(rows.recNo(), quantity).toDouble();
+        }
     }
     status_->setText(QStringLiteral(" Listelenen Kayıt Sayısı = ") + db::format::formatGeneral(count)
                      + QStringLiteral("  -  Listedeki Parça Sayısı = ") + db::format::formatGeneral(pieces));
+}
+
+void Tu_sts_F::focusQuantity()
+{
+    db::Table& rows = data_.uh_tmp();
+    if (!editing() || (rows.isEmpty() && rows.state() != db::DataSetState::Insert))
+        return;
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (columns[std::size_t(i)].field == QLatin1String("MIKTAR")) {
+            const QModelIndex current = grid_->currentIndex();
+            grid_->setCurrentIndex(grid_->model()->index(std::max(0, current.row()), i));
+            break;
+        }
+    grid_->setFocus();
 }
 
 void Tu_sts_F::headerPanelsShown()
@@ -938,6 +960,8 @@ void Tu_sts_F::addParts()
         pickVariant(false);
     }
     statusBarValues();
+    if (added)
+        focusQuantity();
 }
 
 void Tu_sts_F::replacePartStock()
@@ -1165,6 +1189,7 @@ void Tu_sts_F::pickPartVariant()
     }
     pickVariant(false);
     statusBarValues();
+    focusQuantity();
 }
 
 void Tu_sts_F::printRecord()

@@ -107,6 +107,9 @@ public:
     void currencyView();    // u_doviz_nesneleri_gorunumu
     void statusBarValues();
     void partialButtonView();
+    // The current part row's quantity cell takes the focus (after a pick, what is typed next is
+    // the quantity).
+    void focusQuantity();
 
     // The edit guard of the commands that leave the production: true (after the warning) while the
     // header or a part row is being edited.
