@@ -40,8 +40,6 @@ KV_FLAG(taksit_grup_ekrani_acik);
 // The plan a screen hands over to the instalment screens or the instalment list (0: none); the
 // screen that stands on it clears it.
 KV_VALUE(double, acilacak_taksit_no);
-// The movement report opens as "Ödenmeyenler Listesi" (set by its menu item, cleared when it closes).
-KV_FLAG(odenmeyenler_raporu_istegi);
 
 // The account of a plan, an instalment row or a payment row when its edit began (0 for a new one).
 KV_VALUE(double, onceki_taksit_carino);

@@ -313,7 +313,7 @@ void installCardRules(core::TData& data)
         // A barcode typed on the card's barcode grid goes with the card.
         if (data.s_barkod().isEditing())
             data.s_barkod().post();
-        if (isSet(stok_bul_yeni_stok_istegi))
+        if (ruleContext().newCardForFinder)
             platform::appState().setValue(yeni_stokno, t.fieldByName("AUTO_STOKNO").asInteger());
     };
     card.afterCancel = [](db::Table&) {

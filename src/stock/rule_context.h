@@ -20,6 +20,9 @@ struct StockRuleContext {
     bool scrapForm = false;
     // The stock list shows (a card is added only from the card form or the branch transfer).
     bool stockList = false;
+    // The stock card was opened by the finder's new-stock button: the key of the card it posts is
+    // handed back to the finder (yeni_stokno).
+    bool newCardForFinder = false;
     // The year-end carry-over runs: no balance warnings or offers, no variant recompute.
     bool carryOver = false;
 };

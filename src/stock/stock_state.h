@@ -78,12 +78,10 @@ KV_VALUE(QString, stok_hareketleri_bedenno);
 // Requests between the stock screens.
 // The stock card was opened by the finder's new-stock button: it inserts a card at once, and the
 // key of the card posted meanwhile is left in yeni_stokno.
-KV_FLAG(stok_bul_yeni_stok_istegi);
 KV_VALUE(qint64, yeni_stokno);
 // The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).
 KV_FLAG(stok_secildi);
 // The movement form is opened from the stock card.
-KV_FLAG(yeni_stok_hareketi_istegi);
 // The stock transfer screen is open; a transfer was completed (the menu command then opens the
 // stock movement report on the transferred stock, which clears it).
 KV_FLAG(stok_virman_acik);
@@ -91,9 +89,6 @@ KV_FLAG(stok_virmani_yapildi);
 // The movement report opens on the current card, respectively on its scrap movements.
 KV_FLAG(secili_stokun_hareketleri);
 KV_FLAG(fire_hareketleri_goster);
-// The account of the movement report's account criterion (-1: none); the purchase documents made
-// from the grouped report go to it.
-KV_VALUE(qint64, secilen_carino);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

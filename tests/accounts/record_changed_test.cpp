@@ -56,7 +56,7 @@ TEST(AccountRecordChanged, RenamedCardAddedAsANewCard)
                                 .text = QStringLiteral("Cari Kodu Aynı Olan \r1 Adet Daha Cari "
                                                        "Kaydınız Var!")});
     question.runAdd();
-    EXPECT_FALSE(platform::appState().flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_FALSE(question.addRequested());
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM cari").toInt(), 2);
     EXPECT_EQ(text("SELECT CARIKODU FROM cari WHERE TICARIUNVANI = ?", {title}), code);
     EXPECT_EQ(text("SELECT TICARIUNVANI FROM cari WHERE AUTO_CARINO = ?", {first}), "Kaya Ltd");

@@ -125,7 +125,6 @@ TEST_F(InstalmentReportsMenu, TheUnpaidReportAndTheOtherReportsOpenFromTheMenu)
         EXPECT_TRUE(platform::appState().flag(stock::taksit_hareket_raporu_acik));
     });
     program->mainForm().runItem(QStringLiteral("denmeyenTaksitHareketleri1"));
-    EXPECT_FALSE(platform::appState().flag(instalments::odenmeyenler_raporu_istegi));
     whenShown<instalments::Trt_hrk_F>([&](instalments::Trt_hrk_F& report) {
         EXPECT_EQ(report.findChild<QLabel*>("Label_baslik")->text(), QStringLiteral("TAKSİT HAREKET RAPORU"));
     });

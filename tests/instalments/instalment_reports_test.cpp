@@ -46,11 +46,7 @@ using instalments::InstalmentReport;
 class InstalmentReports : public InstalmentsFixture, public ::testing::Test {
 protected:
     InstalmentReports() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
-    ~InstalmentReports() override
-    {
-        platform::appState().setValue(instalments::acilacak_taksit_no, 0.0);
-        platform::appState().setFlag(instalments::odenmeyenler_raporu_istegi, false);
-    }
+    ~InstalmentReports() override { platform::appState().setValue(instalments::acilacak_taksit_no, 0.0); }
 
     struct PlanRow {
         QString customer;
@@ -384,7 +380,6 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
         settings.fieldByName("LOGICAL12").setAsBoolean(true);
         settings.post();
     }
-    platform::appState().setFlag(instalments::odenmeyenler_raporu_istegi, true);
     int cards = 0;
     InstalmentReport::Hooks hooks;
     hooks.accountCard = [&cards] {
@@ -394,7 +389,7 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
         card.exec();
     };
     refreshViews();
-    instalments::Trt_hrk_F s(data(), hooks);
+    instalments::Trt_hrk_F s(data(), hooks, nullptr, instalments::Trt_hrk_F::Listing::Unpaid);
     showActive(s);
     QTest::qWait(20);
     auto keys = [&] {
@@ -453,7 +448,7 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
     EXPECT_TRUE(pdf.contains(QStringLiteral("Taksitli Alışlarda")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("Eksik Ödeme")) || pdf.contains(QStringLiteral("160,00")));
     s.close();
-    EXPECT_FALSE(platform::appState().flag(instalments::odenmeyenler_raporu_istegi));
+    EXPECT_FALSE(s.unpaidList()) << "the preset ends with the showing";
 }
 
 TEST_F(InstalmentReports, TheGuarantorReportListsAndPrintsItsOwnPlansLeavingTheInstalmentListsAlone)
@@ -542,9 +537,8 @@ TEST_F(InstalmentReports, TheSpreadsheetHasTheListAndItsTotalsUnderTheTitleShown
     addRow({.plan = p, .amount = 100, .paid = 40, .due = QDate::currentDate().addDays(-1), .customer = "Şükrü Işık"});
     addRow({.plan = p, .amount = 250.5, .due = QDate::currentDate(), .customer = "Şükrü Işık"});
     addRow({.plan = p, .amount = 70, .paid = 70, .due = QDate::currentDate().addDays(-9), .customer = "Şükrü Işık"});
-    platform::appState().setFlag(instalments::odenmeyenler_raporu_istegi, true);
     refreshViews();
-    instalments::Trt_hrk_F s(data(), {});
+    instalments::Trt_hrk_F s(data(), {}, nullptr, instalments::Trt_hrk_F::Listing::Unpaid);
     showActive(s);
     QTest::qWait(20);
     ASSERT_EQ(s.listedKeys("AUTO_THRKT_NO").size(), 2u);

@@ -568,9 +568,7 @@ TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
     Tmenu_F menu(services);
     stock::installStockScreens(menu);
     invoices::installInvoiceScreens(menu);
-    appState().setValue(stock::secilen_carino, qint64(firm));
-
-    const qint64 key = stock::purchaseInvoiceFromGroupedRows();
+    const qint64 key = stock::purchaseInvoiceFromGroupedRows(firm);
     ASSERT_GT(key, 0);
     EXPECT_FALSE(appState().flag(invoices::siparis_satirlari_gruptan));
     EXPECT_EQ(scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0"), double(key));

@@ -446,9 +446,13 @@ TEST_F(ProductionScreen, TheOrderPickersRequestStartsAPartialProductionOfTheOrde
         showActive(screen);
         EXPECT_FALSE(state.flag(production::parcali_uretim_baslatilacak)) << "the request never outlives the showing";
         EXPECT_FALSE(screen.editing()) << "not before the screen is up";
-        if (c.starts)
+        if (c.starts) {
+            // The screen starts the partial production once it is up; its message ends it.
             boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Parçalı Üretim Yap")});
-        QTest::qWait(450);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes->pending() == 0; }, 5000));
+        } else {
+            QCoreApplication::processEvents(); // nothing was asked to start
+        }
         EXPECT_EQ(screen.editing(), c.starts);
         if (c.starts) {
             EXPECT_EQ(data().u_tmp().fieldByName("UR_EVRAKNO").asString(), "SP-7");

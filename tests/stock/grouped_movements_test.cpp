@@ -136,7 +136,7 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
 
     int invoices = 0;
     Trs_hgp_F::Hooks hooks;
-    hooks.purchaseInvoice = [&invoices] { return qint64(++invoices); };
+    hooks.purchaseInvoice = [&invoices](qint64) { return qint64(++invoices); };
     Trs_hgp_F grouped(data(), 1, hooks);
     grouped.show();
     EXPECT_FALSE(grouped.invoiceButton()->isEnabled()); // per stock group: no stock for the lines
@@ -144,7 +144,7 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
     EXPECT_TRUE(grouped.invoiceButton()->isEnabled());
 
     // No supplier yet.
-    platform::appState().setValue(stock::secilen_carino, qint64(-1));
+    grouped.setSupplier(-1);
     boxes->expectMessage(
         ui::Answer::Ok,
         {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz..")});
@@ -152,7 +152,7 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
     EXPECT_EQ(invoices, 0);
 
     // A row whose card is gone is refused, not given the current card.
-    platform::appState().setValue(stock::secilen_carino, qint64(3));
+    grouped.setSupplier(3);
     db::Query drop(database(), "DELETE FROM stok WHERE AUTO_STOKNO = ?");
     drop.addBindValue(gone);
     drop.exec();
@@ -186,16 +186,16 @@ TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
     std::vector<std::pair<qint64, int>> documents; // account, lines
     Trs_hrk_F::Hooks hooks;
     hooks.purchaseInvoices = true;
-    hooks.grouped = [this, &documents](int tag, bool bulkPurchase) {
+    hooks.grouped = [this, &documents](int tag, bool bulkPurchase, qint64 account) {
         EXPECT_TRUE(bulkPurchase) << "the bulk command opens the grouped rows to make the document";
         Trs_hgp_F::Hooks grouped;
-        grouped.purchaseInvoice = [&documents] {
-            documents.emplace_back(platform::appState().value(stock::secilen_carino),
-                                   core::Data2().sg_hrkt().recordCount());
+        grouped.purchaseInvoice = [&documents](qint64 supplier) {
+            documents.emplace_back(supplier, core::Data2().sg_hrkt().recordCount());
             return qint64(documents.size());
         };
         Trs_hgp_F screen(data(), tag, grouped,
                          bulkPurchase ? Trs_hgp_F::Run::BulkPurchase : Trs_hgp_F::Run::Interactive);
+        screen.setSupplier(account);
         screen.show();
     };
     Trs_hrk_F report(data(), hooks);

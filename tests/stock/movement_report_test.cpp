@@ -137,10 +137,10 @@ TEST_F(MovementReport, AccountNumberTooLargeIsRefused)
     report->filterClicked();
     // Nothing applied: the list stays as TÜMÜ left it.
     EXPECT_EQ(report->view().recordCount(), 1);
-    EXPECT_EQ(platform::appState().value(stock::secilen_carino), -1);
+    EXPECT_EQ(report->chosenAccount(), -1);
     report->edit(QStringLiteral("Edit_carino"))->setText(QStringLiteral("12"));
     report->filterClicked();
-    EXPECT_EQ(platform::appState().value(stock::secilen_carino), 12);
+    EXPECT_EQ(report->chosenAccount(), 12);
 }
 
 TEST_F(MovementReport, RunningBalanceFromCarriedOverQuantities)

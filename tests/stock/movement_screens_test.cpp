@@ -150,12 +150,10 @@ TEST_F(MovementFormScreen, StartsOnANewMovementOnlyWhenTheCardHasNoneAndTheUserM
         standOn(c.card);
         const bool mayAdd = c.mayAdd;
         stock::setRightCheck([mayAdd](stock::StockRight r) { return r != stock::StockRight::AddMovement || mayAdd; });
-        appState().setFlag(stock::yeni_stok_hareketi_istegi, c.requested);
-        Ts_hrkt_F form(data());
+        Ts_hrkt_F form(data(), {}, nullptr, c.requested ? Ts_hrkt_F::Start::NewMovement : Ts_hrkt_F::Start::AsUsual);
         showActive(form);
         EXPECT_TRUE(appState().flag(stock::stok_hareket_formu_acik));
         EXPECT_EQ(movements().state() == db::DataSetState::Insert, c.inserts);
-        EXPECT_FALSE(appState().flag(stock::yeni_stok_hareketi_istegi));
         EXPECT_EQ(QApplication::focusWidget(), form.control("KPB_FIYATI"));
         if (c.inserts)
             boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
@@ -234,7 +232,7 @@ TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesTh
     qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click(); // "Giriş"
     form.button("Button_kpb_fiyatlari")->click();
     EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::Own);
-    QTest::qWait(1200); // five ticks of 200 ms
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.sliding(); }, 5000)); // five ticks of 200 ms
     QFrame* panel = form.panelFrame(Ts_hrkt_F::Panel::Own);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->x(), 3);
@@ -243,13 +241,13 @@ TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesTh
     EXPECT_EQ(QApplication::focusWidget(), form.control("KPB_ALIS"));
     QTest::mouseClick(form.control("KPB_ALIS"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 12.5);
-    QTest::qWait(1200);
-    EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::None);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.shownPanel() == Ts_hrkt_F::Panel::None; }, 5000));
+    EXPECT_FALSE(form.sliding());
     EXPECT_FALSE(panel->isVisible());
 
     // Esc closes an open panel only; the next Esc asks about the pending row.
     form.button("Button_kpb_fiyatlari")->click();
-    QTest::qWait(1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.sliding(); }, 5000));
     press(form, Qt::Key_Escape);
     EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::None);
     EXPECT_TRUE(form.isVisible());
@@ -319,7 +317,7 @@ TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
         SCOPED_TRACE(c.left);
         SCOPED_TRACE(c.reached);
         form.openPanel(c.panel);
-        QTest::qWait(1200); // slid in
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.sliding(); }, 5000)); // slid in
         ASSERT_TRUE(form.panelFrame(c.panel)->isVisible());
         form.control(c.left)->setFocus();
         form.control(c.reached)->setFocus();

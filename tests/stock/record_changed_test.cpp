@@ -79,7 +79,7 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     EXPECT_EQ(card.state(), db::DataSetState::Edit);
     EXPECT_EQ(card.fieldByName("CINSI").asString(), newName);
     EXPECT_TRUE(question.addPending());
-    EXPECT_TRUE(flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_TRUE(question.addRequested());
     EXPECT_TRUE(flag(core::uretim_plani_da_kopyalandi));
 
     // The copy keeps the card's code, and the card form is showing: the same-code notice.
@@ -87,7 +87,7 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
                          {.title = "Bilginiz Olsun", .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
     question.runAdd();
     EXPECT_FALSE(question.addPending());
-    EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_FALSE(question.addRequested());
     EXPECT_FALSE(flag(core::uretim_plani_da_kopyalandi));
     EXPECT_EQ(cards(), 3);
     EXPECT_EQ(text("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {product}), "Masa");
@@ -154,7 +154,7 @@ TEST_F(RecordChanged, DroppedChangeShowsTheOldValuesAndWritesNothing)
     EXPECT_EQ(card.fieldByName("CINSI").asString(), "Sandalye") << "still in edit until the timer runs";
     question.runCancel();
     EXPECT_FALSE(card.isEditing());
-    EXPECT_FALSE(flag(core::kayit_duzenleme_iptal_istegi));
+    EXPECT_FALSE(question.cancelRequested());
     EXPECT_EQ(card.fieldByName("CINSI").asString(), "Masa");
     EXPECT_EQ(text("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {product}), "Masa");
     EXPECT_EQ(text("SELECT ALPHA2 FROM stok WHERE AUTO_STOKNO = ?", {product}), stamp);
@@ -211,7 +211,7 @@ TEST_F(RecordChanged, FailedCopyIsReportedAndTheEditIsKept)
     EXPECT_TRUE(boxes->shown().back().message.text.startsWith("Kayıt Kopyalanamadı!"));
     EXPECT_TRUE(boxes->shown().back().message.text.contains("RENK"));
     EXPECT_FALSE(question.addPending());
-    EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_FALSE(question.addRequested());
     EXPECT_EQ(text("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {product}), "Masa Yeni");
     EXPECT_EQ(cards(), 1);
 }
@@ -231,7 +231,7 @@ TEST_F(RecordChanged, PasteGoesThroughTheCardRulesIncludingTheAddRight)
                          {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
     question.runAdd(); // the refusal is the rule's own message; the timer's flags are cleared
     stock::setRightCheck({});
-    EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_FALSE(question.addRequested());
     EXPECT_FALSE(card.isEditing());
     EXPECT_EQ(cards(), 1);
     EXPECT_EQ(text("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {product}), "Masa");

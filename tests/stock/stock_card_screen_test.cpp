@@ -408,13 +408,12 @@ TEST_F(StockCardScreen, TheFinderPositionsTheCardAndMovementButtonsGoBackToTheSc
     ASSERT_TRUE(card.button("Button_yeni_hareket")->isEnabled());
     card.button("Button_yeni_hareket")->click();
     EXPECT_FALSE(card.isVisible());
-    EXPECT_TRUE(appState().flag(stock::yeni_stok_hareketi_istegi));
+    EXPECT_TRUE(card.newMovementRequested());
 }
 
 TEST_F(StockCardScreen, TheFinderRequestInsertsANewCardAndLeavesItsNumber)
 {
-    appState().setFlag(stock::stok_bul_yeni_stok_istegi, true);
-    Ts_kart_F card(data());
+    Ts_kart_F card(data(), {}, nullptr, Ts_kart_F::Start::NewCardForFinder);
     showActive(card);
     ASSERT_EQ(data().stok().state(), db::DataSetState::Insert);
     data().stok().fieldByName("CINSI").setAsString("Yeni Ürün");

@@ -26,6 +26,8 @@ public:
     core::RecordChangeGuard& guard() { return guard_; }
 
     bool addPending() { return guard_.timer_yeni_kayit_ekleme_istegi_var().isActive(); }
+    bool addRequested() const { return guard_.addRequested(); }
+    bool cancelRequested() const { return guard_.cancelRequested(); }
     bool cancelPending() { return guard_.timer_kayit_duzenleme_iptal_istegi_var().isActive(); }
     // Runs a deferred action now, as its timer would.
     void runAdd() { guard_.timer_yeni_kayit_ekleme_istegi_varTimer(); }

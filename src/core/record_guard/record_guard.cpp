@@ -69,10 +69,26 @@ RecordChangeGuard& RecordChangeGuard::current()
     return *fallback;
 }
 
+void RecordChangeGuard::requestAdd()
+{
+    addRequested_ = true;
+    addTimer_.start();
+}
+
+void RecordChangeGuard::requestCancel()
+{
+    cancelRequested_ = true;
+    cancelTimer_.start();
+}
+
 void RecordChangeGuard::timer_yeni_kayit_ekleme_istegi_varTimer()
 {
     addTimer_.stop();
-    ClearFlags clear{{yeni_kayit_ekleme_istegi, uretim_plani_da_kopyalandi}};
+    ClearFlags clear{{uretim_plani_da_kopyalandi}};
+    struct Done {
+        bool& request;
+        ~Done() { request = false; }
+    } done{addRequested_};
     try {
         const QString key = platform::appState().value(degisen_kayit_tablosu);
         db::Table* t = recordGuardTable(key);
@@ -88,7 +104,10 @@ void RecordChangeGuard::timer_yeni_kayit_ekleme_istegi_varTimer()
 void RecordChangeGuard::timer_kayit_duzenleme_iptal_istegi_varTimer()
 {
     cancelTimer_.stop();
-    ClearFlags clear{{kayit_duzenleme_iptal_istegi}};
+    struct Done {
+        bool& request;
+        ~Done() { request = false; }
+    } done{cancelRequested_};
     try {
         if (db::Table* t = recordGuardTable(platform::appState().value(degisen_kayit_tablosu)))
             cancelEdit(*t);
@@ -108,18 +127,15 @@ void kayit_degisikligini_sor(const RecordChangeTexts& texts)
 
     const QString key = texts.table;
     const RecordChangeAnswer answer = recordChangeQuestion().ask(texts, [key] { return tablo_kopyalaXml(key) == 1; });
-    if (answer == RecordChangeAnswer::AddNew)
-        state.setFlag(yeni_kayit_ekleme_istegi, true);
-    else if (answer == RecordChangeAnswer::Cancel)
-        state.setFlag(kayit_duzenleme_iptal_istegi, true);
-
+    // The answer is carried out by the guard's timer once the aborted post has unwound; a request
+    // not yet carried out is started again and aborts this post too.
     RecordChangeGuard& guard = RecordChangeGuard::current();
-    if (state.flag(yeni_kayit_ekleme_istegi)) {
-        guard.timer_yeni_kayit_ekleme_istegi_var().start();
+    if (answer == RecordChangeAnswer::AddNew || guard.addRequested()) {
+        guard.requestAdd();
         db::abort();
     }
-    if (state.flag(kayit_duzenleme_iptal_istegi)) {
-        guard.timer_kayit_duzenleme_iptal_istegi_var().start();
+    if (answer == RecordChangeAnswer::Cancel || guard.cancelRequested()) {
+        guard.requestCancel();
         db::abort();
     }
 }

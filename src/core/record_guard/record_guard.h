@@ -29,17 +29,27 @@ public:
     QTimer& timer_yeni_kayit_ekleme_istegi_var() { return addTimer_; }
     QTimer& timer_kayit_duzenleme_iptal_istegi_var() { return cancelTimer_; }
 
+    // The user's answer to the question, kept from the answer until its deferred action has run:
+    // add the edited record as a new one, or drop the change. A question asked meanwhile aborts
+    // its save too.
+    bool addRequested() const { return addRequested_; }
+    bool cancelRequested() const { return cancelRequested_; }
+    void requestAdd();
+    void requestCancel();
+
 public slots:
     // Cancels the edit of the keyed table (the stored record keeps its old values), pastes the
-    // clipboard as a new record; finally clears yeni_kayit_ekleme_istegi and
-    // uretim_plani_da_kopyalandi. Errors go to the application-wide handler.
+    // clipboard as a new record; finally clears the request and uretim_plani_da_kopyalandi.
+    // Errors go to the application-wide handler.
     void timer_yeni_kayit_ekleme_istegi_varTimer();
-    // Cancels the edit of the keyed table; finally clears kayit_duzenleme_iptal_istegi.
+    // Cancels the edit of the keyed table; finally clears the request.
     void timer_kayit_duzenleme_iptal_istegi_varTimer();
 
 private:
     QTimer addTimer_;
     QTimer cancelTimer_;
+    bool addRequested_ = false;
+    bool cancelRequested_ = false;
     RecordChangeGuard* previous_ = nullptr;
 };
 

@@ -17,10 +17,6 @@ KV_VALUE(QString, kayit_son_hali_1);
 KV_VALUE(QString, kayit_ilk_hali_2);
 KV_VALUE(QString, kayit_son_hali_2);
 
-// The user asked to add the edited record as a new one.
-KV_FLAG(yeni_kayit_ekleme_istegi);
-// The user asked to drop the change.
-KV_FLAG(kayit_duzenleme_iptal_istegi);
 // The record clipboard also holds the stock card's bill of materials.
 KV_FLAG(uretim_plani_da_kopyalandi);
 

@@ -1,7 +1,9 @@
 #include "instalments/forms/instalment_screens.h"
 
 #include <QApplication>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
@@ -57,11 +59,15 @@ template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = f
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
     {
-        std::optional<platform::FlagGuard> preset;
-        if (unpaid)
-            preset.emplace(odenmeyenler_raporu_istegi);
-        Report screen(core::Data(), reportHooks(), &menu);
-        screen.exec();
+        auto open = [&] {
+            if constexpr (std::is_same_v<Report, Trt_hrk_F>)
+                return std::make_unique<Report>(core::Data(), reportHooks(), &menu,
+                                                unpaid ? Trt_hrk_F::Listing::Unpaid : Trt_hrk_F::Listing::All);
+            else
+                return std::make_unique<Report>(core::Data(), reportHooks(), &menu);
+        };
+        const std::unique_ptr<Report> screen = open();
+        screen->exec();
     }
     menu.acilacak_taksit_formu();
 }

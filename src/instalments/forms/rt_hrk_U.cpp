@@ -42,9 +42,10 @@ std::vector<ui::GridColumn> rowSubtotalColumns()
 
 } // namespace
 
-Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
+Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent, Listing listing)
     : InstalmentReport(QStringLiteral("TAKSİT HAREKET RAPORU"), data, data.t_hrkt3(), QStringLiteral("t_hrkt3_S"),
-                       std::move(hooks), false, parent)
+                       std::move(hooks), false, parent),
+      unpaid_(listing == Listing::Unpaid)
 {
     setObjectName(QStringLiteral("rt_hrk_F"));
     setShownFlag(stock::taksit_hareket_raporu_acik);
@@ -127,8 +128,7 @@ Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
     // Under the preset the first list is the preset's, run by the first activation.
-    const bool unpaid = platform::appState().flag(odenmeyenler_raporu_istegi);
-    setListAtShow(!unpaid);
+    setListAtShow(!unpaid_);
 }
 
 bool Trt_hrk_F::event(QEvent* e)
@@ -145,7 +145,7 @@ bool Trt_hrk_F::event(QEvent* e)
 
 void Trt_hrk_F::applyUnpaidPreset()
 {
-    if (!platform::appState().flag(odenmeyenler_raporu_istegi) || presetRunning_ || !isVisible())
+    if (!unpaid_ || presetRunning_ || !isVisible())
         return;
     // A message of the filter takes the activation away and gives it back: it does not start again.
     presetRunning_ = true;
@@ -178,7 +178,7 @@ void Trt_hrk_F::hideEvent(QHideEvent* event)
     // The view keeps listing instalment rows only, in primary-key order.
     if (view().isActive())
         view().setFiltered(true);
-    platform::appState().setFlag(odenmeyenler_raporu_istegi, false);
+    unpaid_ = false;
 }
 
 void Trt_hrk_F::alttoplamihesapla()

@@ -6,7 +6,7 @@
 // hands the row's plan over to its side's instalment screen; the account and guarantor cards; the
 // spreadsheet export and the print Tyt_hrk_F.
 //
-// Opened as "Ödenmeyenler Listesi" (odenmeyenler_raporu_istegi): at every activation of the screen
+// Opened as "Ödenmeyenler Listesi" (Listing::Unpaid): at every activation of the screen
 // "Ödeme Durumu" becomes "Eksik Ödemeler ve Ödenmeyenler", the upper "Taksit Tarihi Aralığı" date
 // today, and the list is filtered again; other criteria keep what the user typed.
 
@@ -23,7 +23,12 @@ namespace instalments {
 class Trt_hrk_F : public InstalmentReport {
     Q_OBJECT
 public:
-    Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    // All: the instalment movement report; Unpaid: opened as "Ödenmeyenler Listesi" (the preset
+    // below), until the screen hides.
+    enum class Listing { All, Unpaid };
+    Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr, Listing listing = Listing::All);
+    // The unpaid preset is still asked for (it ends when the screen hides).
+    bool unpaidList() const { return unpaid_; }
 
     void alttoplamihesapla(); // the subtotals
     void exportList();
@@ -40,6 +45,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool unpaid_ = false;
     bool presetRunning_ = false;
     // The preset's filter was refused (too many criteria): the activation that follows the
     // refusal's message does not run it again.

@@ -181,7 +181,7 @@ void Trs_hgp_F::alt_toplami_hesapla()
 
 void Trs_hgp_F::fillSupplier()
 {
-    const qint64 account = platform::appState().value(stock::secilen_carino);
+    const qint64 account = supplierNo_;
     db::Table& accounts = data_.cari_2();
     if (account > 0 && accounts.locate(QStringLiteral("AUTO_CARINO"), {double(account)})) {
         const char* const fields[] = {"ADI", "SOYADI", "TICARIUNVANI"};
@@ -194,17 +194,16 @@ void Trs_hgp_F::findSupplier()
 {
     if (!hooks_.accountFinder || !hooks_.accountFinder())
         return;
-    platform::appState().setValue(stock::secilen_carino, qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat()));
+    supplierNo_ = qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat());
     fillSupplier();
 }
 
 void Trs_hgp_F::faturaya_kaydet()
 {
-    platform::AppState& state = platform::appState();
     savedInvoice_ = -1;
     if (!hooks_.purchaseInvoice || tag_ != 2)
         return;
-    if (state.value(stock::secilen_carino) <= 0) {
+    if (supplierNo_ <= 0) {
         ui::messages().warning(QStringLiteral("Uyarı"),
                                QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
         findSupplier();
@@ -218,7 +217,7 @@ void Trs_hgp_F::faturaya_kaydet()
                                    + missing.join(QStringLiteral("\r")));
         return;
     }
-    savedInvoice_ = hooks_.purchaseInvoice();
+    savedInvoice_ = hooks_.purchaseInvoice(supplierNo_);
     if (bulkPurchase_)
         QTimer::singleShot(300, this, [this] { accept(); });
 }

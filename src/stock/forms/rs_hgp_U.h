@@ -26,9 +26,9 @@ class Trs_hgp_F : public ui::ReportScreen {
 public:
     struct Hooks {
         std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
-        // Makes a purchase invoice of the account secilen_carino from the rows of sg_hrkt; its key,
+        // Makes a purchase invoice of the account `supplier` from the rows of sg_hrkt; its key,
         // or -1 when none was saved. Empty: the program has no purchase invoice screen yet.
-        std::function<qint64()> purchaseInvoice;
+        std::function<qint64(qint64 supplier)> purchaseInvoice;
     };
 
     // Interactive: the user works the grouped rows; BulkPurchase: opened by the movement report's
@@ -48,6 +48,10 @@ public:
     void faturaya_kaydet();     // "Faturaya Kaydet"
     // The key of the purchase invoice the last "Faturaya Kaydet" saved (-1: none).
     qint64 savedInvoice() const { return savedInvoice_; }
+    // The supplier the purchase document is for (-1: none yet): the movement report's account
+    // criterion, or the account chosen with "Firma Seç".
+    qint64 supplier() const { return supplierNo_; }
+    void setSupplier(qint64 account) { supplierNo_ = account; }
     void exportList();
     void printList();
 
@@ -64,6 +68,7 @@ private:
     bool activatedAtShow_ = false;
     bool bulkPurchase_ = false;
     qint64 savedInvoice_ = -1;
+    qint64 supplierNo_ = -1;
     QPushButton* invoice_ = nullptr;
     QLabel* supplier_[3] = {};
 };

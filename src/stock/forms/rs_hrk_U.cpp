@@ -135,7 +135,6 @@ Trs_hrk_F::~Trs_hrk_F()
         data_.source(QStringLiteral("sh_bky3_S")).setEnabled(false);
         if (data_.sh_tmp().isActive())
             data_.sh_tmp().close();
-        platform::appState().setValue(stock::secilen_carino, qint64(-1));
     } catch (...) {
     }
 }
@@ -396,11 +395,11 @@ void Trs_hrk_F::buildMenu()
     byName->setObjectName(QStringLiteral("StokCinsineGre1"));
     connect(byGroup, &QAction::triggered, this, [this] {
         if (hooks_.grouped)
-            stock::runReported([this] { hooks_.grouped(1, false); });
+            stock::runReported([this] { hooks_.grouped(1, false, account_); });
     });
     connect(byName, &QAction::triggered, this, [this] {
         if (hooks_.grouped)
-            stock::runReported([this] { hooks_.grouped(2, false); });
+            stock::runReported([this] { hooks_.grouped(2, false, account_); });
     });
     menu->addSeparator();
     // Purchase documents are made through the purchase invoice screen: offered once it exists.
@@ -495,7 +494,7 @@ void Trs_hrk_F::beforeApply()
             ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Auto.Cari No Geçersiz: ") + account);
             throw db::Abort();
         }
-        platform::appState().setValue(stock::secilen_carino, *number);
+        account_ = *number;
     }
     ui::CriteriaBuilder variants;
     stock::addVariantClauses(variants, *this);
@@ -523,7 +522,7 @@ void Trs_hrk_F::afterClear()
         const QScopedValueRollback<bool> quiet(presetting_, true);
         scrap_->button(0)->setChecked(true);
     }
-    platform::appState().setValue(stock::secilen_carino, qint64(-1));
+    account_ = -1;
     if (oneStock_)
         edit(QStringLiteral("Edit_stokno"))->setText(oneStockNo_);
 }
@@ -717,7 +716,7 @@ void Trs_hrk_F::bulkPurchase()
         if (!filtrele())
             break;
         if (!view().isEmpty())
-            hooks_.grouped(2, true);
+            hooks_.grouped(2, true, account_);
     }
 }
 

@@ -40,8 +40,9 @@ public:
         // The variant picker on the current card (its choice fills the variant criteria).
         std::function<std::optional<stock::Variant>()> variantPicker;
         // The grouped report over the listed movements: 1 per stock group, 2 per stock.
-        // `bulkPurchase`: opened by the bulk purchase command, which makes this account's document.
-        std::function<void(int tag, bool bulkPurchase)> grouped;
+        // `bulkPurchase`: opened by the bulk purchase command, which makes this account's document;
+        // `account`: the account of the account criterion at the last filter (-1: none).
+        std::function<void(int tag, bool bulkPurchase, qint64 account)> grouped;
         // The program hands grouped rows to the purchase invoice screen (the bulk purchase command
         // is offered only then).
         bool purchaseInvoices = false;
@@ -77,6 +78,8 @@ public:
     void stok_grubunu_getir(); // the hand-back panel's button
     // The variant of the movement the hand-back panel's button chose (the report then closed).
     const std::optional<stock::Variant>& handedBackVariant() const { return handedBack_; }
+    // The account of the account criterion at the last filter (-1: none; TÜMÜ clears it).
+    qint64 chosenAccount() const { return account_; }
     void bulkPurchase();                   // "Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"
     void findStockCode();                  // ".." of the stock code
     void findStockNumber();                // ".." of the stock number (F5)
@@ -92,6 +95,7 @@ protected:
 
 private:
     std::optional<stock::Variant> handedBack_;
+    qint64 account_ = -1;
     ui::ListSheetOptions exportOptions();
     ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildColumns();

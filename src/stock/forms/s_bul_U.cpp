@@ -252,7 +252,8 @@ void Ts_bul_F::prepare()
     const bool lineEntry = sales || purchase || production;
     serialPanel_->setVisible(lineEntry);
     automaticVariants_->setVisible(lineEntry);
-    automaticVariants_->setChecked(lineEntry ? core::programSwitches().showVariantsAutomatically : automaticVariants_->isChecked());
+    automaticVariants_->setChecked(lineEntry ? core::programSwitches().showVariantsAutomatically
+                                             : automaticVariants_->isChecked());
     const bool bound = sales || production;
     boundZero_->setVisible(bound);
     zero_->setVisible(!bound);
@@ -364,7 +365,6 @@ void Ts_bul_F::yeniStokEkle()
         ~Finish()
         {
             auto& s = platform::appState();
-            s.setFlag(stock::stok_bul_yeni_stok_istegi, false);
             const qint64 key = s.value(stock::yeni_stokno);
             if (key == 0)
                 return;
@@ -377,7 +377,6 @@ void Ts_bul_F::yeniStokEkle()
             });
         }
     } finish{this};
-    s.setFlag(stock::stok_bul_yeni_stok_istegi, true);
     if (s.flag(stock::stok_karti_acik)) {
         // Opened from the stock card: the finder gives way and the card starts a new one.
         iptal();

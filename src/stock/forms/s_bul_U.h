@@ -37,7 +37,7 @@ class Ts_bul_F : public ui::Screen {
 
 public:
     struct Hooks {
-        // The stock card form (opened for a new card; stok_bul_yeni_stok_istegi is set meanwhile).
+        // The stock card form, opened for a new card (it hands back the key of the card it posts).
         std::function<void()> stockCard;
         // Shows the unknown-barcode notice for the scanned text (default: Tuyari_F).
         std::function<void(const QString&)> unknownBarcode;

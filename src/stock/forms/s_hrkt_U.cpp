@@ -1,6 +1,7 @@
 #include "stock/forms/s_hrkt_U.h"
 
 #include <QApplication>
+#include <utility>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QFrame>
@@ -62,7 +63,7 @@ constexpr int kPanelTop = 6;
 
 } // namespace
 
-Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
+Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("s_hrkt_F"),
@@ -70,7 +71,7 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
          .sourceName = QStringLiteral("s_hrkt_S"),
          .unsavedText = QStringLiteral("Stok Hareketindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
-      hooks_(std::move(hooks))
+      hooks_(std::move(hooks)), newMovementAtShow_(start == Start::NewMovement)
 {
     whileShown(stock::ruleContext().movementForm);
     build();
@@ -455,7 +456,7 @@ void Ts_hrkt_F::prepareOnShow()
     updatePriceSides();
     applyCaptions();
     showStampsAsSet();
-    insertWhenAsked(true);
+    insertWhenAsked(true, std::exchange(newMovementAtShow_, false));
     control(QStringLiteral("KPB_FIYATI"))->setFocus();
 }
 
@@ -513,18 +514,14 @@ void Ts_hrkt_F::applyCaptions()
         stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
 }
 
-void Ts_hrkt_F::insertWhenAsked(bool atShow)
+void Ts_hrkt_F::insertWhenAsked(bool atShow, bool requested)
 {
-    auto& state = platform::appState();
-    const bool requested = isSet(stock::yeni_stok_hareketi_istegi);
     if (!atShow && !requested)
         return;
     db::Table& card = data_.stok();
     db::Table& movements = data_.s_hrkt();
     const bool cardCurrent = card.isActive() && !card.isEmpty();
     const bool mayAdd = stock::stockRight(stock::StockRight::AddMovement);
-    if (requested && mayAdd)
-        state.setFlag(stock::yeni_stok_hareketi_istegi, false);
     if (!stock::insertsAtShow(cardCurrent, cardCurrent && !movements.isEmpty(), requested, mayAdd)
         || movements.state() == db::DataSetState::Insert)
         return;
@@ -624,6 +621,11 @@ void Ts_hrkt_F::closePanel(bool slide)
     slidingIn_ = false;
     tick_ = 0;
     slideTimer_->start();
+}
+
+bool Ts_hrkt_F::sliding() const
+{
+    return slideTimer_->isActive();
 }
 
 void Ts_hrkt_F::slideStep()
@@ -739,9 +741,9 @@ void Ts_hrkt_F::openStockCard()
     }
     if (!hooks_.stockCard)
         return;
-    hooks_.stockCard();
     // The card's new-movement button comes back here with its request.
-    insertWhenAsked(false);
+    const bool newMovement = hooks_.stockCard();
+    insertWhenAsked(false, newMovement);
     updateCurrencyControls();
     updatePriceSides();
 }

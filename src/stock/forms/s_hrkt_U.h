@@ -44,8 +44,9 @@ public:
     struct Hooks {
         // The stock finder; true when a card was chosen (Data.stok_2 stands on it).
         std::function<bool()> stockFinder;
-        // The stock card on the current card of Data.stok.
-        std::function<void()> stockCard;
+        // The stock card on the current card of Data.stok; true when its "&Yeni S.Hrkt." closed it
+        // asking this form for a new movement.
+        std::function<bool()> stockCard;
         // The main menu's currency card.
         std::function<void()> currencyCard;
         // The account finder; the chosen account's key and link text, or nothing.
@@ -54,7 +55,10 @@ public:
 
     enum class Panel { None, Own, Foreign };
 
-    explicit Ts_hrkt_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    // AsUsual: a new movement at show only where the rules say so; NewMovement: opened by the
+    // card's "&Yeni S.Hrkt.", a new movement at show (with the right to add one).
+    enum class Start { AsUsual, NewMovement };
+    explicit Ts_hrkt_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr, Start start = Start::AsUsual);
     ~Ts_hrkt_F() override;
 
     QTabWidget* pages() const { return pages_; }
@@ -73,6 +77,8 @@ public:
     // The commands of the buttons.
     void openPanel(Panel panel);
     void closePanel(bool slide = true);
+    // A price panel is sliding in or out (five steps of 200 ms).
+    bool sliding() const;
     void pickPrice(const QString& cardField);
     void rateButton();
     void findStock();
@@ -93,13 +99,14 @@ private:
     void prepareOnShow();
     void fillLists();
     void applyCaptions();
-    void insertWhenAsked(bool atShow);
+    void insertWhenAsked(bool atShow, bool requested);
     bool refusedWhileEditing();
     void afterScroll();
     void slideStep();
     void wrapSalePriceFocus(QWidget* old, QWidget* now);
 
     Hooks hooks_;
+    bool newMovementAtShow_ = false;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> captions_;
     QTabWidget* pages_ = nullptr;

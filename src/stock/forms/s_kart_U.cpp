@@ -99,7 +99,7 @@ bool stock::productionOrInstalmentScreenOpen()
     return false;
 }
 
-Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
+Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : core::RecordScreen(data,
                          {.formName = QStringLiteral("s_kart_F"),
                           .shownFlag = stock::stok_karti_acik,
@@ -110,6 +110,9 @@ Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
       hooks_(std::move(hooks))
 {
     whileShown(stock::ruleContext().cardForm);
+    newCardForFinder_ = start == Start::NewCardForFinder;
+    if (newCardForFinder_)
+        forFinder_.emplace(stock::ruleContext().newCardForFinder, true);
     build();
 
     // One question for the card and its barcodes: Yes posts both (card first), No cancels both.
@@ -649,7 +652,7 @@ void Ts_kart_F::prepareOnShow()
     applyVariantCaptions();
     showStampsAsSet();
     showPhoto();
-    if (isSet(stock::stok_bul_yeni_stok_istegi)) {
+    if (newCardForFinder_) {
         db::Table& card = data_.stok();
         if (card.state() == db::DataSetState::Edit)
             card.cancel();
@@ -713,7 +716,8 @@ void Ts_kart_F::updateButtonStates()
 {
     if (!isSet(stock::stok_karti_acik))
         return;
-    const stock::CardButtonStates states = stock::cardButtonStates(stock::cardsExist(data_), stock::productionOrInstalmentScreenOpen());
+    const stock::CardButtonStates states =
+        stock::cardButtonStates(stock::cardsExist(data_), stock::productionOrInstalmentScreenOpen());
     auto set = [this](const char* name, bool enabled) { button(QLatin1String(name))->setEnabled(enabled); };
     set("Button_yeni_hareket", states.commands && (hooks_.movementForm || isSet(stock::stok_hareket_formu_acik)));
     set("Button_eski_hareketler", states.commands && (hooks_.movementReport || isSet(stock::stok_hareket_raporu_acik)));
@@ -779,14 +783,13 @@ void Ts_kart_F::newMovement()
     if (refusedWhileUnsaved() || stock::refusedWithoutCards(data_))
         return;
     if (isSet(stock::stok_hareket_formu_acik)) {
-        // The card was opened from the movement form: back to it, which reads the request.
-        platform::appState().setFlag(stock::yeni_stok_hareketi_istegi, true);
+        // The card was opened from the movement form: back to it, with the request.
+        newMovementRequested_ = true;
         reject();
         return;
     }
     if (!hooks_.movementForm)
         return;
-    const platform::FlagGuard request(stock::yeni_stok_hareketi_istegi);
     hooks_.movementForm();
 }
 

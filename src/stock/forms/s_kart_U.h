@@ -16,6 +16,8 @@
 
 #include "stock/card_view.h"
 #include "core/forms/record_screen.h"
+#include "platform/scoped_value.h"
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -65,7 +67,13 @@ public:
 
     enum Page { GeneralPage, PrivatePage, PricePage, QuantityPage };
 
-    explicit Ts_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    // AsUsual: the card on the current stock; NewCardForFinder: opened by the stock finder's
+    // new-stock button, it starts a new card at show and hands the key of the card it posts back.
+    enum class Start { AsUsual, NewCardForFinder };
+    explicit Ts_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr, Start start = Start::AsUsual);
+    // "&Yeni S.Hrkt." closed the card to go back to the movement form that opened it, asking it
+    // for a new movement.
+    bool newMovementRequested() const { return newMovementRequested_; }
     ~Ts_kart_F() override;
 
     QTabWidget* pages() const { return pages_; }
@@ -127,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool newMovementRequested_ = false;
+    bool newCardForFinder_ = false;
     void build();
     QWidget* buildGeneralPage();
     QWidget* buildPrivatePage();
@@ -144,6 +154,8 @@ private:
     void runGuarded(const std::function<void()>& command);
 
     Hooks hooks_;
+    // The finder's new card: the rules hand the posted card's key back while the card lives.
+    std::optional<platform::ScopedValue<bool>> forFinder_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* variantGrid_ = nullptr;

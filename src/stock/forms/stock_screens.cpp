@@ -92,7 +92,7 @@ Ts_kart_F::Hooks cardHooks()
             const double stockNo = core::Data().stok().fieldByName("AUTO_STOKNO").asFloat();
             singleLabelPrinter(stockNo, activeParent());
         };
-    hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
+    hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget(), true); };
     hooks.movementReport = [] { openMovementReport(activeParent()); };
     hooks.orders = [] {
         Ts_siparisler_F orders(core::Data(), activeParent());
@@ -153,7 +153,7 @@ bool runStockFinder(QWidget* parent, FinderRequest request)
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
-    hooks.stockCard = [] { openStockCard(activeParent()); };
+    hooks.stockCard = [] { openStockCard(activeParent(), true); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.exec();
     return isSet(stok_secildi);
@@ -163,7 +163,7 @@ bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest 
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
-    hooks.stockCard = [] { openStockCard(activeParent()); };
+    hooks.stockCard = [] { openStockCard(activeParent(), true); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.yalanci_showmodal(scannedText);
     return isSet(stok_secildi);
@@ -225,9 +225,9 @@ qint64 purchaseOrder(double account, bool fromGroupedRows)
 
 } // namespace
 
-qint64 purchaseInvoiceFromGroupedRows()
+qint64 purchaseInvoiceFromGroupedRows(qint64 supplier)
 {
-    return purchaseOrder(double(platform::appState().value(secilen_carino)), true);
+    return purchaseOrder(double(supplier), true);
 }
 
 qint64 purchaseOrderOfMarkedCards(qint64 firm)
@@ -251,12 +251,13 @@ std::optional<Variant> openMovementReportForVariant(QWidget* parent)
     hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
     hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
     hooks.purchaseInvoices = mainMenu && mainMenu->hasCommand(QStringLiteral("AlFaturas1"));
-    hooks.grouped = [](int tag, bool bulkPurchase) {
+    hooks.grouped = [](int tag, bool bulkPurchase, qint64 account) {
         Trs_hgp_F::Hooks grouped;
         grouped.accountFinder = [] { return accounts::findAccount(activeParent()); };
-        grouped.purchaseInvoice = [] { return purchaseInvoiceFromGroupedRows(); };
+        grouped.purchaseInvoice = [](qint64 supplier) { return purchaseInvoiceFromGroupedRows(supplier); };
         Trs_hgp_F screen(core::Data(), tag, grouped,
                          bulkPurchase ? Trs_hgp_F::Run::BulkPurchase : Trs_hgp_F::Run::Interactive, activeParent());
+        screen.setSupplier(account);
         screen.exec();
     };
     Trs_hrk_F report(core::Data(), hooks, parent);
@@ -264,11 +265,11 @@ std::optional<Variant> openMovementReportForVariant(QWidget* parent)
     return report.handedBackVariant();
 }
 
-void openMovementForm(QWidget* parent)
+void openMovementForm(QWidget* parent, bool newMovement)
 {
     Ts_hrkt_F::Hooks hooks;
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
-    hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
+    hooks.stockCard = [] { return openStockCard(QApplication::activeModalWidget()); };
     hooks.currencyCard = currencyCard();
     // The account line: the account finder's confirmed row of cari_2 becomes the movement's account.
     hooks.accountFinder = []() -> std::optional<std::pair<qint64, QString>> {
@@ -280,7 +281,8 @@ void openMovementForm(QWidget* parent)
                                                 chosen.fieldByName("ADI").asString(),
                                                 chosen.fieldByName("SOYADI").asString())};
     };
-    Ts_hrkt_F form(core::Data(), hooks, parent);
+    Ts_hrkt_F form(core::Data(), hooks, parent,
+                   newMovement ? Ts_hrkt_F::Start::NewMovement : Ts_hrkt_F::Start::AsUsual);
     form.exec();
 }
 
@@ -304,10 +306,12 @@ void setPurchaseOrderOpener(std::function<void()> opener)
     purchaseOrderOpener = std::move(opener);
 }
 
-void openStockCard(QWidget* parent)
+bool openStockCard(QWidget* parent, bool newCardForFinder)
 {
-    Ts_kart_F card(core::Data(), cardHooks(), parent);
+    Ts_kart_F card(core::Data(), cardHooks(), parent,
+                   newCardForFinder ? Ts_kart_F::Start::NewCardForFinder : Ts_kart_F::Start::AsUsual);
     card.exec();
+    return card.newMovementRequested();
 }
 
 void installStockScreens(Tmenu_F& menu)

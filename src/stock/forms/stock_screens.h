@@ -22,7 +22,11 @@ void installStockScreens(Tmenu_F& menu);
 
 // Opens the stock card modally on the card current in Data.stok (openers position it first), with
 // every screen the card reaches that the program offers.
-void openStockCard(QWidget* parent = nullptr);
+// True when the card's "&Yeni S.Hrkt." closed it asking the movement form that opened it for a
+// new movement.
+// `newCardForFinder`: the stock finder's new-stock button, the card starts a new card and hands the
+// key of the card it posts back to the finder.
+bool openStockCard(QWidget* parent = nullptr, bool newCardForFinder = false);
 // The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
 bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
@@ -40,10 +44,10 @@ void openMovementReport(QWidget* parent = nullptr);
 // The movement report opened from the variant picker: the variant of the movement whose
 // hand-back button closed it, none otherwise.
 std::optional<Variant> openMovementReportForVariant(QWidget* parent = nullptr);
-// The grouped report's rows per stock (sg_hrkt) as a purchase invoice of the chosen supplier
-// (secilen_carino): the purchase screen, opened for an order, builds, saves and closes. The saved
-// invoice's key, or -1 when none was saved.
-qint64 purchaseInvoiceFromGroupedRows();
+// The grouped report's rows per stock (sg_hrkt) as a purchase invoice of `supplier`: the purchase
+// screen, opened for an order, builds, saves and closes. The saved invoice's key, or -1 when none
+// was saved.
+qint64 purchaseInvoiceFromGroupedRows(qint64 supplier);
 // The cards marked for ordering among the stock list's rows as a purchase invoice of `firm`: the
 // purchase screen, opened for an order, builds, saves and closes. The saved invoice's key, or -1.
 qint64 purchaseOrderOfMarkedCards(qint64 firm);
@@ -51,8 +55,9 @@ qint64 purchaseOrderOfMarkedCards(qint64 firm);
 // the main menu's purchase invoice item opens it (installed by the invoice screens; none: no order
 // is made).
 void setPurchaseOrderOpener(std::function<void()> opener);
-// Opens the stock movement form on the card current in Data.stok.
-void openMovementForm(QWidget* parent = nullptr);
+// Opens the stock movement form on the card current in Data.stok; `newMovement`: opened by the
+// card's "&Yeni S.Hrkt.", it starts a new movement.
+void openMovementForm(QWidget* parent = nullptr, bool newMovement = false);
 // The opener of the bill-of-materials editor that the stock card's "Üretiminde Kullanılacak
 // Malzemeler" runs on its current card (installed by the production screens; none: the button
 // stays disabled).
