@@ -13,6 +13,7 @@
 #include "ui/sheet_export.h"
 
 #include <optional>
+#include <variant>
 
 namespace ui {
 
@@ -204,33 +205,20 @@ void forEachListedRow(db::Table& rows, const std::function<void()>& each)
 
 void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field& field)
 {
+    const ValueKind kind = valueKind(field);
+    putValue(sheet, row, column, field, kind);
     if (field.isNull())
         return;
-    if (field.type() == db::FieldType::Logical) {
-        sheet.setText(row, column, booleanWord(field));
-    } else if (isMoment(field)) {
-        // A date the spreadsheet cannot hold (before 1900) stays its text.
-        const std::optional<double> serial = field.type() == db::FieldType::Time
-            ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
-            : platform::excel::serialFromDateTime(
-                field.type() == db::FieldType::Date ? QDateTime(field.asDate(), QTime(0, 0)) : field.asDateTime());
-        if (serial) {
-            sheet.setNumber(row, column, *serial);
-            if (const QString code = momentFormat(field); sheet.style(row, column).numberFormat != code)
-                sheet.changeStyle({row, column, row, column},
-                                  [&code](platform::CellStyle& s) { s.numberFormat = code; });
-        } else {
-            sheet.setText(row, column, field.displayText());
-        }
-    } else if (isAmount(field)) {
-        sheet.setNumber(row, column, shownNumber(field.asFloat()));
+    // The cell's format for the value written, when its style does not carry it.
+    if (kind == ValueKind::Moment && std::holds_alternative<double>(sheet.value(row, column))) {
+        if (const QString code = momentFormat(field); sheet.style(row, column).numberFormat != code)
+            sheet.changeStyle({row, column, row, column}, [&code](platform::CellStyle& s) { s.numberFormat = code; });
+    } else if (kind == ValueKind::Amount) {
         // A cell without a format of its own shows the number as the field does.
         if (!field.displayFormat().isEmpty() && sheet.style(row, column).numberFormat.isEmpty())
             sheet.changeStyle({row, column, row, column},
                               [code = platform::xlsxCodeOfDisplayFormat(field.displayFormat())](
                                   platform::CellStyle& s) { s.numberFormat = code; });
-    } else {
-        sheet.setText(row, column, field.displayText());
     }
 }
 
