@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -362,6 +364,18 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
         && state() != QAbstractItemView::EditingState) {
         moveToNextColumn();
+        event->accept();
+        return;
+    }
+    // BackSpace or Delete on a cell empties it, as a typed key replaces it: the cell's editor opens
+    // without the value (Esc there gives the value back, Enter writes the empty cell).
+    if ((event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) && mods == Qt::NoModifier
+        && state() != QAbstractItemView::EditingState && currentIndex().isValid()
+        && (model_->flags(currentIndex()) & Qt::ItemIsEditable) && edit(currentIndex(), AllEditTriggers, event)) {
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex())))
+            editor->clear();
+        else if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            line->clear();
         event->accept();
         return;
     }

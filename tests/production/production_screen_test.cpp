@@ -254,6 +254,27 @@ TEST_F(ProductionScreen, AfterAnF5PickTheDigitsTypedAreTheNewRowsQuantity)
         shown << grid->model()->index(r, name).data().toString();
     EXPECT_EQ(shown, (QStringList{"Ayak", "Tabla", "Ayak"}));
     EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    // A size the company's list lacks: the offer to add it declined, BackSpace empties the cell
+    // again, and Esc gives the row up as it was (a new row goes).
+    const int size = columnOf("BEDENNO");
+    ASSERT_GE(size, 0);
+    grid->setCurrentIndex(grid->model()->index(2, size));
+    boxes->expectMessage(ui::Answer::No);
+    QTest::keyClick(grid, '1');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+    EXPECT_EQ(data().uh_tmp().fieldByName("BEDENNO").asString(), "1");
+    grid->setCurrentIndex(grid->model()->index(2, size));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    ASSERT_NE(QApplication::focusWidget(), grid) << "BackSpace opens the cell empty";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+    EXPECT_TRUE(data().uh_tmp().fieldByName("BEDENNO").asString().isEmpty());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(screen.isVisible()) << "Esc gave the row up, the screen stays";
+    EXPECT_EQ(data().uh_tmp().recordCount(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
     press(screen, Qt::Key_F3);
     screen.close();
 }

@@ -241,6 +241,56 @@ TEST_F(DbGridTest, ARefusedCellValueLeavesTheFieldAsItWas)
     EXPECT_EQ(data.openCards()->fieldByName("FIYAT").asFloat(), 1000.0);
 }
 
+// BackSpace or Delete on a cell opens its editor empty: Enter writes the empty cell, Esc gives the
+// value back; a read-only column opens nothing.
+TEST_F(DbGridTest, BackSpaceOrDeleteOnACellEmptiesIt)
+{
+    grid->setEditable(true);
+    data.cards->first();
+    uitest::showActive(screen);
+    const struct {
+        Qt::Key key;
+        Qt::Key leave;
+        const char* kept; // the code afterwards
+    } cases[] = {
+        {Qt::Key_Backspace, Qt::Key_Escape, "K1"},
+        {Qt::Key_Delete, Qt::Key_Escape, "K1"},
+        {Qt::Key_Backspace, Qt::Key_Return, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, c.key);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell's editor opens";
+        EXPECT_TRUE(editor->text().isEmpty());
+        QTest::keyClick(editor, c.leave);
+        QTest::qWait(1);
+        EXPECT_EQ(data.cards->fieldByName("KODU").asString(), QString::fromLatin1(c.kept));
+    }
+    grid->setColumnReadOnly(0, true);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+// A row added by append() shows after the last row wherever the cursor stood; one by insert()
+// where the cursor stood.
+TEST_F(DbGridTest, AnAppendedRowShowsAfterTheLastRow)
+{
+    data.cards->moveTo(2);
+    uitest::showActive(screen);
+    data.cards->append();
+    EXPECT_EQ(grid->model()->rowCount(), 7);
+    EXPECT_EQ(gridRow(), 6);
+    data.cards->fieldByName("ADI").setAsString(QStringLiteral("Kiraz"));
+    EXPECT_EQ(cell(6, 1), QStringLiteral("Kiraz"));
+    data.cards->cancel();
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+}
+
 TEST_F(DbGridTest, ARowBeingInsertedShowsWhereTheCursorStood)
 {
     data.cards->moveTo(3);

@@ -411,6 +411,8 @@ QWidget* Tu_sts_F::buildParts()
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&data_.source(QStringLiteral("u_hrkt_S")));
+    // Esc on a part row being typed gives the row up as it was, before the screen's own Esc.
+    grid_->setEscapeCancelsRowEdit(true);
     const QStringList hesap = {QStringLiteral("Kpb"), QStringLiteral("Dvz")};
     std::vector<ui::GridColumn> columns = {
         {QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true},
