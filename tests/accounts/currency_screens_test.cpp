@@ -207,7 +207,7 @@ TEST_F(CurrencyScreens, ARateEnteredOnTheRateFormIsTakenByALaterMovement)
     showActive(card);
     QTest::mouseClick(card.button("ToolButtonYENIHAREKET"), Qt::LeftButton);
     EXPECT_TRUE(startedNew);
-    EXPECT_FALSE(appState().flag(accounts::yeni_kur_girisi_istegi));
+    EXPECT_FALSE(card.newRateAsked());
     EXPECT_EQ(text("SELECT SIMGESI || ' ' || ALISKURU || ' ' || TARIH || ' ' || SAAT FROM dvz_dty"),
               QStringLiteral("EUR 35.25 2026-03-01 10:00:00"));
     card.reject();
@@ -297,7 +297,6 @@ TEST_F(CurrencyScreens, TheDailyRatePromptGoesFromTheCardToANewRateAndAsksTheOth
                    + QDate::currentDate().toString("yyyy-MM-dd") + "'"),
               QStringLiteral("EUR"));
     EXPECT_FALSE(appState().flag(accounts::gunluk_kur_istemi));
-    EXPECT_FALSE(appState().flag(accounts::yeni_kur_girisi_istegi));
 }
 
 TEST_F(CurrencyScreens, TheCurrencyFinderConfirmsOnlyAChoice)
@@ -386,8 +385,55 @@ TEST_F(CurrencyScreens, NewRateEntryGoesByTheNumberOfCurrencies)
         closer.stop();
         screens.removeDuplicates();
         EXPECT_EQ(screens, c.screens);
-        EXPECT_FALSE(appState().flag(accounts::yeni_kur_girisi_istegi));
     }
+}
+
+TEST_F(CurrencyScreens, TheRateFormStartsANewRateOfACurrencyWithRatesOnlyWhenAskedTo)
+{
+    ASSERT_TRUE(data().dvz_brm().locate("SIMGESI", {"EUR"}));
+    db::Table& rates = data().dvz_dty();
+    rates.insert();
+    rates.fieldByName("ALISKURU").setAsFloat(35);
+    rates.fieldByName("SATISKURU").setAsFloat(35.5);
+    rates.post();
+    struct Case {
+        const char* name;
+        Td_kur_F::Start start;
+        bool viaCard; // "&Döviz Kartı", then the card's "&Yeni Kur Girişi" back to the form
+        bool startsNew;
+    };
+    const Case cases[] = {
+        {"as needed", Td_kur_F::Start::AsNeeded, false, false},
+        {"opened for a new rate", Td_kur_F::Start::NewRate, false, true},
+        {"the card asks on its way back", Td_kur_F::Start::AsNeeded, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cardResult = false;
+        Td_kur_F::Hooks hooks;
+        hooks.currencyCard = [&] {
+            Td_brm_F card(data(), {}, QApplication::activeModalWidget());
+            QTimer::singleShot(0, [&] {
+                showActive(card);
+                QTest::mouseClick(card.button("ToolButtonYENIHAREKET"), Qt::LeftButton);
+            });
+            card.exec();
+            cardResult = card.newRateAsked();
+            return cardResult;
+        };
+        Td_kur_F form(data(), hooks, nullptr, c.start);
+        showActive(form);
+        if (c.viaCard) {
+            EXPECT_EQ(rates.state(), db::DataSetState::Browse);
+            QTest::mouseClick(form.button("ToolButtonDOVIZKARTI"), Qt::LeftButton);
+            EXPECT_TRUE(cardResult);
+            QTRY_COMPARE(rates.state(), db::DataSetState::Insert);
+        }
+        EXPECT_EQ(rates.state() == db::DataSetState::Insert, c.startsNew);
+        rates.cancel();
+        form.reject();
+    }
+    EXPECT_EQ(text("SELECT COUNT(*) FROM dvz_dty"), QStringLiteral("1"));
 }
 
 TEST_F(CurrencyScreens, TheMovementRateWindowCopiesTheRateOfTheMovementsMoment)

@@ -185,8 +185,7 @@ void newRateEntry(QWidget* parent)
                                {data.dvz_brm_2().fieldByName("AUTO_DVZ_BRMNO").value()}))
             return;
     }
-    const platform::FlagGuard request(yeni_kur_girisi_istegi);
-    openRateForm(parent);
+    openRateForm(parent, true);
 }
 
 // The statement shown beneath the current screen, if any.
@@ -289,23 +288,25 @@ void openMovementScreen(QWidget* parent, bool cash)
         hooks.instalmentSale();
 }
 
-void openCurrencyCard(QWidget* parent)
+bool openCurrencyCard(QWidget* parent)
 {
     Td_brm_F::Hooks hooks;
-    hooks.rateForm = [] { openRateForm(activeParent()); };
+    hooks.rateForm = [] { openRateForm(activeParent(), true); };
     hooks.rateReport = [] { openRateReport(activeParent()); };
     hooks.finder = [] { findCurrency(activeParent()); };
     Td_brm_F card(core::Data(), hooks, parent);
     card.exec();
+    return card.newRateAsked();
 }
 
-void openRateForm(QWidget* parent)
+void openRateForm(QWidget* parent, bool startNewRate)
 {
     Td_kur_F::Hooks hooks;
-    hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
+    hooks.currencyCard = [] { return openCurrencyCard(activeParent()); };
     hooks.rateReport = [] { openRateReport(activeParent()); };
     hooks.finder = [] { findCurrency(activeParent()); };
-    Td_kur_F form(core::Data(), hooks, parent);
+    Td_kur_F form(core::Data(), hooks, parent,
+                  startNewRate ? Td_kur_F::Start::NewRate : Td_kur_F::Start::AsNeeded);
     form.exec();
 }
 

@@ -21,9 +21,11 @@ void openBalanceCard(QWidget* parent = nullptr);
 // The movement screen on the account current in Data.cari (the cash movement screen when `cash`);
 // a request flag set around it (tahsilat_yap, odeme_yap, yeni_cari_hareket) starts its new row.
 void openMovementScreen(QWidget* parent = nullptr, bool cash = false);
-// The currency card, the rate form (on the current currency) and the currency finder.
-void openCurrencyCard(QWidget* parent = nullptr);
-void openRateForm(QWidget* parent = nullptr);
+// The currency card, the rate form (on the current currency) and the currency finder. The card
+// returns true when it went back to the rate form that opened it asking for a new rate; the rate
+// form opened with `startNewRate` starts a new rate of the currency at once.
+bool openCurrencyCard(QWidget* parent = nullptr);
+void openRateForm(QWidget* parent = nullptr, bool startNewRate = false);
 bool findCurrency(QWidget* parent = nullptr);
 // The cash book; `today` opens it as today's cash (cash_book_screens.cpp).
 void openCashBook(QWidget* parent = nullptr, bool today = false);

@@ -169,8 +169,7 @@ void Td_brm_F::ToolButtonYENIHAREKETClick()
                                    QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."));
         return;
     }
-    appState().setFlag(accounts::yeni_kur_girisi_istegi, true);
-    // When the rate form opened this card, the way back to it starts the new rate.
-    if (accounts::openOrGoBack(*this, accounts::d_kur_F_acik, rateForm_))
-        appState().setFlag(accounts::yeni_kur_girisi_istegi, false);
+    // When the rate form opened this card, the card goes back to it with the new rate asked for.
+    newRateAsked_ = appState().flag(accounts::d_kur_F_acik);
+    accounts::openOrGoBack(*this, accounts::d_kur_F_acik, rateForm_);
 }

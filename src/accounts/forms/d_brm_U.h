@@ -30,6 +30,8 @@ public:
     void showRatesNow();
     // "&Yeni Kur Girişi".
     void ToolButtonYENIHAREKETClick();
+    // The card's result: it went back to the rate form that opened it for a new rate.
+    bool newRateAsked() const { return newRateAsked_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,4 +47,5 @@ private:
     QLabel* selling_ = nullptr;
     QTimer* timer_ = nullptr;
     bool prepared_ = false;
+    bool newRateAsked_ = false;
 };

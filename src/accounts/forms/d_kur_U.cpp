@@ -30,7 +30,7 @@ using platform::appState;
 
 } // namespace
 
-Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
+Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : accounts::CurrencyScreen(
         data,
         {.formName = QStringLiteral("d_kur_F"),
@@ -38,7 +38,8 @@ Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
          .sourceName = QStringLiteral("dvz_dty_S"),
          .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
-      currencyCard_(std::move(hooks.currencyCard))
+      currencyCard_(std::move(hooks.currencyCard)),
+      start_(start)
 {
     build();
 }
@@ -152,13 +153,9 @@ void Td_kur_F::startNewRateIfAsked()
         || !core::hasRight(QStringLiteral("DH_E")))
         return;
     const double key = currencies.fieldByName("AUTO_DVZ_BRMNO").asFloat();
-    auto& state = appState();
-    if (!accounts::currencyHasRates(key)) {
+    if (start_ == Start::NewRate || !accounts::currencyHasRates(key))
         rates.insert();
-    } else if (state.flag(accounts::yeni_kur_girisi_istegi)) {
-        state.setFlag(accounts::yeni_kur_girisi_istegi, false);
-        rates.insert();
-    }
+    start_ = Start::AsNeeded;
 }
 
 void Td_kur_F::changeEvent(QEvent* event)
@@ -167,13 +164,15 @@ void Td_kur_F::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     auto& state = appState();
-    // Back from the currency card, asked for a new rate; or opened after the daily-rate prompt.
-    const bool asked = prepared_ && state.flag(accounts::yeni_kur_girisi_istegi);
-    const bool prompted = state.flag(accounts::gunluk_kur_istemi);
-    if (!asked && !prompted)
+    // Opened after the daily-rate prompt.
+    if (!state.flag(accounts::gunluk_kur_istemi))
         return;
     state.setFlag(accounts::gunluk_kur_istemi, false);
-    state.setFlag(accounts::yeni_kur_girisi_istegi, false);
+    startNewRateSoon();
+}
+
+void Td_kur_F::startNewRateSoon()
+{
     QTimer::singleShot(0, this, [this] {
         ui::runReported([this] {
             if (!data_.dvz_dty().isEditing() && core::hasRight(QStringLiteral("DH_E")))
@@ -184,6 +183,11 @@ void Td_kur_F::changeEvent(QEvent* event)
 
 void Td_kur_F::openCurrencyCard()
 {
-    if (!refusedWhileEditing())
-        accounts::openOrGoBack(*this, accounts::d_brm_F_acik, currencyCard_);
+    if (refusedWhileEditing())
+        return;
+    // Opened from the card: back to it. Otherwise the card, which may come back asking for a new rate.
+    if (appState().flag(accounts::d_brm_F_acik))
+        reject();
+    else if (currencyCard_ && currencyCard_())
+        startNewRateSoon();
 }

@@ -3,7 +3,8 @@
 // The rate form Td_kur_F ("DÖVİZ KURU KAYDI") on Data.dvz_dty, the rates of the current currency:
 // the page "Kur &Kaydı" (date, time, buying and selling rate, description; the currency read-only)
 // and the page "&Tüm Kurları" with all the currency's rates. It starts a new rate when the currency
-// has none or when asked (yeni_kur_girisi_istegi). "Bilgi..", "&Döviz Kartı", "Kur &Raporu",
+// has none or when opened to start one (Start::NewRate), and after its currency card came back asking
+// for one. "Bilgi..", "&Döviz Kartı", "Kur &Raporu",
 // "Döviz B&ul"; F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
 
 #include "accounts/forms/currency_screen.h"
@@ -19,14 +20,16 @@ class Td_kur_F : public accounts::CurrencyScreen {
 
 public:
     struct Hooks {
-        std::function<void()> currencyCard; // Td_brm_F
+        std::function<bool()> currencyCard; // Td_brm_F; true when it asks for a new rate
         std::function<void()> rateReport;   // the rate report
         std::function<void()> finder;       // Td_bul_F (sets doviz_secildi)
     };
 
     enum Page { RecordPage, AllPage };
 
-    explicit Td_kur_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    enum class Start { AsNeeded, NewRate };
+
+    explicit Td_kur_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr, Start start = Start::AsNeeded);
     ~Td_kur_F() override;
 
     QTabWidget* pages() const { return pages_; }
@@ -42,8 +45,11 @@ protected:
 private:
     void build();
     void startNewRateIfAsked();
+    // A new rate once the events in hand are done (the form is shown again first).
+    void startNewRateSoon();
 
-    std::function<void()> currencyCard_;
+    std::function<bool()> currencyCard_;
+    Start start_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     bool prepared_ = false;
