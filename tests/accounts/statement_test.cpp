@@ -4,6 +4,7 @@
 // entries.
 
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QDir>
@@ -158,6 +159,50 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
 
 // The statement of one account from a start date reads its rows in date order straight from the
 // index of (CARINO, ISL_TRH, ISL_SAAT); a company made before that index gets it from the repair.
+// The running balances are computed as far as rows are read: a jump to the last row of a long
+// listing, before any row between was read, shows the same balance as a walk from the first, and
+// the general totals (grouped sums) agree with the last balance of each currency.
+TEST_F(Statement, RunningBalanceFarDownAfterAJumpToTheEnd)
+{
+    using B = std::pair<double, QString>;
+    // After the fixture's listed rows: TL 130 / 80, USD 40 / 40.
+    double tl[2] = {130, 80};
+    double usd[2] = {40, 40};
+    std::vector<B> expected{{40, QStringLiteral("B")}, {40, QStringLiteral("B")}, {0, QStringLiteral("S")},
+                            {50, QStringLiteral("B")}};
+    auto word = [](const double* b) {
+        return b[0] > b[1] ? QStringLiteral("B") : b[1] > b[0] ? QStringLiteral("A") : QStringLiteral("S");
+    };
+    const int added = 1300; // beyond several runs of the walk (256, then doubling)
+    for (int i = 0; i < added; ++i) {
+        const bool foreign = i % 5 == 0;
+        const bool debit = i % 3 != 0;
+        const double amount = (i % 7 + 1) * (foreign ? 3 : 2);
+        addDated({QDate(2026, 4, 1).addDays(i / 50), QTime(8, 0).addSecs(i % 50 * 60), amount, debit,
+                  foreign ? QStringLiteral("USD") : QString(), 0});
+        double* b = foreign ? usd : tl;
+        b[debit ? 0 : 1] += amount;
+        expected.emplace_back(std::abs(b[0] - b[1]), word(b));
+    }
+    auto s = open();
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    db::Table& v = data().c_hrkt_4();
+    v.last();
+    EXPECT_EQ(B(v.fieldByName(QStringLiteral("Calc_devir_tutari")).asFloat(),
+                v.fieldByName(QStringLiteral("Calc_devir_turu")).asString()),
+              expected.back());
+    v.prior();
+    EXPECT_EQ(B(v.fieldByName(QStringLiteral("Calc_devir_tutari")).asFloat(),
+                v.fieldByName(QStringLiteral("Calc_devir_turu")).asString()),
+              expected[expected.size() - 2]);
+    EXPECT_EQ(balanceRows(data().ch_tmp()),
+              (std::vector<Row>{{QStringLiteral("TL"), tl[0], tl[1], std::abs(tl[0] - tl[1]),
+                                 tl[0] > tl[1] ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK")},
+                                {QStringLiteral("USD"), usd[0], usd[1], std::abs(usd[0] - usd[1]),
+                                 usd[0] > usd[1] ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK")}}));
+    EXPECT_EQ(running(*s), expected) << "every row, walked from the first after the jump";
+}
+
 TEST_F(Statement, OneAccountIsReadInDateOrderFromItsIndex)
 {
     auto plan = [this] {
