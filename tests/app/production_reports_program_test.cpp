@@ -113,7 +113,6 @@ TEST_F(OrderPicker, ASplitPickedIsRefusedAndLeavesNoRequestBehind)
     EXPECT_TRUE(listed);
     auto& state = platform::appState();
     EXPECT_FALSE(state.flag(production::parcali_uretim_baslatilacak));
-    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::None);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no production screen opened";
 }
 

@@ -40,7 +40,7 @@ void route(MenuThatRecords& m, Side side)
     switch (side) {
     case Side::Invoice: m.menu.acilacak_form(); break;
     case Side::Instalment: m.menu.acilacak_taksit_formu(); break;
-    case Side::Production: m.menu.acilacak_uretim_formu(); break;
+    case Side::Production: m.menu.acilacak_uretim_formu(ProductionHandOff::None); break;
     }
 }
 
@@ -55,8 +55,9 @@ void leaveAndRoute(MenuThatRecords& m, Side side, int number)
         state.setValue(core::acilacak_taksit_formu_no, static_cast<InstalmentHandOff>(number));
         break;
     case Side::Production:
-        state.setValue(core::acilacak_uretim_formu_no, static_cast<ProductionHandOff>(number));
-        break;
+        // A production screen hands its code back as its result, which the router is given.
+        m.menu.acilacak_uretim_formu(static_cast<ProductionHandOff>(number));
+        return;
     }
     route(m, side);
 }
@@ -107,7 +108,6 @@ TEST(HandOff, EveryCodeOpensAtMostOneScreenOnceAndUnknownOnesNone)
             }
             EXPECT_EQ(platform::appState().value(core::acilacak_form_no), InvoiceHandOff::None);
             EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), InstalmentHandOff::None);
-            EXPECT_EQ(platform::appState().value(core::acilacak_uretim_formu_no), ProductionHandOff::None);
             const std::size_t before = m.opened.size();
             route(m, side);
             EXPECT_EQ(m.opened.size(), before);

@@ -48,14 +48,15 @@ template <class Code> int code(platform::Slot<Code> slot)
     return static_cast<int>(platform::appState().value(slot));
 }
 
-// Leaves a side's code by its number, as the screens of that side store it.
+// Leaves a side's code by its number, as the screens of that side store it (a production screen
+// hands its code back as its result, which the router is given).
 void leaveCode(int side, int number)
 {
     platform::AppState& state = platform::appState();
     switch (side) {
     case 0: state.setValue(core::acilacak_form_no, static_cast<core::InvoiceHandOff>(number)); break;
     case 1: state.setValue(core::acilacak_taksit_formu_no, static_cast<core::InstalmentHandOff>(number)); break;
-    default: state.setValue(core::acilacak_uretim_formu_no, static_cast<core::ProductionHandOff>(number)); break;
+    default: break;
     }
 }
 
@@ -94,13 +95,11 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         switch (c.side) {
         case 0: m.menu.acilacak_form(); break;
         case 1: m.menu.acilacak_taksit_formu(); break;
-        default: m.menu.acilacak_uretim_formu(); break;
+        default: m.menu.acilacak_uretim_formu(static_cast<core::ProductionHandOff>(c.code)); break;
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
-        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no)
-                      + code(core::acilacak_uretim_formu_no),
-                  0);
+        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no), 0);
     }
 }
 
@@ -133,11 +132,10 @@ TEST(MainForm, SplitCodeDoesNotReenterTheProductionRouterForEver)
         if (side == 0)
             m.menu.acilacak_form();
         else
-            m.menu.acilacak_uretim_formu();
+            m.menu.acilacak_uretim_formu(core::ProductionHandOff::ProductionSplit);
         // "Parçalama Yap" runs the production router again, which now finds nothing.
         EXPECT_TRUE(m.opened.empty());
         EXPECT_EQ(code(core::acilacak_form_no), 0);
-        EXPECT_EQ(code(core::acilacak_uretim_formu_no), 0);
     }
 }
 

@@ -284,7 +284,6 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::None);
         state.setValue(production::acilacak_uretim_no, 0);
         state.setFlag(production::parcali_uretim_baslatilacak, false);
         auto s = openList(c.mode);
@@ -294,7 +293,7 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
         if (c.code == core::ProductionHandOff::None)
             boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
         s->openButton()->click();
-        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), c.code);
+        EXPECT_EQ(s->handOff(), c.code);
         EXPECT_EQ(state.value(production::acilacak_uretim_no),
                   c.code != core::ProductionHandOff::None ? int(c.record) : 0);
         EXPECT_EQ(state.flag(production::parcali_uretim_baslatilacak), c.partial);
@@ -325,12 +324,11 @@ TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         state.setValue(production::acilacak_uretim_no, int(c.handedOver));
-        state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::ProductionList);
         auto s = openList(Tru_lst_F::Mode::List);
         EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows)) << "filled, not empty";
         EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.handedOver);
         EXPECT_EQ(s->hideOrdersBox()->isChecked(), c.ordersHidden);
-        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::None);
+        EXPECT_EQ(s->handOff(), core::ProductionHandOff::None);
         s->close();
     }
 }
@@ -424,11 +422,11 @@ TEST_F(ProductionReports, TheInputsReportCriteriaAndItsHandOver)
             ui::Answer::Ok,
             {.title = "YETKİNİZ YOK!", .text = "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->productionButton()->click();
-        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::None);
+        EXPECT_EQ(s->handOff(), core::ProductionHandOff::None);
         EXPECT_TRUE(s->isVisible());
     }
     s->productionButton()->click();
-    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::Production);
+    EXPECT_EQ(s->handOff(), core::ProductionHandOff::Production);
     EXPECT_EQ(state.value(production::acilacak_uretim_no), 7);
     EXPECT_FALSE(s->isVisible());
 }

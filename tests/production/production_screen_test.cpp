@@ -493,7 +493,7 @@ TEST_F(ProductionScreen, TheListButtonSendsTheUserBackToTheListOnThisProduction)
     showActive(screen);
     ASSERT_FALSE(screen.editing());
     screen.button("SpeedButton_uretim_listesi")->click();
-    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), core::ProductionHandOff::ProductionList);
+    EXPECT_EQ(screen.handOff(), core::ProductionHandOff::ProductionList);
     EXPECT_EQ(state.value(production::acilacak_uretim_no), int(urno));
     EXPECT_FALSE(screen.isVisible());
 }

@@ -276,8 +276,8 @@ void Tmenu_F::installOwnCommands()
     setCommand(QStringLiteral("Cikis1"), [this] { Cikis1Click(); });
     setCommand(QStringLiteral("Cikis2"), [this] { Cikis1Click(); });
     setCommand(QStringLiteral("OtomatikHataDzelt1"), [this] { startup_->repair(false, false); });
-    // The hidden split command only runs the production router again.
-    setCommand(QStringLiteral("ParcalamaYap1"), [this] { acilacak_uretim_formu(); });
+    // The hidden split command only runs the production router again, with nothing left to follow.
+    setCommand(QStringLiteral("ParcalamaYap1"), [this] { acilacak_uretim_formu(core::ProductionHandOff::None); });
     const std::pair<const char*, core::InfoPanel> panels[] = {
         {"ProgramEgitimiVeTanitimVideolari1", core::InfoPanel::Education},
         {"ProgramTeknikDestekIslemleri1", core::InfoPanel::Support},
@@ -528,9 +528,9 @@ void Tmenu_F::acilacak_taksit_formu()
         runCommand(*command);
 }
 
-void Tmenu_F::acilacak_uretim_formu()
+void Tmenu_F::acilacak_uretim_formu(core::ProductionHandOff code)
 {
-    if (const auto command = route(core::acilacak_uretim_formu_no, core::routeProductionSide))
+    if (const auto command = core::routeProductionSide(code))
         runCommand(*command);
 }
 

@@ -88,7 +88,7 @@ public:
     // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
     void acilacak_form();
     void acilacak_taksit_formu();
-    void acilacak_uretim_formu();
+    void acilacak_uretim_formu(core::ProductionHandOff code);
 
     // "Programdan Çıkmak İstiyor Musunuz?"; on Yes the program closes without asking again.
     void Cikis1Click();

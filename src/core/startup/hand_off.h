@@ -55,7 +55,7 @@ enum class InstalmentHandOff {
     InvoiceLineReport = 14,
 };
 
-// The production side's code (acilacak_uretim_formu_no).
+// The production side's code, handed back by a production screen as its result.
 enum class ProductionHandOff {
     None = 0,
     Production = 21,
@@ -69,6 +69,6 @@ enum class ProductionHandOff {
 // None or a number that names nothing.
 std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& acilacak_form_no);
 std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& acilacak_taksit_formu_no);
-std::optional<MenuCommand> routeProductionSide(ProductionHandOff& acilacak_uretim_formu_no);
+std::optional<MenuCommand> routeProductionSide(ProductionHandOff& code);
 
 } // namespace core

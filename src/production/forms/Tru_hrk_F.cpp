@@ -348,8 +348,7 @@ void Tru_hrk_F::uretimini_ac()
         return;
     }
     platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_uretim_formu_no,
-                   production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit);
+    handOff_ = production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit;
     const db::Field& key = view().fieldByName("URNO");
     state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
     accept();

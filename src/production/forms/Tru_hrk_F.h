@@ -4,13 +4,14 @@
 // consumed-part rows of productions (`u_hrkt3`) with the copies of their production's header,
 // narrowed by part, stock, variant, production, price and date criteria, with their VAT-inclusive
 // subtotals per currency (or in the own currency) in ruh_tmp. "Üretim Kartı" hands the row's
-// production over to the production screen (acilacak_uretim_formu_no Production, ProductionSplit for a split;
+// production over to the production screen (handOff() Production, ProductionSplit for a split;
 // acilacak_uretim_no its URNO) and closes; the stock card (F6) of the consumed stock and the
 // stock movement the row posted ("S.&Hareket"); the stock finders of the produced (F9) and the
 // consumed stock (F5); the spreadsheet export.
 
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "ui/report_screen.h"
 
 class QCheckBox;
@@ -43,6 +44,8 @@ public:
     void alt_toplami_hesapla();
     void applySubtotalLayout();
     void exportList();
+    // The screen's result: the production screen to open next (None when nothing was handed over).
+    core::ProductionHandOff handOff() const { return handOff_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ private:
     QString ownSymbol_;
     bool laidOut_ = false;
     QPushButton* production_ = nullptr;
+    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
     QPushButton* stock_ = nullptr;
     QPushButton* movement_ = nullptr;
     QCheckBox* hideOrders_ = nullptr;

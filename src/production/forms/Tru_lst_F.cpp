@@ -406,7 +406,7 @@ void Tru_lst_F::showEvent(QShowEvent* event)
                 filtrele();
             }
         }
-        state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::None);
+        handOff_ = core::ProductionHandOff::None;
     }
 }
 
@@ -426,8 +426,7 @@ void Tru_lst_F::uretimini_ac()
     platform::AppState& state = platform::appState();
     if (picker)
         state.setFlag(production::parcali_uretim_baslatilacak, true);
-    state.setValue(core::acilacak_uretim_formu_no,
-                   production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit);
+    handOff_ = production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit;
     const db::Field& key = view().fieldByName("AUTO_URNO");
     state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
     accept();

@@ -7,11 +7,12 @@
 //            hands the chosen order to the production screen, which starts a partial production
 //            of it. A split record is refused there and leaves no request behind.
 // The subtotals per currency (or in the own currency) in ru_tmp, the spreadsheet export and the
-// print Tyu_lst_F. "Ü&retim" hands the record over (acilacak_uretim_formu_no Production for a
+// print Tyu_lst_F. "Ü&retim" hands the record over (handOff() Production for a
 // production, ProductionSplit for a split; acilacak_uretim_no its AUTO_URNO) and closes; the opener's router follows it.
 
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "ui/report_screen.h"
 
 class QCheckBox;
@@ -47,6 +48,8 @@ public:
     void applySubtotalLayout();
     void exportList();
     void printList();
+    // The screen's result: the production screen to open next (None when nothing was handed over).
+    core::ProductionHandOff handOff() const { return handOff_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,4 +70,5 @@ private:
     QPushButton* stock_ = nullptr;
     QCheckBox* hideOrders_ = nullptr;
     QCheckBox* hideQuotes_ = nullptr;
+    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
 };

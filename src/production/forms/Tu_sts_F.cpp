@@ -471,7 +471,7 @@ QWidget* Tu_sts_F::buildCommands()
             return;
         db::Table& u = data_.uretim();
         appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName("AUTO_URNO").asInteger()));
-        appState().setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::ProductionList);
+        handOff_ = core::ProductionHandOff::ProductionList;
         close();
     });
     auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
@@ -709,7 +709,7 @@ void Tu_sts_F::prepareOnShow()
             uretim.locate(QStringLiteral("AUTO_URNO"), {handedOver});
         state.setValue(acilacak_uretim_no, 0);
     }
-    state.setValue(core::acilacak_uretim_formu_no, core::ProductionHandOff::None);
+    handOff_ = core::ProductionHandOff::None;
     // Sent by the order picker: once the screen is up, a partial production of the order handed
     // over (only of that one; the request never outlives this showing).
     if (state.flag(parcali_uretim_baslatilacak)) {

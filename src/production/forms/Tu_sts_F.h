@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/startup/hand_off.h"
 #include "documents/document_editor.h"
 #include "documents/forms/document_screen.h"
 #include "platform/scoped_value.h"
@@ -80,6 +81,8 @@ public:
 
     // True while the buffers hold a production.
     bool editing() const;
+    // The screen's result: the screen to open next ("Üretim &Listesi": the production list).
+    core::ProductionHandOff handOff() const { return handOff_; }
 
     // The commands.
     void pickProduct();       // "Üretileni Seç" (F9)
@@ -132,6 +135,7 @@ private:
     std::optional<platform::ScopedValue<bool>> rulesSeeTheScreen_;
     std::optional<platform::ScopedValue<bool>> rulesSeeSubcontract_;
     Opening opening_;
+    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
 
     void build();
     QWidget* buildHeader();

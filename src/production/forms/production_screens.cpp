@@ -40,17 +40,20 @@ Tu_sts_F::Hooks screenHooks()
 void openProductionScreen(Tmenu_F& menu, bool subcontract, bool order)
 {
     core::uretim_tablolarini_ac(core::Data());
+    core::ProductionHandOff handOff = core::ProductionHandOff::None;
     {
         Tu_sts_F screen(core::Data(), screenHooks(), {.subcontract = subcontract, .order = order}, &menu);
         screen.exec();
+        handOff = screen.handOff();
     }
-    menu.acilacak_uretim_formu();
+    menu.acilacak_uretim_formu(handOff);
 }
 
 // The production list in one of its modes; the production it hands over opens after it closed.
 void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
 {
     core::uretim_tablolarini_ac(core::Data());
+    core::ProductionHandOff handOff = core::ProductionHandOff::None;
     {
         auto active = [] { return QApplication::activeModalWidget(); };
         Tru_lst_F::Hooks hooks;
@@ -59,18 +62,19 @@ void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
         hooks.accountFinder = [active] { return accounts::findAccount(active()); };
         Tru_lst_F list(core::Data(), mode, hooks, &menu);
         list.exec();
+        handOff = list.handOff();
     }
     // A partial production is asked for only with the production screen to open.
-    platform::AppState& state = platform::appState();
-    if (state.value(core::acilacak_uretim_formu_no) != core::ProductionHandOff::Production)
-        state.setFlag(parcali_uretim_baslatilacak, false);
-    menu.acilacak_uretim_formu();
+    if (handOff != core::ProductionHandOff::Production)
+        platform::appState().setFlag(parcali_uretim_baslatilacak, false);
+    menu.acilacak_uretim_formu(handOff);
 }
 
 // The production inputs report; the production it hands over opens after it closed.
 void openInputsReport(Tmenu_F& menu)
 {
     core::uretim_tablolarini_ac(core::Data());
+    core::ProductionHandOff handOff = core::ProductionHandOff::None;
     {
         auto active = [] { return QApplication::activeModalWidget(); };
         Tru_hrk_F::Hooks hooks;
@@ -79,8 +83,9 @@ void openInputsReport(Tmenu_F& menu)
         hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
         Tru_hrk_F report(core::Data(), hooks, &menu);
         report.exec();
+        handOff = report.handOff();
     }
-    menu.acilacak_uretim_formu();
+    menu.acilacak_uretim_formu(handOff);
 }
 
 } // namespace
