@@ -114,7 +114,6 @@ TEST_F(InstalmentReportsMenu, ThePlanGoesFromTheListToItsScreenAndBack)
     EXPECT_EQ(driven, 3);
     EXPECT_FALSE(platform::appState().flag(stock::taksit_listesi_acik));
     EXPECT_TRUE(core::Data().taksit().filter().isEmpty());
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::None);
 }
 
 TEST_F(InstalmentReportsMenu, TheUnpaidReportAndTheOtherReportsOpenFromTheMenu)

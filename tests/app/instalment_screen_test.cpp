@@ -547,7 +547,6 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE FATURAYSA_AUTOFATNO = ?", {fatno}), 1);
     EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
     EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::None);
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::None);
 }
 
 // A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
@@ -571,6 +570,11 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
         {true, true, "aksitliSat1", 40, "USD", core::InstalmentHandOff::SalesInvoice},
         {false, false, "aksitliAl1", 1200, "TL", core::InstalmentHandOff::PurchaseInvoice},
     };
+    // The menu's router follows the screen's result: the side's invoice command, recorded here.
+    QStringList routed;
+    for (const char* item : {"SatFaturas1", "AlFaturas1"})
+        program->mainForm().setCommand(QString::fromLatin1(item),
+                                       [&routed, item] { routed << QString::fromLatin1(item); });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
         const double fatno = saveInstalmentInvoice(folder, account, c.sale);
@@ -597,12 +601,12 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
             ASSERT_FALSE(t.isEditing());
             screen.button(QStringLiteral("SpeedButton_fatura"))->click();
             EXPECT_FALSE(screen.isVisible());
-            // The router would open the invoice screen now; the test only reads what was left.
-            EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), c.code);
+            EXPECT_EQ(screen.handOff(), c.code);
             EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
-            platform::appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::None);
             platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
         });
+        EXPECT_EQ(routed, QStringList{QString::fromLatin1(c.sale ? "SatFaturas1" : "AlFaturas1")});
+        routed.clear();
         EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE COALESCE(TAKSIT_TURU, 0) = 0"), 1);

@@ -39,7 +39,7 @@ void route(MenuThatRecords& m, Side side)
 {
     switch (side) {
     case Side::Invoice: m.menu.acilacak_form(); break;
-    case Side::Instalment: m.menu.acilacak_taksit_formu(); break;
+    case Side::Instalment: m.menu.acilacak_taksit_formu(InstalmentHandOff::None); break;
     case Side::Production: m.menu.acilacak_uretim_formu(ProductionHandOff::None); break;
     }
 }
@@ -52,8 +52,9 @@ void leaveAndRoute(MenuThatRecords& m, Side side, int number)
     switch (side) {
     case Side::Invoice: state.setValue(core::acilacak_form_no, static_cast<InvoiceHandOff>(number)); break;
     case Side::Instalment:
-        state.setValue(core::acilacak_taksit_formu_no, static_cast<InstalmentHandOff>(number));
-        break;
+        // An instalment screen hands its code back as its result, which the router is given.
+        m.menu.acilacak_taksit_formu(static_cast<InstalmentHandOff>(number));
+        return;
     case Side::Production:
         // A production screen hands its code back as its result, which the router is given.
         m.menu.acilacak_uretim_formu(static_cast<ProductionHandOff>(number));
@@ -107,7 +108,6 @@ TEST(HandOff, EveryCodeOpensAtMostOneScreenOnceAndUnknownOnesNone)
                 EXPECT_TRUE(m.opened.empty());
             }
             EXPECT_EQ(platform::appState().value(core::acilacak_form_no), InvoiceHandOff::None);
-            EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), InstalmentHandOff::None);
             const std::size_t before = m.opened.size();
             route(m, side);
             EXPECT_EQ(m.opened.size(), before);

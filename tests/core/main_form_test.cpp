@@ -48,14 +48,13 @@ template <class Code> int code(platform::Slot<Code> slot)
     return static_cast<int>(platform::appState().value(slot));
 }
 
-// Leaves a side's code by its number, as the screens of that side store it (a production screen
-// hands its code back as its result, which the router is given).
+// Leaves a side's code by its number, as the screens of that side store it (an instalment or
+// production screen hands its code back as its result, which the router is given).
 void leaveCode(int side, int number)
 {
     platform::AppState& state = platform::appState();
     switch (side) {
     case 0: state.setValue(core::acilacak_form_no, static_cast<core::InvoiceHandOff>(number)); break;
-    case 1: state.setValue(core::acilacak_taksit_formu_no, static_cast<core::InstalmentHandOff>(number)); break;
     default: break;
     }
 }
@@ -94,12 +93,12 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         leaveCode(c.side, c.code);
         switch (c.side) {
         case 0: m.menu.acilacak_form(); break;
-        case 1: m.menu.acilacak_taksit_formu(); break;
+        case 1: m.menu.acilacak_taksit_formu(static_cast<core::InstalmentHandOff>(c.code)); break;
         default: m.menu.acilacak_uretim_formu(static_cast<core::ProductionHandOff>(c.code)); break;
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
-        EXPECT_EQ(code(core::acilacak_form_no) + code(core::acilacak_taksit_formu_no), 0);
+        EXPECT_EQ(code(core::acilacak_form_no), 0);
     }
 }
 

@@ -849,15 +849,14 @@ TEST_F(InstalmentReports, TaksitHandsThePlanOverToItsSidesScreen)
     settings.fieldByName("LOGICAL12").setAsBoolean(true);
     settings.post();
     platform::appState().setValue(instalments::acilacak_taksit_no, purchase - 1);
-    platform::appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::InstalmentList);
     auto s = open<instalments::Trt_lst_F>();
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::None);
+    EXPECT_EQ(s->handOff(), core::InstalmentHandOff::None);
     EXPECT_TRUE(s->planButton()->isEnabled());
     EXPECT_DOUBLE_EQ(data().taksit().fieldByName("AUTO_TAKSIT_NO").asFloat(), purchase - 1);
     data().taksit().locate("AUTO_TAKSIT_NO", {purchase});
     s->planButton()->click();
     EXPECT_FALSE(s->isVisible());
-    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), core::InstalmentHandOff::InstalmentPurchase);
+    EXPECT_EQ(s->handOff(), core::InstalmentHandOff::InstalmentPurchase);
     EXPECT_DOUBLE_EQ(platform::appState().value(instalments::acilacak_taksit_no), purchase);
 }
 

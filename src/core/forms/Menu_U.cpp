@@ -522,9 +522,9 @@ void Tmenu_F::acilacak_form()
         runCommand(*command);
 }
 
-void Tmenu_F::acilacak_taksit_formu()
+void Tmenu_F::acilacak_taksit_formu(core::InstalmentHandOff code)
 {
-    if (const auto command = route(core::acilacak_taksit_formu_no, core::routeInstalmentSide))
+    if (const auto command = core::routeInstalmentSide(code))
         runCommand(*command);
 }
 

@@ -87,7 +87,7 @@ public:
 
     // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
     void acilacak_form();
-    void acilacak_taksit_formu();
+    void acilacak_taksit_formu(core::InstalmentHandOff code);
     void acilacak_uretim_formu(core::ProductionHandOff code);
 
     // "Programdan Çıkmak İstiyor Musunuz?"; on Yes the program closes without asking again.

@@ -29,9 +29,8 @@ KV_FLAG(isyeri_ayarlari_zorunlu);
 KV_VALUE(QString, calisilan_isyeri_adi);
 KV_VALUE(QString, calisilan_isyeri_yetkilisi);
 
-// Hand-off codes of the invoice and instalment sides (None: nothing pending), set and read by name.
-// The production screens hand their code back as their result.
+// Hand-off code of the invoice side (None: nothing pending), set and read by name. The instalment
+// and production screens hand their code back as their result.
 KV_VALUE(InvoiceHandOff, acilacak_form_no);
-KV_VALUE(InstalmentHandOff, acilacak_taksit_formu_no);
 
 } // namespace core

@@ -42,7 +42,7 @@ enum class InvoiceHandOff {
     ProductionInputsReport = 24,
 };
 
-// The instalment side's code (acilacak_taksit_formu_no).
+// The instalment side's code, handed back by an instalment screen as its result.
 enum class InstalmentHandOff {
     None = 0,
     InstalmentSale = 1,
@@ -68,7 +68,7 @@ enum class ProductionHandOff {
 // it cannot make the router run again for ever), and answers the command to run; no command for
 // None or a number that names nothing.
 std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& acilacak_form_no);
-std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& acilacak_taksit_formu_no);
+std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& code);
 std::optional<MenuCommand> routeProductionSide(ProductionHandOff& code);
 
 } // namespace core

@@ -241,8 +241,7 @@ void InstalmentReport::taksidi_ac()
         return;
     const bool sale = view().fieldByName("TAKSIT_TURU").asBoolean();
     platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_taksit_formu_no,
-                   sale ? core::InstalmentHandOff::InstalmentSale : core::InstalmentHandOff::InstalmentPurchase);
+    handOff_ = sale ? core::InstalmentHandOff::InstalmentSale : core::InstalmentHandOff::InstalmentPurchase;
     state.setValue(acilacak_taksit_no, view().fieldByName(planNumberField_).asFloat());
     accept();
 }

@@ -8,7 +8,7 @@
 // and "&Kefil Kartı" (Alt+K) on the current listed record; F9 the account finder of
 // "Cari Auto.No".
 //
-// "T&aksit" hands the record's plan over: acilacak_taksit_formu_no InstalmentSale for a sale
+// "T&aksit" hands the record's plan over: handOff() InstalmentSale for a sale
 // plan, InstalmentPurchase for a purchase plan, acilacak_taksit_no the plan's number, and the screen closes; its opener's router
 // then opens the instalment screen on that plan.
 
@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/startup/hand_off.h"
 #include "ui/report_screen.h"
 
 class QPushButton;
@@ -65,6 +66,8 @@ public:
     QPushButton* guarantorButton() const { return guarantor_; }
 
     void taksidi_ac();                           // "T&aksit"
+    // The screen's result: the instalment screen to open next (None when nothing was handed over).
+    core::InstalmentHandOff handOff() const { return handOff_; }
     void cariKartiniAc(const char* numberField); // "&Cari Kartı" (CARINO), "&Kefil Kartı" (KEFILNO)
     // The account finder into a criterion: its number, or for a name its "ADI SOYADI".
     void hesapBul(const char* objectName, bool name);
@@ -99,6 +102,7 @@ private:
     std::vector<Criterion> criteria_;
     QString planNumberField_ = QStringLiteral("AUTO_TAKSIT_NO");
     QPushButton* plan_ = nullptr;
+    core::InstalmentHandOff handOff_ = core::InstalmentHandOff::None;
     QPushButton* account_ = nullptr;
     QPushButton* guarantor_ = nullptr;
 };

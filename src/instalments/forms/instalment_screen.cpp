@@ -768,7 +768,7 @@ void InstalmentScreen::prepare()
         appState().setValue(acilacak_taksit_no, 0.0);
         t.locate(QStringLiteral("AUTO_TAKSIT_NO"), {wanted});
     }
-    appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::None);
+    handOff_ = core::InstalmentHandOff::None;
     appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
 }
 
@@ -1181,8 +1181,7 @@ void InstalmentScreen::openInvoice()
     const double fatno = planInvoice();
     if (fatno <= 0 || !data_.fatura().isActive() || !data_.fatura().locate(QStringLiteral("AUTO_FATNO"), {fatno}))
         return;
-    appState().setValue(core::acilacak_taksit_formu_no,
-                        sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice);
+    handOff_ = sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice;
     appState().setValue(invoices::gosterilecek_fatno, fatno);
     close();
 }
@@ -1192,7 +1191,7 @@ void InstalmentScreen::openList()
     if (!hooks_.instalmentList || refusedWhileEditing())
         return;
     db::Table& t = plan();
-    appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::InstalmentList);
+    handOff_ = core::InstalmentHandOff::InstalmentList;
     appState().setValue(acilacak_taksit_no,
                         t.isActive() && !t.isEmpty() ? t.fieldByName("AUTO_TAKSIT_NO").asFloat() : 0.0);
     close();

@@ -22,6 +22,7 @@
 #include <QList>
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "documents/forms/document_screen.h"
 
 class QFrame;
@@ -109,6 +110,8 @@ public:
     // handed to the instalment list; "&Yazdır": the tracking chart previewed.
     void openInvoice();
     void openList();
+    // The screen's result: the screen to open next (the invoice, the instalment list).
+    core::InstalmentHandOff handOff() const { return handOff_; }
     void printChart();
 
 protected:
@@ -145,6 +148,7 @@ private:
     core::TData& data_;
     Side side_;
     Hooks hooks_;
+    core::InstalmentHandOff handOff_ = core::InstalmentHandOff::None;
     QStackedWidget* upper_ = nullptr;
     QStackedWidget* rows_ = nullptr;
     QFrame* parameters_ = nullptr;

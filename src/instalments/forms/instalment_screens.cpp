@@ -33,15 +33,17 @@ InstalmentScreen::Hooks screenHooks(Tmenu_F& menu)
 }
 
 // Opens a side's screen modally with the instalment tables at hand, then follows the hand-off
-// code the screen left.
+// code the screen hands back.
 void openInstalmentScreen(Tmenu_F& menu, InstalmentScreen::Side side)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
+    core::InstalmentHandOff handOff = core::InstalmentHandOff::None;
     {
         InstalmentScreen screen(core::Data(), side, screenHooks(menu), &menu);
         screen.exec();
+        handOff = screen.handOff();
     }
-    menu.acilacak_taksit_formu();
+    menu.acilacak_taksit_formu(handOff);
 }
 
 InstalmentReport::Hooks reportHooks()
@@ -54,10 +56,11 @@ InstalmentReport::Hooks reportHooks()
 }
 
 // Opens a report modally with the instalment tables at hand, then follows the hand-off code the
-// report left ("T&aksit": the plan's instalment screen).
+// report hands back ("T&aksit": the plan's instalment screen).
 template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
+    core::InstalmentHandOff handOff = core::InstalmentHandOff::None;
     {
         auto open = [&] {
             if constexpr (std::is_same_v<Report, Trt_hrk_F>)
@@ -68,8 +71,9 @@ template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = f
         };
         const std::unique_ptr<Report> screen = open();
         screen->exec();
+        handOff = screen->handOff();
     }
-    menu.acilacak_taksit_formu();
+    menu.acilacak_taksit_formu(handOff);
 }
 
 } // namespace

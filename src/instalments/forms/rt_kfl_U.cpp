@@ -102,7 +102,6 @@ void Trt_kfl_F::showEvent(QShowEvent* event)
     if (!locatedAtShow_) {
         locatedAtShow_ = true;
         locateHandedOverPlan();
-        platform::appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::None);
     }
 }
 

@@ -124,7 +124,6 @@ void Trt_lst_F::showEvent(QShowEvent* event)
         locatedAtShow_ = true;
         fitSubtotalColumns();
         locateHandedOverPlan();
-        platform::appState().setValue(core::acilacak_taksit_formu_no, core::InstalmentHandOff::None);
     }
 }
 
