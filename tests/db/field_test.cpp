@@ -567,6 +567,21 @@ TEST(PersistentFields, KeepTheirOrderTagsFormatsAndHandlersAcrossOpenAndClose)
     EXPECT_EQ(view.fieldByName("MIKTAR").type(), db::FieldType::Number);
 }
 
+// The movement's card name, looked up from the card table by the movement's card number.
+db::FieldDef cardNameLookup(db::Table& stok)
+{
+    db::FieldDef name;
+    name.name = "STOKADI";
+    name.kind = db::FieldKind::Lookup;
+    name.type = db::FieldType::Alpha;
+    name.size = 20;
+    name.lookupDataSet = &stok;
+    name.lookupKeyFields = "AUTO_STOKNO";
+    name.lookupResultField = "ADI";
+    name.keyFields = "STOKNO";
+    return name;
+}
+
 TEST(DerivedFields, CalculatedAndLookupFieldsFollowTheRecord)
 {
     testsupport::TempDatabase temp({cardTable(), movementTable()});
@@ -580,15 +595,7 @@ TEST(DerivedFields, CalculatedAndLookupFieldsFollowTheRecord)
     total.name = "TOPLAM";
     total.kind = db::FieldKind::Calculated;
     total.type = db::FieldType::Number;
-    db::FieldDef name;
-    name.name = "STOKADI";
-    name.kind = db::FieldKind::Lookup;
-    name.type = db::FieldType::Alpha;
-    name.size = 20;
-    name.lookupDataSet = &stok;
-    name.lookupKeyFields = "AUTO_STOKNO";
-    name.lookupResultField = "ADI";
-    name.keyFields = "STOKNO";
+    const db::FieldDef name = cardNameLookup(stok);
     hrkt.setFieldDefs({db::FieldDef::data("STOKNO"), db::FieldDef::data("MIKTAR"), total, name});
     int calculations = 0;
     hrkt.onCalcFields = [&](db::Table& t) {
@@ -621,15 +628,7 @@ TEST(DerivedFields, ALookupRunsOncePerRunOfEqualKeysAndSeesWrites)
     addRow(stok, {{"KODU", "A"}, {"ADI", "Elma"}});
     addRow(stok, {{"KODU", "B"}, {"ADI", "Armut"}});
     db::Table hrkt(temp.database(), "s_hrkt.DB", "s_hrkt");
-    db::FieldDef name;
-    name.name = "STOKADI";
-    name.kind = db::FieldKind::Lookup;
-    name.type = db::FieldType::Alpha;
-    name.size = 20;
-    name.lookupDataSet = &stok;
-    name.lookupKeyFields = "AUTO_STOKNO";
-    name.lookupResultField = "ADI";
-    name.keyFields = "STOKNO";
+    const db::FieldDef name = cardNameLookup(stok);
     hrkt.setFieldDefs({db::FieldDef::data("STOKNO"), db::FieldDef::data("MIKTAR"), name});
     hrkt.open();
     for (const QVariant card : {QVariant(1), QVariant(1), QVariant(1), QVariant(2), QVariant(2), QVariant(), QVariant(),
