@@ -155,3 +155,33 @@ TEST(HandOff, SplitCodeDoesNotRouteTwice)
 }
 
 } // namespace
+
+// The record a closing screen hands over reaches the command of the screen its code opens, through
+// that item's see-right; the user's own click on the item gives it no record.
+TEST(HandOff, TheRecordHandedOverReachesTheScreenOpenedAndAClickGivesNone)
+{
+    platform::appState().clear();
+    Tmenu_F menu;
+    std::vector<core::OpenRequest> received;
+    menu.setCommand(QStringLiteral("FaturaListesi1"),
+                    Tmenu_F::Command([&received](const core::OpenRequest& request) { received.push_back(request); }));
+    menu.setCommand(QStringLiteral("aksitliSat1"),
+                    Tmenu_F::Command([&received](const core::OpenRequest& request) { received.push_back(request); }));
+    menu.setCommand(QStringLiteral("retimListesi1"),
+                    Tmenu_F::Command([&received](const core::OpenRequest& request) { received.push_back(request); }));
+
+    menu.acilacak_taksit_formu(core::HandOff<InstalmentHandOff>{InstalmentHandOff::InvoiceList, {.invoice = 4711}});
+    menu.acilacak_form(core::HandOff<InvoiceHandOff>{InvoiceHandOff::InstalmentSale, {.invoice = 12}});
+    menu.acilacak_uretim_formu(core::HandOff<ProductionHandOff>{ProductionHandOff::ProductionList, {.production = 9}});
+    menu.acilacak_form(core::HandOff<InvoiceHandOff>{InvoiceHandOff::None, {.invoice = 13}});
+    menu.action(QStringLiteral("FaturaListesi1"))->trigger();
+
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0].invoice, 4711);
+    EXPECT_EQ(received[1].invoice, 12);
+    EXPECT_EQ(received[1].plan, 0);
+    EXPECT_EQ(received[2].production, 9);
+    EXPECT_EQ(received[3].invoice, 0);
+    EXPECT_EQ(received[3].production, 0);
+    platform::appState().clear();
+}

@@ -305,17 +305,25 @@ QAction* Tmenu_F::action(const QString& name) const
 
 void Tmenu_F::setCommand(const QString& name, std::function<void()> command)
 {
+    if (!command)
+        return setCommand(name, Command{});
+    setCommand(name, Command([command = std::move(command)](const core::OpenRequest&) { command(); }));
+}
+
+void Tmenu_F::setCommand(const QString& name, Command command)
+{
     commands_.insert(name, std::move(command));
     if (QAction* a = actions_.value(name))
         a->setEnabled(true);
 }
 
-void Tmenu_F::runItem(const QString& name)
+void Tmenu_F::runItem(const QString& name, const core::OpenRequest& request)
 {
     const auto it = commands_.constFind(name);
     if (it == commands_.constEnd() || !*it)
         return;
-    runItemAs(name, *it);
+    const Command command = *it;
+    runItemAs(name, [&command, &request] { command(request); });
 }
 
 void Tmenu_F::runItemAs(const QString& name, const std::function<void()>& command)
@@ -494,11 +502,11 @@ QString Tmenu_F::itemOf(core::MenuCommand command)
     return {};
 }
 
-void Tmenu_F::runCommand(core::MenuCommand command)
+void Tmenu_F::runCommand(core::MenuCommand command, const core::OpenRequest& request)
 {
     // A screen reached by a hand-off code asks for the see-right of its menu again.
     if (core::checkSeeRight(core::seeRightOf(command)))
-        runItem(itemOf(command));
+        runItem(itemOf(command), request);
 }
 
 // ---- Routers ------------------------------------------------------------------------------
@@ -532,6 +540,27 @@ void Tmenu_F::acilacak_uretim_formu(core::ProductionHandOff code)
 {
     if (const auto command = core::routeProductionSide(code))
         runCommand(*command);
+}
+
+void Tmenu_F::acilacak_form(const core::HandOff<core::InvoiceHandOff>& handOff)
+{
+    core::InvoiceHandOff code = handOff.code;
+    if (const auto command = core::routeInvoiceSide(code))
+        runCommand(*command, handOff.request);
+}
+
+void Tmenu_F::acilacak_taksit_formu(const core::HandOff<core::InstalmentHandOff>& handOff)
+{
+    core::InstalmentHandOff code = handOff.code;
+    if (const auto command = core::routeInstalmentSide(code))
+        runCommand(*command, handOff.request);
+}
+
+void Tmenu_F::acilacak_uretim_formu(const core::HandOff<core::ProductionHandOff>& handOff)
+{
+    core::ProductionHandOff code = handOff.code;
+    if (const auto command = core::routeProductionSide(code))
+        runCommand(*command, handOff.request);
 }
 
 // ---- Exit ---------------------------------------------------------------------------------

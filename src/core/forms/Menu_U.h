@@ -52,14 +52,18 @@ public:
     core::ShowEnd runStartup();
 
     QAction* action(const QString& name) const;
+    // A menu item's command; the request is empty when the user runs the item, and names the record
+    // to stand on when a router runs it after a hand-off.
+    using Command = std::function<void(const core::OpenRequest& request)>;
     // Sets the command of a menu item and enables it.
     void setCommand(const QString& name, std::function<void()> command);
+    void setCommand(const QString& name, Command command);
     bool hasCommand(const QString& name) const { return commands_.contains(name); }
     // Runs the item's command after its see-right; nothing when it has none or the right is
     // refused (with the right's refusal). Its errors go to the application-wide handler. After a
     // start-up that stopped before the tables were open, a command that needs them is refused
     // with a message (commandRunsWithoutTables).
-    void runItem(const QString& name);
+    void runItem(const QString& name, const core::OpenRequest& request = {});
     // Runs `command` in the place of the item's own command, through the same refusals and the
     // same right (an opener that asks the item's screen for more than the item does); nothing when
     // the item has no command.
@@ -82,13 +86,17 @@ public:
     bool quickButtonMayRun(const QString& button) const;
     // The click of a quick-access button: runs its item when it may.
     void runQuickButton(const QString& button);
-    void runCommand(core::MenuCommand command);
+    void runCommand(core::MenuCommand command, const core::OpenRequest& request = {});
     static QString itemOf(core::MenuCommand command);
 
     // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
     void acilacak_form();
     void acilacak_taksit_formu(core::InstalmentHandOff code);
     void acilacak_uretim_formu(core::ProductionHandOff code);
+    // The same, for a screen that hands back its code with the record the next screen stands on.
+    void acilacak_form(const core::HandOff<core::InvoiceHandOff>& handOff);
+    void acilacak_taksit_formu(const core::HandOff<core::InstalmentHandOff>& handOff);
+    void acilacak_uretim_formu(const core::HandOff<core::ProductionHandOff>& handOff);
 
     // "Programdan Çıkmak İstiyor Musunuz?"; on Yes the program closes without asking again.
     void Cikis1Click();
@@ -126,7 +134,7 @@ private:
 
     std::unique_ptr<core::Startup> startup_;
     QHash<QString, QAction*> actions_;
-    QHash<QString, std::function<void()>> commands_;
+    QHash<QString, Command> commands_;
     QHash<QString, bool> topOpen_; // by top menu title; open unless the lock or the rights closed it
     bool refreshing_ = false;
     QToolBar* quickBar_ = nullptr;

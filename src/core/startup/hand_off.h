@@ -64,6 +64,22 @@ enum class ProductionHandOff {
     ProductionInputsReport = 24,
 };
 
+// What a closing screen hands to the screen opened after it, beside the code naming that screen:
+// the record it is to stand on. Each field names one kind of record, so the screen opened reads the
+// one it knows and a number never means two things; 0 is none.
+struct OpenRequest {
+    double invoice = 0;  // FATNO: the invoice to show, or the invoice whose instalment plan to open
+    double plan = 0;     // the instalment plan's number (TAKSIT_NO) to stand on
+    int production = 0;  // AUTO_URNO: the production to stand on
+};
+
+// A side's code with the record handed over: what an invoice, instalment or production screen
+// hands back as its result and the menu's router follows.
+template <class Code> struct HandOff {
+    Code code = Code::None;
+    OpenRequest request;
+};
+
 // Each router reads its side's code, clears it before handing over (so a screen that never clears
 // it cannot make the router run again for ever), and answers the command to run; no command for
 // None or a number that names nothing.
