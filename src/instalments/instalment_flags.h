@@ -37,10 +37,6 @@ using stock::taksitli_satis_acik;
 // The group editor is shown.
 KV_FLAG(taksit_grup_ekrani_acik);
 
-// The plan a screen hands over to the instalment screens or the instalment list (0: none); the
-// screen that stands on it clears it.
-KV_VALUE(double, acilacak_taksit_no);
-
 // The account of a plan, an instalment row or a payment row when its edit began (0 for a new one).
 KV_VALUE(double, onceki_taksit_carino);
 KV_VALUE(double, onceki_hareket_carino);

@@ -43,7 +43,6 @@ protected:
         // The day's automatic backup runs beside the main form once it is idle; let it end first.
         kvtest::automaticBackupEnded();
     }
-    void TearDown() override { platform::appState().setValue(instalments::acilacak_taksit_no, 0.0); }
 
     double addPlan(const QString& customer, bool sale)
     {

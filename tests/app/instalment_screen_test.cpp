@@ -601,7 +601,7 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
             ASSERT_FALSE(t.isEditing());
             screen.button(QStringLiteral("SpeedButton_fatura"))->click();
             EXPECT_FALSE(screen.isVisible());
-            EXPECT_EQ(screen.handOff(), c.code);
+            EXPECT_EQ(screen.handOff().code, c.code);
             EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
             platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
         });

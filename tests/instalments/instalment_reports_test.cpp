@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "../support/external_tool.h"
 #include "../support/read_back.h"
@@ -46,7 +47,6 @@ using instalments::InstalmentReport;
 class InstalmentReports : public InstalmentsFixture, public ::testing::Test {
 protected:
     InstalmentReports() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
-    ~InstalmentReports() override { platform::appState().setValue(instalments::acilacak_taksit_no, 0.0); }
 
     struct PlanRow {
         QString customer;
@@ -111,10 +111,14 @@ protected:
                 t->refresh();
     }
 
-    template <class Screen> std::unique_ptr<Screen> open(InstalmentReport::Hooks hooks = {})
+    template <class Screen> std::unique_ptr<Screen> open(InstalmentReport::Hooks hooks = {}, double planToStandOn = 0)
     {
         refreshViews();
-        auto screen = std::make_unique<Screen>(data(), std::move(hooks));
+        std::unique_ptr<Screen> screen;
+        if constexpr (std::is_same_v<Screen, instalments::Trt_hrk_F>)
+            screen = std::make_unique<Screen>(data(), std::move(hooks));
+        else
+            screen = std::make_unique<Screen>(data(), std::move(hooks), nullptr, planToStandOn);
         screen->show();
         return screen;
     }
@@ -848,16 +852,15 @@ TEST_F(InstalmentReports, TaksitHandsThePlanOverToItsSidesScreen)
     settings.edit();
     settings.fieldByName("LOGICAL12").setAsBoolean(true);
     settings.post();
-    platform::appState().setValue(instalments::acilacak_taksit_no, purchase - 1);
-    auto s = open<instalments::Trt_lst_F>();
-    EXPECT_EQ(s->handOff(), core::InstalmentHandOff::None);
+    auto s = open<instalments::Trt_lst_F>({}, purchase - 1);
+    EXPECT_EQ(s->handOff().code, core::InstalmentHandOff::None);
     EXPECT_TRUE(s->planButton()->isEnabled());
     EXPECT_DOUBLE_EQ(data().taksit().fieldByName("AUTO_TAKSIT_NO").asFloat(), purchase - 1);
     data().taksit().locate("AUTO_TAKSIT_NO", {purchase});
     s->planButton()->click();
     EXPECT_FALSE(s->isVisible());
-    EXPECT_EQ(s->handOff(), core::InstalmentHandOff::InstalmentPurchase);
-    EXPECT_DOUBLE_EQ(platform::appState().value(instalments::acilacak_taksit_no), purchase);
+    EXPECT_EQ(s->handOff().code, core::InstalmentHandOff::InstalmentPurchase);
+    EXPECT_DOUBLE_EQ(s->handOff().request.plan, purchase);
 }
 
 } // namespace

@@ -14,9 +14,7 @@
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
-#include "instalments/instalment_flags.h"
 #include "instalments/report_totals.h"
-#include "platform/app_state.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
@@ -71,19 +69,19 @@ QStringList planSettlementKinds()
             QStringLiteral("Maaş"), QStringLiteral("Evrak"),  QStringLiteral("Mahsup")};
 }
 
-ui::ReportScreen::Options instalmentReportOptions(core::TData& data, bool honourHandOver)
+ui::ReportScreen::Options instalmentReportOptions(core::TData& data, double planToStandOn)
 {
     ui::ReportScreen::Options options = core::reportScreenOptions(data);
     // A plan handed over is shown in a filled list.
-    if (honourHandOver && platform::appState().value(acilacak_taksit_no) >= 1)
+    if (planToStandOn >= 1)
         options.openEmpty = false;
     return options;
 }
 
 InstalmentReport::InstalmentReport(const QString& title, core::TData& data, db::Table& view, const QString& sourceName,
-                                   Hooks hooks, bool standsOnHandedPlan, QWidget* parent)
-    : ui::ReportScreen(title, view, data.source(sourceName), instalmentReportOptions(data, standsOnHandedPlan), parent),
-      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
+                                   Hooks hooks, double planToStandOn, QWidget* parent)
+    : ui::ReportScreen(title, view, data.source(sourceName), instalmentReportOptions(data, planToStandOn), parent),
+      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol()), planToStandOn_(planToStandOn)
 {
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
@@ -240,9 +238,8 @@ void InstalmentReport::taksidi_ac()
     if (!plan_->isEnabled() || view().isEmpty())
         return;
     const bool sale = view().fieldByName("TAKSIT_TURU").asBoolean();
-    platform::AppState& state = platform::appState();
-    handOff_ = sale ? core::InstalmentHandOff::InstalmentSale : core::InstalmentHandOff::InstalmentPurchase;
-    state.setValue(acilacak_taksit_no, view().fieldByName(planNumberField_).asFloat());
+    handOff_ = {sale ? core::InstalmentHandOff::InstalmentSale : core::InstalmentHandOff::InstalmentPurchase,
+                {.plan = view().fieldByName(planNumberField_).asFloat()}};
     accept();
 }
 
@@ -298,9 +295,8 @@ void InstalmentReport::fitSubtotalColumns()
 
 void InstalmentReport::locateHandedOverPlan()
 {
-    const double wanted = platform::appState().value(acilacak_taksit_no);
-    if (wanted > 0 && view().isActive() && !view().isEmpty())
-        view().locate(planNumberField_, {wanted});
+    if (planToStandOn_ > 0 && view().isActive() && !view().isEmpty())
+        view().locate(planNumberField_, {planToStandOn_});
 }
 
 } // namespace instalments

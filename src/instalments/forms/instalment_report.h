@@ -8,9 +8,9 @@
 // and "&Kefil Kartı" (Alt+K) on the current listed record; F9 the account finder of
 // "Cari Auto.No".
 //
-// "T&aksit" hands the record's plan over: handOff() InstalmentSale for a sale
-// plan, InstalmentPurchase for a purchase plan, acilacak_taksit_no the plan's number, and the screen closes; its opener's router
-// then opens the instalment screen on that plan.
+// "T&aksit" hands the record's plan over: handOff() InstalmentSale for a sale plan, InstalmentPurchase
+// for a purchase plan, with the plan's number as its request, and the screen closes; its opener's
+// router then opens the instalment screen on that plan.
 
 #include <QStringList>
 #include <functional>
@@ -58,16 +58,19 @@ public:
         List list = List::None;
     };
 
+    // `planToStandOn`: the plan (AUTO_TAKSIT_NO) a closing instalment screen handed over, which the
+    // list stands on once shown, also with the "open empty" setting; 0 for none.
     InstalmentReport(const QString& title, core::TData& data, db::Table& view, const QString& sourceName, Hooks hooks,
-                     bool standsOnHandedPlan, QWidget* parent);
+                     double planToStandOn, QWidget* parent);
 
     QPushButton* planButton() const { return plan_; }
     QPushButton* accountButton() const { return account_; }
     QPushButton* guarantorButton() const { return guarantor_; }
 
     void taksidi_ac();                           // "T&aksit"
-    // The screen's result: the instalment screen to open next (None when nothing was handed over).
-    core::InstalmentHandOff handOff() const { return handOff_; }
+    // The screen's result: the instalment screen to open next and the plan it stands on (None when
+    // nothing was handed over).
+    const core::HandOff<core::InstalmentHandOff>& handOff() const { return handOff_; }
     void cariKartiniAc(const char* numberField); // "&Cari Kartı" (CARINO), "&Kefil Kartı" (KEFILNO)
     // The account finder into a criterion: its number, or for a name its "ADI SOYADI".
     void hesapBul(const char* objectName, bool name);
@@ -85,7 +88,7 @@ protected:
     void showOneSubtotalMode();
     // The subtotal grid's six amount columns (1..6): (grid width − 90) / 3 each.
     void fitSubtotalColumns();
-    // Positions the list on the plan handed over, when one was (acilacak_taksit_no above 0).
+    // Positions the list on the plan handed over, when one was (above 0).
     void locateHandedOverPlan();
 
     // The report's criteria as the filter run builds them.
@@ -102,7 +105,8 @@ private:
     std::vector<Criterion> criteria_;
     QString planNumberField_ = QStringLiteral("AUTO_TAKSIT_NO");
     QPushButton* plan_ = nullptr;
-    core::InstalmentHandOff handOff_ = core::InstalmentHandOff::None;
+    double planToStandOn_ = 0;
+    core::HandOff<core::InstalmentHandOff> handOff_;
     QPushButton* account_ = nullptr;
     QPushButton* guarantor_ = nullptr;
 };
@@ -113,7 +117,7 @@ std::vector<ui::ReportScreen::SortItem> planSortItems();
 // The items of "İşlem Türü" of the plan lists.
 QStringList planSettlementKinds();
 
-// Report screen options with the "open empty" setting waived while a plan is handed over.
-ui::ReportScreen::Options instalmentReportOptions(core::TData& data, bool honourHandOver);
+// Report screen options with the "open empty" setting waived when a plan is handed over (above 0).
+ui::ReportScreen::Options instalmentReportOptions(core::TData& data, double planToStandOn);
 
 } // namespace instalments

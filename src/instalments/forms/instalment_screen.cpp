@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,8 +104,9 @@ private:
 
 } // namespace
 
-InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent)
-    : documents::DocumentScreen(parent), data_(data), side_(side), hooks_(std::move(hooks))
+InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent,
+                                   const core::OpenRequest& request)
+    : documents::DocumentScreen(parent), data_(data), side_(side), hooks_(std::move(hooks)), request_(request)
 {
     setObjectName(sales() ? QStringLiteral("Tt_sts_F") : QStringLiteral("Tt_als_F"));
     setShownFlag(sales() ? taksitli_satis_acik : taksitli_alis_acik);
@@ -764,11 +766,10 @@ void InstalmentScreen::prepare()
     } else if (appState().flag(invoices::taksit_formu_faturadan)) {
         appState().setFlag(invoices::taksit_formu_faturadan, false);
         openForInvoice(appState().value(invoices::taksit_acilacak_fatno));
-    } else if (const double wanted = appState().value(acilacak_taksit_no); wanted > 0) {
-        appState().setValue(acilacak_taksit_no, 0.0);
+    } else if (const double wanted = std::exchange(request_.plan, 0.0); wanted > 0) {
         t.locate(QStringLiteral("AUTO_TAKSIT_NO"), {wanted});
     }
-    handOff_ = core::InstalmentHandOff::None;
+    handOff_ = {};
     appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
 }
 
@@ -1181,7 +1182,8 @@ void InstalmentScreen::openInvoice()
     const double fatno = planInvoice();
     if (fatno <= 0 || !data_.fatura().isActive() || !data_.fatura().locate(QStringLiteral("AUTO_FATNO"), {fatno}))
         return;
-    handOff_ = sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice;
+    handOff_ = {sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice,
+                {.invoice = fatno}};
     appState().setValue(invoices::gosterilecek_fatno, fatno);
     close();
 }
@@ -1191,9 +1193,8 @@ void InstalmentScreen::openList()
     if (!hooks_.instalmentList || refusedWhileEditing())
         return;
     db::Table& t = plan();
-    handOff_ = core::InstalmentHandOff::InstalmentList;
-    appState().setValue(acilacak_taksit_no,
-                        t.isActive() && !t.isEmpty() ? t.fieldByName("AUTO_TAKSIT_NO").asFloat() : 0.0);
+    handOff_ = {core::InstalmentHandOff::InstalmentList,
+                {.plan = t.isActive() && !t.isEmpty() ? t.fieldByName("AUTO_TAKSIT_NO").asFloat() : 0.0}};
     close();
 }
 

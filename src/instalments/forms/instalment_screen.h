@@ -62,7 +62,10 @@ public:
         bool instalmentList = false;
     };
 
-    InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent = nullptr);
+    // `request`: what the screen that closed before it handed over; the screen stands on its plan
+    // (`plan`, AUTO_TAKSIT_NO) once shown.
+    InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent = nullptr,
+                     const core::OpenRequest& request = {});
     ~InstalmentScreen() override;
 
     bool sales() const { return side_ == Side::Sale; }
@@ -110,8 +113,9 @@ public:
     // handed to the instalment list; "&Yazdır": the tracking chart previewed.
     void openInvoice();
     void openList();
-    // The screen's result: the screen to open next (the invoice, the instalment list).
-    core::InstalmentHandOff handOff() const { return handOff_; }
+    // The screen's result: the screen to open next with the record it stands on (the plan's invoice,
+    // the plan for the instalment list).
+    const core::HandOff<core::InstalmentHandOff>& handOff() const { return handOff_; }
     void printChart();
 
 protected:
@@ -148,7 +152,8 @@ private:
     core::TData& data_;
     Side side_;
     Hooks hooks_;
-    core::InstalmentHandOff handOff_ = core::InstalmentHandOff::None;
+    core::OpenRequest request_;
+    core::HandOff<core::InstalmentHandOff> handOff_;
     QStackedWidget* upper_ = nullptr;
     QStackedWidget* rows_ = nullptr;
     QFrame* parameters_ = nullptr;

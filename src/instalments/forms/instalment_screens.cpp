@@ -32,14 +32,14 @@ InstalmentScreen::Hooks screenHooks(Tmenu_F& menu)
     return hooks;
 }
 
-// Opens a side's screen modally with the instalment tables at hand, then follows the hand-off
-// code the screen hands back.
-void openInstalmentScreen(Tmenu_F& menu, InstalmentScreen::Side side)
+// Opens a side's screen modally with the instalment tables at hand, on what the screen before it
+// handed over, then follows the hand-off the screen hands back.
+void openInstalmentScreen(Tmenu_F& menu, InstalmentScreen::Side side, const core::OpenRequest& request)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
-    core::InstalmentHandOff handOff = core::InstalmentHandOff::None;
+    core::HandOff<core::InstalmentHandOff> handOff;
     {
-        InstalmentScreen screen(core::Data(), side, screenHooks(menu), &menu);
+        InstalmentScreen screen(core::Data(), side, screenHooks(menu), &menu, request);
         screen.exec();
         handOff = screen.handOff();
     }
@@ -55,19 +55,21 @@ InstalmentReport::Hooks reportHooks()
     return hooks;
 }
 
-// Opens a report modally with the instalment tables at hand, then follows the hand-off code the
-// report hands back ("T&aksit": the plan's instalment screen).
-template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
+// Opens a report modally with the instalment tables at hand (a plan list standing on the plan
+// handed over), then follows the hand-off the report hands back ("T&aksit": the plan's instalment
+// screen).
+template <class Report>
+void openInstalmentReport(Tmenu_F& menu, const core::OpenRequest& request = {}, bool unpaid = false)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
-    core::InstalmentHandOff handOff = core::InstalmentHandOff::None;
+    core::HandOff<core::InstalmentHandOff> handOff;
     {
         auto open = [&] {
             if constexpr (std::is_same_v<Report, Trt_hrk_F>)
                 return std::make_unique<Report>(core::Data(), reportHooks(), &menu,
                                                 unpaid ? Trt_hrk_F::Listing::Unpaid : Trt_hrk_F::Listing::All);
             else
-                return std::make_unique<Report>(core::Data(), reportHooks(), &menu);
+                return std::make_unique<Report>(core::Data(), reportHooks(), &menu, request.plan);
         };
         const std::unique_ptr<Report> screen = open();
         screen->exec();
@@ -80,15 +82,20 @@ template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = f
 
 void installInstalmentScreens(Tmenu_F& menu)
 {
-    menu.setCommand(QStringLiteral("aksitliSat1"),
-                    [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Sale); });
-    menu.setCommand(QStringLiteral("aksitliAl1"),
-                    [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Purchase); });
-    menu.setCommand(QStringLiteral("aksitListesi1"), [&menu] { openInstalmentReport<Trt_lst_F>(menu); });
+    using Request = core::OpenRequest;
+    menu.setCommand(QStringLiteral("aksitliSat1"), [&menu](const Request& request) {
+        openInstalmentScreen(menu, InstalmentScreen::Side::Sale, request);
+    });
+    menu.setCommand(QStringLiteral("aksitliAl1"), [&menu](const Request& request) {
+        openInstalmentScreen(menu, InstalmentScreen::Side::Purchase, request);
+    });
+    menu.setCommand(QStringLiteral("aksitListesi1"),
+                    [&menu](const Request& request) { openInstalmentReport<Trt_lst_F>(menu, request); });
     menu.setCommand(QStringLiteral("aksitHrktRaporu1"), [&menu] { openInstalmentReport<Trt_hrk_F>(menu); });
     menu.setCommand(QStringLiteral("denmeyenTaksitHareketleri1"),
-                    [&menu] { openInstalmentReport<Trt_hrk_F>(menu, true); });
-    menu.setCommand(QStringLiteral("KefilRaporu1"), [&menu] { openInstalmentReport<Trt_kfl_F>(menu); });
+                    [&menu] { openInstalmentReport<Trt_hrk_F>(menu, {}, true); });
+    menu.setCommand(QStringLiteral("KefilRaporu1"),
+                    [&menu](const Request& request) { openInstalmentReport<Trt_kfl_F>(menu, request); });
     // The group screen does not open the instalment tables.
     menu.setCommand(QStringLiteral("TaksitGruplari1"), [&menu] {
         Tt_grup_F groups(core::Data(), &menu);

@@ -44,7 +44,7 @@ std::vector<ui::GridColumn> rowSubtotalColumns()
 
 Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent, Listing listing)
     : InstalmentReport(QStringLiteral("TAKSİT HAREKET RAPORU"), data, data.t_hrkt3(), QStringLiteral("t_hrkt3_S"),
-                       std::move(hooks), false, parent),
+                       std::move(hooks), 0, parent),
       unpaid_(listing == Listing::Unpaid)
 {
     setObjectName(QStringLiteral("rt_hrk_F"));

@@ -14,9 +14,9 @@
 
 namespace instalments {
 
-Trt_kfl_F::Trt_kfl_F(core::TData& data, Hooks hooks, QWidget* parent)
+Trt_kfl_F::Trt_kfl_F(core::TData& data, Hooks hooks, QWidget* parent, double planToStandOn)
     : InstalmentReport(QStringLiteral("KEFİL RAPORU"), data, data.taksit_2(), QStringLiteral("taksit2_S"),
-                       std::move(hooks), true, parent)
+                       std::move(hooks), planToStandOn, parent)
 {
     setObjectName(QStringLiteral("rt_kfl_F"));
     auto col = [](const char* f, const char* title, int width = 90) {

@@ -6,7 +6,8 @@
 // criteria — a customer's or a guarantor's name picked with ".." as "ADI SOYADI" — and sorted by
 // the instalment list's 11 orders; no subtotals. "T&aksit" hands the plan over to its side's
 // instalment screen; the account and guarantor cards; the spreadsheet export; the print is this
-// list as shown (its filter and order).
+// list as shown (its filter and order). Given a plan (`planToStandOn`), it stands on it once shown,
+// as the instalment list does.
 
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace instalments {
 class Trt_kfl_F : public InstalmentReport {
     Q_OBJECT
 public:
-    Trt_kfl_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    Trt_kfl_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr, double planToStandOn = 0);
 
     void exportList();
     void printList();

@@ -34,9 +34,9 @@ std::vector<ui::GridColumn> planSubtotalColumns()
 
 } // namespace
 
-Trt_lst_F::Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
+Trt_lst_F::Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent, double planToStandOn)
     : InstalmentReport(QStringLiteral("TAKSİT LİSTESİ"), data, data.taksit(), QStringLiteral("taksit_S"),
-                       std::move(hooks), true, parent)
+                       std::move(hooks), planToStandOn, parent)
 {
     setObjectName(QStringLiteral("rt_lst_F"));
     setShownFlag(stock::taksit_listesi_acik);

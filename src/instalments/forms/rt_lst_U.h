@@ -4,8 +4,8 @@
 // one line each, narrowed by 19 criteria, sorted by 11 orders, with their totals per currency in
 // tl_tmp (the sale side and the purchase side apart, and what remains of each). "T&aksit" hands the
 // plan over to its side's instalment screen; the account and guarantor cards; the spreadsheet
-// export and the print Tyt_lst_F. Opened with a plan handed over (acilacak_taksit_no), the list
-// stands on it, also with the "open empty" setting.
+// export and the print Tyt_lst_F. Opened with a plan handed over (`planToStandOn`, the instalment
+// screen's "Taksit &Listesi"), the list stands on it, also with the "open empty" setting.
 
 #include <functional>
 
@@ -20,7 +20,7 @@ namespace instalments {
 class Trt_lst_F : public InstalmentReport {
     Q_OBJECT
 public:
-    Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr, double planToStandOn = 0);
 
     void alttoplamihesapla(); // the subtotals
     void exportList();
