@@ -1,7 +1,8 @@
 #pragma once
 
 // Program-wide flags and values of the production rules and the buffer engine. Screens set their
-// open flags and requests; program writers set the waivers around their own writes, always through
+// open flags (what one screen hands another travels as its result, core/startup/hand_off.h);
+// program writers set the waivers around their own writes, always through
 // platform::FlagGuard / ValueGuard so that a failure clears them too.
 
 #include <QString>
@@ -28,14 +29,6 @@ KV_VALUE(QVariantMap, parcali_uretim_degerleri);
 
 // The production group screen is shown.
 KV_FLAG(u_grup_F_acik);
-
-// Set by the production list's order picker: the production screen starts a partial production
-// of the order it locates (acilacak_uretim_no) shortly after it opens, and clears the request.
-KV_FLAG(parcali_uretim_baslatilacak);
-
-// The production the screen locates when it opens (AUTO_URNO; 0: none), handed over by the
-// production list; the screen sets it back to 0.
-KV_VALUE(int, acilacak_uretim_no);
 
 // The editing cycle (buffer engine).
 KV_FLAG(uretim_tamponu_isleniyor); // buffers being prepared or saved: field rules stand aside

@@ -1,8 +1,11 @@
-// The order picker reached from the main menu of the program started through its composition,
-// offscreen: a split picked is refused and leaves nothing behind; an order picked opens the
-// production screen on it, which starts a partial production of that order a moment later.
+// The production hand-offs reached from the main menu of the program started through its
+// composition, offscreen. The order picker: a split picked is refused and leaves nothing behind; an
+// order picked opens the production screen on it, which starts a partial production of that order a
+// moment later. A production opened from the list or the inputs report opens the production screen
+// standing on it; the screen's "Üretim Listesi" opens the list standing on the screen's production.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +24,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/app_state.h"
+#include "production/forms/Tru_hrk_F.h"
 #include "production/forms/Tru_lst_F.h"
 #include "production/forms/Tu_sts_F.h"
 #include "production/production_flags.h"
@@ -99,6 +103,15 @@ protected:
         };
     }
 
+    // The production list (orders shown) on the record `urno`, its open button clicked.
+    static void openFromList(Tru_lst_F& list, double urno)
+    {
+        list.hideOrdersBox()->setChecked(false);
+        list.edit(QStringLiteral("Edit_urno"))->setText(QString::number(urno));
+        list.filterClicked();
+        list.openButton()->click();
+    }
+
     kvtest::ProgramFolderFixture folder;
     kvtest::ScriptedMessagesScope boxes;
     std::unique_ptr<app::Program> program;
@@ -111,8 +124,6 @@ TEST_F(OrderPicker, ASplitPickedIsRefusedAndLeavesNoRequestBehind)
     whenShown<Tru_lst_F>(pick(split, true), &listed);
     program->mainForm().runItem(QStringLiteral("ParalretimOlutur1"));
     EXPECT_TRUE(listed);
-    auto& state = platform::appState();
-    EXPECT_FALSE(state.flag(production::parcali_uretim_baslatilacak));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no production screen opened";
 }
 
@@ -137,10 +148,111 @@ TEST_F(OrderPicker, AnOrderPickedOpensTheProductionScreenWhichStartsItsPartialPr
     program->mainForm().runItem(QStringLiteral("ParalretimOlutur1"));
     EXPECT_TRUE(listed);
     EXPECT_TRUE(produced);
-    EXPECT_FALSE(platform::appState().flag(production::parcali_uretim_baslatilacak));
     db::Query q(folder.companyDatabase(), "SELECT COUNT(*) FROM uretim");
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2) << "nothing saved";
+}
+
+// A production opened from a list row: the production screen the router opens stands on it.
+TEST_F(OrderPicker, AProductionOpenedFromAListRowOpensTheProductionScreenOnIt)
+{
+    // A second production after the order, so that standing on the order is not the screen's own
+    // choice (it shows the last one); a part row of the order for the inputs report.
+    insertOrder(true);
+    db::Query part(folder.companyDatabase(), "INSERT INTO u_hrkt (UR_TURU, URNO, STOKNO) VALUES (1, ?, 1)");
+    part.addBindValue(order);
+    part.exec();
+    // Each opener's screen, once shown, opens the record `order`.
+    const struct {
+        const char* item;
+        std::function<void(bool* shown)> opensTheOrder;
+    } cases[] = {
+        {"retimListesi1",
+         [this](bool* shown) {
+             whenShown<Tru_lst_F>(
+                 [this](Tru_lst_F& list) { openFromList(list, order); },
+                 shown);
+         }},
+        {"retimHareketRaporu1",
+         [this](bool* shown) {
+             whenShown<Tru_hrk_F>(
+                 [this](Tru_hrk_F& report) {
+                     report.edit(QStringLiteral("Edit_urno"))->setText(QString::number(order));
+                     report.filterClicked();
+                     report.productionButton()->click();
+                 },
+                 shown);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool listed = false, produced = false;
+        double standsOn = 0;
+        c.opensTheOrder(&listed);
+        whenShown<production::Tu_sts_F>(
+            [&standsOn](production::Tu_sts_F& screen) {
+                EXPECT_FALSE(screen.editing());
+                standsOn = core::Data().uretim().fieldByName("AUTO_URNO").asFloat();
+                screen.done(0);
+            },
+            &produced);
+        program->mainForm().runItem(QString::fromLatin1(c.item));
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(produced);
+        EXPECT_EQ(standsOn, order) << "the production screen stands on the production handed over";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The production screen's "Üretim Listesi": the list the router opens stands on the screen's
+// production (an order, so listed with the orders shown), and is filled though the company's lists
+// open empty; opened again from the menu, it stands on nothing handed over. The production screen
+// is reached from the list, as the user goes there and back.
+TEST_F(OrderPicker, TheProductionScreensListButtonOpensTheListOnItsProduction)
+{
+    db::Table& settings = core::Data().i_ayar();
+    settings.edit();
+    settings.fieldByName(QStringLiteral("LOGICAL12")).setValue(true); // "Açılışında İçeriği Boş Gelsin"
+    settings.post();
+    bool listed = false, screenShown = false, listedAgain = false;
+    double onScreen = 0, onList = 0;
+    bool ordersHidden = true, filled = false;
+    whenShown<Tru_lst_F>(
+        [this](Tru_lst_F& list) { openFromList(list, order); },
+        &listed);
+    whenShown<production::Tu_sts_F>(
+        [&](production::Tu_sts_F& screen) {
+            onScreen = core::Data().uretim().fieldByName("AUTO_URNO").asFloat();
+            whenShown<Tru_lst_F>(
+                [&](Tru_lst_F& list) {
+                    onList = core::Data().uretim().fieldByName("AUTO_URNO").asFloat();
+                    ordersHidden = list.hideOrdersBox()->isChecked();
+                    filled = list.source().isEnabled();
+                    list.done(0);
+                },
+                &listedAgain);
+            screen.button(QStringLiteral("SpeedButton_uretim_listesi"))->click();
+        },
+        &screenShown);
+    program->mainForm().runItem(QStringLiteral("retimListesi1"));
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(screenShown);
+    ASSERT_TRUE(listedAgain);
+    EXPECT_EQ(onScreen, order);
+    EXPECT_EQ(onList, order);
+    EXPECT_FALSE(ordersHidden);
+    EXPECT_TRUE(filled) << "filled at once";
+
+    listed = false;
+    whenShown<Tru_lst_F>(
+        [&](Tru_lst_F& list) {
+            filled = list.source().isEnabled();
+            list.done(0);
+        },
+        &listed);
+    program->mainForm().runItem(QStringLiteral("retimListesi1"));
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(filled) << "opened from the menu the list opens empty, as the company asks";
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void route(MenuThatRecords& m, Side side)
     switch (side) {
     case Side::Invoice: m.menu.acilacak_form(); break;
     case Side::Instalment: m.menu.acilacak_taksit_formu(InstalmentHandOff::None); break;
-    case Side::Production: m.menu.acilacak_uretim_formu(ProductionHandOff::None); break;
+    case Side::Production: m.menu.acilacak_uretim_formu(core::HandOff<ProductionHandOff>{}); break;
     }
 }
 
@@ -57,7 +57,7 @@ void leaveAndRoute(MenuThatRecords& m, Side side, int number)
         return;
     case Side::Production:
         // A production screen hands its code back as its result, which the router is given.
-        m.menu.acilacak_uretim_formu(static_cast<ProductionHandOff>(number));
+        m.menu.acilacak_uretim_formu(core::HandOff<ProductionHandOff>{static_cast<ProductionHandOff>(number)});
         return;
     }
     route(m, side);

@@ -94,7 +94,10 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         switch (c.side) {
         case 0: m.menu.acilacak_form(); break;
         case 1: m.menu.acilacak_taksit_formu(static_cast<core::InstalmentHandOff>(c.code)); break;
-        default: m.menu.acilacak_uretim_formu(static_cast<core::ProductionHandOff>(c.code)); break;
+        default:
+            m.menu.acilacak_uretim_formu(
+                core::HandOff<core::ProductionHandOff>{static_cast<core::ProductionHandOff>(c.code)});
+            break;
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
@@ -131,8 +134,8 @@ TEST(MainForm, SplitCodeDoesNotReenterTheProductionRouterForEver)
         if (side == 0)
             m.menu.acilacak_form();
         else
-            m.menu.acilacak_uretim_formu(core::ProductionHandOff::ProductionSplit);
-        // "Parçalama Yap" runs the production router again, which now finds nothing.
+            m.menu.acilacak_uretim_formu(core::HandOff<core::ProductionHandOff>{core::ProductionHandOff::ProductionSplit});
+        // "Parçalama Yap" opens nothing (there is no split-production screen), and nothing follows.
         EXPECT_TRUE(m.opened.empty());
         EXPECT_EQ(code(core::acilacak_form_no), 0);
     }

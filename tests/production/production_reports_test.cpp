@@ -93,9 +93,9 @@ protected:
         return scalar("SELECT MAX(AUTO_UHNO) FROM u_hrkt");
     }
 
-    std::unique_ptr<Tru_lst_F> openList(Tru_lst_F::Mode mode)
+    std::unique_ptr<Tru_lst_F> openList(Tru_lst_F::Mode mode, int standOn = 0)
     {
-        auto screen = std::make_unique<Tru_lst_F>(data(), mode, Tru_lst_F::Hooks{});
+        auto screen = std::make_unique<Tru_lst_F>(data(), mode, Tru_lst_F::Hooks{}, standOn);
         screen->show();
         return screen;
     }
@@ -267,7 +267,6 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
     const double order = addRecord({.hesap = "Sipariş", .orderNo = "SP-1", .name = "A1"});
     const double split = addRecord({.hesap = "Sipariş", .production = false, .orderNo = "SP-2", .name = "A2"});
     data().uretim().refresh();
-    auto& state = platform::appState();
     struct Case {
         const char* what;
         Tru_lst_F::Mode mode;
@@ -284,8 +283,6 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.setValue(production::acilacak_uretim_no, 0);
-        state.setFlag(production::parcali_uretim_baslatilacak, false);
         auto s = openList(c.mode);
         s->hideOrdersBox()->setChecked(false);
         s->edit("Edit_urno")->setText(QString::number(c.record));
@@ -293,10 +290,9 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
         if (c.code == core::ProductionHandOff::None)
             boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
         s->openButton()->click();
-        EXPECT_EQ(s->handOff(), c.code);
-        EXPECT_EQ(state.value(production::acilacak_uretim_no),
-                  c.code != core::ProductionHandOff::None ? int(c.record) : 0);
-        EXPECT_EQ(state.flag(production::parcali_uretim_baslatilacak), c.partial);
+        EXPECT_EQ(s->handOff().code, c.code);
+        EXPECT_EQ(s->handOff().request.production, c.code != core::ProductionHandOff::None ? int(c.record) : 0);
+        EXPECT_EQ(s->handOff().request.partialProduction, c.partial);
         EXPECT_EQ(s->isVisible(), c.code == core::ProductionHandOff::None);
         s->close();
     }
@@ -311,7 +307,6 @@ TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProd
     addRecord({.name = "A4"});
     data().uretim().refresh();
     setCompany("LOGICAL12", true); // "Açılışında İçeriği Boş Gelsin"
-    auto& state = platform::appState();
     const struct {
         const char* what;
         double handedOver;
@@ -323,12 +318,11 @@ TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state.setValue(production::acilacak_uretim_no, int(c.handedOver));
-        auto s = openList(Tru_lst_F::Mode::List);
+        auto s = openList(Tru_lst_F::Mode::List, int(c.handedOver));
         EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows)) << "filled, not empty";
         EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.handedOver);
         EXPECT_EQ(s->hideOrdersBox()->isChecked(), c.ordersHidden);
-        EXPECT_EQ(s->handOff(), core::ProductionHandOff::None);
+        EXPECT_EQ(s->handOff().code, core::ProductionHandOff::None);
         s->close();
     }
 }
@@ -413,7 +407,6 @@ TEST_F(ProductionReports, TheInputsReportCriteriaAndItsHandOver)
     EXPECT_DOUBLE_EQ(ruh.fieldByName("ALIS_TUTARLARI_TOPLAMI").asFloat(), 23.6);
 
     // Without the production menu's right nothing is handed over.
-    auto& state = platform::appState();
     s->edit("Edit_uhno")->setText(QString::number(first));
     s->filterClicked();
     {
@@ -422,12 +415,12 @@ TEST_F(ProductionReports, TheInputsReportCriteriaAndItsHandOver)
             ui::Answer::Ok,
             {.title = "YETKİNİZ YOK!", .text = "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->productionButton()->click();
-        EXPECT_EQ(s->handOff(), core::ProductionHandOff::None);
+        EXPECT_EQ(s->handOff().code, core::ProductionHandOff::None);
         EXPECT_TRUE(s->isVisible());
     }
     s->productionButton()->click();
-    EXPECT_EQ(s->handOff(), core::ProductionHandOff::Production);
-    EXPECT_EQ(state.value(production::acilacak_uretim_no), 7);
+    EXPECT_EQ(s->handOff().code, core::ProductionHandOff::Production);
+    EXPECT_EQ(s->handOff().request.production, 7);
     EXPECT_FALSE(s->isVisible());
 }
 

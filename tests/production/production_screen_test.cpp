@@ -426,16 +426,21 @@ TEST_F(ProductionScreen, TheShowSequenceStartsANewProductionOrShowsTheOneHandedO
         SCOPED_TRACE(c.name);
         setDefaults("LOGICAL9", c.ownSettings);
         setDefaults("LOGICAL11", c.newFromMenu);
-        platform::appState().setValue(production::acilacak_uretim_no, int(c.handedOver));
-        production::Tu_sts_F screen(data(), hooks());
+        production::Tu_sts_F screen(data(), hooks(), {.production = int(c.handedOver)});
         showActive(screen);
         EXPECT_EQ(screen.editing(), c.starts);
         if (!c.starts) {
             EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.shown);
         }
-        EXPECT_EQ(platform::appState().value(production::acilacak_uretim_no), 0);
         if (screen.editing())
             press(screen, Qt::Key_F3);
+        if (c.handedOver != 0 && !c.ownSettings) {
+            // What was handed over serves the first showing only: shown again, the screen stands
+            // on the last production as when opened from the menu.
+            screen.hide();
+            showActive(screen);
+            EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), second);
+        }
         screen.close();
     }
 }
@@ -449,7 +454,6 @@ TEST_F(ProductionScreen, TheOrderPickersRequestStartsAPartialProductionOfTheOrde
     number.exec();
     data().uretim().refresh();
     setDefaults("LOGICAL11", false);
-    auto& state = platform::appState();
     struct Case {
         const char* name;
         double handedOver;
@@ -461,11 +465,9 @@ TEST_F(ProductionScreen, TheOrderPickersRequestStartsAPartialProductionOfTheOrde
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state.setValue(production::acilacak_uretim_no, int(c.handedOver));
-        state.setFlag(production::parcali_uretim_baslatilacak, true);
-        production::Tu_sts_F screen(data(), hooks());
+        production::Tu_sts_F screen(data(), hooks(),
+                                    {.production = int(c.handedOver), .partialProduction = true});
         showActive(screen);
-        EXPECT_FALSE(state.flag(production::parcali_uretim_baslatilacak)) << "the request never outlives the showing";
         EXPECT_FALSE(screen.editing()) << "not before the screen is up";
         if (c.starts) {
             // The screen starts the partial production once it is up; its message ends it.
@@ -488,13 +490,12 @@ TEST_F(ProductionScreen, TheListButtonSendsTheUserBackToTheListOnThisProduction)
 {
     const double urno = saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}}});
     setDefaults("LOGICAL11", false);
-    auto& state = platform::appState();
     production::Tu_sts_F screen(data(), hooks());
     showActive(screen);
     ASSERT_FALSE(screen.editing());
     screen.button("SpeedButton_uretim_listesi")->click();
-    EXPECT_EQ(screen.handOff(), core::ProductionHandOff::ProductionList);
-    EXPECT_EQ(state.value(production::acilacak_uretim_no), int(urno));
+    EXPECT_EQ(screen.handOff().code, core::ProductionHandOff::ProductionList);
+    EXPECT_EQ(screen.handOff().request.production, int(urno));
     EXPECT_FALSE(screen.isVisible());
 }
 

@@ -276,8 +276,9 @@ void Tmenu_F::installOwnCommands()
     setCommand(QStringLiteral("Cikis1"), [this] { Cikis1Click(); });
     setCommand(QStringLiteral("Cikis2"), [this] { Cikis1Click(); });
     setCommand(QStringLiteral("OtomatikHataDzelt1"), [this] { startup_->repair(false, false); });
-    // The hidden split command only runs the production router again, with nothing left to follow.
-    setCommand(QStringLiteral("ParcalamaYap1"), [this] { acilacak_uretim_formu(core::ProductionHandOff::None); });
+    // The hidden split command: there is no split-production screen, so the split handed over
+    // opens nothing.
+    setCommand(QStringLiteral("ParcalamaYap1"), Command([](const core::OpenRequest&) {}));
     const std::pair<const char*, core::InfoPanel> panels[] = {
         {"ProgramEgitimiVeTanitimVideolari1", core::InfoPanel::Education},
         {"ProgramTeknikDestekIslemleri1", core::InfoPanel::Support},
@@ -533,12 +534,6 @@ void Tmenu_F::acilacak_form()
 void Tmenu_F::acilacak_taksit_formu(core::InstalmentHandOff code)
 {
     if (const auto command = core::routeInstalmentSide(code))
-        runCommand(*command);
-}
-
-void Tmenu_F::acilacak_uretim_formu(core::ProductionHandOff code)
-{
-    if (const auto command = core::routeProductionSide(code))
         runCommand(*command);
 }
 

@@ -92,7 +92,6 @@ public:
     // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
     void acilacak_form();
     void acilacak_taksit_formu(core::InstalmentHandOff code);
-    void acilacak_uretim_formu(core::ProductionHandOff code);
     // The same, for a screen that hands back its code with the record the next screen stands on.
     void acilacak_form(const core::HandOff<core::InvoiceHandOff>& handOff);
     void acilacak_taksit_formu(const core::HandOff<core::InstalmentHandOff>& handOff);

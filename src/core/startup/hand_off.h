@@ -71,6 +71,9 @@ struct OpenRequest {
     double invoice = 0;  // FATNO: the invoice to show, or the invoice whose instalment plan to open
     double plan = 0;     // the instalment plan's number (TAKSIT_NO) to stand on
     int production = 0;  // AUTO_URNO: the production to stand on
+    // With `production`: the production screen starts a partial production of that order once it
+    // is up (the production list's order picker asks for it).
+    bool partialProduction = false;
 };
 
 // A side's code with the record handed over: what an invoice, instalment or production screen

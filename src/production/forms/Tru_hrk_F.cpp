@@ -17,7 +17,6 @@
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/report_lists.h"
-#include "production/production_flags.h"
 #include "production/report_subtotals.h"
 #include "stock/forms/variant_criteria.h"
 #include "ui/criteria_edits.h"
@@ -347,10 +346,9 @@ void Tru_hrk_F::uretimini_ac()
                                    : QStringLiteral("uretim Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    platform::AppState& state = platform::appState();
-    handOff_ = production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit;
     const db::Field& key = view().fieldByName("URNO");
-    state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
+    handOff_ = {production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit,
+                {.production = key.isNull() ? 0 : int(key.asInteger())}};
     accept();
 }
 

@@ -4,8 +4,8 @@
 // consumed-part rows of productions (`u_hrkt3`) with the copies of their production's header,
 // narrowed by part, stock, variant, production, price and date criteria, with their VAT-inclusive
 // subtotals per currency (or in the own currency) in ruh_tmp. "Üretim Kartı" hands the row's
-// production over to the production screen (handOff() Production, ProductionSplit for a split;
-// acilacak_uretim_no its URNO) and closes; the stock card (F6) of the consumed stock and the
+// production over to the production screen as the report's result (handOff(): Production,
+// ProductionSplit for a split, with its URNO) and closes; the stock card (F6) of the consumed stock and the
 // stock movement the row posted ("S.&Hareket"); the stock finders of the produced (F9) and the
 // consumed stock (F5); the spreadsheet export.
 
@@ -44,8 +44,9 @@ public:
     void alt_toplami_hesapla();
     void applySubtotalLayout();
     void exportList();
-    // The screen's result: the production screen to open next (None when nothing was handed over).
-    core::ProductionHandOff handOff() const { return handOff_; }
+    // The screen's result: the production screen to open next with the production handed over
+    // (None when nothing was handed over).
+    const core::HandOff<core::ProductionHandOff>& handOff() const { return handOff_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,7 +62,7 @@ private:
     QString ownSymbol_;
     bool laidOut_ = false;
     QPushButton* production_ = nullptr;
-    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff_;
     QPushButton* stock_ = nullptr;
     QPushButton* movement_ = nullptr;
     QCheckBox* hideOrders_ = nullptr;

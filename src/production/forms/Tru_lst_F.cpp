@@ -20,7 +20,6 @@
 #include "invoices/forms/report_lists.h"
 #include "production/forms/Tyu_lst_F.h"
 #include "production/list_state.h"
-#include "production/production_flags.h"
 #include "production/report_subtotals.h"
 #include "report/output.h"
 #include "stock/forms/variant_criteria.h"
@@ -33,11 +32,11 @@
 
 namespace {
 
-ui::ReportScreen::Options listOptions(core::TData& data)
+ui::ReportScreen::Options listOptions(core::TData& data, int standOn)
 {
     ui::ReportScreen::Options options = core::reportScreenOptions(data);
     // Sent back by the production screen: the list is filled and stands on that production.
-    if (platform::appState().value(production::acilacak_uretim_no) >= 1)
+    if (standOn >= 1)
         options.openEmpty = false;
     return options;
 }
@@ -59,10 +58,10 @@ QString Tru_lst_F::titleOf(Mode mode)
     return QStringLiteral("ÜRETİM LİSTESİ");
 }
 
-Tru_lst_F::Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(titleOf(mode), data.uretim(), data.source(QStringLiteral("uretim_S")), listOptions(data),
-                       parent),
-      data_(data), mode_(mode), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
+Tru_lst_F::Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, int standOn, QWidget* parent)
+    : ui::ReportScreen(titleOf(mode), data.uretim(), data.source(QStringLiteral("uretim_S")),
+                       listOptions(data, standOn), parent),
+      data_(data), mode_(mode), hooks_(std::move(hooks)), standOn_(standOn), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("ru_lst_F"));
     setShownFlag(stock::uretim_listesi_acik);
@@ -395,8 +394,7 @@ void Tru_lst_F::showEvent(QShowEvent* event)
     if (!locatedAtShow_) {
         locatedAtShow_ = true;
         applySubtotalLayout();
-        platform::AppState& state = platform::appState();
-        const int wanted = state.value(production::acilacak_uretim_no);
+        const int wanted = standOn_;
         if (wanted > 0 && view().isActive() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted})
             && mode_ == Mode::List && hideOrders_->isChecked()) {
             // An order sent back from the production screen is listed with the orders shown.
@@ -406,7 +404,7 @@ void Tru_lst_F::showEvent(QShowEvent* event)
                 filtrele();
             }
         }
-        handOff_ = core::ProductionHandOff::None;
+        handOff_ = {};
     }
 }
 
@@ -423,12 +421,9 @@ void Tru_lst_F::uretimini_ac()
                                               "Lütfen, Bir Üretim Siparişi Seçiniz.."));
         return;
     }
-    platform::AppState& state = platform::appState();
-    if (picker)
-        state.setFlag(production::parcali_uretim_baslatilacak, true);
-    handOff_ = production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit;
     const db::Field& key = view().fieldByName("AUTO_URNO");
-    state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
+    handOff_ = {production ? core::ProductionHandOff::Production : core::ProductionHandOff::ProductionSplit,
+                {.production = key.isNull() ? 0 : int(key.asInteger()), .partialProduction = picker}};
     accept();
 }
 

@@ -4,11 +4,13 @@
 //   List     "ÜRETİM LİSTESİ": the records of `uretim`, orders hidden at start;
 //   Orders   "ÜRETİM SİPARİŞLERİ LİSTESİ": the state box held on the order word;
 //   Picker   "ÜRETİM SİPARİŞİNİ SEÇİNİZ..": the orders, no subtotals; "Yeni Parçalı Üretim Oluştur"
-//            hands the chosen order to the production screen, which starts a partial production
-//            of it. A split record is refused there and leaves no request behind.
+//            hands the chosen order to the production screen, asking it to start a partial
+//            production of it. A split record is refused there and hands nothing over.
 // The subtotals per currency (or in the own currency) in ru_tmp, the spreadsheet export and the
-// print Tyu_lst_F. "Ü&retim" hands the record over (handOff() Production for a
-// production, ProductionSplit for a split; acilacak_uretim_no its AUTO_URNO) and closes; the opener's router follows it.
+// print Tyu_lst_F. "Ü&retim" hands the record over as the list's result (handOff(): Production
+// for a production, ProductionSplit for a split, with its AUTO_URNO) and closes; the opener's
+// router follows it. Opened with a production to stand on (sent back by the production screen),
+// the list is filled at once and stands on it.
 
 #include <functional>
 
@@ -32,7 +34,8 @@ public:
         std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
     };
 
-    Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, QWidget* parent = nullptr);
+    // standOn: the AUTO_URNO of the production to stand on when the list shows (0: none).
+    Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, int standOn = 0, QWidget* parent = nullptr);
     ~Tru_lst_F() override;
 
     static QString titleOf(Mode mode);
@@ -48,8 +51,9 @@ public:
     void applySubtotalLayout();
     void exportList();
     void printList();
-    // The screen's result: the production screen to open next (None when nothing was handed over).
-    core::ProductionHandOff handOff() const { return handOff_; }
+    // The screen's result: the production screen to open next with the record handed over (None
+    // when nothing was handed over).
+    const core::HandOff<core::ProductionHandOff>& handOff() const { return handOff_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,11 +68,12 @@ private:
     core::TData& data_;
     Mode mode_;
     Hooks hooks_;
+    int standOn_ = 0;
     QString ownSymbol_;
     bool locatedAtShow_ = false;
     QPushButton* open_ = nullptr;
     QPushButton* stock_ = nullptr;
     QCheckBox* hideOrders_ = nullptr;
     QCheckBox* hideQuotes_ = nullptr;
-    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff_;
 };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
@@ -470,8 +471,8 @@ QWidget* Tu_sts_F::buildCommands()
         if (refusedWhileEditing())
             return;
         db::Table& u = data_.uretim();
-        appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName("AUTO_URNO").asInteger()));
-        handOff_ = core::ProductionHandOff::ProductionList;
+        handOff_ = {core::ProductionHandOff::ProductionList,
+                    {.production = u.isEmpty() ? 0 : int(u.fieldByName("AUTO_URNO").asInteger())}};
         close();
     });
     auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
@@ -691,9 +692,10 @@ void Tu_sts_F::prepareOnShow()
     subcontractView();
 
     // The show sequence: a new production when there is none, or when both automatic new-record
-    // settings are on and no production was handed over; then the handed-over one.
-    auto& state = appState();
-    const int handedOver = state.value(acilacak_uretim_no);
+    // settings are on and no production was handed over; then the handed-over one. What was handed
+    // over serves the first showing only.
+    const int handedOver = std::exchange(opening_.production, 0);
+    const bool partialAsked = std::exchange(opening_.partialProduction, false);
     if (!editing()) {
         if (uretim.isEmpty())
             startEditing(true);
@@ -704,20 +706,14 @@ void Tu_sts_F::prepareOnShow()
         else
             uretim.last();
     }
-    if (handedOver > 0) {
-        if (!editing())
-            uretim.locate(QStringLiteral("AUTO_URNO"), {handedOver});
-        state.setValue(acilacak_uretim_no, 0);
-    }
-    handOff_ = core::ProductionHandOff::None;
-    // Sent by the order picker: once the screen is up, a partial production of the order handed
-    // over (only of that one; the request never outlives this showing).
-    if (state.flag(parcali_uretim_baslatilacak)) {
-        state.setFlag(parcali_uretim_baslatilacak, false);
-        if (handedOver > 0 && !editing() && !uretim.isEmpty()
-            && uretim.fieldByName("AUTO_URNO").asInteger() == handedOver)
-            QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
-    }
+    if (handedOver > 0 && !editing())
+        uretim.locate(QStringLiteral("AUTO_URNO"), {handedOver});
+    handOff_ = {};
+    // Asked for by the order picker: once the screen is up, a partial production of the order
+    // handed over (only of that one; the request never outlives this showing).
+    if (partialAsked && handedOver > 0 && !editing() && !uretim.isEmpty()
+        && uretim.fieldByName("AUTO_URNO").asInteger() == handedOver)
+        QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
     // Opened to enter an order: the production being entered becomes one.
     if (opening_.order) {
         opening_.order = false;

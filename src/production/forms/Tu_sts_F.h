@@ -46,10 +46,14 @@ namespace production {
 std::optional<double> typedLabourPrice(const QString& text);
 
 // What the production screen is opened for: subcontracted productions ("Fason Üretim Yaptır"),
-// and the production entered at the first showing made an order (its HESAP the order word).
+// and the production entered at the first showing made an order (its HESAP the order word); the
+// production a closing screen handed over (AUTO_URNO; 0 none), which the first showing stands on,
+// and whether a partial production of that order is to start once the screen is up.
 struct ProductionScreenOpening {
     bool subcontract = false;
     bool order = false;
+    int production = 0;
+    bool partialProduction = false;
 };
 
 class Tu_sts_F : public documents::DocumentScreen {
@@ -81,8 +85,9 @@ public:
 
     // True while the buffers hold a production.
     bool editing() const;
-    // The screen's result: the screen to open next ("Üretim &Listesi": the production list).
-    core::ProductionHandOff handOff() const { return handOff_; }
+    // The screen's result: the screen to open next ("Üretim &Listesi": the production list) with
+    // the production it is to stand on.
+    const core::HandOff<core::ProductionHandOff>& handOff() const { return handOff_; }
 
     // The commands.
     void pickProduct();       // "Üretileni Seç" (F9)
@@ -135,7 +140,7 @@ private:
     std::optional<platform::ScopedValue<bool>> rulesSeeTheScreen_;
     std::optional<platform::ScopedValue<bool>> rulesSeeSubcontract_;
     Opening opening_;
-    core::ProductionHandOff handOff_ = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff_;
 
     void build();
     QWidget* buildHeader();

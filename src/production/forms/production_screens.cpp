@@ -14,7 +14,6 @@
 #include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tur_plan_F.h"
 #include "production/forms/Tu_sts_F.h"
-#include "production/production_flags.h"
 #include "stock/forms/stock_screens.h"
 
 namespace production {
@@ -36,37 +35,36 @@ Tu_sts_F::Hooks screenHooks()
 }
 
 // Opens the production screen modally with the production tables open (subcontracted and as an
-// order when asked), then follows the hand-off code the screen left.
-void openProductionScreen(Tmenu_F& menu, bool subcontract, bool order)
+// order when asked, standing on the production handed over), then follows the hand-off the screen
+// hands back.
+void openProductionScreen(Tmenu_F& menu, Tu_sts_F::Opening opening)
 {
     core::uretim_tablolarini_ac(core::Data());
-    core::ProductionHandOff handOff = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff;
     {
-        Tu_sts_F screen(core::Data(), screenHooks(), {.subcontract = subcontract, .order = order}, &menu);
+        Tu_sts_F screen(core::Data(), screenHooks(), opening, &menu);
         screen.exec();
         handOff = screen.handOff();
     }
     menu.acilacak_uretim_formu(handOff);
 }
 
-// The production list in one of its modes; the production it hands over opens after it closed.
-void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
+// The production list in one of its modes, standing on the production handed over; the production
+// it hands over opens after it closed.
+void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode, const core::OpenRequest& request = {})
 {
     core::uretim_tablolarini_ac(core::Data());
-    core::ProductionHandOff handOff = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff;
     {
         auto active = [] { return QApplication::activeModalWidget(); };
         Tru_lst_F::Hooks hooks;
         hooks.stockCard = [active] { stock::openStockCard(active()); };
         hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
         hooks.accountFinder = [active] { return accounts::findAccount(active()); };
-        Tru_lst_F list(core::Data(), mode, hooks, &menu);
+        Tru_lst_F list(core::Data(), mode, hooks, request.production, &menu);
         list.exec();
         handOff = list.handOff();
     }
-    // A partial production is asked for only with the production screen to open.
-    if (handOff != core::ProductionHandOff::Production)
-        platform::appState().setFlag(parcali_uretim_baslatilacak, false);
     menu.acilacak_uretim_formu(handOff);
 }
 
@@ -74,7 +72,7 @@ void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
 void openInputsReport(Tmenu_F& menu)
 {
     core::uretim_tablolarini_ac(core::Data());
-    core::ProductionHandOff handOff = core::ProductionHandOff::None;
+    core::HandOff<core::ProductionHandOff> handOff;
     {
         auto active = [] { return QApplication::activeModalWidget(); };
         Tru_hrk_F::Hooks hooks;
@@ -92,10 +90,16 @@ void openInputsReport(Tmenu_F& menu)
 
 void installProductionScreens(Tmenu_F& menu)
 {
-    menu.setCommand(QStringLiteral("retimYap1"), [&menu] { openProductionScreen(menu, false, false); });
-    menu.setCommand(QStringLiteral("FasonretimYaptr1"), [&menu] { openProductionScreen(menu, true, false); });
-    menu.setCommand(QStringLiteral("retimSipariiYap1"), [&menu] { openProductionScreen(menu, false, true); });
-    menu.setCommand(QStringLiteral("FasonretimSipariiVer1"), [&menu] { openProductionScreen(menu, true, true); });
+    // "Üretim Yap" is also where a list or report hands a production over (with the order picker's
+    // request for a partial production of it).
+    menu.setCommand(QStringLiteral("retimYap1"), Tmenu_F::Command([&menu](const core::OpenRequest& request) {
+                        openProductionScreen(menu, {.production = request.production,
+                                                    .partialProduction = request.partialProduction});
+                    }));
+    menu.setCommand(QStringLiteral("FasonretimYaptr1"), [&menu] { openProductionScreen(menu, {.subcontract = true}); });
+    menu.setCommand(QStringLiteral("retimSipariiYap1"), [&menu] { openProductionScreen(menu, {.order = true}); });
+    menu.setCommand(QStringLiteral("FasonretimSipariiVer1"),
+                    [&menu] { openProductionScreen(menu, {.subcontract = true, .order = true}); });
     // The stock card's "Üretiminde Kullanılacak Malzemeler": the bill of its current card.
     stock::setBillOfMaterialsOpener([](QWidget* parent) {
         Tur_plan_F::Hooks hooks;
@@ -103,7 +107,10 @@ void installProductionScreens(Tmenu_F& menu)
         Tur_plan_F editor(core::Data(), hooks, parent);
         editor.exec();
     });
-    menu.setCommand(QStringLiteral("retimListesi1"), [&menu] { openProductionList(menu, Tru_lst_F::Mode::List); });
+    // The production screen's "Üretim Listesi" sends the user back to the list on its production.
+    menu.setCommand(QStringLiteral("retimListesi1"), Tmenu_F::Command([&menu](const core::OpenRequest& request) {
+                        openProductionList(menu, Tru_lst_F::Mode::List, request);
+                    }));
     menu.setCommand(QStringLiteral("retimSiparileriListesi1"),
                     [&menu] { openProductionList(menu, Tru_lst_F::Mode::Orders); });
     menu.setCommand(QStringLiteral("ParalretimOlutur1"),
