@@ -106,6 +106,17 @@ bool DocumentEditor::finish(SaveAction action)
     return !isEditing();
 }
 
+OpenAnswer DocumentEditor::openForLine(LineChange change)
+{
+    if (isEditing())
+        return OpenAnswer::Opened;
+    OpenAnswer answer = OpenAnswer::NotOpened;
+    attempt([&] { answer = lineChangeAsked(document_, data_, change); });
+    if (answer == OpenAnswer::Opened && !isEditing())
+        return OpenAnswer::NotOpened;
+    return answer;
+}
+
 bool DocumentEditor::addLine()
 {
     if (!isEditing())

@@ -10,8 +10,11 @@
 //   finish(Cancel)     cancelAsked: the header buffer cancelled, then the session cancels
 //   finish(Delete)     the open document's session removes it (after the right and the question),
 //                      or the saved document is deleted when none is open
+//   openForLine(change) a change of the saved line current (lineChangeAsked): the document opens
+//                      on that line, where the change goes on
 
 #include "documents/document_kind.h"
+#include "documents/edit_guards.h"
 
 namespace documents {
 
@@ -33,6 +36,12 @@ public:
     // False when no document is open; else true when the buffers are closed afterwards (Delete
     // without an open document: true when the saved document was deleted).
     bool finish(SaveAction action);
+
+    // A change of the saved line current asked for by the user: Opened when the buffers hold the
+    // document afterwards standing on that line (also while it was open already), AsIs where the
+    // change is made in the saved line as it is (a carry-over, a transfer), NotOpened where it was
+    // refused (the rule has said why) or nothing could show the document.
+    OpenAnswer openForLine(LineChange change);
 
     // A new line in the line buffer (the line buffer's insert right applies), and the current
     // line's delete (its right and question apply).

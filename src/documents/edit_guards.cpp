@@ -1,5 +1,8 @@
 #include "documents/edit_guards.h"
 
+#include <QVariant>
+#include <optional>
+
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
 #include "db/errors.h"
@@ -61,6 +64,66 @@ OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, Documen
     if (asked == DocumentMode::New && g.newOpened)
         g.newOpened(data);
     return OpenAnswer::Opened;
+}
+
+namespace {
+
+// The mode a document asked for on the saved header opens in: a new one where none is current.
+DocumentMode askedOn(db::Table& saved)
+{
+    return saved.isEmpty() ? DocumentMode::New : DocumentMode::Edit;
+}
+
+// The user's right of a change of a saved line, unless the engine's waiver is raised.
+void requireLineRight(const DocumentDescription& kind, LineChange change)
+{
+    const KindGuards& g = *kind.guards;
+    const TableWaivers& waivers = kind.flags.savedLines;
+    const GuardedRight right = change == LineChange::Insert ? GuardedRight{waivers.insert, g.savedLineInsert}
+        : change == LineChange::Edit                        ? GuardedRight{waivers.edit, g.savedLineEdit}
+                                                            : GuardedRight{waivers.remove, g.savedLineDelete};
+    if (right.right)
+        requireUnlessWaived(right);
+}
+
+} // namespace
+
+OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, LineChange change)
+{
+    requireLineRight(kind, change);
+    db::Table& lines = (data.*kind.tables.savedLines)();
+    db::Table& saved = (data.*kind.tables.saved)();
+    const QVariant line = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(kind.keys.savedLine).value()
+                                                               : QVariant();
+    cancelIfEditing(lines);
+    const DocumentMode asked = askedOn(saved);
+    OpenAnswer answer;
+    {
+        // The header right waived for the hand-off where the kind opens for a line's right alone.
+        std::optional<platform::FlagGuard> headerRight;
+        if (kind.guards->linesOpenWithoutHeaderRight)
+            headerRight.emplace(asked == DocumentMode::New ? kind.flags.saved.insert : kind.flags.saved.edit);
+        answer = openAsked(kind, data, asked);
+    }
+    if (answer == OpenAnswer::AsIs) {
+        if (asked == DocumentMode::New)
+            saved.insert();
+        else
+            saved.edit();
+        return answer;
+    }
+    db::Table& buffer = (data.*kind.tables.bufferLines)();
+    if (answer == OpenAnswer::Opened && !line.isNull() && buffer.isActive())
+        buffer.locate(kind.keys.savedLine, {line});
+    return answer;
+}
+
+void requireWriteInPlace(const DocumentDescription& kind, core::TData& data)
+{
+    if (kind.guards->standsAside(askedOn((data.*kind.tables.saved)())))
+        return;
+    throw db::Error(QStringLiteral("%1: Kayıtlı satır yerinde değiştirilemez; değişiklik belge açılarak yapılır.")
+                        .arg((data.*kind.tables.savedLines)().name()));
 }
 
 void saveAsked(const DocumentDescription& kind, core::TData& data)

@@ -9,10 +9,15 @@
 //   saveAsked     the header buffer posted (its checks), then the session saves
 //   cancelAsked   the header buffer's changes dropped, then the session cancels
 //   removeAsked   the right and the question, then the session removes the document
+//   lineChangeAsked  a change of a saved line asked for (a grid on the saved lines): the line's
+//                 right, then the document opens in the buffers on the same line, where the
+//                 change goes on
 //
 // The table events keep the rights of each operation of the buffers and the line buffer's delete
 // question; the saved header's own insert and edit are plain writes (the engine's, a carry-over's,
-// a transfer's). The document editor (documents/document_editor.h) and the kinds' rules run a
+// a transfer's), and so is a write of a saved line: a kind's saved-line rules let through only
+// the engine's writes and those of a document written as it is (requireWriteInPlace), never a
+// user's change, which comes by lineChangeAsked. The document editor (documents/document_editor.h) and the kinds' rules run a
 // document's life by these calls.
 
 #include <QString>
@@ -56,6 +61,14 @@ struct KindGuards {
     // The document open in the buffers on the side was cancelled by the header buffer's cancel
     // (may be null).
     void (*cancelled)(core::TData& data, Side side);
+    // The user's rights of a change of a saved line (waived by DocumentFlags::savedLines while the
+    // engine writes); null: no right asked.
+    const char* savedLineInsert = nullptr;
+    const char* savedLineEdit = nullptr;
+    const char* savedLineDelete = nullptr;
+    // True where a change of a saved line opens the document without the header's add or edit
+    // right (the line's right is the user's right for it).
+    bool linesOpenWithoutHeaderRight = false;
 };
 
 // The user's right unless the program raised the waiver; throws db::Abort after telling the user.
@@ -90,6 +103,28 @@ void cancelAsked(const DocumentDescription& kind, core::TData& data);
 // question (a refusal throws db::Abort), then the session removes the document. False where the
 // buffer row's own delete goes ahead instead (the program's silent deletes, the engine's own).
 bool removeAsked(const DocumentDescription& kind, core::TData& data);
+
+// A change of a saved line, as a user asks for it on the saved lines shown.
+enum class LineChange {
+    Insert,
+    Edit,
+    Delete,
+};
+
+// A change of the saved line current in the kind's saved lines asked for by the user (a grid on
+// the saved lines, a line command, while no document is open): the line's right, then the
+// document opens in the buffers (openAsked: a new one where no saved header is current) standing
+// on the same line, where the change goes on (nothing of it is made in the saved line). A refusal
+// throws db::Abort after telling the user. AsIs where the saved header is written as it is (a
+// carry-over, a transfer): the saved header is put into insert or edit, and the caller makes the
+// line's change in place.
+OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, LineChange change);
+
+// The rule of every write of a saved line outside the engine (a kind's saved-line events call it
+// where the engine's waiver is not raised): it goes on only while the saved document is written
+// as it is (a carry-over, a transfer); anything else is refused with a db::Error naming the saved
+// lines, as a user's change must come by lineChangeAsked.
+void requireWriteInPlace(const DocumentDescription& kind, core::TData& data);
 
 // The record rules on the kind's buffers of the data module: the rights of their inserts, edits
 // and deletes, the line buffer's delete question.

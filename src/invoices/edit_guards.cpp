@@ -54,12 +54,6 @@ bool transferOpen()
 
 using documents::askOrAbort;
 
-void cancelIfEditing(db::Table& view)
-{
-    if (view.isEditing())
-        view.cancel();
-}
-
 // The open invoice screen, sales first.
 InvoiceScreenHooks* openScreen()
 {
@@ -83,69 +77,27 @@ documents::Side sideOf(const db::Table& header)
     return header.fieldByName("FAT_TURU").asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
 }
 
-// A change of a saved line asked for by the user opens the whole invoice in the buffers (true: the
-// line's own change is not made). Where the saved header is written as it is (a carry-over, a
-// transfer) the header goes into insert or edit instead and the line's change goes on (false).
-bool openedForLineChange(core::TData& data)
-{
-    cancelIfEditing(data.f_hrkt());
-    db::Table& header = data.fatura();
-    const documents::DocumentMode asked =
-        header.isEmpty() ? documents::DocumentMode::New : documents::DocumentMode::Edit;
-    if (documents::openAsked(invoiceDocument(), data, asked) != documents::OpenAnswer::AsIs)
-        return true;
-    if (asked == documents::DocumentMode::New)
-        header.insert();
-    else
-        header.edit();
-    return false;
-}
-
 class EditGuards {
 public:
     explicit EditGuards(core::TData& data) : data_(data) { }
 
-    // ---- f_hrkt: a change of a saved line opens the whole invoice ---------------------------------
+    // ---- f_hrkt: written in place only by the engine, or as it is ----------------------------------
 
-    // The line's own change ends with a silent abort where the invoice opened instead.
-    void openWholeInvoice()
-    {
-        if (openedForLineChange(data_))
-            db::abort();
-    }
-
-    // The save engine writes the saved lines with their insert and edit rights waived: its writes
-    // are its own; any other change of a saved line opens the invoice.
+    // The save engine writes the saved lines with their rights waived; a carry-over or a transfer
+    // writes them as they are; a user's change of a saved line comes through the document session
+    // (documents::lineChangeAsked) and any other write is refused.
     void lineBeforeInsert(db::Table&)
     {
         requireUnlessWaived(f_hrkt_ekle_izinli, "FH_E");
         if (!isSet(f_hrkt_ekle_izinli))
-            openWholeInvoice();
+            documents::requireWriteInPlace(invoiceDocument(), data_);
     }
 
-    void lineBeforeEdit(db::Table& line)
+    void lineBeforeEdit(db::Table&)
     {
         requireUnlessWaived(f_hrkt_duzenle_izinli, "FH_D");
-        if (isSet(f_hrkt_duzenle_izinli))
-            return;
-        // The edit goes on in the buffers, on the same line (opening them ends this edit with a
-        // silent abort).
-        const QVariant fhno = line.fieldByName("AUTO_FHNO").value();
-        const auto followLine = [this, &fhno] {
-            db::Table& buffer = data_.fh_tmp();
-            if (!fhno.isNull() && buffer.isActive() && invoiceInBuffers(data_))
-                buffer.locate(QStringLiteral("AUTO_FHNO"), {fhno});
-        };
-        bool opened = false;
-        try {
-            opened = openedForLineChange(data_);
-        } catch (const db::Abort&) {
-            followLine();
-            throw;
-        }
-        followLine();
-        if (opened)
-            db::abort();
+        if (!isSet(f_hrkt_duzenle_izinli))
+            documents::requireWriteInPlace(invoiceDocument(), data_);
     }
 
     void lineBeforeDelete(db::Table& line)
@@ -153,7 +105,7 @@ public:
         requireUnlessWaived(f_hrkt_sil_izinli, "FH_S");
         // The save engine, a header's delete and a transfer delete lines silently.
         if (!isSet(f_hrkt_sormadan_sil)) {
-            openWholeInvoice();
+            documents::requireWriteInPlace(invoiceDocument(), data_);
             askOrAbort(kSureDeleteRecord);
         }
         deleteLineStockMovement(data_, line);
@@ -236,11 +188,13 @@ public:
 
 } // namespace
 
-void deleteSavedLineAsked(core::TData& data)
+bool deleteSavedLineAsked(core::TData& data)
 {
-    requireUnlessWaived(f_hrkt_sil_izinli, "FH_S");
-    if (!openedForLineChange(data))
+    const documents::OpenAnswer answer =
+        documents::lineChangeAsked(invoiceDocument(), data, documents::LineChange::Delete);
+    if (answer == documents::OpenAnswer::AsIs)
         data.f_hrkt().remove(); // written as it is: the line's own delete rule asks
+    return answer == documents::OpenAnswer::Opened;
 }
 
 void installEditGuards(core::TData& data)
@@ -301,6 +255,11 @@ const documents::KindGuards& invoiceGuards()
                 s->eDocumentControlsChanged(data.fatura().fieldByName("GIRIS_TURU").asString());
             }
         },
+        "FH_E",
+        "FH_D",
+        "FH_S",
+        // Editing the saved lines needs the invoice add or edit right as well as the line right.
+        false,
     };
     return guards;
 }

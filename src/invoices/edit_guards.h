@@ -2,9 +2,10 @@
 
 // The guards of every insert, edit, post, cancel and delete of an invoice or an invoice line:
 // the rights of each operation (waived only while the program performs the operation itself),
-// the rule that a saved invoice is never edited in place (a change of its saved lines asked for
-// outside the engine's save opens the whole invoice in the buffers by documents::openAsked
-// instead), and the defaults and checks of the header buffer. Opening, saving ("KAYDET"),
+// the rule that a saved invoice is never edited in place (a user's change of its saved lines is a
+// call, documents::lineChangeAsked, that opens the whole invoice in the buffers on that line; a
+// write of a saved line in place is refused unless the engine or a carry-over or transfer makes
+// it), and the defaults and checks of the header buffer. Opening, saving ("KAYDET"),
 // cancelling ("IPTAL") and deleting ("SIL") an invoice are calls (documents/edit_guards.h) that
 // the invoice editor makes.
 //
@@ -26,10 +27,10 @@ void installEditGuards(core::TData& data);
 
 // The delete of the saved line current in f_hrkt asked for by the user (the screen's line delete
 // while no invoice is open): the line delete right (a refusal throws db::Abort after telling the
-// user), then the whole invoice opens in the buffers, where the line is deleted by a second delete.
-// Where the saved header is written as it is (a carry-over, a transfer) the line is deleted in
-// place by its delete rule.
-void deleteSavedLineAsked(core::TData& data);
+// user), then the whole invoice opens in the buffers on that line, where the line is deleted by a
+// second delete (true). Where the saved header is written as it is (a carry-over, a transfer) the
+// line is deleted in place by its delete rule (false).
+bool deleteSavedLineAsked(core::TData& data);
 
 // What the invoice gives the document guards: its rights, its questions, the side of a header.
 const documents::KindGuards& invoiceGuards();

@@ -1,5 +1,6 @@
-// Rules of the production tables outside the postings: the rights and the redirection of every
-// change of a saved production into the buffers (uretim, u_hrkt), the defaults, checks and
+// Rules of the production tables outside the postings: the rights of the saved productions and
+// their rows (a row is written in place only by the engine; a user's change of a saved row opens
+// the production by a call, documents::lineChangeAsked), the defaults, checks and
 // hand-over of the header buffer u_tmp to the engine, the part-row buffer uh_tmp, the field rules
 // of both buffers (row arithmetic, header currency, rates, VAT mode, standard VAT, labour, state
 // word, scrap depot and name lists) and the totals.
@@ -68,12 +69,6 @@ bool carryOver()
 void requireUnlessWaived(Flag waiver, const char* right)
 {
     documents::requireUnlessWaived({waiver, right});
-}
-
-void cancelIfEditing(db::Table& view)
-{
-    if (view.isEditing())
-        view.cancel();
 }
 
 using documents::askOrAbort;
@@ -516,44 +511,27 @@ public:
 
     // ---- u_hrkt -------------------------------------------------------------------------------
 
-    // A change of a saved row asked for by the user opens the whole production in the buffers
-    // (the production's add or edit right waived for it), and the row's own change ends with a
-    // silent abort. During a carry-over the saved header goes into insert or edit as it is.
-    void openWholeProduction()
-    {
-        cancelIfEditing(data_.u_hrkt());
-        db::Table& saved = data_.uretim();
-        const bool empty = saved.isEmpty();
-        const documents::DocumentMode asked = empty ? documents::DocumentMode::New : documents::DocumentMode::Edit;
-        FlagGuard mayOpen(empty ? uretim_ekle_izinli : uretim_duzenle_izinli);
-        if (documents::openAsked(productionDocument(), data_, asked) == documents::OpenAnswer::AsIs) {
-            if (empty)
-                saved.insert();
-            else
-                saved.edit();
-        }
-        db::abort();
-    }
-
+    // The engine writes the saved rows; a user's change of a saved row comes through the document
+    // session (documents::lineChangeAsked) and any other write is refused.
     void rowBeforeInsert(db::Table&)
     {
         requireUnlessWaived(u_hrkt_ekle_izinli, "UH_E");
         if (!isSet(uretim_kaydediliyor))
-            openWholeProduction();
+            documents::requireWriteInPlace(productionDocument(), data_);
     }
 
     void rowBeforeEdit(db::Table&)
     {
         requireUnlessWaived(u_hrkt_duzenle_izinli, "UH_D");
         if (!isSet(uretim_kaydediliyor))
-            openWholeProduction();
+            documents::requireWriteInPlace(productionDocument(), data_);
     }
 
     void rowBeforeDelete(db::Table& row)
     {
         requireUnlessWaived(u_hrkt_sil_izinli, "UH_S");
         if (!isSet(uretim_toplu_silme))
-            openWholeProduction();
+            documents::requireWriteInPlace(productionDocument(), data_);
         removePartMovement(data_, row.fieldByName("AUTO_UHNO").asFloat(), row.fieldByName("STOKNO").asFloat());
     }
 
@@ -813,6 +791,11 @@ const documents::KindGuards& productionGuards()
             parcali_uretim_defaultlarini_yukle(data);
         },
         nullptr,
+        "UH_E",
+        "UH_D",
+        "UH_S",
+        // A change of a saved row opens the production with the row's right alone.
+        true,
     };
     return guards;
 }

@@ -435,6 +435,10 @@ public:
                 fatura.post();
                 if (kinds_.faturaHareketi) {
                     for (const pugi::xml_node& line : recordsOf(r, QStringLiteral("row_f_hrkt") + code)) {
+                        // The invoice is written as it is: its header stays in edit while its
+                        // lines go in, and is posted again once they are.
+                        if (!fatura.isEditing())
+                            fatura.edit();
                         lines.insert();
                         setFields(lines, kLineLinks, line);
                         const QVariant stokno =

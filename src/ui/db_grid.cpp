@@ -398,6 +398,38 @@ void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         moveToNextColumn();
 }
 
+bool DbGrid::opensEditor(const QModelIndex& index, EditTrigger trigger) const
+{
+    if (!index.isValid() || state() == QAbstractItemView::EditingState || indexWidget(index)
+        || !(model_->flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (trigger == AllEditTriggers)
+        return true;
+    if ((trigger & editTriggers()) == SelectedClicked && !selectionModel()->isSelected(index))
+        return false;
+    return (trigger & editTriggers()) != 0;
+}
+
+bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!editAsked_ || !opensEditor(index, trigger))
+        return QTableView::edit(index, trigger, event);
+    const db::DataSet* shown = model_->dataSet();
+    const int column = index.column();
+    if (!editAsked_(index.row(), column))
+        return false;
+    QModelIndex target = index;
+    if (model_->dataSet() != shown) {
+        const int row = model_->currentRow();
+        if (row < 0)
+            return false;
+        target = model_->index(row, column);
+        selectionModel()->setCurrentIndex(target, followCommand());
+        scrollTo(target);
+    }
+    return QTableView::edit(target, trigger, event);
+}
+
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);

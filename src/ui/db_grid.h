@@ -9,6 +9,8 @@
 //     controls are written before the cursor moves.
 //   - Rows are read lazily through the dataset's random access: a view of a million rows opens at
 //     once and only the rows on screen are read.
+//   - setEditAsked: a handler asked before a cell's editor opens (a typed key, F2, a double click,
+//     BackSpace or Delete), which may refuse the edit or change what the grid shows first.
 //   - Enter moves to the next visible column, back to the first after the last (also out of a
 //     cell editor, after its value was written).
 //   - columnLayouts()/applyColumnLayouts() give and take the stored layout (order, width, title,
@@ -18,6 +20,7 @@
 //     word.
 
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "ui/dataset_model.h"
@@ -53,6 +56,11 @@ public:
     // Esc with no cell editor open cancels the edit of the current row (its table leaves the edit
     // back as it was) instead of reaching the screen; with no row in edit Esc goes on as usual.
     void setEscapeCancelsRowEdit(bool cancels) { escapeCancelsRowEdit_ = cancels; }
+    // Asked with the row and column before a cell's editor opens. False: no editor opens (the
+    // handler refused the edit or did something else instead). True: the edit goes on; where the
+    // handler changed the dataset the grid shows, it goes on in the same column of that dataset's
+    // current row, with the key or click that asked for it.
+    void setEditAsked(std::function<bool(int row, int column)> asked) { editAsked_ = std::move(asked); }
     void setRowSelect(bool rowSelect);
     void setMultiSelect(bool multiSelect);
     // Record numbers (1-based, ascending) of the selected rows.
@@ -92,6 +100,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void followCursor(int row);
@@ -102,7 +111,11 @@ private:
     void fitTitles();
     void refitHeight();
 
+    // Whether an editor would open on the index for the trigger.
+    bool opensEditor(const QModelIndex& index, EditTrigger trigger) const;
+
     DataSetModel* model_;
+    std::function<bool(int row, int column)> editAsked_;
     bool following_ = false;
     bool lastRowWanted_ = false; // Ctrl+End pressed while the view was still being counted
     bool escapeCancelsRowEdit_ = false;

@@ -5,6 +5,7 @@
 #include "documents/edit_guards.h"
 #include "invoices/invoice_document.h"
 #include "core/rights/rights.h"
+#include "core/rule_context.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "invoice_fixture.h"
@@ -12,6 +13,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/screen_hooks.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 
 namespace kvtest {
 namespace {
@@ -53,6 +55,10 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
         std::function<void()> operation;
     };
     auto& lines = data().f_hrkt();
+    const auto lineChange = [&](documents::LineChange change) {
+        return [&, change] { documents::lineChangeAsked(invoices::invoiceDocument(), data(), change); };
+    };
+    using documents::LineChange;
     const Case cases[] = {
         {"a new invoice",
          {"F_E"},
@@ -65,27 +71,30 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
         {"a saved line without the line right",
          {"FH_D"},
          "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { lines.edit(); }},
+         lineChange(LineChange::Edit)},
         {"a saved line with the line right only",
          {"F_D"},
          "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { lines.edit(); }},
-        {"a new saved line", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", [&] { lines.insert(); }},
-        {"a saved line with both rights", {}, nullptr, [&] { lines.edit(); }},
-        {"a new line on a saved invoice", {}, nullptr, [&] { lines.append(); }},
+         lineChange(LineChange::Edit)},
+        {"a new saved line", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", lineChange(LineChange::Insert)},
+        {"a saved line with both rights", {}, nullptr, lineChange(LineChange::Edit)},
+        {"a new line on a saved invoice", {}, nullptr, lineChange(LineChange::Insert)},
         {"deleting a saved line without the right",
          {"FH_S"},
          "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { lines.remove(); }},
-        {"deleting a saved line", {}, nullptr, [&] { lines.remove(); }},
+         lineChange(LineChange::Delete)},
+        {"deleting a saved line", {}, nullptr, lineChange(LineChange::Delete)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::RightsScope rights([&](const QString& right) { return !c.denied.contains(right); });
-        if (c.refusal)
+        if (c.refusal) {
             refused(c.refusal);
-        EXPECT_THROW(c.operation(), db::Abort) << "the saved tables are never edited in place";
-        EXPECT_FALSE(data().fatura().isEditing());
+            EXPECT_THROW(c.operation(), db::Abort);
+        } else {
+            EXPECT_NO_THROW(c.operation());
+        }
+        EXPECT_FALSE(data().fatura().isEditing()) << "the saved tables are never edited in place";
         EXPECT_FALSE(lines.isEditing());
         EXPECT_EQ(showsBuffers(), c.refusal == nullptr);
         if (showsBuffers()) {
@@ -117,6 +126,65 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
     EXPECT_TRUE(showsBuffers());
     EXPECT_EQ(data().fh_tmp().recordCount(), 1);
     ASSERT_TRUE(editor.cancel());
+}
+
+// A change of a saved line asked for opens the invoice on that line, whichever line it is; a write
+// of a saved line that comes neither through that call nor from the engine is refused and opens
+// nothing, but for a transfer, which writes the lines as they are.
+TEST_F(EditGuards, ASavedLineChangesThroughTheSessionOnlyOnItsLine)
+{
+    invoices::ScreenHooksScope open(invoices::Side::Sales, screen);
+    const double vida = addCard("Vida");
+    const double fatno = saveInvoice({.lines = {{.stokno = vida, .price = 10, .cinsi = "Vida"},
+                                                {.stokno = vida, .price = 20, .cinsi = "Somun"},
+                                                {.stokno = vida, .price = 30, .cinsi = "Pul"}}});
+    ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
+    db::Table& lines = data().f_hrkt();
+    using documents::LineChange;
+    for (const char* name : {"Vida", "Somun", "Pul"})
+        for (LineChange change : {LineChange::Edit, LineChange::Insert, LineChange::Delete}) {
+            SCOPED_TRACE(QStringLiteral("%1, change %2").arg(QLatin1String(name)).arg(int(change)).toStdString());
+            ASSERT_TRUE(lines.locate("CINSI", {QString::fromLatin1(name)}));
+            const double fhno = lines.fieldByName("AUTO_FHNO").asFloat();
+            EXPECT_EQ(documents::lineChangeAsked(invoices::invoiceDocument(), data(), change),
+                      documents::OpenAnswer::Opened);
+            ASSERT_TRUE(showsBuffers());
+            EXPECT_EQ(data().fh_tmp().recordCount(), 3) << "nothing of the change is made by the open";
+            EXPECT_EQ(data().fh_tmp().fieldByName("AUTO_FHNO").asFloat(), fhno) << "on the same line";
+            ASSERT_TRUE(editor.cancel());
+            ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
+        }
+
+    struct Write {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        {"an edit", [&] { lines.edit(); }},
+        {"an insert", [&] { lines.insert(); }},
+        {"an append", [&] { lines.append(); }},
+        {"a delete", [&] { lines.remove(); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        try {
+            w.write();
+            ADD_FAILURE() << "the write went on in place";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().startsWith("f_hrkt: ")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(lines.isEditing());
+        EXPECT_FALSE(showsBuffers()) << "a write in place opens nothing";
+        EXPECT_FALSE(data().fatura().isEditing());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 3);
+
+    // A transfer writes the saved lines as they are.
+    const platform::ScopedValue transfer(core::ruleContext().branchTransfer, true);
+    lines.edit();
+    EXPECT_TRUE(lines.isEditing());
+    lines.cancel();
+    EXPECT_FALSE(showsBuffers());
 }
 
 TEST_F(EditGuards, ANewInvoiceNeedsAnOpenScreen)

@@ -1,5 +1,6 @@
 // Typing into the lines' grid of the sales screen, driven from the keyboard: F2 saves the text of
-// the cell being typed into; a key typed into a line of a saved invoice edits that line; a
+// the cell being typed into; a key typed into a line of a saved invoice edits that line, as does
+// every other way of starting a cell's edit there; a
 // question raised by a cell leaves the focus in the grid; a footer discount counts the line being
 // typed; the deferred part of the total is never negative.
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
+#include "core/rights/rights.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "invoice_fixture.h"
@@ -178,6 +180,84 @@ TEST_F(GridTyping, TypingIntoASavedInvoiceEditsTheCellTyped)
     EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, pul}), 1);
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura WHERE AUTO_FATNO = ?", {fatno}), 19);
     screen.close();
+}
+
+// Every way of starting a cell's edit on a line of a saved invoice (a key, BackSpace, a double
+// click) opens the invoice on that line and goes on in the same cell there; the typed value is
+// saved into that line only. Without the line edit right nothing opens.
+TEST_F(GridTyping, EveryEditOfASavedLineGoesOnInTheBuffersOnThatLine)
+{
+    const double somun = addCard("Somun");
+    const double pul = addCard("Pul");
+    const double fatno = saveInvoice({.sale = true,
+                                      .carino = firm,
+                                      .fatNo = "1",
+                                      .lines = {{.stokno = card, .miktar = 1, .price = 10, .kdv = 0, .cinsi = "Vida"},
+                                                {.stokno = somun, .miktar = 1, .price = 2, .kdv = 0, .cinsi = "Somun"},
+                                                {.stokno = pul, .miktar = 1, .price = 1, .kdv = 0, .cinsi = "Pul"}}});
+    noAutomaticNewInvoice(data());
+    struct Case {
+        const char* name;
+        bool lineRight;
+        std::function<void(ui::DbGrid*)> start;
+        const char* editorText; // what the cell's editor holds once it opened; nullptr: its value
+        double saved;           // the quantity the line is saved with
+    };
+    const Case cases[] = {
+        {"a typed key", true, [](ui::DbGrid* g) { QTest::keyClick(g, '7'); }, "7", 7},
+        {"BackSpace", true, [](ui::DbGrid* g) { QTest::keyClick(g, Qt::Key_Backspace); }, "", 8},
+        {"a double click", true,
+         [](ui::DbGrid* g) {
+             const QPoint at = g->visualRect(g->currentIndex()).center();
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+         },
+         nullptr, 9},
+        {"a typed key without the line edit right", false, [](ui::DbGrid* g) { QTest::keyClick(g, '5'); }, nullptr,
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::RightsScope rights([&](const QString& right) { return c.lineRight || right != "FH_D"; });
+        invoices::TF_sts_F screen(data());
+        showActive(screen);
+        if (screen.editor().isEditing())
+            screen.editor().cancel();
+        ASSERT_FALSE(screen.editor().isEditing());
+        int row = -1;
+        for (int r = 0; r < 3; ++r)
+            if (screen.grid()->model()->index(r, column(screen, "CINSI")).data().toString() == "Somun")
+                row = r;
+        ASSERT_GE(row, 0);
+        goTo(screen, row, "MIKTAR");
+        const double fhno = data().f_hrkt().fieldByName("AUTO_FHNO").asFloat();
+        if (!c.lineRight)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
+                                                  .text = "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."});
+        c.start(screen.grid());
+        if (!c.lineRight) {
+            EXPECT_FALSE(screen.editor().isEditing());
+            EXPECT_EQ(QApplication::focusWidget(), screen.grid()) << "no cell editor opens";
+            screen.close();
+            continue;
+        }
+        ASSERT_TRUE(screen.editor().isEditing());
+        EXPECT_EQ(data().fh_tmp().fieldByName("AUTO_FHNO").asFloat(), fhno) << "on the same line";
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "the cell's editor is open in the buffers";
+        EXPECT_EQ(screen.grid()->currentIndex().column(), column(screen, "MIKTAR")) << "in the same cell";
+        if (c.editorText)
+            EXPECT_EQ(editor->text(), QString::fromUtf8(c.editorText));
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::number(c.saved));
+        QTest::keyClick(editor, Qt::Key_Return);
+        press(screen, Qt::Key_F2);
+        ASSERT_FALSE(screen.editor().isEditing());
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, somun}), c.saved);
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, card}), 1);
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, pul}), 1);
+        screen.close();
+    }
 }
 
 // The question a depot name raises ("Bu Depo Adı, ... Mevcut Değil!") leaves the focus in the

@@ -550,6 +550,7 @@ QWidget* InvoiceScreen::buildLines()
     grid_->setEditable(true);
     typedCell_ = std::make_unique<TypedCell>(grid_);
     grid_->installEventFilter(this);
+    grid_->setEditAsked([this](int, int) { return savedLineEditAsked(); });
     connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replaceLineStock(); }); });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
     line->addWidget(grid_, 1);
@@ -1020,9 +1021,6 @@ void InvoiceScreen::resizeEvent(QResizeEvent* event)
 
 bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress && !editor_.isEditing()
-        && typeIntoSavedLine(*static_cast<QKeyEvent*>(event)))
-        return true;
     if (watched == barcodePanel_ && dragBarcodePanel(event))
         return true;
     return ui::Screen::eventFilter(watched, event);
@@ -1040,29 +1038,17 @@ bool InvoiceScreen::openOnCurrentLine()
     return true;
 }
 
-bool InvoiceScreen::typeIntoSavedLine(const QKeyEvent& key)
+bool InvoiceScreen::savedLineEditAsked()
 {
-    // A character typed into an editable cell of a saved invoice: the invoice is opened in the
-    // buffers and the character goes into the same cell of the same line there.
-    const QString text = key.text();
-    if (text.isEmpty() || !text.at(0).isPrint() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QModelIndex at = grid_->currentIndex();
-    if (!at.isValid() || !(grid_->model()->flags(at) & Qt::ItemIsEditable) || editor_.lines().isEmpty())
-        return false;
-    const int column = at.column();
-    ui::runReported([&] {
-        if (!openOnCurrentLine())
-            return;
-        const int row = grid_->dataModel()->currentRow();
-        if (row < 0)
-            return;
-        grid_->setFocus();
-        grid_->setCurrentIndex(grid_->model()->index(row, column));
-        QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
-        QApplication::sendEvent(grid_, &again);
-    });
-    return true;
+    // An edit asked on a line of a saved invoice: the invoice is opened in the buffers on that line
+    // and the edit goes on in the same cell there.
+    if (editor_.isEditing())
+        return true;
+    documents::OpenAnswer answer = documents::OpenAnswer::NotOpened;
+    ui::runReported([&] { answer = editor_.openForLine(documents::LineChange::Edit); });
+    if (answer == documents::OpenAnswer::Opened)
+        statusBarValues();
+    return answer != documents::OpenAnswer::NotOpened;
 }
 
 void InvoiceScreen::placeBarcodePanel()
@@ -1266,7 +1252,7 @@ void InvoiceScreen::deleteLine()
     if (!editor_.isEditing()) {
         if (editor_.lines().isEmpty())
             return;
-        // A saved line is deleted through the buffers: the invoice opens first.
+        // A saved line is deleted through the buffers: the invoice opens on it first.
         try {
             deleteSavedLineAsked(data_);
         } catch (const db::Abort&) {

@@ -242,8 +242,9 @@ private:
     // A saved invoice shown is opened in the buffers, on the line that was current; false when it
     // could not be opened.
     bool openOnCurrentLine();
-    // A key typed into the grid while a saved invoice is shown; true when it was taken.
-    bool typeIntoSavedLine(const QKeyEvent& key);
+    // The grid asks for an edit of a line (a typed key, F2, a double click): while a saved invoice
+    // is shown it opens on that line by the session; false when the edit cannot go on.
+    bool savedLineEditAsked();
     void blackListTick();
     void markNavigation(bool editing);
 

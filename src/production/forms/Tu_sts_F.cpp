@@ -414,6 +414,9 @@ QWidget* Tu_sts_F::buildParts()
     grid_->setDataSource(&data_.source(QStringLiteral("u_hrkt_S")));
     // Esc on a part row being typed gives the row up as it was, before the screen's own Esc.
     grid_->setEscapeCancelsRowEdit(true);
+    // An edit asked on a saved row opens the production on that row, where the edit goes on.
+    grid_->setEditAsked(
+        [this](int, int) { return openForRow(documents::LineChange::Edit) != documents::OpenAnswer::NotOpened; });
     const QStringList hesap = {QStringLiteral("Kpb"), QStringLiteral("Dvz")};
     std::vector<ui::GridColumn> columns = {
         {QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true},
@@ -882,11 +885,27 @@ bool Tu_sts_F::startEditing(bool newProduction)
     // The rules open the buffers and stop the insert or edit of the saved table itself.
     editor_.open(newProduction || data_.uretim().isEmpty() ? documents::DocumentMode::New
                                                            : documents::DocumentMode::Edit);
+    editingViews();
+    return editing();
+}
+
+void Tu_sts_F::editingViews()
+{
     subcontractView();
     currencyView();
     partialButtonView();
     statusBarValues();
-    return editing();
+}
+
+documents::OpenAnswer Tu_sts_F::openForRow(documents::LineChange change)
+{
+    if (editing())
+        return documents::OpenAnswer::Opened;
+    documents::OpenAnswer answer = documents::OpenAnswer::NotOpened;
+    ui::runReported([&] { answer = editor_.openForLine(change); });
+    if (answer == documents::OpenAnswer::Opened)
+        editingViews();
+    return answer;
 }
 
 void Tu_sts_F::pickProduct()
@@ -994,10 +1013,13 @@ void Tu_sts_F::removePart()
     auto* table = qobject_cast<db::Table*>(rows);
     if (!table || table->isEmpty())
         return;
-    try {
-        // A saved row is removed through the buffers: the rules open the production first.
-        table->remove();
-    } catch (const db::Abort&) {
+    // A saved row is removed through the buffers: the production opens on it first, where a second
+    // delete removes it.
+    if (editing() || openForRow(documents::LineChange::Delete) == documents::OpenAnswer::AsIs) {
+        try {
+            table->remove();
+        } catch (const db::Abort&) {
+        }
     }
     statusBarValues();
 }

@@ -158,6 +158,13 @@ private:
     // Opens the buffers for a pick made before editing: the current production, or a new one when
     // there is none. False when the rules refused.
     bool startEditing(bool newProduction);
+    // A change of the saved row current asked for (the grid's edit, the row delete): the production
+    // opens on that row by the session (Opened also while it is open already); AsIs where the row
+    // is written as it is.
+    documents::OpenAnswer openForRow(documents::LineChange change);
+    // What shows the production being edited: its subcontract, currency and partial views, the
+    // status bar.
+    void editingViews();
     void labourTyped(bool own, const QString& text);
     bool hasVariantRows(double stokno);
     // The variant picker for the produced stock (true) or the current part row; only while editing.
