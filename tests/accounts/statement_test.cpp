@@ -28,6 +28,7 @@
 #include "accounts/forms/yc_hra_U.h"
 #include "accounts/report_flags.h"
 #include "accounts/statement_file.h"
+#include "accounts/statement_balances.h"
 #include "accounts/statement_layout.h"
 #include "accounts/store.h"
 #include "account_reports_fixture.h"
@@ -41,6 +42,7 @@
 #include "report/layout_file.h"
 #include "report/text_metrics.h"
 #include "report/units.h"
+#include "ui/report_subtotals.h"
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
 #include "maintenance/repair/automatic_repair.h"
@@ -155,6 +157,110 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
             .isValid());
     // "TÜMÜ" keeps the account.
     EXPECT_EQ(s->edit(QStringLiteral("Edit_carino"))->text(), QString::number(qint64(carino)));
+}
+
+// From a start moment with nothing else narrowing the listing, the carry-over is the account's
+// sums less the listed movements' (the carried movements are not read); any other listing sums
+// the carried movements. Either way the carry-over, the running balances and the general totals
+// are what summing the carried movements and walking the listing give.
+TEST_F(Statement, CarryOverFromTheAccountsSumsAgreesWithSummingTheCarriedMovements)
+{
+    // Beside the fixture's: quarters and halves (exact in hundredths and in doubles), a carried EUR
+    // debit and USD credit, and a late movement.
+    addDated({{2026, 3, 1}, {8, 0}, 7.25, true, QStringLiteral("EUR"), 0});
+    addDated({{2026, 3, 1}, {12, 0}, 3.5, false, QStringLiteral("USD"), 0});
+    addDated({{2026, 3, 2}, {10, 0}, 12.75, true});
+    const double late = addDated({{2026, 3, 9}, {17, 30}, 0.25, false});
+    auto s = open();
+    db::Table& v = data().c_hrkt_4();
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* fromTime;
+        const char* until;   // end date
+        const char* minimum; // amount range
+        bool fromSums;       // the carry-over taken from the account's sums
+    };
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.name);
+        s->edit(QStringLiteral("DateEdit_tarih2"))->setText(QLatin1String(c.until));
+        s->edit(QStringLiteral("CurrencyEdit_tutar1"))->setText(QLatin1String(c.minimum));
+        ui::ReportScreen::watchAmountEdit(s->edit(QStringLiteral("CurrencyEdit_tutar1")));
+        listFrom(*s, QLatin1String(c.from), QLatin1String(c.fromTime));
+        const QDate start = QDate::fromString(QLatin1String(c.from), QStringLiteral("dd.MM.yyyy"));
+        const QTime time = QTime::fromString(QLatin1String(c.fromTime), QStringLiteral("HH:mm:ss"));
+        const std::optional<QTime> at = time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+        EXPECT_EQ(accounts::balancesFromMoment(v, carino, start, at, QStringLiteral("TL")).has_value(), c.fromSums);
+
+        const accounts::CurrencyTotals carried =
+            accounts::carryOverTotals(carino, start, at, QStringLiteral("TL"), false);
+        accounts::CurrencyTotals totals = carried;
+        const accounts::RunningBalances running =
+            accounts::runningBalances(v, totals, QStringLiteral("TL"), false);
+        auto rows = [](const accounts::CurrencyTotals& t) {
+            std::vector<Row> out;
+            for (const accounts::CurrencyTotal& r : t) {
+                const ui::BalanceWord b = ui::balanceOf(r.debit, r.credit);
+                out.emplace_back(r.symbol, r.debit, r.credit, b.amount, b.word);
+            }
+            return out;
+        };
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), rows(carried));
+        EXPECT_EQ(balanceRows(data().ch_tmp()), rows(totals));
+        ASSERT_EQ(s->runningBalances().size(), running.size());
+        for (auto r = running.begin(); r != running.end(); ++r) {
+            const accounts::RunningBalance shown = s->runningBalances().value(r.key(), {-1, {}});
+            EXPECT_EQ(std::make_pair(shown.amount, shown.word), std::make_pair(r->amount, r->word))
+                << "movement " << r.key();
+        }
+    };
+    const Case cases[] = {
+        {"from a date", "02.03.2026", "", "", "", true},
+        {"from a moment two movements are at", "02.03.2026", "10:00:00", "", "", true},
+        {"from a moment no movement is at", "02.03.2026", "10:30:00", "", "", true},
+        {"from before every movement", "01.01.2020", "", "", "", true},
+        {"from after every movement: nothing listed", "01.01.2030", "", "", "", true},
+        {"an end date", "02.03.2026", "", "03.03.2026", "", false},
+        {"an amount range", "02.03.2026", "", "", "20", false},
+    };
+    for (const Case& c : cases)
+        check(c);
+    // A movement without a date is neither carried over nor listed; an amount finer than a kuruş
+    // cannot be taken from the sums exactly.
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET H_TUTAR = 0.125 WHERE AUTO_CHAREKETNO = ?"), {late});
+    check({"an amount finer than a kuruş", "02.03.2026", "", "", "", false});
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET H_TUTAR = 0.25, ISL_TRH = NULL WHERE AUTO_CHAREKETNO = ?"),
+                      {late});
+    check({"a movement without a date", "02.03.2026", "", "", "", false});
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISL_TRH = '2026-03-09' WHERE AUTO_CHAREKETNO = ?"), {late});
+    check({"the date back", "02.03.2026", "", "", "", true});
+
+    // Criteria changed since the listing: from 02.03 10:00 without the movements under 20, the
+    // start then moved past three listed movements, so that the counts agree by chance; the listed
+    // movement before the new start tells.
+    s->edit(QStringLiteral("CurrencyEdit_tutar1"))->setText(QStringLiteral("20"));
+    ui::ReportScreen::watchAmountEdit(s->edit(QStringLiteral("CurrencyEdit_tutar1")));
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    const qint64 carriedFromLater =
+        accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND (ISL_TRH < '2026-03-02' OR "
+                                        "(ISL_TRH = '2026-03-02' AND ISL_SAAT < '11:30:00'))"),
+                         {carino})
+            .toLongLong();
+    const qint64 all = accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?"), {carino})
+                           .toLongLong();
+    ASSERT_EQ(v.recordCount(), all - carriedFromLater) << "the counts agree";
+    EXPECT_FALSE(accounts::balancesFromMoment(v, carino, {2026, 3, 2}, QTime(11, 30), QStringLiteral("TL")));
+
+    // Foreign currencies without balance rows are carried over in the order of their first
+    // movement: known without reading the carried ones only when that movement is not listed.
+    accounts::execute(QStringLiteral("DELETE FROM bakiye WHERE CARINO = ? AND PARASIMGE <> 'TL'"), {carino});
+    const Case withoutRows[] = {
+        {"two carried currencies, the first movement of one listed", "02.03.2026", "", "", "", false},
+        {"two carried currencies, with a start time", "01.01.2030", "10:00:00", "", "", false},
+        {"two carried currencies, nothing listed", "01.01.2030", "", "", "", true},
+    };
+    for (const Case& c : withoutRows)
+        check(c);
 }
 
 // The statement of one account from a start date reads its rows in date order straight from the

@@ -16,6 +16,7 @@
 #include "accounts/forms/yc_hra_U.h"
 #include "accounts/movement_entry.h"
 #include "accounts/report_flags.h"
+#include "accounts/statement_balances.h"
 #include "accounts/statement_file.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -337,9 +338,20 @@ void Trc_hra_F::alt_toplami_hesapla()
                         start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss"))
                                                                : QString());
 
+    const std::optional<QTime> from = startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt;
+    // Listed from a start moment with nothing else narrowing it: the carry-over follows from the
+    // account's sums and the listed ones, without reading the movements carried over.
+    if (start.isValid() && !inOwn)
+        if (std::optional<accounts::StatementBalances> b =
+                accounts::balancesFromMoment(view(), carino_, start, from, own)) {
+            accounts::writeTotals(data_.devir_ch_tmp(), b->carried, QStringLiteral("UST"));
+            running_ = std::move(b->running);
+            accounts::writeTotals(data_.ch_tmp(), b->totals);
+            view().recalculate();
+            return;
+        }
     const accounts::CurrencyTotals carried = start.isValid()
-        ? accounts::carryOverTotals(carino_, start,
-                                    startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt, own, inOwn)
+        ? accounts::carryOverTotals(carino_, start, from, own, inOwn)
         : (carino_ > 0 ? accounts::openingBalances(carino_) : accounts::CurrencyTotals{});
     accounts::writeTotals(data_.devir_ch_tmp(), carried, QStringLiteral("UST"));
 
