@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include <QHash>
+
 #include "db/filter.h"
 #include "db/row_walk.h"
 #include "db/sql_names.h"
@@ -26,8 +28,8 @@ struct Sums {
 struct Currency {
     QString symbol;
     qint64 count = 0;
-    qint64 firstRowid = std::numeric_limits<qint64>::max();
-    Sums all;
+    double allDebit = 0; // of every movement of the account
+    double allCredit = 0;
     qint64 listedCount = 0;
     Sums listed;
     int listedOrder = -1; // where the walk first met it
@@ -52,6 +54,16 @@ std::optional<qint64> hundredths(double amount)
     return qint64(whole);
 }
 
+// A sum of many amounts in hundredths: a sum of doubles carries a residue far below a kuruş.
+std::optional<qint64> sumInHundredths(double sum)
+{
+    const double scaled = sum * 100.0;
+    const double whole = std::round(scaled);
+    if (!(std::abs(scaled - whole) <= 0.05) || std::abs(whole) > 1e15)
+        return std::nullopt;
+    return qint64(whole);
+}
+
 double money(qint64 hundredths)
 {
     return double(hundredths) / 100.0;
@@ -65,31 +77,36 @@ RunningBalance runningOf(const Sums& s)
 }
 
 const QString kDebit = QStringLiteral("(COALESCE(TUTAR_TUR, 0) <> 0)");
-const QString kHundredths = QStringLiteral("ROUND(COALESCE(H_TUTAR, 0) * 100)");
 
-// The account's movements per currency, read from its covering index: count, first rowid, sums in
-// hundredths; false when an amount is not a whole number of hundredths.
-bool readAccountSums(db::Table& listed, double carino, std::vector<Currency>& currencies)
+// The account's movements per currency, read from its covering index in its order (currency,
+// then direction): count and sums.
+void readAccountSums(db::Table& listed, double carino, std::vector<Currency>& currencies)
 {
-    const QString sql =
-        QStringLiteral("SELECT COALESCE(H_PARABIRIMI, ''), COUNT(*), MIN(rowid), "
-                       "SUM(CASE WHEN %1 THEN CAST(%2 AS INTEGER) ELSE 0 END), "
-                       "SUM(CASE WHEN %1 THEN 0 ELSE CAST(%2 AS INTEGER) END), "
-                       "MAX(ABS(COALESCE(H_TUTAR, 0) * 100 - %2) > 1e-6) "
-                       "FROM %3 WHERE CARINO = ? GROUP BY H_PARABIRIMI")
-            .arg(kDebit, kHundredths, db::quotedTableName(listed.tableName()));
-    bool whole = true;
+    const QString sql = QStringLiteral("SELECT H_PARABIRIMI, %1, COUNT(*), TOTAL(H_TUTAR) FROM %2 WHERE CARINO = ? "
+                                       "GROUP BY H_PARABIRIMI, TUTAR_TUR")
+                            .arg(kDebit, db::quotedTableName(listed.tableName()));
     db::walkRows(listed.database(), sql, {carino}, [&](const db::RowReader& row) {
-        if (row.integer(5) != 0)
-            whole = false;
         // No currency and an empty one count as one, as the totals show them.
         Currency& c = currencyOf(currencies, row.text(0));
-        c.count += row.integer(1);
-        c.firstRowid = std::min(c.firstRowid, row.integer(2));
-        c.all.debit += row.integer(3);
-        c.all.credit += row.integer(4);
+        c.count += row.integer(2);
+        (row.boolean(1) ? c.allDebit : c.allCredit) += row.number(3);
     });
-    return whole;
+}
+
+// The first movement of the account in each currency (by rowid).
+QHash<QString, qint64> firstMovements(db::Table& listed, double carino)
+{
+    QHash<QString, qint64> first;
+    db::walkRows(listed.database(),
+                 QStringLiteral("SELECT H_PARABIRIMI, MIN(rowid) FROM %1 WHERE CARINO = ? GROUP BY H_PARABIRIMI")
+                     .arg(db::quotedTableName(listed.tableName())),
+                 {carino}, [&](const db::RowReader& row) {
+                     const QString symbol = row.text(0);
+                     const auto found = first.constFind(symbol);
+                     if (found == first.constEnd() || row.integer(1) < *found)
+                         first.insert(symbol, row.integer(1));
+                 });
+    return first;
 }
 
 qint64 countOf(db::Table& listed, const db::Filter& filter)
@@ -128,8 +145,7 @@ std::optional<StatementBalances> balancesFromMoment(db::Table& listed, double ca
                                                          {QStringLiteral("ISL_SAAT"), Op::GreaterOrEqual, time}})})});
     }
     std::vector<Currency> currencies;
-    if (!readAccountSums(listed, carino, currencies))
-        return std::nullopt;
+    readAccountSums(listed, carino, currencies);
     qint64 accountCount = 0;
     for (const Currency& c : currencies)
         accountCount += c.count;
@@ -220,19 +236,31 @@ std::optional<StatementBalances> balancesFromMoment(db::Table& listed, double ca
         if (startTime)
             return std::nullopt;
         // Their first carried movement is their first movement only when that one is not listed.
+        const QHash<QString, qint64> first = firstMovements(listed, carino);
         const auto listedKey = [&entries](qint64 key) {
             return std::any_of(entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
         };
         for (const Currency* c : carriedOnly)
-            if (listedKey(c->firstRowid))
+            if (listedKey(first.value(c->symbol)))
                 return std::nullopt;
-        std::sort(carriedOnly.begin(), carriedOnly.end(),
-                  [](const Currency* a, const Currency* b) { return a->firstRowid < b->firstRowid; });
+        std::sort(carriedOnly.begin(), carriedOnly.end(), [&first](const Currency* a, const Currency* b) {
+            return first.value(a->symbol) < first.value(b->symbol);
+        });
     }
     for (const Currency* c : carriedOnly)
         order.push_back(c->symbol);
 
-    // The carry-over per currency in hundredths: opening balance plus the account's sums less the listed.
+    // The carried movements per currency in hundredths: the account's sums less the listed ones.
+    std::vector<Sums> carriedMoves(currencies.size());
+    for (size_t i = 0; i < currencies.size(); ++i) {
+        const Currency& c = currencies[i];
+        const std::optional<qint64> debit = sumInHundredths(c.allDebit - money(c.listed.debit));
+        const std::optional<qint64> credit = sumInHundredths(c.allCredit - money(c.listed.credit));
+        if (!debit || !credit)
+            return std::nullopt; // amounts finer than a kuruş among the carried ones
+        carriedMoves[i] = {*debit, *credit};
+    }
+    // The carry-over of a currency: its opening balance and its carried movements.
     auto carriedOf = [&](const QString& symbol) {
         Sums s;
         for (size_t i = 0; i < openingSymbols.size(); ++i)
@@ -240,23 +268,23 @@ std::optional<StatementBalances> balancesFromMoment(db::Table& listed, double ca
                 s = opening[i];
                 break;
             }
-        for (const Currency& c : currencies)
-            if (c.symbol == symbol) {
-                s.debit += c.all.debit - c.listed.debit;
-                s.credit += c.all.credit - c.listed.credit;
+        for (size_t i = 0; i < currencies.size(); ++i)
+            if (currencies[i].symbol == symbol) {
+                s.debit += carriedMoves[i].debit;
+                s.credit += carriedMoves[i].credit;
             }
         return s;
     };
-    std::vector<Sums> carriedSums(currencies.size());
+    std::vector<Sums> seeds(currencies.size());
     for (size_t i = 0; i < currencies.size(); ++i)
-        carriedSums[i] = carriedOf(currencies[i].symbol);
+        seeds[i] = carriedOf(currencies[i].symbol);
     for (const QString& symbol : order) {
         const Sums s = carriedOf(symbol);
         out.carried.push_back({symbol, money(s.debit), money(s.credit)});
     }
 
     for (const Entry& e : entries) {
-        const Sums& seed = carriedSums[size_t(e.currency)];
+        const Sums& seed = seeds[size_t(e.currency)];
         out.running.insert(e.key, runningOf({seed.debit + e.sums.debit, seed.credit + e.sums.credit}));
     }
 

@@ -228,7 +228,8 @@ TEST_F(Statement, CarryOverFromTheAccountsSumsAgreesWithSummingTheCarriedMovemen
     // A movement without a date is neither carried over nor listed; an amount finer than a kuruş
     // cannot be taken from the sums exactly.
     accounts::execute(QStringLiteral("UPDATE c_hrkt SET H_TUTAR = 0.125 WHERE AUTO_CHAREKETNO = ?"), {late});
-    check({"an amount finer than a kuruş", "02.03.2026", "", "", "", false});
+    check({"an amount finer than a kuruş, listed", "02.03.2026", "", "", "", false});
+    check({"an amount finer than a kuruş, carried", "01.01.2030", "", "", "", false});
     accounts::execute(QStringLiteral("UPDATE c_hrkt SET H_TUTAR = 0.25, ISL_TRH = NULL WHERE AUTO_CHAREKETNO = ?"),
                       {late});
     check({"a movement without a date", "02.03.2026", "", "", "", false});
