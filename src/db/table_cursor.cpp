@@ -40,6 +40,22 @@ QDate isoDate(std::string_view text)
     return QDate(parts[0], parts[1], parts[2]);
 }
 
+// A time stored in its usual form "HH:mm:ss", read from the bytes; an invalid time for anything
+// else (which the general reading then takes).
+QTime isoTime(std::string_view text)
+{
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return {};
+    int parts[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p)
+        for (std::size_t i = std::size_t(p) * 3; i < std::size_t(p) * 3 + 2; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    return QTime(parts[0], parts[1], parts[2]);
+}
+
 // The stored value of a field, read through a source that gives a column's SQLite value (a
 // statement's column, a function's argument).
 template <class Source> detail::Value fromStored(const Source& source, FieldType type)
@@ -70,6 +86,8 @@ template <class Source> detail::Value fromStored(const Source& source, FieldType
         return date.isValid() ? Value(QVariant(date)) : Value();
     }
     case FieldType::Time: {
+        if (const QTime time = isoTime(source.utf8()); time.isValid())
+            return Value(QVariant(time));
         const QString text = source.text();
         QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
         if (!time.isValid())

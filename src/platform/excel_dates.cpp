@@ -30,12 +30,17 @@ std::optional<double> serialFromDateTime(const QDateTime& moment)
 {
     if (!moment.isValid())
         return std::nullopt;
-    const QDate date = moment.date();
-    if (date < QDate(1900, 1, 1) || date > QDate(9999, 12, 31))
+    const std::optional<double> day = serialFromDate(moment.date());
+    return day ? std::optional<double>(*day + serialFromTime(moment.time())) : std::nullopt;
+}
+
+std::optional<double> serialFromDate(const QDate& date)
+{
+    if (!date.isValid() || date < QDate(1900, 1, 1) || date > QDate(9999, 12, 31))
         return std::nullopt;
     // The days before 01.03.1900 count from 31.12.1899; from then on one more (the 29.02.1900).
     const qint64 days = date < QDate(1900, 3, 1) ? QDate(1899, 12, 31).daysTo(date) : QDate(1899, 12, 30).daysTo(date);
-    return static_cast<double>(days) + serialFromTime(moment.time());
+    return static_cast<double>(days);
 }
 
 double serialFromTime(const QTime& time)

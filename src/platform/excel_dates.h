@@ -19,6 +19,9 @@ std::optional<QDateTime> dateTimeFromSerial(double serial, bool date1904 = false
 // one more than the days since 31.12.1899, for the 29.02.1900 it believes in). nullopt for a moment
 // before 01.01.1900 or after 31.12.9999, which a date cell cannot hold.
 std::optional<double> serialFromDateTime(const QDateTime& moment);
+// The same for a day at its start (no time zone asked, so a day whose midnight the clocks skip
+// stays that day).
+std::optional<double> serialFromDate(const QDate& date);
 // The serial of a time of day alone: its fraction of the day.
 double serialFromTime(const QTime& time);
 

@@ -50,11 +50,16 @@ Sheet::Sheet(QString name) : name_(std::move(name))
 Sheet::Cell& Sheet::cellAt(int row, int column)
 {
     checkCell(row, column);
-    if (static_cast<int>(rows_.size()) < row)
-        rows_.resize(static_cast<std::size_t>(row));
+    const auto at = static_cast<std::size_t>(row - 1);
+    if (at < firstKept_) { // a forgotten row written again: the rows from it are held again
+        rows_.insert(rows_.begin(), firstKept_ - at, std::vector<Cell>());
+        firstKept_ = at;
+    }
+    if (rowCount() < row)
+        rows_.resize(at + 1 - firstKept_);
     // A forgotten row written again is forgotten again by the next drop through it.
-    dropped_ = std::min(dropped_, static_cast<std::size_t>(row - 1));
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    dropped_ = std::min(dropped_, at);
+    auto& cells = rows_[at - firstKept_];
     if (static_cast<int>(cells.size()) < column)
         cells.resize(static_cast<std::size_t>(column));
     columnCount_ = std::max(columnCount_, column);
@@ -63,9 +68,9 @@ Sheet::Cell& Sheet::cellAt(int row, int column)
 
 const Sheet::Cell* Sheet::findCell(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > static_cast<int>(rows_.size()))
+    if (row < 1 || column < 1 || row > rowCount() || static_cast<std::size_t>(row) <= firstKept_)
         return nullptr;
-    const auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    const auto& cells = rows_[static_cast<std::size_t>(row - 1) - firstKept_];
     if (column > static_cast<int>(cells.size()))
         return nullptr;
     return &cells[static_cast<std::size_t>(column - 1)];
@@ -82,18 +87,20 @@ std::uint32_t Sheet::styleIndex(const CellStyle& style)
 
 int Sheet::usedColumns(int row) const
 {
-    if (row < 1 || row > static_cast<int>(rows_.size()))
+    if (row < 1 || row > rowCount() || static_cast<std::size_t>(row) <= firstKept_)
         return 0;
-    return static_cast<int>(rows_[static_cast<std::size_t>(row - 1)].size());
+    return static_cast<int>(rows_[static_cast<std::size_t>(row - 1) - firstKept_].size());
 }
 
 void Sheet::dropRowsThrough(int row)
 {
-    const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(row, 0)), rows_.size());
-    // From the first row not yet forgotten: a stream drops a batch at a time.
-    for (std::size_t r = std::min(dropped_, last); r < last; ++r)
-        std::vector<Cell>().swap(rows_[r]);
+    const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(row, 0)), rowCount());
     dropped_ = std::max(dropped_, last);
+    // The forgotten rows give their room back.
+    if (dropped_ > firstKept_) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(dropped_ - firstKept_));
+        firstKept_ = dropped_;
+    }
 }
 
 void Sheet::setText(int row, int column, const QString& text)
@@ -189,8 +196,8 @@ std::optional<Range> Sheet::mergeAt(int row, int column) const
 void Sheet::setRowHeight(int row, double points)
 {
     checkCell(row, 1);
-    if (static_cast<int>(rows_.size()) < row)
-        rows_.resize(static_cast<std::size_t>(row));
+    if (rowCount() < row)
+        rows_.resize(static_cast<std::size_t>(row) - firstKept_);
     if (static_cast<int>(rowHeights_.size()) < row)
         rowHeights_.resize(static_cast<std::size_t>(row));
     rowHeights_[static_cast<std::size_t>(row - 1)] = points;

@@ -98,13 +98,14 @@ public:
 
     // The used area: the last row and column that hold a value, a style, a height or a width (0 for
     // an empty sheet).
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return static_cast<int>(firstKept_ + rows_.size()); }
     int columnCount() const { return columnCount_; }
     // The last column of one row that holds a value or a style.
     int usedColumns(int row) const;
 
     // Forgets the values and styles of rows 1..row (their heights stay), once a stream writer has
-    // written them; the used area does not shrink.
+    // written them, and gives back their room: a sheet streamed row by row holds the rows not yet
+    // written only. The used area does not shrink.
     void dropRowsThrough(int row);
 
     // The first cell, row by row, whose text equals the given text.
@@ -123,7 +124,10 @@ private:
     std::uint32_t styleIndex(const CellStyle& style);
 
     QString name_;
+    // The rows from firstKept_ + 1 on; the rows before them were forgotten and their room given
+    // back (a row among them written again brings the rows from it back, empty).
     std::vector<std::vector<Cell>> rows_;
+    std::size_t firstKept_ = 0;
     std::size_t dropped_ = 0; // rows 1..dropped_ forgotten already
     int columnCount_ = 0;
     std::vector<CellStyle> styles_{CellStyle{}};

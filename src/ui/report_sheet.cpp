@@ -148,8 +148,8 @@ void putValue(platform::Sheet& sheet, int row, int column, const db::Field& fiel
     // A date the spreadsheet cannot hold (before 1900) stays its text.
     const std::optional<double> serial = field.type() == db::FieldType::Time
         ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
-        : platform::excel::serialFromDateTime(
-            field.type() == db::FieldType::Date ? QDateTime(field.asDate(), QTime(0, 0)) : field.asDateTime());
+        : field.type() == db::FieldType::Date ? platform::excel::serialFromDate(field.asDate())
+                                              : platform::excel::serialFromDateTime(field.asDateTime());
     if (serial)
         sheet.setNumber(row, column, *serial);
     else
@@ -290,9 +290,11 @@ QString decimalNoteText(const QString& separator, int places)
 namespace {
 
 // The rows of A1:Z100 decide the column widths; a stream keeps them until the list has gone past them
-// and then hands rows over in batches of this many.
+// and then hands rows over in batches of this many (a sheet holds only the rows not yet written).
 constexpr int kFittedRows = 100;
-constexpr int kStreamBatch = 1000;
+constexpr int kStreamBatch = 64;
+// The progress window moves on every this many rows.
+constexpr int kProgressStep = 1000;
 // Lists of this many rows or more show the progress window while they are written.
 constexpr int kProgressRows = 20000;
 
@@ -435,8 +437,8 @@ void writeListSheet(const QString& path, const ListSheetOptions& options, const 
     int written = 0;
     fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) {
         feed.rowsDone(row);
-        if (progress && ++written % kStreamBatch == 0)
-            progress->step(kStreamBatch);
+        if (progress && ++written % kProgressStep == 0)
+            progress->step(kProgressStep);
     });
     // A short list sent nothing yet: the rows above it are completed after it, as listSheet does.
     feed.completeTop();

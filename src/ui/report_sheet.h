@@ -86,7 +86,7 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
 
 // Hands a sheet's rows to a stream while a list fills it: rows 1..100 (whose texts decide the column
 // widths, fitted on A1:Z100) stay until the list has gone past them, then the widths are fitted and
-// complete rows go out every 1,000. Without a stream it does nothing. `top` (when given) completes
+// complete rows go out every 64. Without a stream it does nothing. `top` (when given) completes
 // the rows above the list after that fitting, just before the first rows go, or at completeTop()
 // when none went.
 class ListSheetFeed {

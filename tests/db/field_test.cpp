@@ -12,6 +12,7 @@
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "db_test_tables.h"
 #include "../support/statement_log.h"
@@ -653,6 +654,42 @@ TEST(DerivedFields, ALookupRunsOncePerRunOfEqualKeysAndSeesWrites)
     stok.post();
     hrkt.refresh();
     EXPECT_EQ(names(), (QStringList{"Kiraz", "Kiraz", "Kiraz", "Armut", "Armut", "", "", "Kiraz"}));
+}
+
+
+// Times and dates as stored: the usual forms, forms written by other programs (read by the general
+// rules) and texts that are no time or date (blank).
+TEST(StoredMoments, EachStoredFormReadsAsItsTimeOrDate)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    struct Case {
+        const char* time;
+        QTime expectedTime;
+        const char* date;
+        QDate expectedDate;
+    };
+    const Case cases[] = {
+        {"14:30:05", QTime(14, 30, 5), "2024-03-05", QDate(2024, 3, 5)},
+        {"00:00:00", QTime(0, 0), "1899-12-31", QDate(1899, 12, 31)},
+        {"23:59:59", QTime(23, 59, 59), "2024-02-29", QDate(2024, 2, 29)},
+        {"9:05", QTime(9, 5), "05.03.2024", QDate(2024, 3, 5)},
+        {"24:00:00", QTime(), "2023-02-29", QDate()},
+        {"14:3a:05", QTime(), "2024-0a-05", QDate()},
+        {"", QTime(), "", QDate()},
+    };
+    for (const Case& c : cases)
+        db::runStatement(temp.database(), QStringLiteral("INSERT INTO s_hrkt (ISL_SAAT, ISL_TRH) VALUES (?, ?)"),
+                         {QString::fromUtf8(c.time), QString::fromUtf8(c.date)});
+    db::Table hrkt(temp.database(), "s_hrkt.DB", "s_hrkt");
+    hrkt.open();
+    ASSERT_EQ(hrkt.recordCount(), int(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " " + c.date);
+        EXPECT_EQ(hrkt.fieldByName("ISL_SAAT").asTime(), c.expectedTime);
+        EXPECT_EQ(hrkt.fieldByName("ISL_SAAT").isNull(), !c.expectedTime.isValid());
+        EXPECT_EQ(hrkt.fieldByName("ISL_TRH").asDate(), c.expectedDate);
+        hrkt.next();
+    }
 }
 
 } // namespace

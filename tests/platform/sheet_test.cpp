@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/excel_dates.h"
 #include "platform/sheet.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/xlsx_writer.h"
@@ -88,4 +89,63 @@ TEST(Sheet, FindsAHeaderByItsText)
     sheet.setText(4, 5, QStringLiteral("BARKODU"));
     EXPECT_EQ(sheet.find(QStringLiteral("BARKODU")), (platform::CellAddress{3, 5}));
     EXPECT_FALSE(sheet.find(QStringLiteral("barkodu")).has_value());
+}
+
+// A stream forgets the rows it wrote; the rows after them, the used area and the row heights stay,
+// and a forgotten row written again holds its new cells until it is forgotten again.
+TEST(Sheet, ForgottenRowsLeaveTheRestAsTheyStand)
+{
+    Sheet sheet;
+    for (int r = 1; r <= 5; ++r)
+        sheet.setNumber(r, 2, r);
+    sheet.setRowHeight(2, 20);
+    sheet.dropRowsThrough(3);
+    EXPECT_EQ(sheet.rowCount(), 5);
+    EXPECT_EQ(sheet.columnCount(), 2);
+    EXPECT_EQ(*sheet.rowHeight(2), 20);
+    auto number = [&](int row) {
+        const platform::SheetValue value = sheet.value(row, 2);
+        const auto* n = std::get_if<double>(&value);
+        return n ? *n : -1.0;
+    };
+    const double kept[] = {-1, -1, -1, 4, 5};
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(number(r), kept[r - 1]) << r;
+        EXPECT_EQ(sheet.usedColumns(r), r <= 3 ? 0 : 2) << r;
+    }
+    sheet.setText(2, 1, QStringLiteral("yeniden"));
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("yeniden"));
+    EXPECT_EQ(sheet.usedColumns(1), 0);
+    EXPECT_EQ(sheet.usedColumns(3), 0);
+    EXPECT_EQ(number(4), 4);
+    sheet.dropRowsThrough(4);
+    EXPECT_EQ(sheet.text(2, 1), QString());
+    EXPECT_EQ(number(4), -1);
+    EXPECT_EQ(number(5), 5);
+    sheet.setNumber(7, 1, 7);
+    EXPECT_EQ(sheet.rowCount(), 7);
+    EXPECT_EQ(sheet.text(7, 1), QStringLiteral("7"));
+    sheet.dropRowsThrough(100);
+    EXPECT_EQ(sheet.rowCount(), 7) << "the used area does not shrink";
+    EXPECT_EQ(sheet.usedColumns(7), 0);
+}
+
+// Day serials in the spreadsheet's 1900 system, which counts a 29.02.1900 that never was.
+TEST(ExcelDates, DaysCountAsTheSpreadsheetCountsThem)
+{
+    struct Case {
+        QDate day;
+        std::optional<double> serial;
+    };
+    const Case cases[] = {
+        {QDate(1900, 1, 1), 1},           {QDate(1900, 2, 28), 59},       {QDate(1900, 3, 1), 61},
+        {QDate(2024, 1, 1), 45292},       {QDate(9999, 12, 31), 2958465}, {QDate(1899, 12, 31), std::nullopt},
+        {QDate(10000, 1, 1), std::nullopt}, {QDate(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(platform::excel::serialFromDate(c.day), c.serial);
+        const auto noon = platform::excel::serialFromDateTime(QDateTime(c.day, QTime(12, 0)));
+        EXPECT_EQ(noon, c.serial ? std::optional<double>(*c.serial + 0.5) : std::nullopt);
+    }
 }
