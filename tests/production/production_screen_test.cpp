@@ -377,6 +377,72 @@ TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
     }
 }
 
+// A key typed into a saved part row opens the production on that row and goes on in the same cell
+// there; F7 on a saved row deletes nothing in place: the production opens on the row, and a second
+// F7 deletes it in the buffers.
+TEST_F(ProductionScreen, ASavedRowIsChangedInTheBuffersOnThatRow)
+{
+    const double urno =
+        saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}, {top, 1, 20}}});
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing()) << "a saved production is shown";
+    ui::DbGrid* grid = screen.grid();
+    const auto columnOf = [grid](const char* field) {
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[size_t(i)].field == QLatin1String(field))
+                return i;
+        return -1;
+    };
+    const auto rowOf = [&](const char* name) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, columnOf("CINSI")).data().toString() == QString::fromUtf8(name))
+                return r;
+        return -1;
+    };
+    struct Case {
+        const char* part;
+        double stokno;
+    };
+    for (const Case& c : {Case{"Tabla", top}, Case{"Ayak", legs}}) {
+        SCOPED_TRACE(c.part);
+        ASSERT_FALSE(screen.editing());
+        const int row = rowOf(c.part);
+        ASSERT_GE(row, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, columnOf("MIKTAR")));
+        const double uhno = data().u_hrkt().fieldByName("AUTO_UHNO").asFloat();
+        QTest::keyClick(grid, '3');
+        ASSERT_TRUE(screen.editing());
+        EXPECT_EQ(data().uh_tmp().fieldByName("AUTO_UHNO").asFloat(), uhno) << "on the same row";
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "the cell's editor is open in the buffers";
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return data().uh_tmp().fieldByName("MIKTAR").asFloat() == 3; }));
+        press(screen, Qt::Key_F2);
+        ASSERT_FALSE(screen.editing());
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM u_hrkt WHERE URNO = ? AND STOKNO = ?", {urno, c.stokno}), 3);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND MIKTAR = 3", {urno}), 2);
+
+    const int row = rowOf("Tabla");
+    ASSERT_GE(row, 0);
+    grid->setCurrentIndex(grid->model()->index(row, columnOf("MIKTAR")));
+    press(screen, Qt::Key_F7);
+    ASSERT_TRUE(screen.editing());
+    EXPECT_EQ(data().uh_tmp().recordCount(), 2) << "the row is not deleted by the open";
+    EXPECT_EQ(data().uh_tmp().fieldByName("STOKNO").asFloat(), top);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
+    press(screen, Qt::Key_F7);
+    EXPECT_EQ(data().uh_tmp().recordCount(), 1);
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editing());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ?", {urno}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND STOKNO = ?", {urno, top}), 0);
+    screen.close();
+}
+
 TEST_F(ProductionScreen, F6AsksForTheStockCardsSeeRightAsItsButtonDoes)
 {
     const double urno = saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}}});
