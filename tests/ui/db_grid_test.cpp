@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -274,6 +275,75 @@ TEST_F(DbGridTest, BackSpaceOrDeleteOnACellEmptiesIt)
     grid->setCurrentIndex(grid->model()->index(0, 0));
     QTest::keyClick(grid, Qt::Key_Backspace);
     EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+// The handler asked before a cell's editor opens: refusing leaves the row out of edit with no
+// editor, whatever started the edit; going on opens the editor with the key that asked; a handler
+// that shows another dataset has the edit go on in the same column of that dataset's current row.
+TEST_F(DbGridTest, AnEditAskedIsRefusedOrGoesOnWhereTheHandlerPutIt)
+{
+    grid->setEditable(true);
+    std::unique_ptr<db::Table> other = data.openCards();
+    uitest::showActive(screen);
+    std::vector<std::pair<int, int>> asked;
+    enum class Answer { Refuse, GoOn, ShowOther };
+    Answer answer = Answer::Refuse;
+    grid->setEditAsked([&](int row, int column) {
+        asked.emplace_back(row, column);
+        if (answer == Answer::ShowOther) {
+            other->moveTo(5);
+            data.source->setDataSet(other.get());
+        }
+        return answer != Answer::Refuse;
+    });
+    const auto startAt = [&](int row, int column) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+    };
+    const auto doubleClick = [&] {
+        const QPoint at = grid->visualRect(grid->currentIndex()).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    };
+    const std::pair<const char*, std::function<void()>> starts[] = {
+        {"a typed key", [&] { QTest::keyClick(grid, 'x'); }},
+        {"BackSpace", [&] { QTest::keyClick(grid, Qt::Key_Backspace); }},
+        {"F2", [&] { QTest::keyClick(grid, Qt::Key_F2); }},
+        {"a double click", doubleClick},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        asked.clear();
+        startAt(2, 1);
+        start();
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 1}}));
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "no editor opens";
+        EXPECT_FALSE(data.cards->isEditing());
+    }
+
+    answer = Answer::GoOn;
+    startAt(2, 1);
+    QTest::keyClick(grid, 'x');
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "x") << "the key that asked is typed into the editor";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    data.cards->cancel();
+
+    answer = Answer::ShowOther;
+    asked.clear();
+    startAt(1, 1);
+    QTest::keyClick(grid, 'y');
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 1}}));
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(other->recNo() - 1, 1)) << "on the other dataset's row";
+    EXPECT_EQ(other->recNo(), 5);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->fieldByName("ADI").asString() == "y"; }));
+    EXPECT_FALSE(data.cards->isEditing()) << "the first dataset's row is left alone";
+    other->cancel();
+    data.source->setDataSet(data.cards.get());
 }
 
 // A row added by append() shows after the last row wherever the cursor stood; one by insert()
