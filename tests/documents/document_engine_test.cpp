@@ -92,6 +92,11 @@ const documents::KindGuards& smallGuards()
         [](const db::Table&) { return Side::Sales; },
         nullptr,
         nullptr,
+        "SATIR_E",
+        "SATIR_D",
+        "SATIR_S",
+        // A change of a saved line opens the document with the line's right alone.
+        true,
     };
     return guards;
 }
@@ -644,6 +649,68 @@ TEST_F(DocumentEngine, TheSavedHeaderGivesWayToTheBuffers)
         if (session())
             save(SaveAction::Cancel);
     }
+}
+
+// A change of a saved line asked for opens the document on that line, with the line's right alone;
+// nothing of the change is made in the saved line. Where the document is written as it is the
+// saved header is put into edit and the caller changes the line in place. A write of a saved line
+// that comes neither so nor from the engine is refused by the kind's line rule.
+TEST_F(DocumentEngine, ASavedLineChangesThroughTheSessionOnItsLineOnly)
+{
+    const double key = savedDocument();
+    savedLines().beforeEdit = [this](db::Table&) {
+        if (!platform::appState().flag(deneme_satir_izinli))
+            documents::requireWriteInPlace(smallDocument(), data);
+    };
+    using documents::LineChange;
+    using documents::OpenAnswer;
+    const struct {
+        const char* what;
+        LineChange change;
+        const char* denied; // the right refused, or nullptr
+        bool carryOver;
+        OpenAnswer answer;
+    } cases[] = {
+        {"an edit", LineChange::Edit, "BELGE_D", false, OpenAnswer::Opened},
+        {"an insert", LineChange::Insert, "BELGE_D", false, OpenAnswer::Opened},
+        {"a delete", LineChange::Delete, "BELGE_D", false, OpenAnswer::Opened},
+        {"an edit without the line right", LineChange::Edit, "SATIR_D", false, OpenAnswer::NotOpened},
+        {"a delete without the line right", LineChange::Delete, "SATIR_S", false, OpenAnswer::NotOpened},
+        {"an edit in a carry-over", LineChange::Edit, nullptr, true, OpenAnswer::AsIs},
+    };
+    for (const auto& c : cases)
+        for (double stock : {2.0, 3.0}) {
+            SCOPED_TRACE(QStringLiteral("%1, line %2").arg(QLatin1String(c.what)).arg(stock).toStdString());
+            core::RightsScope rights([&](const QString& right) { return !c.denied || right != c.denied; });
+            platform::FlagGuard carryOver(deneme_devir_acik, c.carryOver);
+            ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+            ASSERT_TRUE(savedLines().locate(QStringLiteral("STOKNO"), {stock}));
+            const double line = savedLines().fieldByName("AUTO_SATIRNO").asFloat();
+            if (c.answer == OpenAnswer::NotOpened) {
+                boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
+                EXPECT_THROW(documents::lineChangeAsked(smallDocument(), data, c.change), db::Abort);
+            } else {
+                EXPECT_EQ(documents::lineChangeAsked(smallDocument(), data, c.change), c.answer);
+            }
+            EXPECT_EQ(editing(), c.answer == OpenAnswer::Opened);
+            EXPECT_EQ(saved().isEditing(), c.answer == OpenAnswer::AsIs);
+            if (editing()) {
+                EXPECT_EQ(lines().recordCount(), 3) << "nothing of the change is made by the open";
+                EXPECT_EQ(lines().fieldByName("AUTO_SATIRNO").asFloat(), line) << "on the same line";
+                save(SaveAction::Cancel);
+            }
+            if (c.answer == OpenAnswer::AsIs) {
+                savedLines().edit();
+                EXPECT_TRUE(savedLines().isEditing()) << "written as it is";
+                savedLines().cancel();
+                saved().cancel();
+            }
+        }
+
+    ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+    EXPECT_THROW(savedLines().edit(), db::Error) << "a write in place outside the session";
+    EXPECT_FALSE(savedLines().isEditing());
+    EXPECT_FALSE(editing());
 }
 
 } // namespace
