@@ -79,11 +79,12 @@ RunningBalance runningOf(const Sums& s)
 const QString kDebit = QStringLiteral("(COALESCE(TUTAR_TUR, 0) <> 0)");
 
 // The account's movements per currency, read from its covering index in its order (currency,
-// then direction): count and sums.
+// then direction; grouped by the index's collation, which never calls distinct texts equal, so
+// that nothing is sorted): count and sums.
 void readAccountSums(db::Table& listed, double carino, std::vector<Currency>& currencies)
 {
     const QString sql = QStringLiteral("SELECT H_PARABIRIMI, %1, COUNT(*), TOTAL(H_TUTAR) FROM %2 WHERE CARINO = ? "
-                                       "GROUP BY H_PARABIRIMI, TUTAR_TUR")
+                                       "GROUP BY H_PARABIRIMI COLLATE TR, TUTAR_TUR")
                             .arg(kDebit, db::quotedTableName(listed.tableName()));
     db::walkRows(listed.database(), sql, {carino}, [&](const db::RowReader& row) {
         // No currency and an empty one count as one, as the totals show them.
@@ -98,7 +99,7 @@ QHash<QString, qint64> firstMovements(db::Table& listed, double carino)
 {
     QHash<QString, qint64> first;
     db::walkRows(listed.database(),
-                 QStringLiteral("SELECT H_PARABIRIMI, MIN(rowid) FROM %1 WHERE CARINO = ? GROUP BY H_PARABIRIMI")
+                 QStringLiteral("SELECT H_PARABIRIMI, MIN(rowid) FROM %1 WHERE CARINO = ? GROUP BY H_PARABIRIMI COLLATE TR")
                      .arg(db::quotedTableName(listed.tableName())),
                  {carino}, [&](const db::RowReader& row) {
                      const QString symbol = row.text(0);
