@@ -45,14 +45,8 @@ KV_VALUE(QString, toplu_fatura_irsaliyeleri);
 // The state word the batch invoice form chose for its invoice.
 KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
 
-// The invoice an opener asks the screen to show (0: none), and the invoice a batch build hands back
-// to its form (-1: none yet).
-KV_VALUE(double, gosterilecek_fatno);
+// The invoice a batch build hands back to its form (-1: none yet).
 KV_VALUE(double, toplu_fatura_donen_fatno);
-// An invoice screen's "&Taksit Bilgisi" hands its invoice over to the instalment screen of its side
-// (the plan made from that invoice, or a new one from it): the request and the invoice (0: none).
-KV_FLAG(taksit_formu_faturadan);
-KV_VALUE(double, taksit_acilacak_fatno);
 
 // The editing cycle (buffer engine).
 KV_FLAG(fatura_tamponu_islemde); // buffers being loaded or saved

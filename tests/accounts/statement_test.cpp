@@ -275,8 +275,8 @@ TEST_F(Statement, RunningBalanceFarDownAfterAJumpToTheEnd)
     // After the fixture's listed rows: TL 130 / 80, USD 40 / 40.
     double tl[2] = {130, 80};
     double usd[2] = {40, 40};
-    std::vector<B> expected{{40, QStringLiteral("B")}, {40, QStringLiteral("B")}, {0, QStringLiteral("S")},
-                            {50, QStringLiteral("B")}};
+    std::vector<B> expected{
+        {40, QStringLiteral("B")}, {40, QStringLiteral("B")}, {0, QStringLiteral("S")}, {50, QStringLiteral("B")}};
     auto word = [](const double* b) {
         return b[0] > b[1] ? QStringLiteral("B") : b[1] > b[0] ? QStringLiteral("A") : QStringLiteral("S");
     };
@@ -926,9 +926,8 @@ TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
     invoices::installInvoiceScreens(menu);
     QStringList opened;
     for (const char* item : {"SatFaturas1", "AlFaturas1"})
-        menu.setCommand(QLatin1String(item), [&opened, item] {
-            opened << QLatin1String(item) + QLatin1Char(' ')
-                    + QString::number(platform::appState().value(invoices::gosterilecek_fatno));
+        menu.setCommand(QLatin1String(item), [&opened, item](const core::OpenRequest& request) {
+            opened << QLatin1String(item) + QLatin1Char(' ') + QString::number(request.invoice);
         });
     std::vector<bool> enabled;
     bool refused = false;
@@ -947,20 +946,20 @@ TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
                 ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
             invoice->click();
         }
-        // Without the right to the sales invoice nothing opens and nothing is kept for later.
+        // Without the right to the sales invoice nothing opens.
         core::RightsScope rights([](const QString& right) { return right != QStringLiteral("satis_faturasi"); });
         v.locate(QStringLiteral("AUTO_CHAREKETNO"), {m[0]});
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
         boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+        const qsizetype before = opened.size();
         invoice->click();
-        refused = platform::appState().value(invoices::gosterilecek_fatno) == 0;
+        refused = opened.size() == before;
         statement->close();
     });
     accounts::openStatement();
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(opened, (QStringList{QStringLiteral("SatFaturas1 7"), QStringLiteral("AlFaturas1 8")}));
     EXPECT_TRUE(refused);
-    EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), 0);
     accounts::setStatementInvoiceOpener({});
 }
 

@@ -80,9 +80,15 @@ protected:
         account = cari.fieldByName("AUTO_CARINO").asFloat();
     }
 
-    // Runs the menu item; `drive` works on the screen once it shows and leaves it closed or open
-    // (an open screen is closed after it, answering nothing).
+    // Runs the menu item (with the request a closing screen hands over); `drive` works on the screen
+    // once it shows and leaves it closed or open (an open screen is closed after it, answering
+    // nothing).
     void openAndDrive(const char* item, const std::function<void(InstalmentScreen&)>& drive)
+    {
+        openAndDrive(item, {}, drive);
+    }
+    void openAndDrive(const char* item, const core::OpenRequest& request,
+                      const std::function<void(InstalmentScreen&)>& drive)
     {
         bool driven = false;
         QTimer::singleShot(0, [&] {
@@ -99,7 +105,7 @@ protected:
             if (screen->isVisible())
                 screen->done(0);
         });
-        program->mainForm().runItem(QLatin1String(item));
+        program->mainForm().runItem(QLatin1String(item), request);
         EXPECT_TRUE(driven);
     }
 
@@ -539,14 +545,11 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
         }
     });
     poll.start();
-    platform::appState().setValue(invoices::gosterilecek_fatno, fatno);
-    program->mainForm().runItem(QStringLiteral("SatFaturas1"));
+    program->mainForm().runItem(QStringLiteral("SatFaturas1"), {.invoice = fatno});
     poll.stop();
     EXPECT_EQ(stage, 4);
     EXPECT_GT(planNo, 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE FATURAYSA_AUTOFATNO = ?", {fatno}), 1);
-    EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::None);
 }
 
 // A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
@@ -572,9 +575,13 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
     };
     // The menu's router follows the screen's result: the side's invoice command, recorded here.
     QStringList routed;
+    double routedInvoice = 0;
     for (const char* item : {"SatFaturas1", "AlFaturas1"})
         program->mainForm().setCommand(QString::fromLatin1(item),
-                                       [&routed, item] { routed << QString::fromLatin1(item); });
+                                       [&routed, &routedInvoice, item](const core::OpenRequest& request) {
+                                           routed << QString::fromLatin1(item);
+                                           routedInvoice = request.invoice;
+                                       });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
         const double fatno = saveInstalmentInvoice(folder, account, c.sale);
@@ -586,9 +593,7 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
             q.exec();
             core::Data().fatura().refresh();
         }
-        platform::appState().setFlag(invoices::taksit_formu_faturadan, true);
-        platform::appState().setValue(invoices::taksit_acilacak_fatno, fatno);
-        openAndDrive(c.item, [&](InstalmentScreen& screen) {
+        openAndDrive(c.item, {.invoice = fatno}, [&](InstalmentScreen& screen) {
             db::Table& t = core::Data().taksit();
             ASSERT_EQ(t.state(), db::DataSetState::Insert);
             EXPECT_EQ(t.fieldByName("TAKSIT_TURU").asBoolean(), c.sale);
@@ -602,12 +607,11 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
             screen.button(QStringLiteral("SpeedButton_fatura"))->click();
             EXPECT_FALSE(screen.isVisible());
             EXPECT_EQ(screen.handOff().code, c.code);
-            EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
-            platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
+            EXPECT_EQ(screen.handOff().request.invoice, fatno);
         });
         EXPECT_EQ(routed, QStringList{QString::fromLatin1(c.sale ? "SatFaturas1" : "AlFaturas1")});
+        EXPECT_EQ(routedInvoice, fatno) << "the router gives the invoice to the invoice command";
         routed.clear();
-        EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE COALESCE(TAKSIT_TURU, 0) = 0"), 1);
 }

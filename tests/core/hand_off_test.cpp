@@ -34,33 +34,28 @@ struct MenuThatRecords {
 
 enum class Side { Invoice, Instalment, Production };
 
-// The main form's router of a side, as it runs when a screen of that side has closed.
+// The main form's router of a side, as it runs when a screen of that side has closed handing
+// nothing over.
 void route(MenuThatRecords& m, Side side)
 {
     switch (side) {
-    case Side::Invoice: m.menu.acilacak_form(); break;
-    case Side::Instalment: m.menu.acilacak_taksit_formu(InstalmentHandOff::None); break;
+    case Side::Invoice: m.menu.acilacak_form(core::HandOff<InvoiceHandOff>{}); break;
+    case Side::Instalment: m.menu.acilacak_taksit_formu(core::HandOff<InstalmentHandOff>{}); break;
     case Side::Production: m.menu.acilacak_uretim_formu(core::HandOff<ProductionHandOff>{}); break;
     }
 }
 
-// Leaves a code on a side's slot by its number, as a screen of that side stores it, and lets the
-// main form's router of that side run.
+// A screen of a side hands back a code by its number as its result, which the main form's router
+// of that side is given.
 void leaveAndRoute(MenuThatRecords& m, Side side, int number)
 {
-    platform::AppState& state = platform::appState();
     switch (side) {
-    case Side::Invoice: state.setValue(core::acilacak_form_no, static_cast<InvoiceHandOff>(number)); break;
-    case Side::Instalment:
-        // An instalment screen hands its code back as its result, which the router is given.
-        m.menu.acilacak_taksit_formu(static_cast<InstalmentHandOff>(number));
-        return;
+    case Side::Invoice: m.menu.acilacak_form({static_cast<InvoiceHandOff>(number), {}}); break;
+    case Side::Instalment: m.menu.acilacak_taksit_formu({static_cast<InstalmentHandOff>(number), {}}); break;
     case Side::Production:
-        // A production screen hands its code back as its result, which the router is given.
         m.menu.acilacak_uretim_formu(core::HandOff<ProductionHandOff>{static_cast<ProductionHandOff>(number)});
-        return;
+        break;
     }
-    route(m, side);
 }
 
 } // namespace
@@ -107,7 +102,6 @@ TEST(HandOff, EveryCodeOpensAtMostOneScreenOnceAndUnknownOnesNone)
             if (number < 0 || number > 24) {
                 EXPECT_TRUE(m.opened.empty());
             }
-            EXPECT_EQ(platform::appState().value(core::acilacak_form_no), InvoiceHandOff::None);
             const std::size_t before = m.opened.size();
             route(m, side);
             EXPECT_EQ(m.opened.size(), before);

@@ -43,22 +43,6 @@ struct RecordingMenu {
     std::vector<MenuCommand> opened;
 };
 
-template <class Code> int code(platform::Slot<Code> slot)
-{
-    return static_cast<int>(platform::appState().value(slot));
-}
-
-// Leaves a side's code by its number, as the screens of that side store it (an instalment or
-// production screen hands its code back as its result, which the router is given).
-void leaveCode(int side, int number)
-{
-    platform::AppState& state = platform::appState();
-    switch (side) {
-    case 0: state.setValue(core::acilacak_form_no, static_cast<core::InvoiceHandOff>(number)); break;
-    default: break;
-    }
-}
-
 } // namespace
 
 TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
@@ -88,12 +72,12 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         {2, 23, MenuCommand::ProductionList},
         {2, 3, std::nullopt},
     };
+    // A screen of each side hands its code back as its result, which the side's router is given.
     for (const Case& c : cases) {
         RecordingMenu m;
-        leaveCode(c.side, c.code);
         switch (c.side) {
-        case 0: m.menu.acilacak_form(); break;
-        case 1: m.menu.acilacak_taksit_formu(static_cast<core::InstalmentHandOff>(c.code)); break;
+        case 0: m.menu.acilacak_form({static_cast<core::InvoiceHandOff>(c.code), {}}); break;
+        case 1: m.menu.acilacak_taksit_formu({static_cast<core::InstalmentHandOff>(c.code), {}}); break;
         default:
             m.menu.acilacak_uretim_formu(
                 core::HandOff<core::ProductionHandOff>{static_cast<core::ProductionHandOff>(c.code)});
@@ -101,7 +85,6 @@ TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
         }
         EXPECT_EQ(m.opened, c.opens ? std::vector<MenuCommand>{*c.opens} : std::vector<MenuCommand>{})
             << "side " << c.side << " code " << c.code;
-        EXPECT_EQ(code(core::acilacak_form_no), 0);
     }
 }
 
@@ -112,13 +95,11 @@ TEST(MainForm, AChainOfHandOffsEndsWhenAScreenLeavesNoCode)
     // nothing: each command runs its router after its screen closes, as the menu commands do.
     m.menu.setCommand(Tmenu_F::itemOf(MenuCommand::SalesInvoice), [&] {
         m.opened.push_back(MenuCommand::SalesInvoice);
-        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
-        m.menu.acilacak_form();
+        m.menu.acilacak_form({core::InvoiceHandOff::InvoiceList, {}});
     });
     m.menu.setCommand(Tmenu_F::itemOf(MenuCommand::InvoiceList), [&] {
         m.opened.push_back(MenuCommand::InvoiceList);
-        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::PurchaseInvoice);
-        m.menu.acilacak_form();
+        m.menu.acilacak_form({core::InvoiceHandOff::PurchaseInvoice, {}});
     });
     m.menu.runCommand(MenuCommand::SalesInvoice);
     EXPECT_EQ(
@@ -130,14 +111,13 @@ TEST(MainForm, SplitCodeDoesNotReenterTheProductionRouterForEver)
 {
     for (const int side : {0, 2}) {
         RecordingMenu m;
-        leaveCode(side, 22);
         if (side == 0)
-            m.menu.acilacak_form();
+            m.menu.acilacak_form({static_cast<core::InvoiceHandOff>(22), {}});
         else
-            m.menu.acilacak_uretim_formu(core::HandOff<core::ProductionHandOff>{core::ProductionHandOff::ProductionSplit});
+            m.menu.acilacak_uretim_formu(
+                core::HandOff<core::ProductionHandOff>{core::ProductionHandOff::ProductionSplit});
         // "Parçalama Yap" opens nothing (there is no split-production screen), and nothing follows.
         EXPECT_TRUE(m.opened.empty());
-        EXPECT_EQ(code(core::acilacak_form_no), 0);
     }
 }
 

@@ -244,15 +244,13 @@ TEST(UsersRights, HandOffRoutersCheckTheSeeRightAgain)
     std::vector<QString> opened;
     for (const char* item : {"FaturaListesi1", "aksitListesi1"})
         menu.setCommand(QString::fromLatin1(item), [&opened, item] { opened.push_back(QString::fromLatin1(item)); });
-    platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
     f.boxes->expectMessage(ui::Answer::Ok,
                            {QStringLiteral("YETKİNİZ YOK!"),
                             QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."),
                             ui::Icon::Warning});
-    menu.acilacak_form();
+    menu.acilacak_form({core::InvoiceHandOff::InvoiceList, {}});
     EXPECT_TRUE(opened.empty());
-    platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InstalmentList);
-    menu.acilacak_form();
+    menu.acilacak_form({core::InvoiceHandOff::InstalmentList, {}});
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("aksitListesi1")});
 }
 

@@ -111,7 +111,7 @@ protected:
         };
         // The menu's sales invoice command, as the program's opener gives it; the screen that
         // shows the new invoice is looked at and closed.
-        hooks.salesScreen = [this](documents::Purpose purpose) {
+        hooks.salesScreen = [this](documents::Purpose purpose, double invoiceToShow) {
             ++salesScreens;
             salesPurposes.push_back(purpose);
             if (purpose != documents::Purpose::Batch) {
@@ -127,7 +127,7 @@ protected:
                 });
                 poll->start(10);
             }
-            invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose);
+            invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose, invoiceToShow);
         };
     }
 

@@ -141,8 +141,8 @@ TEST_F(InvoiceLineReport, TheInvoiceButtonHandsTheLinesInvoiceOver)
     data().f_hrkt3().first();
     const double fatno = data().f_hrkt3().fieldByName("FATNO").asFloat();
     s.invoiceButton()->click();
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::PurchaseInvoice);
-    EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
+    EXPECT_EQ(s.handOff().code, core::InvoiceHandOff::PurchaseInvoice);
+    EXPECT_DOUBLE_EQ(s.handOff().request.invoice, fatno);
     EXPECT_FALSE(s.isVisible());
 }
 

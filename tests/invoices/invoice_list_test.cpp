@@ -80,9 +80,9 @@ protected:
                    .fatNo = "2002"});
     }
 
-    std::unique_ptr<Trf_lst_F> open(Trf_lst_F::Hooks hooks = {})
+    std::unique_ptr<Trf_lst_F> open(Trf_lst_F::Hooks hooks = {}, double invoiceToShow = 0)
     {
-        auto screen = std::make_unique<Trf_lst_F>(data(), std::move(hooks));
+        auto screen = std::make_unique<Trf_lst_F>(data(), std::move(hooks), nullptr, invoiceToShow);
         screen->show();
         return screen;
     }
@@ -261,8 +261,6 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-        platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
         const core::RightsScope rights([&](const QString& r) { return c.rights.contains(r); });
         auto s = open();
         s->edit("Edit_fat_no")->setText(c.fatNo);
@@ -273,10 +271,9 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
                 ui::Answer::Ok,
                 {.title = "YETKİNİZ YOK!", .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->invoiceButton()->click();
-        EXPECT_EQ(platform::appState().value(core::acilacak_form_no), c.form);
+        EXPECT_EQ(s->handOff().code, c.form);
         EXPECT_EQ(s->isVisible(), c.form == core::InvoiceHandOff::None);
-        EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno),
-                         c.form != core::InvoiceHandOff::None ? key : 0.0);
+        EXPECT_DOUBLE_EQ(s->handOff().request.invoice, c.form != core::InvoiceHandOff::None ? key : 0.0);
         s->close();
     }
 }
@@ -285,12 +282,10 @@ TEST_F(InvoiceList, AnInvoiceHandedOverIsCurrentInAFilledList)
 {
     addFixture();
     setCompany("LOGICAL12", true); // reports open empty, but not with an invoice handed over
-    platform::appState().setValue(invoices::gosterilecek_fatno, 3.0);
-    platform::appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
-    auto s = open();
+    auto s = open({}, 3.0);
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 5");
     EXPECT_DOUBLE_EQ(data().fatura().fieldByName("AUTO_FATNO").asFloat(), 3.0);
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::None);
+    EXPECT_EQ(s->handOff().code, core::InvoiceHandOff::None);
 }
 
 } // namespace

@@ -158,8 +158,6 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
     for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.listRight << c.editing);
         core::RightsScope rights([&c](const QString& name) { return c.listRight || name != "F_G"; });
-        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-        appState().setValue(invoices::gosterilecek_fatno, 0.0);
         invoices::TF_sts_F screen(data(), hooks);
         showActive(screen);
         if (c.editing) {
@@ -173,15 +171,12 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
                 {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         screen.button("SpeedButton_fat_list")->click();
         EXPECT_EQ(screen.isVisible(), !c.handedOver);
-        EXPECT_EQ(appState().value(core::acilacak_form_no),
-                  c.handedOver ? core::InvoiceHandOff::InvoiceList : core::InvoiceHandOff::None);
-        EXPECT_EQ(appState().value(invoices::gosterilecek_fatno), c.handedOver ? fatno : 0.0);
+        EXPECT_EQ(screen.handOff().code, c.handedOver ? core::InvoiceHandOff::InvoiceList : core::InvoiceHandOff::None);
+        EXPECT_EQ(screen.handOff().request.invoice, c.handedOver ? fatno : 0.0);
         if (c.editing)
             screen.editor().cancel();
         screen.close();
     }
-    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-    appState().setValue(invoices::gosterilecek_fatno, 0.0);
 }
 
 // "&Taksit Bilgisi" hands the shown invoice to the instalment screen of the screen's side (11 sales,
@@ -212,9 +207,6 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
         invoice.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
         const double fatno = saveInvoice(invoice);
         core::RightsScope rights([&c](const QString& name) { return c.right || name != "T_G"; });
-        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-        appState().setFlag(invoices::taksit_formu_faturadan, false);
-        appState().setValue(invoices::taksit_acilacak_fatno, 0.0);
         std::unique_ptr<invoices::InvoiceScreen> screen;
         if (c.sale)
             screen = std::make_unique<invoices::TF_sts_F>(data(), hooks);
@@ -239,16 +231,12 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
                 {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         command->click();
         EXPECT_EQ(screen->isVisible(), c.code == core::InvoiceHandOff::None);
-        EXPECT_EQ(appState().value(core::acilacak_form_no), c.code);
-        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), c.code != core::InvoiceHandOff::None);
-        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno),
-                  c.code != core::InvoiceHandOff::None ? fatno : 0.0);
+        EXPECT_EQ(screen->handOff().code, c.code);
+        EXPECT_EQ(screen->handOff().request.invoice, c.code != core::InvoiceHandOff::None ? fatno : 0.0);
         if (c.editing)
             screen->editor().cancel();
         screen->close();
     }
-    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-    appState().setFlag(invoices::taksit_formu_faturadan, false);
 }
 
 // An invoice saved in the instalment state posts its goods, but its amount reaches the account
@@ -274,8 +262,7 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         {"saved as Açık: no question", "Açık", true, false, std::nullopt},
         {"no instalment screens: no question", "Taksit", false, false, std::nullopt},
         {"a return: the question", "Taksit", true, false, ui::Answer::No, documents::Purpose::Return},
-        {"a transfer file's invoices: no question", "Taksit", true, false, std::nullopt,
-         documents::Purpose::Automatic},
+        {"a transfer file's invoices: no question", "Taksit", true, false, std::nullopt, documents::Purpose::Automatic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,8 +280,6 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
             plans.fieldByName("CARI_FATURA").setAsBoolean(true);
             plans.post();
         }
-        appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-        appState().setFlag(invoices::taksit_formu_faturadan, false);
         invoices::InvoiceScreen::Hooks hooks;
         hooks.instalments = c.hook;
         invoices::TF_sts_F screen(data(), hooks, nullptr, c.purpose);
@@ -311,13 +296,10 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         QTest::qWait(1); // the offer follows the save once it has ended
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
-        EXPECT_EQ(appState().value(core::acilacak_form_no),
-                  handed ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::None);
-        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), handed);
+        EXPECT_EQ(screen.handOff().code, handed ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::None);
+        EXPECT_EQ(screen.handOff().request.invoice, handed ? fatno : 0.0);
         screen.close();
     }
-    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
-    appState().setFlag(invoices::taksit_formu_faturadan, false);
 }
 
 // The e-document command and the e-invoice user query hand the shown invoice to the e-document

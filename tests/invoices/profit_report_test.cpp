@@ -307,8 +307,8 @@ TEST_F(ProfitReport, TheButtonsCheckTheRightsOfTheScreensTheyOpen)
     const core::RightsScope rights([](const QString& r) { return r == "satis_faturasi"; });
     const double fatno = data().f_hrkt6().fieldByName("FATNO").asFloat();
     s->invoiceButton()->click();
-    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), core::InvoiceHandOff::SalesInvoice);
-    EXPECT_DOUBLE_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
+    EXPECT_EQ(s->handOff().code, core::InvoiceHandOff::SalesInvoice);
+    EXPECT_DOUBLE_EQ(s->handOff().request.invoice, fatno);
     EXPECT_FALSE(s->isVisible());
 }
 

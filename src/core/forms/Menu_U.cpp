@@ -512,31 +512,6 @@ void Tmenu_F::runCommand(core::MenuCommand command, const core::OpenRequest& req
 
 // ---- Routers ------------------------------------------------------------------------------
 
-namespace {
-
-template <class Code, class Route> std::optional<core::MenuCommand> route(platform::Slot<Code> slot, Route router)
-{
-    platform::AppState& state = platform::appState();
-    Code code = state.value(slot);
-    const std::optional<core::MenuCommand> command = router(code);
-    state.setValue(slot, code);
-    return command;
-}
-
-} // namespace
-
-void Tmenu_F::acilacak_form()
-{
-    if (const auto command = route(core::acilacak_form_no, core::routeInvoiceSide))
-        runCommand(*command);
-}
-
-void Tmenu_F::acilacak_taksit_formu(core::InstalmentHandOff code)
-{
-    if (const auto command = core::routeInstalmentSide(code))
-        runCommand(*command);
-}
-
 void Tmenu_F::acilacak_form(const core::HandOff<core::InvoiceHandOff>& handOff)
 {
     core::InvoiceHandOff code = handOff.code;

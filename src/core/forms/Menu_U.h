@@ -89,10 +89,8 @@ public:
     void runCommand(core::MenuCommand command, const core::OpenRequest& request = {});
     static QString itemOf(core::MenuCommand command);
 
-    // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
-    void acilacak_form();
-    void acilacak_taksit_formu(core::InstalmentHandOff code);
-    // The same, for a screen that hands back its code with the record the next screen stands on.
+    // Hand-off routers: each runs the menu command its side's code names (nothing for None), giving
+    // it the record the closing screen handed over.
     void acilacak_form(const core::HandOff<core::InvoiceHandOff>& handOff);
     void acilacak_taksit_formu(const core::HandOff<core::InstalmentHandOff>& handOff);
     void acilacak_uretim_formu(const core::HandOff<core::ProductionHandOff>& handOff);

@@ -29,8 +29,4 @@ KV_FLAG(isyeri_ayarlari_zorunlu);
 KV_VALUE(QString, calisilan_isyeri_adi);
 KV_VALUE(QString, calisilan_isyeri_yetkilisi);
 
-// Hand-off code of the invoice side (None: nothing pending), set and read by name. The instalment
-// and production screens hand their code back as their result.
-KV_VALUE(InvoiceHandOff, acilacak_form_no);
-
 } // namespace core

@@ -25,7 +25,8 @@ enum class MenuCommand {
     ProductionInputsReport, // retimHareketRaporu1Click ("Üretim Girdileri Raporu")
 };
 
-// The invoice side's code (acilacak_form_no). Codes 5 and 6 are read as the line report too.
+// The invoice side's code, handed back by an invoice screen, the invoice list or an invoice report
+// as its result. Codes 5 and 6 are read as the line report too.
 enum class InvoiceHandOff {
     None = 0,
     SalesInvoice = 1,
@@ -68,9 +69,9 @@ enum class ProductionHandOff {
 // the record it is to stand on. Each field names one kind of record, so the screen opened reads the
 // one it knows and a number never means two things; 0 is none.
 struct OpenRequest {
-    double invoice = 0;  // FATNO: the invoice to show, or the invoice whose instalment plan to open
-    double plan = 0;     // the instalment plan's number (TAKSIT_NO) to stand on
-    int production = 0;  // AUTO_URNO: the production to stand on
+    double invoice = 0; // FATNO: the invoice to show, or the invoice whose instalment plan to open
+    double plan = 0;    // the instalment plan's number (TAKSIT_NO) to stand on
+    int production = 0; // AUTO_URNO: the production to stand on
     // With `production`: the production screen starts a partial production of that order once it
     // is up (the production list's order picker asks for it).
     bool partialProduction = false;
@@ -86,7 +87,7 @@ template <class Code> struct HandOff {
 // Each router reads its side's code, clears it before handing over (so a screen that never clears
 // it cannot make the router run again for ever), and answers the command to run; no command for
 // None or a number that names nothing.
-std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& acilacak_form_no);
+std::optional<MenuCommand> routeInvoiceSide(InvoiceHandOff& code);
 std::optional<MenuCommand> routeInstalmentSide(InstalmentHandOff& code);
 std::optional<MenuCommand> routeProductionSide(ProductionHandOff& code);
 

@@ -18,7 +18,6 @@
 #include "core/data/data_modules.h"
 #include "core/forms/record_screen.h"
 #include "core/helpers/currency_symbols.h"
-#include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -28,7 +27,6 @@
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
 #include "instalments/rule_context.h"
-#include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "report/output.h"
 #include "stock/card_form_rules.h"
@@ -763,14 +761,12 @@ void InstalmentScreen::prepare()
     if (sales() && appState().flag(accounts::taksit_carisi_secili)) {
         appState().setFlag(accounts::taksit_carisi_secili, false);
         openForAccount(appState().value(accounts::taksit_carino));
-    } else if (appState().flag(invoices::taksit_formu_faturadan)) {
-        appState().setFlag(invoices::taksit_formu_faturadan, false);
-        openForInvoice(appState().value(invoices::taksit_acilacak_fatno));
+    } else if (const double invoice = std::exchange(request_.invoice, 0.0); invoice > 0) {
+        openForInvoice(invoice);
     } else if (const double wanted = std::exchange(request_.plan, 0.0); wanted > 0) {
         t.locate(QStringLiteral("AUTO_TAKSIT_NO"), {wanted});
     }
     handOff_ = {};
-    appState().setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
 }
 
 // Handed over from an invoice: the plan made from it, or a new plan from the invoice (left unsaved
@@ -1184,7 +1180,6 @@ void InstalmentScreen::openInvoice()
         return;
     handOff_ = {sales() ? core::InstalmentHandOff::SalesInvoice : core::InstalmentHandOff::PurchaseInvoice,
                 {.invoice = fatno}};
-    appState().setValue(invoices::gosterilecek_fatno, fatno);
     close();
 }
 

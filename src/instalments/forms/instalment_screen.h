@@ -62,8 +62,9 @@ public:
         bool instalmentList = false;
     };
 
-    // `request`: what the screen that closed before it handed over; the screen stands on its plan
-    // (`plan`, AUTO_TAKSIT_NO) once shown.
+    // `request`: what the screen that closed before it handed over. Once shown the screen stands on
+    // the plan made from its invoice (`invoice`, an invoice screen's "&Taksit Bilgisi"), or starts
+    // one from that invoice, or else stands on its plan (`plan`, AUTO_TAKSIT_NO).
     InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent = nullptr,
                      const core::OpenRequest& request = {});
     ~InstalmentScreen() override;

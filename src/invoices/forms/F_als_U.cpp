@@ -17,8 +17,8 @@
 
 namespace invoices {
 
-TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose)
-    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent, purpose)
+TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose, double invoiceToShow)
+    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent, purpose, invoiceToShow)
 {
 }
 
@@ -42,10 +42,10 @@ void TF_als_F::startInvoice()
 {
     StartInputs in;
     in.sales = false;
-    readStartInputs(data(), purpose(), in);
+    readStartInputs(data(), purpose(), invoiceToShow(), in);
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
-    showRequestedInvoice(data());
+    showRequestedInvoice(data(), invoiceToShow());
     const double order = platform::appState().value(siparis_donen_fatno);
     if (order > 0)
         data().fatura().locate(QStringLiteral("AUTO_FATNO"), {order});

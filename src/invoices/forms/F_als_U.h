@@ -14,7 +14,7 @@ class TF_als_F : public InvoiceScreen {
     Q_OBJECT
 public:
     explicit TF_als_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
-                      documents::Purpose purpose = documents::Purpose::Normal);
+                      documents::Purpose purpose = documents::Purpose::Normal, double invoiceToShow = 0);
 
     // Builds and saves the order invoice; false when it was refused or failed.
     bool siparisleri_kaydet();

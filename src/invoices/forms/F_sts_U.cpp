@@ -17,8 +17,8 @@
 
 namespace invoices {
 
-TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose)
-    : InvoiceScreen(data, Side::Sales, std::move(hooks), parent, purpose)
+TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose, double invoiceToShow)
+    : InvoiceScreen(data, Side::Sales, std::move(hooks), parent, purpose, invoiceToShow)
 {
 }
 
@@ -48,10 +48,10 @@ void TF_sts_F::startInvoice()
 {
     StartInputs in;
     in.sales = true;
-    readStartInputs(data(), purpose(), in);
+    readStartInputs(data(), purpose(), invoiceToShow(), in);
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
-    showRequestedInvoice(data());
+    showRequestedInvoice(data(), invoiceToShow());
     const double batch = platform::appState().value(toplu_fatura_donen_fatno);
     if (batch > 0)
         data().fatura().locate(QStringLiteral("AUTO_FATNO"), {batch});

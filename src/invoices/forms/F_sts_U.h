@@ -19,7 +19,7 @@ class TF_sts_F : public InvoiceScreen {
     Q_OBJECT
 public:
     explicit TF_sts_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
-                      documents::Purpose purpose = documents::Purpose::Normal);
+                      documents::Purpose purpose = documents::Purpose::Normal, double invoiceToShow = 0);
 
     // Builds and saves the batch invoice from the batch query; the key of the invoice it saved,
     // else -1.

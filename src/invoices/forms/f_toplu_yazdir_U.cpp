@@ -376,7 +376,7 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     {
         FlagGuard lines(toplu_fatura_satirlari);
         if (hooks_.salesScreen)
-            hooks_.salesScreen(documents::Purpose::Batch);
+            hooks_.salesScreen(documents::Purpose::Batch, 0);
     }
     state.setValue(toplu_fatura_irsaliyeleri, QString());
     const double saved = state.value(toplu_fatura_donen_fatno);
@@ -384,10 +384,8 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     if (saved > 0) {
         // Only documents that went into a saved invoice are marked.
         toplu_irsaliye_varsa_muhasebelensin_mi();
-        state.setValue(gosterilecek_fatno, saved);
         if (hooks_.salesScreen)
-            hooks_.salesScreen(documents::Purpose::Normal);
-        state.setValue(gosterilecek_fatno, 0.0);
+            hooks_.salesScreen(documents::Purpose::Normal, saved);
     } else {
         ui::messages().warning(QStringLiteral("Uyarı"), batchFailedText());
     }

@@ -109,9 +109,10 @@ private:
 
 } // namespace
 
-InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose)
+InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose,
+                             double invoiceToShow)
     : documents::DocumentScreen(parent), hooks_(std::move(hooks)), data_(data), side_(side), purpose_(purpose),
-      editor_(data)
+      invoiceToShow_(invoiceToShow), editor_(data)
 {
     setObjectName(sales() ? QStringLiteral("F_sts_F") : QStringLiteral("F_als_F"));
     // The close questions: the invoice in the buffers, then a line being typed.
@@ -981,6 +982,7 @@ void InvoiceScreen::prepareOnShow()
     variantTitles();
     eDocumentView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString());
     placeBarcodePanel();
+    handOff_ = {};
     startInvoice();
     refreshAllViews();
     if (barcodePanel_->isVisible())

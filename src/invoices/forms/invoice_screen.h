@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/startup/hand_off.h"
 #include "documents/forms/document_screen.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/screen_hooks.h"
@@ -76,8 +77,11 @@ public:
     };
 
     // `purpose`: what the opener opens the screen for (a return, a batch, an order, web-shop
-    // orders, a transfer file's invoices); the invoices it opens carry it.
-    InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose);
+    // orders, a transfer file's invoices); the invoices it opens carry it. `invoiceToShow`: the
+    // invoice (AUTO_FATNO) the screen stands on once shown, handed over by the screen that closed
+    // before it or by the opener; 0 for none.
+    InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent, documents::Purpose purpose,
+                  double invoiceToShow);
     ~InvoiceScreen() override;
 
     Side side() const { return side_; }
@@ -123,6 +127,9 @@ public:
     void pasteContent();     // "Fatura İçeriğini Yapıştır"
     void cloneLine();        // "Aktif Satırı Clonla" / "Satır Clonla"
     void openInvoiceList();  // "Fat. &Listesi"
+    // The screen's result: the screen to open next with the invoice it is to stand on (the invoice
+    // list, the instalment screen of the side); None when nothing was handed over.
+    const core::HandOff<core::InvoiceHandOff>& handOff() const { return handOff_; }
     // "&Taksit Bilgisi" / "&Taksitlendir": the invoice handed over to the instalment screen of the
     // side, which stands on the invoice's plan or starts one from it.
     void openInstalments();
@@ -197,6 +204,7 @@ protected:
     void footerPanelsShown() override;
 
     core::TData& data() const { return data_; }
+    double invoiceToShow() const { return invoiceToShow_; }
     // The account pick's and the stock pick's start of an edit from browse mode.
     bool startEditForPick(const platform::Flag& request);
     bool anyInvoiceOfSide();
@@ -251,6 +259,8 @@ private:
     core::TData& data_;
     Side side_;
     documents::Purpose purpose_;
+    double invoiceToShow_;
+    core::HandOff<core::InvoiceHandOff> handOff_;
     InvoiceEditor editor_;
     std::unique_ptr<ScreenHooksScope> hooksScope_;
     // The cell being typed into, as a value every command writes first (F2 saves what it shows).

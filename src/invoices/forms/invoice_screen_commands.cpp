@@ -129,9 +129,7 @@ void InvoiceScreen::openInvoiceList()
     if (!core::checkSeeRight(core::seeRightOf(core::MenuCommand::InvoiceList)))
         return;
     const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
-    auto& state = platform::appState();
-    state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
-    state.setValue(core::acilacak_form_no, core::InvoiceHandOff::InvoiceList);
+    handOff_ = {core::InvoiceHandOff::InvoiceList, {.invoice = key.isNull() ? 0.0 : key.asFloat()}};
     close();
 }
 
@@ -153,11 +151,8 @@ void InvoiceScreen::openInstalments()
     if (!core::checkSeeRight(QStringLiteral("T_G")) || refusedWhileEditing())
         return;
     const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
-    auto& state = platform::appState();
-    state.setFlag(taksit_formu_faturadan, true);
-    state.setValue(taksit_acilacak_fatno, key.isNull() ? 0.0 : key.asFloat());
-    state.setValue(core::acilacak_form_no,
-                   sales() ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::InstalmentPurchase);
+    handOff_ = {sales() ? core::InvoiceHandOff::InstalmentSale : core::InvoiceHandOff::InstalmentPurchase,
+                {.invoice = key.isNull() ? 0.0 : key.asFloat()}};
     close();
 }
 

@@ -14,7 +14,7 @@ struct StartInputs {
     bool orderBuild = false;        // opened for a purchase order (purchase)
     bool inBuffers = false;         // the header source already shows the buffers
     bool automaticTransfer = false; // the web-shop transfer or an order import runs the screen
-    double invoiceToShow = 0;       // gosterilecek_fatno
+    double invoiceToShow = 0;       // the invoice the opener asked for (AUTO_FATNO)
     bool ownSettings = false;       // dty_ayar LOGICAL9 (sales) / LOGICAL10 (purchase)
     bool newFromMenu = false;       // dty_ayar LOGICAL11 (sales) / LOGICAL12 (purchase)
 };

@@ -13,7 +13,6 @@
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/f_toplu_yazdir_U.h"
 #include "invoices/forms/f_grup_U.h"
-#include "invoices/invoice_flags.h"
 #include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
 #include "invoices/forms/r_karzarar_U.h"
@@ -53,43 +52,48 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
     return hooks;
 }
 
-// Opens a side's screen modally (the instalment tables at hand), then follows the hand-off code the
-// screen left. The screen is opened
-// for its purpose.
-template <class Screen> void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose purpose)
+// Opens a side's screen modally (the instalment tables at hand) for its purpose, standing on the
+// invoice asked for (0: none), then follows the hand-off the screen hands back.
+template <class Screen>
+void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose purpose, double invoiceToShow = 0)
 {
     if (seeRight && !core::checkSeeRight(QLatin1String(seeRight)))
         return;
     core::taksit_tablolarini_ac(core::Data());
+    core::HandOff<core::InvoiceHandOff> handOff;
     {
-        Screen screen(core::Data(), screenHooks(&menu), &menu, purpose);
+        Screen screen(core::Data(), screenHooks(&menu), &menu, purpose, invoiceToShow);
         screen.exec();
+        handOff = screen.handOff();
     }
-    menu.acilacak_form();
+    menu.acilacak_form(handOff);
 }
 
-void openSalesScreen(Tmenu_F& menu, documents::Purpose purpose)
+void openSalesScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose);
+    openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose, invoiceToShow);
 }
 
-void openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose)
+void openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose);
+    openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose, invoiceToShow);
 }
 
-// The invoice list; the invoice it hands over opens after it closed.
-void openInvoiceList(Tmenu_F& menu)
+// The invoice list, standing on the invoice asked for (0: none); the invoice it hands over opens
+// after it closed.
+void openInvoiceList(Tmenu_F& menu, double invoiceToShow)
 {
     core::taksit_tablolarini_ac(core::Data());
+    core::HandOff<core::InvoiceHandOff> handOff;
     {
         Trf_lst_F::Hooks hooks;
         hooks.accountCard = [] { accounts::openAccountCard(QApplication::activeModalWidget()); };
         hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
-        Trf_lst_F list(core::Data(), hooks, &menu);
+        Trf_lst_F list(core::Data(), hooks, &menu, invoiceToShow);
         list.exec();
+        handOff = list.handOff();
     }
-    menu.acilacak_form();
+    menu.acilacak_form(handOff);
 }
 
 // A line report (the invoice-line report, the profit and loss report); the invoice it hands over
@@ -97,6 +101,7 @@ void openInvoiceList(Tmenu_F& menu)
 template <class LineReport> void openLineReport(Tmenu_F& menu)
 {
     core::taksit_tablolarini_ac(core::Data());
+    core::HandOff<core::InvoiceHandOff> handOff;
     {
         auto active = [] { return QApplication::activeModalWidget(); };
         invoices::LineReportHooks hooks;
@@ -107,16 +112,20 @@ template <class LineReport> void openLineReport(Tmenu_F& menu)
         hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
         LineReport report(core::Data(), hooks, &menu);
         report.exec();
+        handOff = report.handOff();
     }
-    menu.acilacak_form();
+    menu.acilacak_form(handOff);
 }
 
-// The batch invoice form; its invoices are built and shown by the menu's sales invoice command.
+// The batch invoice form; its invoices are built and shown by the menu's sales invoice command (the
+// invoice it built given to the screen to stand on).
 void openBatchInvoice(Tmenu_F& menu)
 {
     Tf_toplu_yazdir_F::Hooks hooks;
     hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
-    hooks.salesScreen = [&menu](documents::Purpose purpose) { openInvoiceScreenFor(menu, Side::Sales, purpose); };
+    hooks.salesScreen = [&menu](documents::Purpose purpose, double invoiceToShow) {
+        openInvoiceScreenFor(menu, Side::Sales, purpose, invoiceToShow);
+    };
     Tf_toplu_yazdir_F form(core::Data(), hooks, &menu);
     form.exec();
 }
@@ -129,7 +138,9 @@ void installInvoiceScreens(Tmenu_F& menu)
         Tf_grup_F groups(core::Data(), &menu);
         groups.exec();
     });
-    menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
+    using Request = core::OpenRequest;
+    menu.setCommand(QStringLiteral("FaturaListesi1"),
+                    [&menu](const Request& request) { openInvoiceList(menu, request.invoice); });
     menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openLineReport<Trf_hrk_F>(menu); });
     menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openLineReport<Tr_karzarar_F>(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
@@ -141,17 +152,16 @@ void installInvoiceScreens(Tmenu_F& menu)
                                           : stock::runStockFinder(parent, request);
                        }});
     // The statement's "&Faturasını Aç": the invoice's side screen, as its menu item opens it (with
-    // the item's rights), located on that invoice; an invoice not shown is not kept for later.
+    // the item's rights), located on that invoice.
     accounts::setStatementInvoiceOpener([&menu](double fatno, bool sales) {
-        platform::appState().setValue(gosterilecek_fatno, fatno);
-        struct Drop {
-            ~Drop() { platform::appState().setValue(gosterilecek_fatno, 0.0); }
-        } drop;
-        menu.runItem(sales ? QStringLiteral("SatFaturas1") : QStringLiteral("AlFaturas1"));
+        menu.runItem(sales ? QStringLiteral("SatFaturas1") : QStringLiteral("AlFaturas1"), {.invoice = fatno});
     });
     using documents::Purpose;
-    menu.setCommand(QStringLiteral("SatFaturas1"), [&menu] { openSalesScreen(menu, Purpose::Normal); });
-    menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openPurchaseScreen(menu, Purpose::Normal); });
+    // The side screens stand on the invoice a closing screen or an opener asks for.
+    menu.setCommand(QStringLiteral("SatFaturas1"),
+                    [&menu](const Request& request) { openSalesScreen(menu, Purpose::Normal, request.invoice); });
+    menu.setCommand(QStringLiteral("AlFaturas1"),
+                    [&menu](const Request& request) { openPurchaseScreen(menu, Purpose::Normal, request.invoice); });
     // The returns open the screens without their see-rights, as returns.
     menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
                     [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, Purpose::Return); });
@@ -162,12 +172,14 @@ void installInvoiceScreens(Tmenu_F& menu)
     stock::setPurchaseOrderOpener([&menu] { openInvoiceScreenFor(menu, Side::Purchase, Purpose::Order); });
 }
 
-void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose)
+void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose, double invoiceToShow)
 {
     if (side == Side::Sales)
-        menu.runItemAs(QStringLiteral("SatFaturas1"), [&menu, purpose] { openSalesScreen(menu, purpose); });
+        menu.runItemAs(QStringLiteral("SatFaturas1"),
+                       [&menu, purpose, invoiceToShow] { openSalesScreen(menu, purpose, invoiceToShow); });
     else
-        menu.runItemAs(QStringLiteral("AlFaturas1"), [&menu, purpose] { openPurchaseScreen(menu, purpose); });
+        menu.runItemAs(QStringLiteral("AlFaturas1"),
+                       [&menu, purpose, invoiceToShow] { openPurchaseScreen(menu, purpose, invoiceToShow); });
 }
 
 } // namespace invoices

@@ -14,7 +14,7 @@ void installInvoiceScreens(Tmenu_F& menu);
 
 // Opens the side's invoice screen for the purpose, as the side's menu item opens it (through the
 // item's refusals and rights): what the batch invoice form, the stock list's order, the web-shop
-// order receipt and the transfer open it for.
-void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose);
+// order receipt and the transfer open it for; standing on `invoiceToShow` (AUTO_FATNO) when above 0.
+void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose, double invoiceToShow = 0);
 
 } // namespace invoices

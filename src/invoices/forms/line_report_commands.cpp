@@ -5,9 +5,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
-#include "core/startup/globals.h"
 #include "db/table.h"
-#include "invoices/invoice_flags.h"
 #include "ui/messages.h"
 #include "ui/report_screen.h"
 #include "ui/db_grid.h"
@@ -33,22 +31,20 @@ bool locateStock(core::TData& data, db::Table& line)
 
 } // namespace
 
-bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField)
+std::optional<core::HandOff<core::InvoiceHandOff>> handOverInvoice(db::Table& rows, const QString& invoiceNumberField)
 {
     if (rows.isEmpty())
-        return false;
+        return std::nullopt;
     const bool sale = rows.fieldByName("FAT_TURU").asBoolean();
     if (!core::hasRight(QStringLiteral("F_G"))
         && !core::hasRight(sale ? QStringLiteral("satis_faturasi") : QStringLiteral("alis_faturasi"))) {
         ui::messages().warning(kNoRight, QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return false;
+        return std::nullopt;
     }
-    platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_form_no,
-                   sale ? core::InvoiceHandOff::SalesInvoice : core::InvoiceHandOff::PurchaseInvoice);
     const db::Field& key = rows.fieldByName(invoiceNumberField);
-    state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
-    return true;
+    return core::HandOff<core::InvoiceHandOff>{sale ? core::InvoiceHandOff::SalesInvoice
+                                                    : core::InvoiceHandOff::PurchaseInvoice,
+                                               {.invoice = key.isNull() ? 0.0 : key.asFloat()}};
 }
 
 void openLineAccount(core::TData& data, db::Table& line, const std::function<void()>& accountCard)

@@ -4,13 +4,17 @@
 // and loss report), on the line under the view's cursor; the invoice list uses the first two on its
 // invoice. Each checks the right of the screen it opens and says so when it is missing
 // ("YETKİNİZ YOK!"):
-//   the invoice: F_G or the side's invoice right; hands the invoice over (acilacak_form_no SalesInvoice
-//     for a sale, PurchaseInvoice for a purchase; gosterilecek_fatno the row's invoice number, FATNO on a line) and
-//     returns true, so the report closes and its opener's router shows the invoice;
+//   the invoice: F_G or the side's invoice right; answers the hand-off (SalesInvoice for a sale,
+//     PurchaseInvoice for a purchase, with the row's invoice number as the request's invoice, FATNO
+//     on a line), which the report hands back as its result once it closed, so that its opener's
+//     router shows the invoice; nothing when refused;
 //   the account card: C_G; the stock card and the stock movement the line posted: S_G.
 // A card or movement that no longer exists does nothing.
 
 #include <functional>
+#include <optional>
+
+#include "core/startup/hand_off.h"
 
 class QPushButton;
 class QString;
@@ -29,7 +33,7 @@ class ReportScreen;
 
 namespace invoices {
 
-bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField);
+std::optional<core::HandOff<core::InvoiceHandOff>> handOverInvoice(db::Table& rows, const QString& invoiceNumberField);
 void openLineAccount(core::TData& data, db::Table& line, const std::function<void()>& accountCard);
 void openLineStock(core::TData& data, db::Table& line, const std::function<void()>& stockCard);
 void openLineMovement(core::TData& data, db::Table& line, const std::function<void()>& movementForm);

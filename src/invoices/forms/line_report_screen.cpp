@@ -55,8 +55,12 @@ void LineReportScreen::addLineButtons()
 
 void LineReportScreen::faturasini_ac()
 {
-    if (buttons_.invoice->isEnabled() && handOverInvoice(view(), QStringLiteral("FATNO")))
+    if (!buttons_.invoice->isEnabled())
+        return;
+    if (const auto handOff = handOverInvoice(view(), QStringLiteral("FATNO"))) {
+        handOff_ = *handOff;
         accept();
+    }
 }
 
 void LineReportScreen::cari_kartini_ac()

@@ -27,7 +27,10 @@ public:
     QPushButton* stockButton() const { return buttons_.stock; }
     QPushButton* movementButton() const { return buttons_.movement; }
 
-    void faturasini_ac();   // "F&aturası": the line's invoice handed over, the report closes
+    void faturasini_ac(); // "F&aturası": the line's invoice handed over, the report closes
+    // The report's result: the invoice screen to open next with the line's invoice (None when
+    // nothing was handed over).
+    const core::HandOff<core::InvoiceHandOff>& handOff() const { return handOff_; }
     void cari_kartini_ac(); // "&Cari Kartı"
     void stok_kartini_ac(); // "St&ok Kartı"
     void hrkt_kartini_ac(); // "S.&Hareket"
@@ -56,6 +59,7 @@ protected:
 
 private:
     QObject* subtotalWatch_ = nullptr;
+    core::HandOff<core::InvoiceHandOff> handOff_;
 };
 
 } // namespace invoices

@@ -13,14 +13,12 @@
 #include "core/helpers/report_settings.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
-#include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_lst_U.h"
-#include "invoices/invoice_flags.h"
 #include "invoices/instalment_invoices.h"
 #include "invoices/invoice_list_subtotals.h"
 #include "platform/xlsx_writer.h"
@@ -35,20 +33,21 @@ namespace {
 
 const QString kTitle = QStringLiteral("FATURA LİSTESİ");
 
-ui::ReportScreen::Options listOptions(core::TData& data)
+ui::ReportScreen::Options listOptions(core::TData& data, double invoiceToShow)
 {
     ui::ReportScreen::Options options = core::reportScreenOptions(data);
     // An invoice handed over is shown in a filled list.
-    if (platform::appState().value(invoices::gosterilecek_fatno) >= 1)
+    if (invoiceToShow >= 1)
         options.openEmpty = false;
     return options;
 }
 
 } // namespace
 
-Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.fatura(), data.source(QStringLiteral("fatura_S")), listOptions(data), parent),
-      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
+Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent, double invoiceToShow)
+    : ui::ReportScreen(kTitle, data.fatura(), data.source(QStringLiteral("fatura_S")), listOptions(data, invoiceToShow),
+                       parent),
+      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol()), invoiceToShow_(invoiceToShow)
 {
     setObjectName(QStringLiteral("rf_lst_F"));
     if (!data_.rf_tmp().isActive())
@@ -303,18 +302,20 @@ void Trf_lst_F::showEvent(QShowEvent* event)
     if (!locatedAtShow_) {
         locatedAtShow_ = true;
         applySubtotalLayout();
-        platform::AppState& state = platform::appState();
-        const double wanted = state.value(invoices::gosterilecek_fatno);
-        if (wanted > 0 && view().isActive())
-            view().locate(QStringLiteral("AUTO_FATNO"), {wanted});
-        state.setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
+        if (invoiceToShow_ > 0 && view().isActive())
+            view().locate(QStringLiteral("AUTO_FATNO"), {invoiceToShow_});
+        handOff_ = {};
     }
 }
 
 void Trf_lst_F::faturasini_ac()
 {
-    if (invoice_->isEnabled() && invoices::handOverInvoice(view(), QStringLiteral("AUTO_FATNO")))
+    if (!invoice_->isEnabled())
+        return;
+    if (const auto handOff = invoices::handOverInvoice(view(), QStringLiteral("AUTO_FATNO"))) {
+        handOff_ = *handOff;
         accept();
+    }
 }
 
 void Trf_lst_F::cari_kartini_ac()

@@ -3,11 +3,14 @@
 // The invoice list Trf_lst_F ("FATURA LİSTESİ") on the report screen: the saved headers of every
 // kind in `fatura`, narrowed by 31 criteria, sorted by 14 orders, with their totals per currency
 // in rf_tmp (as recorded, or in the own currency). "F&atura" hands the current invoice over to its
-// side's invoice screen (acilacak_form_no, gosterilecek_fatno) and closes; "&Cari Kartı" opens the
-// invoice's account card; the spreadsheet export and the print Tyf_lst_F.
+// side's invoice screen (handOff(), the screen's result) and closes; "&Cari Kartı" opens the
+// invoice's account card; the spreadsheet export and the print Tyf_lst_F. Given an invoice to stand
+// on (an invoice screen's "Fat. &Listesi"), the list shows filled, also with the "open empty"
+// setting, and stands on it.
 
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "ui/report_screen.h"
 
 class QPushButton;
@@ -24,7 +27,7 @@ public:
         std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
     };
 
-    Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr, double invoiceToShow = 0);
     ~Trf_lst_F() override;
 
     QPushButton* invoiceButton() const { return invoice_; }
@@ -32,6 +35,9 @@ public:
 
     void alt_toplami_hesapla(); // the subtotals
     void faturasini_ac();       // "F&atura"
+    // The list's result: the invoice screen to open next with the invoice (None when nothing was
+    // handed over).
+    const core::HandOff<core::InvoiceHandOff>& handOff() const { return handOff_; }
     void cari_kartini_ac();     // "&Cari Kartı"
     void cari_bul();            // ".." of "Cari Auto.No"
     void applySubtotalLayout(); // the subtotal grid's widths by mode and option
@@ -50,6 +56,8 @@ private:
     core::TData& data_;
     Hooks hooks_;
     QString ownSymbol_;
+    double invoiceToShow_ = 0;
+    core::HandOff<core::InvoiceHandOff> handOff_;
     bool locatedAtShow_ = false;
     QPushButton* invoice_ = nullptr;
     QPushButton* account_ = nullptr;

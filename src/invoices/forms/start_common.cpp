@@ -5,39 +5,31 @@
 #include "core/rule_context.h"
 #include "core/settings/invoice_side_defaults.h"
 #include "core/settings/settings_globals.h"
-#include "core/startup/globals.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
 #include "invoices/forms/invoice_start.h"
-#include "invoices/invoice_flags.h"
 
 namespace invoices {
 
-void readStartInputs(core::TData& data, documents::Purpose purpose, StartInputs& in)
+void readStartInputs(core::TData& data, documents::Purpose purpose, double invoiceToShow, StartInputs& in)
 {
     using documents::Purpose;
-    auto& state = platform::appState();
     in.anyInvoice = !data.fatura().isEmpty();
     in.addRight = core::hasRight(QStringLiteral("F_E"));
     in.batchBuild = purpose == Purpose::Batch;
     in.orderBuild = purpose == Purpose::Order;
     in.inBuffers = data.source(QStringLiteral("fatura_S")).dataSet() == &data.f_tmp();
     in.automaticTransfer = in.sales && (core::ruleContext().branchTransfer || purpose == Purpose::ShopOrder);
-    in.invoiceToShow = state.value(gosterilecek_fatno);
+    in.invoiceToShow = invoiceToShow;
     const core::InvoiceSideDefaults defaults = core::invoiceSideDefaults(data.dty_ayar(), in.sales);
     in.ownSettings = defaults.on;
     in.newFromMenu = defaults.openNew;
 }
 
-void showRequestedInvoice(core::TData& data)
+void showRequestedInvoice(core::TData& data, double invoiceToShow)
 {
-    auto& state = platform::appState();
-    const double wanted = state.value(gosterilecek_fatno);
-    if (wanted > 0) {
-        data.fatura().locate(QStringLiteral("AUTO_FATNO"), {wanted});
-        state.setValue(gosterilecek_fatno, 0.0);
-    }
-    state.setValue(core::acilacak_form_no, core::InvoiceHandOff::None);
+    if (invoiceToShow > 0)
+        data.fatura().locate(QStringLiteral("AUTO_FATNO"), {invoiceToShow});
 }
 
 } // namespace invoices

@@ -1,7 +1,7 @@
 #pragma once
 
 // The part of the show sequence both invoice screens share once the start was decided: the invoice
-// an opener asked for, then the hand-off code reset.
+// an opener asked for.
 
 #include "documents/document_session.h"
 
@@ -13,10 +13,10 @@ namespace invoices {
 
 struct StartInputs;
 
-// Fills what the screen knows of the program's state, and what it was opened for, into the start
-// inputs of its side.
-void readStartInputs(core::TData& data, documents::Purpose purpose, StartInputs& in);
-// Locates gosterilecek_fatno (then clears it) and resets acilacak_form_no.
-void showRequestedInvoice(core::TData& data);
+// Fills what the screen knows of the program's state, and what it was opened for (its purpose, the
+// invoice it is to show), into the start inputs of its side.
+void readStartInputs(core::TData& data, documents::Purpose purpose, double invoiceToShow, StartInputs& in);
+// Locates the invoice the screen was asked to show, when one was (above 0).
+void showRequestedInvoice(core::TData& data, double invoiceToShow);
 
 } // namespace invoices
