@@ -118,6 +118,15 @@ OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, L
     return answer;
 }
 
+void openSavedLineForWrite(const DocumentDescription& kind, core::TData& data)
+{
+    db::Table& lines = (data.*kind.tables.savedLines)();
+    if (data.source(kind.tables.lineSource).dataSet() != &lines || !lines.isActive() || lines.isEmpty()
+        || lines.state() != db::DataSetState::Browse)
+        return;
+    lineChangeAsked(kind, data, LineChange::Edit);
+}
+
 void requireWriteInPlace(const DocumentDescription& kind, core::TData& data)
 {
     if (kind.guards->standsAside(askedOn((data.*kind.tables.saved)())))

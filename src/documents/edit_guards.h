@@ -120,6 +120,12 @@ enum class LineChange {
 // line's change in place.
 OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, LineChange change);
 
+// A line the program is about to write for the user (a variant chosen in the picker for the line
+// a document screen stands on): where the kind's lines source shows its saved lines, the document
+// opens in the buffers on that line first (lineChangeAsked, as a key typed into the line does), so
+// the write lands in the line buffer; nothing where the buffers are shown already.
+void openSavedLineForWrite(const DocumentDescription& kind, core::TData& data);
+
 // The rule of every write of a saved line outside the engine (a kind's saved-line events call it
 // where the engine's waiver is not raised): it goes on only while the saved document is written
 // as it is (a carry-over, a transfer); anything else is refused with a db::Error naming the saved

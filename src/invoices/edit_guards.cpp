@@ -26,6 +26,7 @@
 #include "invoices/posting.h"
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
+#include "stock/variant_picker.h"
 #include "ui/messages.h"
 
 namespace invoices {
@@ -206,6 +207,12 @@ void installEditGuards(core::TData& data)
     line.beforeInsert = [guards](db::Table& t) { guards->lineBeforeInsert(t); };
     line.beforeEdit = [guards](db::Table& t) { guards->lineBeforeEdit(t); };
     line.beforeDelete = [guards](db::Table& t) { guards->lineBeforeDelete(t); };
+
+    // A variant chosen for the line a screen shows of a saved invoice goes into that line in the
+    // buffers, the invoice opened on it as for a key typed there.
+    stock::setVariantLineOpener(invoiceDocument().tables.lineSource, [](core::TData& d) {
+        documents::openSavedLineForWrite(invoiceDocument(), d);
+    });
 
     db::Table& buffer = data.f_tmp();
     buffer.afterInsert = [guards](db::Table& t) { guards->bufferAfterInsert(t); };

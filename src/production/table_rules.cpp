@@ -36,6 +36,7 @@
 #include "production/table_rules.h"
 #include "stock/variant.h"
 #include "stock/variant_names.h"
+#include "stock/variant_picker.h"
 #include "ui/messages.h"
 #include "production/field_names.h"
 
@@ -803,6 +804,11 @@ const documents::KindGuards& productionGuards()
 void installTableRules(core::TData& data)
 {
     std::make_shared<TableRules>(data)->install();
+    // A variant chosen for the part row a screen shows of a saved production goes into that row in
+    // the buffers, the production opened on it as for a key typed there.
+    stock::setVariantLineOpener(productionDocument().tables.lineSource, [](core::TData& d) {
+        documents::openSavedLineForWrite(productionDocument(), d);
+    });
 }
 
 void uretim_altini_hesapla(core::TData& data)

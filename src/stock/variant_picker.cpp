@@ -1,5 +1,6 @@
 #include "stock/variant_picker.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "core/data/data_modules.h"
@@ -47,8 +48,16 @@ bool editable(db::DataSet* receiver)
     return table->isEditing();
 }
 
+QHash<QString, VariantLineOpener>& lineOpeners()
+{
+    static QHash<QString, VariantLineOpener> openers;
+    return openers;
+}
+
 void deliverTo(core::TData& data, const char* source, const Variant& variant)
 {
+    if (const VariantLineOpener opener = lineOpeners().value(QLatin1String(source)))
+        opener(data);
     db::DataSet* receiver = data.source(QLatin1String(source)).dataSet();
     if (editable(receiver))
         writeVariant(*receiver, variant);
@@ -190,6 +199,11 @@ void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receiv
         deliverTo(data, "f_hrkt_S", variant);
     if (receivers.production)
         deliverTo(data, isSet(uretilecek_stok_seciliyor) ? "uretim_S" : "u_hrkt_S", variant);
+}
+
+void setVariantLineOpener(const QString& source, VariantLineOpener opener)
+{
+    lineOpeners().insert(source, std::move(opener));
 }
 
 LabelVariant takeLabelVariant(core::TData& data)

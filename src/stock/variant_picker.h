@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "stock/variant.h"
@@ -87,6 +88,12 @@ struct VariantReceivers {
 // browse state is put into edit; one that is then neither editing nor inserting gets nothing.
 void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receivers, const Variant& variant,
                                bool hasRows, double remaining, const QString& unit);
+
+// What makes a receiving source's current line writable before the variant is written into it: a
+// document whose screen shows its saved lines opens on that line first (its own rule, registered by
+// the document's rules for its lines source, e.g. "f_hrkt_S"). None: the receiver is written as it is.
+using VariantLineOpener = std::function<void(core::TData& data)>;
+void setVariantLineOpener(const QString& source, VariantLineOpener opener);
 
 // The variant a single barcode label is written for: its variant row (-1: none), colour, size,
 // barcode and the remaining quantity rounded.

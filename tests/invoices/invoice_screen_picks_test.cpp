@@ -244,6 +244,57 @@ TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
     EXPECT_EQ(savedText("BEDENNO", gomlek), "38");
 }
 
+// A variant chosen in the picker reached from elsewhere (the stock card the screen opens) while the
+// screen shows a saved invoice goes into its current line: the invoice opens on that line, as for
+// a key typed there, and the saved line changes only when the invoice is saved.
+TEST_F(InvoicePicks, AVariantChosenForASavedInvoiceOpensItOnTheLine)
+{
+    variantRow(gomlek, "Kırmızı", "38");
+    variantRow(gomlek, "Mavi", "40");
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        giveFirm();
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
+                picker.tamam();
+            });
+            chooseInFinder(finder, "Gömlek", false);
+        });
+        press(screen, Qt::Key_F5);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    ASSERT_EQ(savedText("RENK", gomlek), "Mavi");
+
+    noAutomaticNewInvoice(data());
+    bool openedOnTheLine = false;
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        ASSERT_FALSE(screen.editor().isEditing());
+        ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {gomlek}));
+        onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+            ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Kırmızı", "38"}));
+            picker.tamam();
+        });
+        stock::runVariantPicker(&screen);
+        openedOnTheLine = screen.editor().isEditing() && data().fh_tmp().fieldByName("STOKNO").asFloat() == gomlek
+            && data().fh_tmp().fieldByName("RENK").asString() == "Kırmızı";
+        EXPECT_EQ(savedText("RENK", gomlek), "Mavi");
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_TRUE(openedOnTheLine);
+    EXPECT_EQ(savedText("RENK", gomlek), "Kırmızı");
+    EXPECT_EQ(savedText("BEDENNO", gomlek), "38");
+}
+
 // A line picked with the finder's return box is marked as a return and priced from the other
 // side: a sales return at the purchase price, a purchase return at the sales price. The return
 // commands of the menu open the finder with the box ticked.
