@@ -58,26 +58,7 @@ protected:
         return last.field(0).asFloat();
     }
 
-    // Runs `drive` on the screen of type T once it is the active modal window (tried for a while:
-    // a screen opened by the router after another closed comes a moment later).
-    template <class T> void whenShown(std::function<void(T&)> drive, int tries = 200)
-    {
-        QTimer::singleShot(5, [this, drive = std::move(drive), tries]() mutable {
-            auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!screen) {
-                if (tries > 0)
-                    whenShown<T>(std::move(drive), tries - 1);
-                else
-                    ADD_FAILURE() << "screen not shown: " << T::staticMetaObject.className();
-                return;
-            }
-            ++driven;
-            kvtest::showActive(*screen);
-            drive(*screen);
-            if (screen->isVisible())
-                screen->done(0);
-        });
-    }
+    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
 
     double current(db::Table& t, const char* field) { return t.fieldByName(QLatin1String(field)).asFloat(); }
 

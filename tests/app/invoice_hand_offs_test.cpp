@@ -74,27 +74,7 @@ protected:
         return q.field(0).asInteger();
     }
 
-    // Runs `drive` on the screen of type T once it is the active modal window (looked for every
-    // few milliseconds: a screen the router opens after another closed comes a moment later); a
-    // screen left open is closed after it.
-    template <class T> void whenShown(std::function<void(T&)> drive, int tries = 1000)
-    {
-        QTimer::singleShot(5, [this, drive = std::move(drive), tries]() mutable {
-            auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!screen || !screen->isVisible()) {
-                if (tries > 0)
-                    whenShown<T>(std::move(drive), tries - 1);
-                else
-                    ADD_FAILURE() << "screen not shown: " << T::staticMetaObject.className();
-                return;
-            }
-            ++driven;
-            kvtest::showActive(*screen);
-            drive(*screen);
-            if (screen->isVisible())
-                screen->done(0);
-        });
-    }
+    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
 
     // A double click on the grid's current row, as the user opens its record.
     static void doubleClickCurrentRow(ui::DbGrid* grid)
@@ -149,9 +129,8 @@ TEST_F(InvoiceHandOffs, AReportLineOpensItsInvoiceOnTheScreenOfItsSide)
     whenShown<Trf_hrk_F>([&](Trf_hrk_F& report) {
         report.allButton()->click();
         ASSERT_TRUE(report.view().locate(QStringLiteral("FATNO"), {purchase}));
-        whenShown<invoices::TF_als_F>([&](invoices::TF_als_F&) {
-            EXPECT_DOUBLE_EQ(current(core::Data().fatura(), "AUTO_FATNO"), purchase);
-        });
+        whenShown<invoices::TF_als_F>(
+            [&](invoices::TF_als_F&) { EXPECT_DOUBLE_EQ(current(core::Data().fatura(), "AUTO_FATNO"), purchase); });
         doubleClickCurrentRow(report.grid());
     });
     program->mainForm().runItem(QStringLiteral("FaturaHareketRaporu1"));
