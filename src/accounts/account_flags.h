@@ -87,12 +87,9 @@ KV_VALUE(QString, telefon_arama_metni);
 KV_FLAG(yeni_cari_hareket);
 KV_FLAG(tahsilat_yap);
 KV_FLAG(odeme_yap);
-// The movement screen's instalment hand-off: the "Taksit" hint was shown in this showing; the
-// screen closes to the instalment sale screen on the account taksit_carino.
+// The movement screen's "Taksit" hint was shown in this showing (the screen hands its account over
+// to the instalment sale screen as its result, Tc_hrkt_F::instalmentAccount()).
 KV_FLAG(taksit_bilgisi_gosterildi);
-KV_FLAG(taksit_formuna_gec);
-KV_FLAG(taksit_carisi_secili);
-KV_VALUE(double, taksit_carino);
 
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);

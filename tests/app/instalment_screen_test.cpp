@@ -362,32 +362,26 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
 // payments.
 TEST_F(InstalmentScreens, HandedAnAccountOverFromTheMovementScreen)
 {
-    auto handOver = [this] {
-        platform::appState().setFlag(accounts::taksit_carisi_secili, true);
-        platform::appState().setValue(accounts::taksit_carino, account);
-    };
-    handOver();
+    const core::OpenRequest handOver{.account = account};
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = QString(),
                           .text = QStringLiteral("Henüz taksitlendirmesi oluşturulmamış.\r\rLütfen, öncelikle taksit "
                                                  "bilgilerini girerek \"Taksitlendir\" butonuna tıklayınız.. "),
                           .icon = ui::Icon::Information});
-    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+    openAndDrive("aksitliSat1", handOver, [&](InstalmentScreen& screen) {
         db::Table& t = core::Data().taksit();
         EXPECT_EQ(t.state(), db::DataSetState::Insert) << "left unsaved for the user";
         EXPECT_EQ(t.fieldByName("CARINO").asFloat(), account);
         EXPECT_EQ(t.fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
         EXPECT_EQ(t.fieldByName("CARIEVTEL").asString(), QStringLiteral("0212 555 11 22"));
         EXPECT_TRUE(screen.parametersShown());
-        EXPECT_FALSE(platform::appState().flag(accounts::taksit_carisi_secili));
         typeOver(screen.control("TAKSITLENECEK_TUTAR"), QStringLiteral("500"));
         screen.button("SpeedButton_taksitlendir")->click();
         kvtest::showActive(screen);
     });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
 
-    handOver();
-    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+    openAndDrive("aksitliSat1", handOver, [&](InstalmentScreen& screen) {
         EXPECT_FALSE(core::Data().taksit().isEditing());
         EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
         EXPECT_TRUE(screen.paymentsShown()) << "the plan has rows: its payments in front";

@@ -57,9 +57,9 @@ std::function<void(bool details)>& eInvoiceQueryOpener()
 }
 
 // The instalment sale screen the movement screen hands its account over to ("Taksit").
-std::function<void()>& instalmentSaleOpener()
+std::function<void(double account)>& instalmentSaleOpener()
 {
-    static std::function<void()> opener;
+    static std::function<void(double)> opener;
     return opener;
 }
 
@@ -275,17 +275,17 @@ void openMovementScreen(QWidget* parent, bool cash)
     hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
     hooks.instalmentSale = instalmentSaleOpener();
     hooks.receipt = receiptPrinter();
+    std::optional<double> instalmentAccount;
     {
         Tc_hrkt_F screen(core::Data(), hooks, parent);
         if (cash)
             screen.setCashMode();
         screen.exec();
+        instalmentAccount = screen.instalmentAccount();
     }
     // "TAKSİT" hands the account over to the instalment sale screen once this screen is closed.
-    const bool toInstalments = appState().flag(taksit_formuna_gec);
-    appState().setFlag(taksit_formuna_gec, false);
-    if (toInstalments && hooks.instalmentSale)
-        hooks.instalmentSale();
+    if (instalmentAccount && hooks.instalmentSale)
+        hooks.instalmentSale(*instalmentAccount);
 }
 
 bool openCurrencyCard(QWidget* parent)
@@ -393,7 +393,7 @@ void setReceiptPrinters(std::function<void(bool debit)> receipt, std::function<v
     addressLabelPrinter() = std::move(addressLabel);
 }
 
-void setInstalmentSaleOpener(std::function<void()> opener)
+void setInstalmentSaleOpener(std::function<void(double account)> opener)
 {
     instalmentSaleOpener() = std::move(opener);
 }

@@ -41,9 +41,10 @@ void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0, in
 // The detailed statement of the account current in Data.cari; `serial`: the balances list's serial
 // statements, one per listed account.
 void openStatement(QWidget* parent = nullptr, bool serial = false);
-// The instalment sale screen, opened after the movement screen handed its account over (its
-// "Taksit" button sets taksit_carisi_secili and taksit_carino); the instalment subsystem installs it.
-void setInstalmentSaleOpener(std::function<void()> opener);
+// The instalment sale screen on an account, opened after the movement screen closed handing that
+// account over (its "Taksit" button, the screen's instalmentAccount()); the instalment subsystem
+// installs it.
+void setInstalmentSaleOpener(std::function<void(double account)> opener);
 // The movement screen's "Makbuz &Yazdır" / "Tediye &Yazdır" (the receipt of a credit, the voucher
 // of a debit movement) and the address label of the account card and the phone book, installed by
 // the design screens; the buttons are disabled without them.

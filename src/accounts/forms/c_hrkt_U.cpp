@@ -620,10 +620,7 @@ void Tc_hrkt_F::pickButton()
     if (accounts::kindButtons(t.fieldByName("TUTAR_TUR").asBoolean(), kind).instalment) {
         if (!hooks_.instalmentSale)
             return;
-        auto& state = appState();
-        state.setFlag(accounts::taksit_formuna_gec, true);
-        state.setFlag(accounts::taksit_carisi_secili, true);
-        state.setValue(accounts::taksit_carino, t.fieldByName("CARINO").asFloat());
+        instalmentAccount_ = t.fieldByName("CARINO").asFloat();
         if (t.isEditing())
             t.cancel();
         reject();

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 #include "core/forms/record_screen.h"
 
@@ -46,9 +47,9 @@ public:
         std::function<void()> currencyCard; // the main menu's currency card
         // The receipt (credit) or payment voucher (debit) of the current movement.
         std::function<void(bool debit)> receipt;
-        // The instalment sale screen on the account handed over by "TAKSİT" (taksit_carino), opened once
-        // this screen has closed; without it "TAKSİT" stays disabled.
-        std::function<void()> instalmentSale;
+        // The instalment sale screen on the account "TAKSİT" hands over (instalmentAccount()), opened
+        // by the opener once this screen has closed; without it "TAKSİT" stays disabled.
+        std::function<void(double account)> instalmentSale;
     };
 
     explicit Tc_hrkt_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
@@ -73,6 +74,10 @@ public:
     void updateAmountControls();
     void updateReceiptCaption();
     void applyKindRules(const QString& kind = QString());
+
+    // The screen's result: the account (CARINO, 0 when the row has none) that "TAKSİT" handed over
+    // to the instalment sale screen as it closed this screen; none otherwise.
+    std::optional<double> instalmentAccount() const { return instalmentAccount_; }
 
     // The commands.
     void foreignBoxClicked();
@@ -103,6 +108,7 @@ private:
     void reapply();
 
     Hooks hooks_;
+    std::optional<double> instalmentAccount_;
     QHash<QString, QWidget*> controls_;
     QLabel* heading_ = nullptr;
     QTabWidget* pages_ = nullptr;

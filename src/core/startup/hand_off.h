@@ -75,6 +75,9 @@ struct OpenRequest {
     // With `production`: the production screen starts a partial production of that order once it
     // is up (the production list's order picker asks for it).
     bool partialProduction = false;
+    // CARINO: the account the instalment sale screen opens on (its plan, or a new plan for it),
+    // handed over by the account movements' "TAKSİT".
+    double account = 0;
 };
 
 // A side's code with the record handed over: what an invoice, instalment or production screen

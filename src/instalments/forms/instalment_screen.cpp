@@ -758,9 +758,8 @@ void InstalmentScreen::prepare()
     showUpperPanel(0);
     showPayments(false);
     rowsGrid_->setFocus();
-    if (sales() && appState().flag(accounts::taksit_carisi_secili)) {
-        appState().setFlag(accounts::taksit_carisi_secili, false);
-        openForAccount(appState().value(accounts::taksit_carino));
+    if (const double account = std::exchange(request_.account, 0.0); sales() && account > 0) {
+        openForAccount(account);
     } else if (const double invoice = std::exchange(request_.invoice, 0.0); invoice > 0) {
         openForInvoice(invoice);
     } else if (const double wanted = std::exchange(request_.plan, 0.0); wanted > 0) {

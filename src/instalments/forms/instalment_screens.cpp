@@ -103,9 +103,9 @@ void installInstalmentScreens(Tmenu_F& menu)
     });
     // The account movement screen's "Taksit" hands its account over to the sale screen (not while
     // a sale screen is already open below it).
-    accounts::setInstalmentSaleOpener([&menu] {
+    accounts::setInstalmentSaleOpener([&menu](double account) {
         if (!platform::appState().flag(taksitli_satis_acik))
-            menu.runItem(QStringLiteral("aksitliSat1"));
+            menu.runItem(QStringLiteral("aksitliSat1"), {.account = account});
     });
 }
 
