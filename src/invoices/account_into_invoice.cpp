@@ -22,6 +22,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/line_arithmetic.h"
 #include "invoices/recalculation.h"
+#include "invoices/rule_context.h"
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
 #include "stock/field_names.h"
@@ -246,15 +247,15 @@ double vatConverted(double price, double vat, bool cardIncludesVat, bool invoice
     return price;
 }
 
-void cariyi_faturaya_ata(core::TData& data)
+void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
 {
     Recalculation recalculation(Requester::Account);
     auto& state = platform::appState();
     db::Table& header = data.f_tmp();
     bool chosen = false;
     double key = 0;
-    if (invoiceOpenFor(Purpose::Order)) {
-        key = state.value(siparis_carino);
+    if (account) {
+        key = *account;
         chosen = true;
     } else if (invoiceOpenFor(Purpose::Batch)) {
         key = state.value(toplu_fatura_carino);
@@ -323,7 +324,7 @@ void cariyi_faturaya_ata(core::TData& data)
     footerOf(data, recalculation);
 }
 
-void stogu_faturaya_ekle(core::TData& data, bool satis)
+void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
 {
     Recalculation recalculation(Requester::StockLine);
     auto& state = platform::appState();
@@ -343,7 +344,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             && (preset
                 || card.locate(QStringLiteral("AUTO_STOKNO"), {data.stok_2().fieldByName("AUTO_STOKNO").value()}))) {
             if (isSet(satir_degistir)) {
-                const double fhno = state.value(degistirilecek_fhno);
+                const double fhno = ruleContext().replacedLine;
                 if (fhno > 0)
                     line.locate(QStringLiteral("AUTO_FHNO"), {fhno});
                 editCurrentLine(data);
@@ -360,7 +361,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             line.fieldByName(fields::kLineReturn).setAsBoolean(returnLine);
 
             // The quantity.
-            const bool grouped = invoiceOpenFor(Purpose::Order) && isSet(siparis_satirlari_gruptan);
+            const bool grouped = invoiceOpenFor(Purpose::Order) && orderLine == OrderLineFrom::GroupedRow;
             std::optional<double> groupedPrice;
             if (invoiceOpenFor(Purpose::Order)) {
                 if (grouped) {

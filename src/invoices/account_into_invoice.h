@@ -10,7 +10,7 @@
 //    indexed query with bound values);
 //  - fatura_satirlarina_son_fiyatlari_getir gives every line its last price.
 // The account and the stock come from the finders the screens install (InvoicePickers), or are
-// preset by the caller (defaults, order from a stock list).
+// preset by the caller (defaults, order from a stock list, given as the calls' parameters).
 
 #include <QString>
 #include <functional>
@@ -33,8 +33,15 @@ struct InvoicePickers {
 // Installs the finders and gives back the previous ones.
 InvoicePickers setInvoicePickers(InvoicePickers pickers);
 
-void cariyi_faturaya_ata(core::TData& data);
-void stogu_faturaya_ekle(core::TData& data, bool satis);
+// `account`: the account the caller puts on the invoice (an order's supplier; nothing is put when
+// it names no account); none: the batch's, the web-shop order's or the finder's.
+void cariyi_faturaya_ata(core::TData& data, std::optional<double> account = std::nullopt);
+
+// What a line of an invoice opened for an order is made from (the card is current in Data.stok):
+// the card's order quantity, or the grouped movement report's current row (sg_hrkt: its quantity,
+// its second-unit quantity into OZKOD1, its unit price).
+enum class OrderLineFrom { MarkedCard, GroupedRow };
+void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine = OrderLineFrom::MarkedCard);
 
 struct LastPrice {
     bool found = false;

@@ -29,10 +29,6 @@ KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fiel
 
 // The batch invoice form's build: the batch lines are added from the batch query.
 KV_FLAG(toplu_fatura_satirlari);
-// The purchase order a stock list asks for: the stock screens' hand-over values.
-using stock::siparis_carino;
-using stock::siparis_donen_fatno;
-using stock::siparis_satirlari_gruptan;
 // The web-shop order line a stock line is made from while web-shop orders are invoiced.
 KV_VALUE(double, ocart_satir_miktari);
 KV_VALUE(double, ocart_satir_fiyati);
@@ -44,9 +40,6 @@ KV_VALUE(double, toplu_fatura_carino);
 KV_VALUE(QString, toplu_fatura_irsaliyeleri);
 // The state word the batch invoice form chose for its invoice.
 KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
-
-// The invoice a batch build hands back to its form (-1: none yet).
-KV_VALUE(double, toplu_fatura_donen_fatno);
 
 // The editing cycle (buffer engine).
 KV_FLAG(fatura_tamponu_islemde); // buffers being loaded or saved
@@ -77,8 +70,8 @@ KV_FLAG(fh_tmp_sormadan_sil);
 // Picks requested before an invoice was open, and the one-shot requests of the stock pick.
 KV_FLAG(cari_secimi_bekliyor);
 KV_FLAG(stok_secimi_bekliyor);
+// The stock pick gives the current line (ruleContext().replacedLine: that line) another stock.
 KV_FLAG(satir_degistir);
-KV_VALUE(double, degistirilecek_fhno);
 // The finder's return box was ticked at TAMAM: the next stock line is a return line.
 using stock::iade_secildi;
 KV_FLAG(onceki_hareketleri_goster);

@@ -122,12 +122,6 @@ inline bool isSet(platform::Flag flag)
     return platform::appState().flag(flag);
 }
 
-// The purchase order a stock list asks the purchase invoice screen for: whether the lines come from
-// the grouped rows, the supplier, and the invoice the screen hands back (-1: none yet).
-KV_FLAG(siparis_satirlari_gruptan);
-KV_VALUE(double, siparis_carino);
-KV_VALUE(double, siparis_donen_fatno);
-
 // The label row (AUTO_BARBILGI_NO) the label card opens on; below 1 none. Written by the commands
 // that make a label row first (the main menu's single-label command); the card sets it back to -1
 // once it has used it.

@@ -127,7 +127,10 @@ protected:
                 });
                 poll->start(10);
             }
-            invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose, invoiceToShow);
+            const double built = invoices::openInvoiceScreenFor(menu, invoices::Side::Sales, purpose, invoiceToShow);
+            if (purpose == documents::Purpose::Batch)
+                handedBack.push_back(built);
+            return built;
         };
     }
 
@@ -168,6 +171,7 @@ protected:
     int salesScreens = 0;
     std::vector<documents::Purpose> salesPurposes; // what the form opened the sales screen for
     double shownInvoice = 0;
+    std::vector<double> handedBack; // what each batch build's sales screen handed back
 };
 
 TEST_F(BatchInvoices, TheMenuEntryOpensTheForm)
@@ -247,7 +251,7 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
     EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr) << "no batch invoice left open";
     EXPECT_FALSE(invoices::isSet(invoices::toplu_fatura_satirlari));
-    EXPECT_EQ(appState().value(invoices::toplu_fatura_donen_fatno), -1.0);
+    EXPECT_EQ(handedBack, std::vector<double>{fatno}) << "the build's sales screen handed its invoice back";
     EXPECT_EQ(appState().value(invoices::toplu_fatura_irsaliyeleri), QString());
     EXPECT_TRUE(data().source("fatura_S").dataSet() == &data().fatura()) << "no invoice left in the buffers";
 
@@ -330,13 +334,14 @@ TEST_F(BatchInvoices, ABuildThatSavesNothingIsReportedAndMarksNothing)
         for (const auto& said : c.says)
             boxes->expectMessage(ui::Answer::Ok, said);
         boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = invoices::batchFailedText()});
+        handedBack.clear();
         form->Button_FaturaOlusturClick();
         failing.reset();
         rights.reset();
 
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore);
         EXPECT_EQ(marked(), 0);
-        EXPECT_EQ(appState().value(invoices::toplu_fatura_donen_fatno), -1.0);
+        EXPECT_EQ(handedBack, std::vector<double>{-1.0}) << "no invoice handed back";
         EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr) << "no batch invoice left open";
         EXPECT_TRUE(data().source("fatura_S").dataSet() == &data().fatura()) << "the unsaved batch was dropped";
         EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);

@@ -443,6 +443,69 @@ TEST_F(InvoicePicks, SerialEntryOffersTheFinderUntilItIsCancelled)
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 102);
 }
 
+// The grid's "..." on a line gives that line another stock, whether the invoice is being edited or
+// shown as saved (it then opens in the buffers first, and the pick waits for it): the line stood
+// on changes, the other line stays as it was.
+TEST_F(InvoicePicks, TheGridsEllipsisGivesTheLineStoodOnAnotherStock)
+{
+    Card button{"Düğme"};
+    button.sales[0] = 5;
+    button.sKdv = 0;
+    button.aKdv = 0;
+    const double dugme = addCard(button);
+    data().stok_2().refresh();
+    noAutomaticNewInvoice(data());
+    struct Case {
+        const char* name;
+        bool editing;
+        bool firstLine;
+    };
+    const Case cases[] = {
+        {"saved invoice, first line", false, true},
+        {"saved invoice, last line", false, false},
+        {"invoice being edited, first line", true, true},
+        {"invoice being edited, last line", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double fatno =
+            saveInvoice({.carino = firm,
+                         .lines = {{.stokno = gomlek, .miktar = 1, .price = 100, .kdv = 0, .cinsi = "Gömlek"},
+                                   {.stokno = igne, .miktar = 3, .price = 2, .kdv = 0, .cinsi = "Toplu İğne"}}});
+        const double replaced = c.firstLine ? gomlek : igne;
+        const double kept = c.firstLine ? igne : gomlek;
+        const double line = scalar("SELECT AUTO_FHNO FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, replaced});
+        bool picked = false;
+        onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+            showActive(screen);
+            if (c.editing)
+                ASSERT_TRUE(screen.editor().editCurrent());
+            ASSERT_TRUE(screen.editor().lines().locate("AUTO_FHNO", {line}));
+            onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+                picked = true;
+                chooseInFinder(finder, "Düğme", false);
+            });
+            emit screen.grid()->ellipsisClicked(0);
+            showActive(screen); // the screen is active again after the finder closed
+            EXPECT_TRUE(screen.editor().isEditing());
+            press(screen, Qt::Key_F2);
+            EXPECT_FALSE(screen.editor().isEditing());
+            screen.close();
+        });
+        menu.runItem("SatFaturas1", {.invoice = fatno});
+        EXPECT_TRUE(picked);
+        auto linesOf = [&](double stokno) {
+            return count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, stokno});
+        };
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+        EXPECT_EQ(linesOf(dugme), 1);
+        EXPECT_EQ(linesOf(replaced), 0);
+        EXPECT_EQ(linesOf(kept), 1);
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, kept}), c.firstLine ? 3 : 1)
+            << "the other line as it was";
+    }
+}
+
 // The account finder opens with the criterion stored last ("Arama Kriteri") and a typed text finds
 // the account whose field of that criterion begins with it, whether the finder is opened by F9 on
 // the invoice screen or by "Cari Arama" of the menu. Each text sorts elsewhere by the other fields,

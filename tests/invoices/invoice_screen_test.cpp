@@ -502,15 +502,12 @@ TEST_F(InvoiceScreens, APurchaseOrderOfTheMarkedCardsIsSavedAndHandedBack)
         data().stok().fieldByName("NUMBER1").setAsFloat(card == vida ? 4 : 6);
         data().stok().post();
     }
-    appState().setValue(invoices::siparis_carino, firm);
-    appState().setValue(invoices::siparis_donen_fatno, -1.0);
-
-    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order);
+    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order, 0, {.account = qint64(firm)});
     showActive(screen);
     QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
 
     const double fatno = scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0");
-    EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), fatno);
+    EXPECT_EQ(screen.builtInvoice(), fatno);
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE HESAP = 'Açık'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
@@ -532,18 +529,16 @@ TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
     data().stok().fieldByName("LOGICAL1").setAsBoolean(true);
     data().stok().fieldByName("NUMBER1").setAsFloat(4);
     data().stok().post();
-    appState().setValue(invoices::siparis_carino, firm);
-    appState().setValue(invoices::siparis_donen_fatno, -1.0);
     core::RightsScope rights([](const QString& r) { return r != "FH_E"; }); // no lines may be added
     boxes->expectMessage(
         ui::Answer::Ok,
         {.title = "YETKİNİZ YOK!", .text = "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
 
-    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order);
+    invoices::TF_als_F screen(data(), {}, nullptr, documents::Purpose::Order, 0, {.account = qint64(firm)});
     showActive(screen);
     QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
 
-    EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), -1.0) << "not the earlier invoice's key";
+    EXPECT_EQ(screen.builtInvoice(), -1.0) << "not the earlier invoice's key";
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 1);
     EXPECT_FALSE(screen.editor().isEditing());
 }
@@ -570,11 +565,24 @@ TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
     invoices::installInvoiceScreens(menu);
     const qint64 key = stock::purchaseInvoiceFromGroupedRows(firm);
     ASSERT_GT(key, 0);
-    EXPECT_FALSE(appState().flag(invoices::siparis_satirlari_gruptan));
     EXPECT_EQ(scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0"), double(key));
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 2);
     EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 10);
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(MIKTAR * KPB_FIYATI) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 13)
+        << "each row's unit price";
+
+    // The next order, of the marked cards, takes the cards and not the rows still in the report:
+    // nothing of the grouped order is left to steer it.
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {vida}));
+    data().stok().edit();
+    data().stok().fieldByName("LOGICAL1").setAsBoolean(true);
+    data().stok().fieldByName("NUMBER1").setAsFloat(3);
+    data().stok().post();
+    const qint64 marked = stock::purchaseOrderOfMarkedCards(qint64(firm));
+    ASSERT_GT(marked, key);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {double(marked)}), 1);
+    EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {double(marked), vida}), 3);
 }
 
 // The stock list's order frame, reached from the menu in the composition of the stock and invoice

@@ -1,7 +1,5 @@
 #include "invoices/forms/F_als_U.h"
 
-#include <QTimer>
-
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/settings/state_words_global.h"
@@ -17,8 +15,9 @@
 
 namespace invoices {
 
-TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose, double invoiceToShow)
-    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent, purpose, invoiceToShow)
+TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent, documents::Purpose purpose, double invoiceToShow,
+                   const stock::PurchaseOrder& order)
+    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent, purpose, invoiceToShow), order_(order)
 {
 }
 
@@ -46,9 +45,6 @@ void TF_als_F::startInvoice()
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
     showRequestedInvoice(data(), invoiceToShow());
-    const double order = platform::appState().value(siparis_donen_fatno);
-    if (order > 0)
-        data().fatura().locate(QStringLiteral("AUTO_FATNO"), {order});
 }
 
 void TF_als_F::afterActivation()
@@ -71,11 +67,7 @@ void TF_als_F::afterActivation()
     } else if (editor().isEditing()) {
         ui::runReported([this] { editor().cancel(); });
     }
-    setEnabled(false);
-    QTimer::singleShot(300, this, [this, key] {
-        platform::appState().setValue(siparis_donen_fatno, key);
-        close();
-    });
+    handBackBuiltAndClose(key);
 }
 
 bool TF_als_F::siparisleri_kaydet()
@@ -88,18 +80,18 @@ bool TF_als_F::siparisleri_kaydet()
     if (!editor().isEditing())
         return false;
     core::TData& d = data();
-    if (isSet(siparis_satirlari_gruptan)) {
+    if (order_.fromGroupedRows) {
         db::Table& rows = core::Data2().sg_hrkt();
         for (rows.first(); !rows.eof(); rows.next())
             if (d.stok().locate(QStringLiteral("AUTO_STOKNO"), {rows.fieldByName("STOK_NO").value()}))
-                stogu_faturaya_ekle(d, false);
+                stogu_faturaya_ekle(d, false, OrderLineFrom::GroupedRow);
     } else {
         db::Table& cards = d.stok();
         for (cards.first(); !cards.eof(); cards.next())
             if (cards.fieldByName("LOGICAL1").asBoolean())
                 stogu_faturaya_ekle(d, false);
     }
-    cariyi_faturaya_ata(d);
+    cariyi_faturaya_ata(d, double(order_.account));
     db::Table& header = d.f_tmp();
     if (!header.isEditing())
         editHeaderBuffer(d);

@@ -52,9 +52,6 @@ void TF_sts_F::startInvoice()
     if (startKind(in) == StartKind::Insert && editor().startNew())
         return;
     showRequestedInvoice(data(), invoiceToShow());
-    const double batch = platform::appState().value(toplu_fatura_donen_fatno);
-    if (batch > 0)
-        data().fatura().locate(QStringLiteral("AUTO_FATNO"), {batch});
 }
 
 // ---- batch build --------------------------------------------------------------------------------
@@ -142,11 +139,7 @@ void TF_sts_F::afterActivation()
     // A batch that was not saved leaves nothing behind in the buffers.
     if (saved <= 0 && editor().isEditing())
         ui::runReported([this] { editor().cancel(); });
-    setEnabled(false);
-    QTimer::singleShot(300, this, [this, saved] {
-        platform::appState().setValue(toplu_fatura_donen_fatno, saved > 0 ? saved : -1.0);
-        close();
-    });
+    handBackBuiltAndClose(saved);
 }
 
 } // namespace invoices

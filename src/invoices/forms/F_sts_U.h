@@ -4,8 +4,8 @@
 // lines, written through the buffers. A new invoice starts at once when the side has none yet
 // (with the add right) or when both automatic new-invoice settings are on. What it does on its
 // own follows what its opener opened it for (documents::Purpose): for a batch invoice it builds
-// and saves that invoice at its first activation, hands back the key it saved in
-// toplu_fatura_donen_fatno (-1 when none) and closes; for a transfer file's invoices (opened by the
+// and saves that invoice at its first activation, hands back the key it saved as its result
+// (builtInvoice(), -1 when none) and closes; for a transfer file's invoices (opened by the
 // transfer screen) it makes the queued invoices of a web shop's file (automaticInvoices()), one
 // per pair of 500 ms ticks, and closes after the last; for web-shop orders it starts, at its
 // first activation, the timer that converts the installed shop orders one per second

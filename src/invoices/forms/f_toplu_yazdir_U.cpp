@@ -365,7 +365,6 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     rememberBatchValues(core::Data2(), formValues());
     auto& state = appState();
     state.setValue(toplu_fatura_hesap_kelimesi, newState_->currentText());
-    state.setValue(toplu_fatura_donen_fatno, -1.0);
     if (accountKey_ <= 0) {
         ui::messages().warning(QStringLiteral("Uyarı"), kPickAccountFirst);
         buton_caribulClick();
@@ -373,13 +372,13 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     }
     state.setValue(toplu_fatura_carino, accountKey_);
     state.setValue(toplu_fatura_irsaliyeleri, waybills_);
+    double saved = -1;
     {
         FlagGuard lines(toplu_fatura_satirlari);
         if (hooks_.salesScreen)
-            hooks_.salesScreen(documents::Purpose::Batch, 0);
+            saved = hooks_.salesScreen(documents::Purpose::Batch, 0);
     }
     state.setValue(toplu_fatura_irsaliyeleri, QString());
-    const double saved = state.value(toplu_fatura_donen_fatno);
     create_->setVisible(false);
     if (saved > 0) {
         // Only documents that went into a saved invoice are marked.
@@ -389,7 +388,6 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     } else {
         ui::messages().warning(QStringLiteral("Uyarı"), batchFailedText());
     }
-    state.setValue(toplu_fatura_donen_fatno, -1.0);
     // Back on the form after the sales screen: the account of the next batch.
     buton_caribulClick();
 }

@@ -37,8 +37,9 @@ public:
         std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
         // The sales invoice screen as the main menu's command opens it, for the purpose (the batch
         // invoice's build, then the saved invoice shown as usual), standing on `invoiceToShow`
-        // (AUTO_FATNO; 0 for none).
-        std::function<void(documents::Purpose purpose, double invoiceToShow)> salesScreen;
+        // (AUTO_FATNO; 0 for none); the invoice the build saved (the screen's result), -1 when
+        // none was.
+        std::function<double(documents::Purpose purpose, double invoiceToShow)> salesScreen;
     };
 
     Tf_toplu_yazdir_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);

@@ -40,7 +40,9 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "platform/scoped_value.h"
 #include "invoices/account_into_invoice.h"
+#include "invoices/rule_context.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/earlier_prices.h"
@@ -1015,6 +1017,15 @@ bool InvoiceScreen::hasAddRight()
     return isSet(fatura_ekle_izinli) || core::hasRight(QStringLiteral("F_E"));
 }
 
+void InvoiceScreen::handBackBuiltAndClose(double saved)
+{
+    setEnabled(false);
+    QTimer::singleShot(300, this, [this, saved] {
+        builtInvoice_ = saved > 0 ? saved : -1.0;
+        close();
+    });
+}
+
 void InvoiceScreen::resizeEvent(QResizeEvent* event)
 {
     ui::Screen::resizeEvent(event);
@@ -1208,10 +1219,10 @@ void InvoiceScreen::pickStock()
 
 void InvoiceScreen::replaceLineStock()
 {
-    auto& state = appState();
-    state.setFlag(satir_degistir, true);
+    appState().setFlag(satir_degistir, true);
     const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName("AUTO_FHNO").asFloat();
-    state.setValue(degistirilecek_fhno, fhno > 0 ? fhno : 0.0);
+    // The pick replaces the stock of this line, in the buffers already or once the invoice opened.
+    const platform::ScopedValue<double> replacing(ruleContext().replacedLine, fhno > 0 ? fhno : 0.0);
     pickStock();
 }
 

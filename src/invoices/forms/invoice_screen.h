@@ -130,6 +130,9 @@ public:
     // The screen's result: the screen to open next with the invoice it is to stand on (the invoice
     // list, the instalment screen of the side); None when nothing was handed over.
     const core::HandOff<core::InvoiceHandOff>& handOff() const { return handOff_; }
+    // The screen's other result: the invoice (AUTO_FATNO) that the build it was opened for (a
+    // batch's, an order's) saved, handed back as it closes; -1 when none was saved.
+    double builtInvoice() const { return builtInvoice_; }
     // "&Taksit Bilgisi" / "&Taksitlendir": the invoice handed over to the instalment screen of the
     // side, which stands on the invoice's plan or starts one from it.
     void openInstalments();
@@ -209,6 +212,9 @@ protected:
     bool startEditForPick(const platform::Flag& request);
     bool anyInvoiceOfSide();
     bool hasAddRight();
+    // A build's end: the invoice it saved (-1: none) is handed back, and the screen closes 300 ms
+    // later, disabled meanwhile.
+    void handBackBuiltAndClose(double saved);
 
     Hooks hooks_;
 
@@ -261,6 +267,7 @@ private:
     documents::Purpose purpose_;
     double invoiceToShow_;
     core::HandOff<core::InvoiceHandOff> handOff_;
+    double builtInvoice_ = -1;
     InvoiceEditor editor_;
     std::unique_ptr<ScreenHooksScope> hooksScope_;
     // The cell being typed into, as a value every command writes first (F2 saves what it shows).

@@ -53,30 +53,46 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
 }
 
 // Opens a side's screen modally (the instalment tables at hand) for its purpose, standing on the
-// invoice asked for (0: none), then follows the hand-off the screen hands back.
-template <class Screen>
-void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose purpose, double invoiceToShow = 0)
+// invoice asked for (0: none; `more`: what else the screen takes, such as an order), then follows
+// the hand-off the screen hands back. The invoice the screen's build saved, -1 when none was.
+template <class Screen, class... More>
+double openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose purpose, double invoiceToShow = 0,
+                         const More&... more)
 {
     if (seeRight && !core::checkSeeRight(QLatin1String(seeRight)))
-        return;
+        return -1;
     core::taksit_tablolarini_ac(core::Data());
     core::HandOff<core::InvoiceHandOff> handOff;
+    double built = -1;
     {
-        Screen screen(core::Data(), screenHooks(&menu), &menu, purpose, invoiceToShow);
+        Screen screen(core::Data(), screenHooks(&menu), &menu, purpose, invoiceToShow, more...);
         screen.exec();
         handOff = screen.handOff();
+        built = screen.builtInvoice();
     }
     menu.acilacak_form(handOff);
+    return built;
 }
 
-void openSalesScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
+double openSalesScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose, invoiceToShow);
+    return openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose, invoiceToShow);
 }
 
-void openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
+double openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose, invoiceToShow);
+    return openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose, invoiceToShow);
+}
+
+// The purchase screen opened for the order through the purchase item (its refusals and rights):
+// the key of the invoice it built and saved, or -1.
+qint64 openPurchaseOrder(Tmenu_F& menu, const stock::PurchaseOrder& order)
+{
+    double built = -1;
+    menu.runItemAs(QStringLiteral("AlFaturas1"), [&menu, &order, &built] {
+        built = openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", documents::Purpose::Order, 0, order);
+    });
+    return built > 0 ? qint64(built) : -1;
 }
 
 // The invoice list, standing on the invoice asked for (0: none); the invoice it hands over opens
@@ -124,7 +140,7 @@ void openBatchInvoice(Tmenu_F& menu)
     Tf_toplu_yazdir_F::Hooks hooks;
     hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
     hooks.salesScreen = [&menu](documents::Purpose purpose, double invoiceToShow) {
-        openInvoiceScreenFor(menu, Side::Sales, purpose, invoiceToShow);
+        return openInvoiceScreenFor(menu, Side::Sales, purpose, invoiceToShow);
     };
     Tf_toplu_yazdir_F form(core::Data(), hooks, &menu);
     form.exec();
@@ -169,17 +185,21 @@ void installInvoiceScreens(Tmenu_F& menu)
                     [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, Purpose::Return); });
     menu.setCommand(QStringLiteral("opluFaturaYazdr1"), [&menu] { openBatchInvoice(menu); });
     // The stock list's purchase order of its marked cards or of the grouped report's rows.
-    stock::setPurchaseOrderOpener([&menu] { openInvoiceScreenFor(menu, Side::Purchase, Purpose::Order); });
+    stock::setPurchaseOrderOpener([&menu](const stock::PurchaseOrder& order) { return openPurchaseOrder(menu, order); });
 }
 
-void openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose, double invoiceToShow)
+double openInvoiceScreenFor(Tmenu_F& menu, Side side, documents::Purpose purpose, double invoiceToShow)
 {
+    double built = -1;
     if (side == Side::Sales)
-        menu.runItemAs(QStringLiteral("SatFaturas1"),
-                       [&menu, purpose, invoiceToShow] { openSalesScreen(menu, purpose, invoiceToShow); });
+        menu.runItemAs(QStringLiteral("SatFaturas1"), [&menu, purpose, invoiceToShow, &built] {
+            built = openSalesScreen(menu, purpose, invoiceToShow);
+        });
     else
-        menu.runItemAs(QStringLiteral("AlFaturas1"),
-                       [&menu, purpose, invoiceToShow] { openPurchaseScreen(menu, purpose, invoiceToShow); });
+        menu.runItemAs(QStringLiteral("AlFaturas1"), [&menu, purpose, invoiceToShow, &built] {
+            built = openPurchaseScreen(menu, purpose, invoiceToShow);
+        });
+    return built;
 }
 
 } // namespace invoices

@@ -42,7 +42,7 @@ QPointer<Tmenu_F> mainMenu;
 std::function<void(QWidget*)> billOfMaterialsOpener;
 std::function<void()> shelfLabelPrinter;
 std::function<void(double, QWidget*)> singleLabelPrinter;
-std::function<void()> purchaseOrderOpener;
+std::function<qint64(const PurchaseOrder&)> purchaseOrderOpener;
 
 // The main menu's currency card, when the program offers it.
 std::function<void()> currencyCard()
@@ -204,37 +204,27 @@ void openTransfer(QWidget* parent)
 
 namespace {
 
-// The purchase screen opened for an order of `account`, its lines from the grouped rows or from
-// the marked cards; the key of the invoice it saved, or -1.
-qint64 purchaseOrder(double account, bool fromGroupedRows)
+// The purchase screen opened for the order; the key of the invoice it saved, or -1.
+qint64 purchaseOrder(const PurchaseOrder& order)
 {
     if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")) || !purchaseOrderOpener)
         return -1;
-    platform::AppState& state = platform::appState();
-    state.setValue(siparis_carino, account);
-    state.setValue(siparis_donen_fatno, -1.0);
-    {
-        std::optional<platform::FlagGuard> fromGroups;
-        if (fromGroupedRows)
-            fromGroups.emplace(siparis_satirlari_gruptan);
-        purchaseOrderOpener();
-    }
-    const double key = state.value(siparis_donen_fatno);
-    return key > 0 ? qint64(key) : -1;
+    const qint64 key = purchaseOrderOpener(order);
+    return key > 0 ? key : -1;
 }
 
 } // namespace
 
 qint64 purchaseInvoiceFromGroupedRows(qint64 supplier)
 {
-    return purchaseOrder(double(supplier), true);
+    return purchaseOrder({.account = supplier, .fromGroupedRows = true});
 }
 
 qint64 purchaseOrderOfMarkedCards(qint64 firm)
 {
     if (firm <= 0)
         return -1;
-    return purchaseOrder(double(firm), false);
+    return purchaseOrder({.account = firm});
 }
 
 void openMovementReport(QWidget* parent)
@@ -301,7 +291,7 @@ void setBillOfMaterialsOpener(std::function<void(QWidget*)> opener)
     billOfMaterialsOpener = std::move(opener);
 }
 
-void setPurchaseOrderOpener(std::function<void()> opener)
+void setPurchaseOrderOpener(std::function<qint64(const PurchaseOrder& order)> opener)
 {
     purchaseOrderOpener = std::move(opener);
 }

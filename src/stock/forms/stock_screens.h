@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "stock/forms/finder_request.h"
+#include "stock/forms/purchase_order.h"
 #include "stock/variant.h"
 #include "stock/variant_picker.h"
 
@@ -51,10 +52,10 @@ qint64 purchaseInvoiceFromGroupedRows(qint64 supplier);
 // The cards marked for ordering among the stock list's rows as a purchase invoice of `firm`: the
 // purchase screen, opened for an order, builds, saves and closes. The saved invoice's key, or -1.
 qint64 purchaseOrderOfMarkedCards(qint64 firm);
-// The opener of the purchase screen for an order (siparis_carino, siparis_satirlari_gruptan), as
-// the main menu's purchase invoice item opens it (installed by the invoice screens; none: no order
-// is made).
-void setPurchaseOrderOpener(std::function<void()> opener);
+// The opener of the purchase screen for an order, as the main menu's purchase invoice item opens it
+// (installed by the invoice screens; none: no order is made): the key of the invoice the screen
+// built and saved for the order, or -1 when none was saved.
+void setPurchaseOrderOpener(std::function<qint64(const PurchaseOrder& order)> opener);
 // Opens the stock movement form on the card current in Data.stok; `newMovement`: opened by the
 // card's "&Yeni S.Hrkt.", it starts a new movement.
 void openMovementForm(QWidget* parent = nullptr, bool newMovement = false);
