@@ -19,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
+#include "../support/scripted_messages_scope.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/c_kart_U.h"
 #include "core/forms/Menu_U.h"
+#include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
@@ -504,6 +506,35 @@ TEST_F(InvoicePicks, TheGridsEllipsisGivesTheLineStoodOnAnotherStock)
         EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, kept}), c.firstLine ? 3 : 1)
             << "the other line as it was";
     }
+}
+
+// The "..." on a line of a saved invoice that the user may not open is refused, and it asks for no
+// replacement of a line afterwards: the next stock pick, with the right, adds a line.
+TEST_F(InvoicePicks, ARefusedLineReplacementLeavesTheNextPickAddingALine)
+{
+    noAutomaticNewInvoice(data());
+    const double fatno = saveInvoice(
+        {.carino = firm, .lines = {{.stokno = gomlek, .miktar = 1, .price = 100, .kdv = 0, .cinsi = "Gömlek"}}});
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        {
+            ScriptedMessagesScope boxes;
+            boxes->expectMessage(ui::Answer::Ok, {.text = "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."});
+            core::RightsScope rights([](const QString& right) { return right != "F_D"; });
+            emit screen.grid()->ellipsisClicked(0);
+            EXPECT_FALSE(screen.editor().isEditing());
+        }
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) { chooseInFinder(finder, "Toplu", false); });
+        press(screen, Qt::Key_F5);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1", {.invoice = fatno});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, gomlek}), 1)
+        << "the line stood on keeps its stock";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ? AND STOKNO = ?", {fatno, igne}), 1);
 }
 
 // The account finder opens with the criterion stored last ("Arama Kriteri") and a typed text finds

@@ -1219,7 +1219,9 @@ void InvoiceScreen::pickStock()
 
 void InvoiceScreen::replaceLineStock()
 {
-    appState().setFlag(satir_degistir, true);
+    // The replacement is asked for this pick only: a pick that is refused (no right to open the
+    // invoice) leaves no replacement behind for the next F5, which adds a line.
+    const FlagGuard replacingLine(satir_degistir);
     const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName("AUTO_FHNO").asFloat();
     // The pick replaces the stock of this line, in the buffers already or once the invoice opened.
     const platform::ScopedValue<double> replacing(ruleContext().replacedLine, fhno > 0 ? fhno : 0.0);
