@@ -93,6 +93,5 @@ KV_FLAG(taksit_bilgisi_gosterildi);
 
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);
-KV_VALUE(double, eklenen_carino);
 
 } // namespace accounts

@@ -4,12 +4,17 @@
 // screen whose work changes what a rule does fills its field while it shows (ui::Screen::whileShown),
 // a run fills it for its length (platform::ScopedValue), and a test fills it directly.
 
+#include <functional>
+
 namespace accounts {
 
 struct AccountRuleContext {
     // The account card form edits the account: the duplicate hints, the record-changed question,
-    // the question before a new group is added, the new account handed back (eklenen_carino).
+    // the question before a new group is added.
     bool cardForm = false;
+    // The account card was opened by the finder's "Yeni Cari Ekle": the card form's post gives the
+    // key of the account posted here, and the card hands it back to the finder as its result.
+    std::function<void(double accountNo)> newAccountForFinder;
     // The account movement form edits the movement: rows written by documents stay read-only, a
     // typed rate is remembered, the record-changed question, the promissory-note hint, a new bank name offered.
     bool movementForm = false;

@@ -7,10 +7,6 @@
 
 namespace labels {
 
-// The label row the label card opens on: written by the stock subsystem's single label
-// (stock/single_label.h), which sits below the labels.
-using stock::gosterilecek_barkod_no;
-
 // The label card opens in its spreadsheet-import mode (no sample record is written then).
 KV_FLAG(excelden_barkod_girisi);
 // Bulk deletes: rows and designs go without a question.

@@ -314,7 +314,7 @@ void installCardRules(core::TData& data)
         if (data.s_barkod().isEditing())
             data.s_barkod().post();
         if (ruleContext().newCardForFinder)
-            platform::appState().setValue(yeni_stokno, t.fieldByName("AUTO_STOKNO").asInteger());
+            ruleContext().newCardForFinder(t.fieldByName("AUTO_STOKNO").asInteger());
     };
     card.afterCancel = [](db::Table&) {
         if (StockCardView* view = stockCardView())

@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+#include "stock/variant.h"
 #include "ui/report_subtotals.h"
 
 namespace db {
@@ -44,6 +45,14 @@ private:
     QHash<qint64, Quantities> movements_;
     QHash<qint64, Quantities> variants_;
     Quantities carried_;
+};
+
+// What the variant picker's movement buttons open the report on: the picker's stock and, for
+// "Sadece Seçili &Grubun Hareketleri", its selected variant (an empty text leaves its criterion as
+// it is; "Stoğa Ait &Tüm Hareketler" gives all five empty).
+struct PickerMovements {
+    qint64 stockNo = 0; // 0: the stock criterion as it is
+    Variant variant = {};
 };
 
 // The subtotal table's shape for the movements (per currency as recorded, or all in own currency).

@@ -4,6 +4,9 @@
 // whose work changes what a rule does fills its field while it shows (ui::Screen::whileShown), a
 // run fills it for its length (platform::ScopedValue), and a test fills it directly.
 
+#include <QtGlobal>
+#include <functional>
+
 namespace stock {
 
 struct StockRuleContext {
@@ -20,9 +23,9 @@ struct StockRuleContext {
     bool scrapForm = false;
     // The stock list shows (a card is added only from the card form or the branch transfer).
     bool stockList = false;
-    // The stock card was opened by the finder's new-stock button: the key of the card it posts is
-    // handed back to the finder (yeni_stokno).
-    bool newCardForFinder = false;
+    // The stock card was opened by the finder's new-stock button: the card form's post gives the
+    // key of the card posted here, and the card hands it back to the finder as its result.
+    std::function<void(qint64 stockNo)> newCardForFinder;
     // The year-end carry-over runs: no balance warnings or offers, no variant recompute.
     bool carryOver = false;
 };

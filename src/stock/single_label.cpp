@@ -8,7 +8,6 @@
 #include "db/table.h"
 #include "stock/field_names.h"
 #include "stock/label_transfer.h"
-#include "stock/stock_state.h"
 
 namespace stock {
 
@@ -77,7 +76,6 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company,
 
 qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelSteps& steps)
 {
-    platform::AppState& state = platform::appState();
     const LabelRun run(data);
     core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
     db::Table& card = data.stok();
@@ -109,9 +107,8 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
         throw;
     }
     const qint64 key = label.fieldByName("AUTO_BARBILGI_NO").asInteger();
-    state.setValue(gosterilecek_barkod_no, key);
     if (steps.showLabelCard)
-        steps.showLabelCard();
+        steps.showLabelCard(key);
     return key;
 }
 

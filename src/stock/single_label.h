@@ -13,8 +13,7 @@
 //    currency), 5-7 STOKKODU, GRUBU, TURU, 8 colour and size of a picked variant, 9 the purchase
 //    price marked "#" ("#D" for the card's currency), 10 the company's WEB; a picked variant sets
 //    BASKI_ADEDI to its remaining quantity when 2 or more, else 1; numbers in their plain form;
-//  - it is posted and its key handed to the label card (stock::gosterilecek_barkod_no), which
-//    is shown;
+//  - it is posted and the label card is shown on it (its key is the card's opening);
 //  - in every case, also when a step fails, the label group is closed.
 //
 // The screens are reached through the steps; the rule shows nothing itself.
@@ -35,8 +34,8 @@ struct SingleLabelSteps {
     // The variant picker for the label (shown only for two variant rows or more): its choice, or
     // none when it was closed without one.
     std::function<std::optional<LabelVariant>()> pickVariant;
-    // The label card, on the row handed over.
-    std::function<void()> showLabelCard;
+    // The label card, on the label row with this AUTO_BARBILGI_NO.
+    std::function<void(qint64 labelNo)> showLabelCard;
 };
 
 // Writes the label of the stock `stockNo`; gives the row's AUTO_BARBILGI_NO (0 when the stock is

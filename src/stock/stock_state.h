@@ -62,23 +62,10 @@ KV_FLAG(stok_excelden_aktariliyor);
 
 // The variant picker TStokDetay_F.
 KV_FLAG(stok_detay_acik);
-// Which side of the transfer (1 exit, 2 entry) or the movement report's criteria (3) it fills.
-KV_VALUE(int, stok_detay_hedef_no);
 // The production form is choosing its produced stock, not a part.
 KV_FLAG(uretilecek_stok_seciliyor);
-// Hand-off to the stock movement report: its stock and, from one variant, that variant.
-KV_FLAG(stok_hareketleri_alt_gruptan);
-KV_VALUE(qint64, stok_hareketleri_stokno);
-KV_VALUE(QString, stok_hareketleri_depono);
-KV_VALUE(QString, stok_hareketleri_partino);
-KV_VALUE(QString, stok_hareketleri_renk);
-KV_VALUE(QString, stok_hareketleri_renkkodu);
-KV_VALUE(QString, stok_hareketleri_bedenno);
 
 // Requests between the stock screens.
-// The stock card was opened by the finder's new-stock button: it inserts a card at once, and the
-// key of the card posted meanwhile is left in yeni_stokno.
-KV_VALUE(qint64, yeni_stokno);
 // The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).
 KV_FLAG(stok_secildi);
 // The movement form is opened from the stock card.
@@ -121,10 +108,5 @@ inline bool isSet(platform::Flag flag)
 {
     return platform::appState().flag(flag);
 }
-
-// The label row (AUTO_BARBILGI_NO) the label card opens on; below 1 none. Written by the commands
-// that make a label row first (the main menu's single-label command); the card sets it back to -1
-// once it has used it.
-KV_VALUE(qint64, gosterilecek_barkod_no);
 
 } // namespace stock

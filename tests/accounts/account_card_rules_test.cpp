@@ -232,11 +232,13 @@ TEST(AccountCard, EmptyOwnSymbolAsksForTheSettingsAndTheFinderGetsTheNewKey)
     s.fieldByName("KPBSIMGE").clear();
     s.post();
     const platform::ScopedValue card(accounts::ruleContext().cardForm, true);
-    FlagGuard request(accounts::yeni_cari_ekle);
+    double handedBack = 0;
+    const platform::ScopedValue<std::function<void(double)>> finder(
+        accounts::ruleContext().newAccountForFinder, [&](double key) { handedBack = key; });
     f.boxes->expectMessage(
         ui::Answer::Ok,
         {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz.")});
     const double n = f.addAccount("Yeni");
     EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
-    EXPECT_DOUBLE_EQ(platform::appState().value(accounts::eklenen_carino), n);
+    EXPECT_DOUBLE_EQ(handedBack, n);
 }

@@ -273,6 +273,7 @@ TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
 TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
 {
     bool cardStartedNew = false;
+    double handedBack = 0;
     auto card = [&] {
         Tc_kart_F form(data(), {}, QApplication::activeModalWidget());
         QTimer::singleShot(0, [&] {
@@ -283,6 +284,8 @@ TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
             form.reject();
         });
         form.exec();
+        handedBack = form.accountForFinder();
+        return handedBack;
     };
     Tc_bul_F finder(data(), card);
     showActive(finder);
@@ -292,7 +295,7 @@ TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
     EXPECT_EQ(finder.result(), QDialog::Accepted);
     EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
     EXPECT_EQ(current("TICARIUNVANI"), QStringLiteral("Yeni Müşteri"));
-    EXPECT_EQ(appState().value(accounts::eklenen_carino), data().cari_2().fieldByName("AUTO_CARINO").asFloat());
+    EXPECT_EQ(handedBack, data().cari_2().fieldByName("AUTO_CARINO").asFloat());
 }
 
 } // namespace

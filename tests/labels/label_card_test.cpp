@@ -39,7 +39,6 @@ protected:
     void SetUp() override { core::modul_tablolarini_ac(program.data(), QString::fromUtf8(core::kGroupLabels)); }
     void TearDown() override
     {
-        appState().setValue(labels::gosterilecek_barkod_no, qint64(-1));
         appState().setFlag(labels::excelden_barkod_girisi, false);
     }
 
@@ -122,17 +121,24 @@ TEST_F(LabelCardTest, TheSampleRecordNeverRenamesTheUsersDesign)
     EXPECT_EQ(count(list()), 1);
 }
 
-TEST_F(LabelCardTest, TheCardOpensOnTheRowHandedOverAndClearsTheHandOver)
+TEST_F(LabelCardTest, TheCardOpensOnTheRowAskedForOnlyInThatOpening)
 {
     addRow(QStringLiteral("111"));
     const qint64 second = addRow(QStringLiteral("222"));
     addRow(QStringLiteral("333"));
     list().first();
-    appState().setValue(labels::gosterilecek_barkod_no, second);
+    {
+        labels::Tbar_kart_F card(program.data(), second);
+        card.opening();
+        EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("222"));
+        card.reject();
+    }
+    // The row asked for served that opening only: a card opened without one stands where the list
+    // stands.
+    list().first();
     labels::Tbar_kart_F card(program.data());
     card.opening();
-    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("222"));
-    EXPECT_EQ(appState().value(labels::gosterilecek_barkod_no), -1);
+    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("111"));
     EXPECT_EQ(count(list()), 3); // no sample into a list that has rows
 }
 
@@ -140,8 +146,7 @@ TEST_F(LabelCardTest, AnInvalidNumberBlinksTheWarningUntilTheRecordIsValid)
 {
     const qint64 bad = addRow(QStringLiteral("ABC"), QStringLiteral("EAN 13"));
     addRow(QStringLiteral("5901234123457"), QStringLiteral("EAN 13"));
-    appState().setValue(labels::gosterilecek_barkod_no, bad);
-    labels::Tbar_kart_F card(program.data());
+    labels::Tbar_kart_F card(program.data(), bad);
     card.opening();
     ASSERT_TRUE(card.warningTimer().isActive());
     EXPECT_EQ(card.warningTimer().interval(), 300);
@@ -188,8 +193,7 @@ TEST(LabelSymbologyTest, AThirteenDigitNumberWithItsCheckDigitProposesEan13)
 TEST_F(LabelCardTest, ANewRowTypedWithAnEan13NumberTakesEan13AndAnOldRowKeepsItsSymbology)
 {
     const qint64 old = addRow(QStringLiteral("111"));
-    appState().setValue(labels::gosterilecek_barkod_no, old);
-    labels::Tbar_kart_F card(program.data());
+    labels::Tbar_kart_F card(program.data(), old);
     card.opening();
     card.numberEdit()->selectAll();
     QTest::keyClicks(card.numberEdit(), QStringLiteral("5901234123457"));

@@ -48,9 +48,9 @@ protected:
         return key;
     }
 
-    std::unique_ptr<Trs_hrk_F> open()
+    std::unique_ptr<Trs_hrk_F> open(std::optional<stock::PickerMovements> fromPicker = std::nullopt)
     {
-        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{});
+        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{}, std::move(fromPicker));
         report->show();
         return report;
     }
@@ -164,10 +164,8 @@ TEST_F(MovementReport, RunningBalanceFromCarriedOverQuantities)
     data().sh_bky().refresh();
 
     standOn(a);
-    platform::appState().setFlag(stock::stok_hareketleri_alt_gruptan, true);
-    platform::appState().setValue(stock::stok_hareketleri_stokno, qint64(a));
     const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-    auto report = open();
+    auto report = open(stock::PickerMovements{.stockNo = qint64(a)});
     ASSERT_TRUE(report->oneStock());
     EXPECT_EQ(listedKeys(*report), (std::vector<qint64>{early, m1, m3, m2}));
     report->edit(QStringLiteral("DateEdit_isl_trh_baslangic"))->setText(QStringLiteral("01.05.2026"));

@@ -124,8 +124,8 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
             return stock::takeLabelVariant(data());
         };
         qint64 shownOn = 0;
-        steps.showLabelCard = [&] {
-            shownOn = appState().value(labels::gosterilecek_barkod_no);
+        steps.showLabelCard = [&](qint64 labelNo) {
+            shownOn = labelNo;
             EXPECT_TRUE(data().bar_bilgi().isActive());
         };
         const qint64 key = stock::writeSingleLabel(data(), c.stock, steps);
@@ -235,7 +235,7 @@ TEST_F(SingleLabel, AFailingLabelCardStillClearsTheFlagsAndClosesTheGroup)
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // no barcode at all
         return std::optional<stock::LabelVariant>(stock::takeLabelVariant(data()));
     };
-    steps.showLabelCard = [] { throw std::runtime_error("label card failed"); };
+    steps.showLabelCard = [](qint64) { throw std::runtime_error("label card failed"); };
     EXPECT_THROW(stock::writeSingleLabel(data(), shirt, steps), std::runtime_error);
     EXPECT_FALSE(data().bar_bilgi().isActive());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi WHERE NUMBER9 = ?"), {double(red)}), 1)

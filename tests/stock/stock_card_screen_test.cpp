@@ -418,7 +418,7 @@ TEST_F(StockCardScreen, TheFinderRequestInsertsANewCardAndLeavesItsNumber)
     ASSERT_EQ(data().stok().state(), db::DataSetState::Insert);
     data().stok().fieldByName("CINSI").setAsString("Yeni Ürün");
     data().stok().post();
-    EXPECT_EQ(appState().value(stock::yeni_stokno), data().stok().fieldByName("AUTO_STOKNO").asInteger());
+    EXPECT_EQ(card.cardForFinder(), data().stok().fieldByName("AUTO_STOKNO").asInteger());
     card.reject();
 }
 

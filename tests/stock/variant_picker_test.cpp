@@ -351,12 +351,15 @@ TEST_F(StockMenuCommands, TheTransferTakesItsStockFromTheFinderAndASideFromThePi
                 QTimer::singleShot(0, [&] {
                     auto* picker = qobject_cast<TStokDetay_F*>(QApplication::activeModalWidget());
                     ASSERT_TRUE(picker);
-                    pickerTarget = appState().value(stock::stok_detay_hedef_no);
                     picker->tamam();
                 });
+                const QString entryBefore = transfer->entrySide().depono->currentText();
                 transfer->pickVariant(1);
                 exitDepot = transfer->exitSide().depono->currentText();
                 exitColour = transfer->exitSide().renk->currentText();
+                // The side the picker's choice went to: the exit side, the entry side untouched.
+                if (exitDepot == "Depo1")
+                    pickerTarget = transfer->entrySide().depono->currentText() == entryBefore ? 1 : 0;
                 transfer->close();
             });
         });
@@ -366,7 +369,6 @@ TEST_F(StockMenuCommands, TheTransferTakesItsStockFromTheFinderAndASideFromThePi
     EXPECT_EQ(pickerTarget, 1);
     EXPECT_EQ(exitDepot, "Depo1");
     EXPECT_EQ(exitColour, "Kırmızı");
-    EXPECT_EQ(appState().value(stock::stok_detay_hedef_no), 0);
     closeMenu(menu);
 }
 

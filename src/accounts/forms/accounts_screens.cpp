@@ -226,7 +226,11 @@ template <class List> void listBatch(List& list, std::initializer_list<const cha
 
 } // namespace
 
-void openAccountCard(QWidget* parent)
+namespace {
+
+// The account card with every screen it reaches; the key of the account posted on it while the
+// finder asked for a new one (0: none).
+double runAccountCard(QWidget* parent)
 {
     Tc_kart_F::Hooks hooks;
     hooks.movementEntry = [](bool payment) {
@@ -247,12 +251,20 @@ void openAccountCard(QWidget* parent)
     hooks.addressLabel = addressLabelPrinter();
     Tc_kart_F card(core::Data(), hooks, parent);
     card.exec();
+    return card.accountForFinder();
+}
+
+} // namespace
+
+void openAccountCard(QWidget* parent)
+{
+    runAccountCard(parent);
 }
 
 bool findAccount(QWidget* parent)
 {
     Tc_bul_F finder(
-        core::Data(), [] { openAccountCard(activeParent()); }, parent);
+        core::Data(), [] { return runAccountCard(activeParent()); }, parent);
     finder.exec();
     return appState().flag(cari_bulundu);
 }

@@ -30,7 +30,7 @@ using platform::appState;
 
 } // namespace
 
-Tc_bul_F::Tc_bul_F(core::TData& data, std::function<void()> accountCard, QWidget* parent)
+Tc_bul_F::Tc_bul_F(core::TData& data, std::function<double()> accountCard, QWidget* parent)
     : ui::Screen(parent), data_(data), accountCard_(std::move(accountCard))
 {
     setObjectName(QStringLiteral("c_bul_F"));
@@ -239,7 +239,6 @@ void Tc_bul_F::addNewAccount()
         return;
     }
     auto& state = appState();
-    state.setValue(accounts::eklenen_carino, 0.0);
     if (state.flag(accounts::c_kart_F_acik)) {
         // Opened from the card: back to it, which goes on with a new row.
         state.setFlag(accounts::yeni_cari_ekle, true);
@@ -254,16 +253,16 @@ void Tc_bul_F::addNewAccount()
     }
     if (!accountCard_)
         return;
+    // The account posted in the card is the finder's answer.
+    double added = 0;
     {
         const platform::FlagGuard request(accounts::yeni_cari_ekle);
         try {
-            accountCard_();
+            added = accountCard_();
         } catch (const std::exception& e) {
             ui::reportError(e);
         }
     }
-    // The account posted in the card is the finder's answer.
-    const double added = state.value(accounts::eklenen_carino);
     if (added == 0.0)
         return;
     accounts::endFinderFilter(data_.cari_2());

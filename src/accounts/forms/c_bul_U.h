@@ -30,9 +30,10 @@ class Tc_bul_F : public ui::Screen {
     Q_OBJECT
 
 public:
-    // `accountCard` opens the account card (on a new row: yeni_cari_ekle is set); empty leaves
-    // "Yeni Cari Ekle" disabled.
-    explicit Tc_bul_F(core::TData& data, std::function<void()> accountCard = {}, QWidget* parent = nullptr);
+    // `accountCard` opens the account card (on a new row: yeni_cari_ekle is set) and gives the key
+    // of the account posted there (0: none), which the finder then chooses; empty leaves "Yeni Cari
+    // Ekle" disabled.
+    explicit Tc_bul_F(core::TData& data, std::function<double()> accountCard = {}, QWidget* parent = nullptr);
     ~Tc_bul_F() override;
 
     QLineEdit* searchEdit() const { return search_; }
@@ -60,7 +61,7 @@ private:
     QVariant currentKey() const;
 
     core::TData& data_;
-    std::function<void()> accountCard_;
+    std::function<double()> accountCard_;
     QLineEdit* search_ = nullptr;
     ui::DbRadioGroup* criteria_ = nullptr;
     ui::DbGrid* grid_ = nullptr;

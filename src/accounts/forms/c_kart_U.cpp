@@ -84,6 +84,9 @@ Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
       hooks_(std::move(hooks))
 {
     whileShown(accounts::ruleContext().cardForm);
+    if (appState().flag(accounts::yeni_cari_ekle))
+        forFinder_.emplace(accounts::ruleContext().newAccountForFinder,
+                           [this](double key) { accountForFinder_ = key; });
     build();
     followState();
 }

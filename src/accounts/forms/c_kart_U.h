@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "core/forms/record_screen.h"
+#include "platform/scoped_value.h"
 
 class QAction;
 class QLabel;
@@ -53,8 +54,13 @@ public:
 
     enum Page { GeneralPage, EDocumentPage, PrivatePage, AccountPage };
 
+    // Made while the finder asks for a new account (yeni_cari_ekle), the card starts a new row at
+    // show and hands back the key of the account posted on it (accountForFinder()).
     explicit Tc_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
     ~Tc_kart_F() override;
+
+    // Opened for the finder's new account: the key of the account last posted on it (0: none was).
+    double accountForFinder() const { return accountForFinder_; }
 
     QTabWidget* pages() const { return pages_; }
     QWidget* control(const QString& field) const { return controls_.value(field); }
@@ -107,6 +113,9 @@ private:
     std::vector<QVariant> cardValues() const;
 
     Hooks hooks_;
+    double accountForFinder_ = 0;
+    // The finder's new account: the rules hand the posted account's key to the card while it lives.
+    std::optional<platform::ScopedValue<std::function<void(double)>>> forFinder_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
     QLabel* light_ = nullptr;

@@ -174,8 +174,8 @@ void afterPost(db::Table& t)
     }
     propagateNames(t);
     namesRemembered = false;
-    if (appState().flag(yeni_cari_ekle) && ruleContext().cardForm)
-        appState().setValue(eklenen_carino, key.toDouble());
+    if (ruleContext().cardForm && ruleContext().newAccountForFinder)
+        ruleContext().newAccountForFinder(key.toDouble());
 }
 
 void beforeDelete(db::Table& t)

@@ -161,8 +161,8 @@ struct Tbar_kart_F::DesignBox {
     }
 };
 
-Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
-    : ui::DesignerWindow(parent), data_(data), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
+Tbar_kart_F::Tbar_kart_F(core::TData& data, qint64 labelNo, QWidget* parent)
+    : ui::DesignerWindow(parent), data_(data), labelNo_(labelNo), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
       listSource_(std::make_unique<db::DataSource>(&data.bar_bilgi())),
       designSource_(std::make_unique<db::DataSource>(&data.bar_dzyn()))
 {
@@ -721,11 +721,8 @@ void Tbar_kart_F::opening()
     platform::AppState& state = appState();
     setWindowTitle(ui::programCaption());
 
-    const qint64 handed = state.value(gosterilecek_barkod_no);
-    if (handed >= 1) {
-        list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {handed});
-        state.setValue(gosterilecek_barkod_no, qint64(-1));
-    }
+    if (labelNo_ >= 1)
+        list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {labelNo_});
     design_.first();
     fillDesignChooser();
     pages_->setCurrentIndex(1);
@@ -1718,10 +1715,10 @@ Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
 
 // --- opener ----------------------------------------------------------------------------------
 
-void showLabelCard(core::TData& data, QWidget* parent, bool importMode)
+void showLabelCard(core::TData& data, QWidget* parent, LabelCardOpening opening)
 {
-    const platform::FlagGuard mode(excelden_barkod_girisi, importMode);
-    Tbar_kart_F card(data, parent);
+    const platform::FlagGuard mode(excelden_barkod_girisi, opening.importMode);
+    Tbar_kart_F card(data, opening.labelNo, parent);
     card.setWindowState(card.windowState() | Qt::WindowMaximized);
     card.exec();
 }

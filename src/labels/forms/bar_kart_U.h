@@ -49,7 +49,9 @@ struct LabelRecord;
 class Tbar_kart_F : public ui::DesignerWindow {
     Q_OBJECT
 public:
-    explicit Tbar_kart_F(core::TData& data, QWidget* parent = nullptr);
+    // `labelNo`: the label row (AUTO_BARBILGI_NO) the card opens on; below 1 none (the list stays
+    // where it is).
+    explicit Tbar_kart_F(core::TData& data, qint64 labelNo = 0, QWidget* parent = nullptr);
     ~Tbar_kart_F() override;
 
     // The opening sequence (run once, when the card is first shown).
@@ -162,6 +164,7 @@ private:
     LabelRecord shownRecord() const;
 
     core::TData& data_;
+    qint64 labelNo_ = 0;
     db::Table& list_;
     db::Table& design_;
     std::unique_ptr<db::DataSource> listSource_;
@@ -291,8 +294,14 @@ public:
     explicit Tdizayn_yardimi_F(QWidget* parent = nullptr);
 };
 
-// The label card as the openers show it: modal, on the record handed over in
-// gosterilecek_barkod_no (or the first design), with the label group open.
-void showLabelCard(core::TData& data, QWidget* parent, bool importMode = false);
+// How an opener shows the label card.
+struct LabelCardOpening {
+    qint64 labelNo = 0;      // the label row (AUTO_BARBILGI_NO) it opens on; below 1 none
+    bool importMode = false; // the spreadsheet import
+};
+
+// The label card as the openers show it: modal, on the label row asked for (or where the list
+// stands), on the first design.
+void showLabelCard(core::TData& data, QWidget* parent, LabelCardOpening opening = {});
 
 } // namespace labels

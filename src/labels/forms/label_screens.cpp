@@ -33,14 +33,14 @@ struct GroupOpen {
 void openLabelCard(core::TData& data, QWidget* parent, bool importMode)
 {
     const GroupOpen group(data);
-    showLabelCard(data, parent, importMode);
+    showLabelCard(data, parent, {.importMode = importMode});
 }
 
 void printSingleLabel(core::TData& data, double stockNo, QWidget* parent)
 {
     stock::SingleLabelSteps steps;
     steps.pickVariant = [parent] { return stock::runLabelVariantPicker(parent); };
-    steps.showLabelCard = [&data, parent] { showLabelCard(data, parent); };
+    steps.showLabelCard = [&data, parent](qint64 labelNo) { showLabelCard(data, parent, {.labelNo = labelNo}); };
     stock::writeSingleLabel(data, stockNo, steps);
 }
 
@@ -51,9 +51,10 @@ void installLabelScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("CokluBarkodYazdr1"), [&menu] {
         openLabelList(
             core::Data(), &menu,
-            [&menu] {
+            [&menu](qint64 labelNo) {
                 showLabelCard(core::Data(),
-                              QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu);
+                              QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu,
+                              {.labelNo = labelNo});
             },
             [&menu] {
                 return stock::runStockFinder(QApplication::activeModalWidget() ? QApplication::activeModalWidget()

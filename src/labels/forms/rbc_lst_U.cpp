@@ -376,10 +376,8 @@ void Trbc_lst_F::openCard()
 {
     if (view().isEditing())
         view().post();
-    if (!view().isEmpty())
-        appState().setValue(gosterilecek_barkod_no, view().fieldByName("AUTO_BARBILGI_NO").asInteger());
     if (showCard)
-        showCard();
+        showCard(view().isEmpty() ? 0 : view().fieldByName("AUTO_BARBILGI_NO").asInteger());
     filtrele();
 }
 
@@ -731,7 +729,8 @@ void Tbarkodsil_F::deleteTicked()
 
 // --- opener ----------------------------------------------------------------------------------
 
-void openLabelList(core::TData& data, QWidget* parent, std::function<void()> showCard, std::function<bool()> findStock)
+void openLabelList(core::TData& data, QWidget* parent, std::function<void(qint64 labelNo)> showCard,
+                   std::function<bool()> findStock)
 {
     struct Group {
         core::TData& data;

@@ -63,7 +63,7 @@ public:
 
     // How the range dialog, the card and the tools are shown (tests answer them without a modal run).
     std::function<void(QDialog&)> runDialog;
-    std::function<void()> showCard;
+    std::function<void(qint64 labelNo)> showCard; // the label card on that row (0: the list is empty)
     std::function<bool()> findStock; // the stock finder; true when a stock was chosen
     // The design captions of the ten texts ("1- Firma Adı").
     QString textCaptionText(int n) const;
@@ -174,6 +174,7 @@ private:
 };
 
 // Stok > "Çoklu Barkod Yazdır": the label group open around the list.
-void openLabelList(core::TData& data, QWidget* parent, std::function<void()> showCard, std::function<bool()> findStock);
+void openLabelList(core::TData& data, QWidget* parent, std::function<void(qint64 labelNo)> showCard,
+                   std::function<bool()> findStock);
 
 } // namespace labels

@@ -356,17 +356,11 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
     std::optional<stock::Variant> handedBack;
     {
         const platform::FlagGuard selected(stock::secili_stokun_hareketleri);
-        const platform::FlagGuard fromVariant(stock::stok_hareketleri_alt_gruptan);
-        const platform::ValueGuard<qint64> stockNo(stock::stok_hareketleri_stokno,
-                                                   data_.stok().fieldByName("AUTO_STOKNO").asInteger());
-        const stock::Variant v =
-            ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky()) : stock::Variant{};
-        const platform::ValueGuard<QString> depono(stock::stok_hareketleri_depono, v.depono);
-        const platform::ValueGuard<QString> partino(stock::stok_hareketleri_partino, v.partino);
-        const platform::ValueGuard<QString> renk(stock::stok_hareketleri_renk, v.renk);
-        const platform::ValueGuard<QString> renkkodu(stock::stok_hareketleri_renkkodu, v.renkkodu);
-        const platform::ValueGuard<QString> bedenno(stock::stok_hareketleri_bedenno, v.bedenno);
-        handedBack = hooks_.movementReport();
+        const stock::PickerMovements request{
+            .stockNo = data_.stok().fieldByName("AUTO_STOKNO").asInteger(),
+            .variant = ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky())
+                                                                       : stock::Variant{}};
+        handedBack = hooks_.movementReport(request);
     }
     if (!handedBack)
         return;

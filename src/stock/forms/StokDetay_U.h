@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "stock/movement_report.h"
 #include "stock/variant.h"
 #include "stock/variant_picker.h"
 #include "ui/screen.h"
@@ -31,10 +32,10 @@ class TStokDetay_F : public ui::Screen {
 
 public:
     struct Hooks {
-        // The stock movement report for the hand-off of stok_hareketleri_* (the picker's two movement
-        // buttons): the variant of the movement it handed back, none when it closed otherwise;
-        // empty: the buttons are disabled.
-        std::function<std::optional<stock::Variant>()> movementReport;
+        // The stock movement report on the picker's stock, and variant for "Sadece Seçili &Grubun
+        // Hareketleri" (the picker's two movement buttons): the variant of the movement it handed
+        // back, none when it closed otherwise; empty: the buttons are disabled.
+        std::function<std::optional<stock::Variant>(const stock::PickerMovements&)> movementReport;
     };
 
     // Documents: TAMAM gives the variant to the document screens that wait for it; Label: TAMAM

@@ -75,10 +75,11 @@ QString bothLines(const QString& first, const QString& second)
 
 } // namespace
 
-Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
+Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, std::optional<stock::PickerMovements> fromPicker,
+                     QWidget* parent)
     : ui::ReportScreen(kTitle, data.s_hrkt_2(), data.source(QStringLiteral("s_hrkt_2_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data), hooks_(std::move(hooks)), oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
+      data_(data), hooks_(std::move(hooks)), fromPicker_(std::move(fromPicker)), oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
 {
     setObjectName(QStringLiteral("rs_hrk_F"));
     setShownFlag(stock::stok_hareket_raporu_acik);
@@ -678,11 +679,7 @@ void Trs_hrk_F::alt_grup_sec()
     }
     if (!locateStock(stockNo.toDouble()) || !hooks_.variantPicker)
         return;
-    std::optional<stock::Variant> chosen;
-    {
-        const platform::ValueGuard<int> target(stock::stok_detay_hedef_no, 3);
-        chosen = hooks_.variantPicker();
-    }
+    const std::optional<stock::Variant> chosen = hooks_.variantPicker();
     if (chosen) {
         combo(QStringLiteral("ComboBox_depono"))->setEditText(chosen->depono);
         edit(QStringLiteral("Edit_partino"))->setText(chosen->partino);
@@ -786,15 +783,15 @@ void Trs_hrk_F::formActivate()
         return QString::number(t.fieldByName("AUTO_STOKNO").asInteger());
     };
     bool filled = true;
-    if (stock::isSet(stock::stok_hareketleri_alt_gruptan)) {
-        if (s.value(stock::stok_hareketleri_stokno) != 0)
-            stockNo->setText(QString::number(s.value(stock::stok_hareketleri_stokno)));
-        const std::pair<const char*, QString> texts[] = {
-            {"ComboBox_depono", s.value(stock::stok_hareketleri_depono)},
-            {"Edit_partino", s.value(stock::stok_hareketleri_partino)},
-            {"ComboBox_renk", s.value(stock::stok_hareketleri_renk)},
-            {"Edit_renkkodu", s.value(stock::stok_hareketleri_renkkodu)},
-            {"ComboBox_bedenno", s.value(stock::stok_hareketleri_bedenno)}};
+    if (fromPicker_) {
+        if (fromPicker_->stockNo != 0)
+            stockNo->setText(QString::number(fromPicker_->stockNo));
+        const stock::Variant& v = fromPicker_->variant;
+        const std::pair<const char*, QString> texts[] = {{"ComboBox_depono", v.depono},
+                                                         {"Edit_partino", v.partino},
+                                                         {"ComboBox_renk", v.renk},
+                                                         {"Edit_renkkodu", v.renkkodu},
+                                                         {"ComboBox_bedenno", v.bedenno}};
         for (const auto& [name, value] : texts) {
             if (value.isEmpty())
                 continue;

@@ -48,7 +48,10 @@ public:
         bool purchaseInvoices = false;
     };
 
-    Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    // `fromPicker`: opened by the variant picker's movement buttons, the stock and variant they
+    // fill into the criteria at every activation (none: opened otherwise).
+    Trs_hrk_F(core::TData& data, Hooks hooks, std::optional<stock::PickerMovements> fromPicker = std::nullopt,
+              QWidget* parent = nullptr);
     ~Trs_hrk_F() override;
 
     int scrapChoice() const;
@@ -115,6 +118,7 @@ private:
 
     core::TData& data_;
     Hooks hooks_;
+    std::optional<stock::PickerMovements> fromPicker_;
     bool oneStock_ = false;
     bool presetting_ = false;
     bool activatedAtShow_ = false;

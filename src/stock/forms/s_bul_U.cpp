@@ -358,26 +358,7 @@ void Ts_bul_F::yeniStokEkle()
                                QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    auto& s = state();
-    s.setValue(stock::yeni_stokno, qint64(0));
-    struct Finish {
-        Ts_bul_F* finder;
-        ~Finish()
-        {
-            auto& s = platform::appState();
-            const qint64 key = s.value(stock::yeni_stokno);
-            if (key == 0)
-                return;
-            stock::runReported([&] {
-                db::Table& cards = finder->data_.stok_2();
-                cards.refresh();
-                stock::keepChoiceUnfiltered(cards);
-                if (cards.locate(QStringLiteral("AUTO_STOKNO"), {key}))
-                    finder->tamam();
-            });
-        }
-    } finish{this};
-    if (s.flag(stock::stok_karti_acik)) {
+    if (state().flag(stock::stok_karti_acik)) {
         // Opened from the stock card: the finder gives way and the card starts a new one.
         iptal();
         db::Table& card = data_.stok();
@@ -387,8 +368,19 @@ void Ts_bul_F::yeniStokEkle()
             card.insert();
         return;
     }
-    if (hooks_.stockCard)
-        hooks_.stockCard();
+    if (!hooks_.stockCard)
+        return;
+    // The card posted there is the finder's choice.
+    const qint64 key = hooks_.stockCard();
+    if (key == 0)
+        return;
+    stock::runReported([&] {
+        db::Table& cards = data_.stok_2();
+        cards.refresh();
+        stock::keepChoiceUnfiltered(cards);
+        if (cards.locate(QStringLiteral("AUTO_STOKNO"), {key}))
+            tamam();
+    });
 }
 
 void Ts_bul_F::yalanci_showmodal(const QString& scannedText)

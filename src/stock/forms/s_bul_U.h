@@ -37,8 +37,9 @@ class Ts_bul_F : public ui::Screen {
 
 public:
     struct Hooks {
-        // The stock card form, opened for a new card (it hands back the key of the card it posts).
-        std::function<void()> stockCard;
+        // The stock card form, opened for a new card: the key of the card posted there (0: none),
+        // which the finder then chooses.
+        std::function<qint64()> stockCard;
         // Shows the unknown-barcode notice for the scanned text (default: Tuyari_F).
         std::function<void(const QString&)> unknownBarcode;
     };

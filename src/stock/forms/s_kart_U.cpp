@@ -112,7 +112,7 @@ Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent, Start star
     whileShown(stock::ruleContext().cardForm);
     newCardForFinder_ = start == Start::NewCardForFinder;
     if (newCardForFinder_)
-        forFinder_.emplace(stock::ruleContext().newCardForFinder, true);
+        forFinder_.emplace(stock::ruleContext().newCardForFinder, [this](qint64 key) { cardForFinder_ = key; });
     build();
 
     // One question for the card and its barcodes: Yes posts both (card first), No cancels both.

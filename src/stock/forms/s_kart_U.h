@@ -68,12 +68,15 @@ public:
     enum Page { GeneralPage, PrivatePage, PricePage, QuantityPage };
 
     // AsUsual: the card on the current stock; NewCardForFinder: opened by the stock finder's
-    // new-stock button, it starts a new card at show and hands the key of the card it posts back.
+    // new-stock button, it starts a new card at show and hands the key of the card it posts back
+    // (cardForFinder()).
     enum class Start { AsUsual, NewCardForFinder };
     explicit Ts_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr, Start start = Start::AsUsual);
     // "&Yeni S.Hrkt." closed the card to go back to the movement form that opened it, asking it
     // for a new movement.
     bool newMovementRequested() const { return newMovementRequested_; }
+    // Opened for the finder: the key of the card last posted on it (0: none was).
+    qint64 cardForFinder() const { return cardForFinder_; }
     ~Ts_kart_F() override;
 
     QTabWidget* pages() const { return pages_; }
@@ -137,6 +140,7 @@ protected:
 private:
     bool newMovementRequested_ = false;
     bool newCardForFinder_ = false;
+    qint64 cardForFinder_ = 0;
     void build();
     QWidget* buildGeneralPage();
     QWidget* buildPrivatePage();
@@ -154,8 +158,8 @@ private:
     void runGuarded(const std::function<void()>& command);
 
     Hooks hooks_;
-    // The finder's new card: the rules hand the posted card's key back while the card lives.
-    std::optional<platform::ScopedValue<bool>> forFinder_;
+    // The finder's new card: the rules hand the posted card's key to the card while it lives.
+    std::optional<platform::ScopedValue<std::function<void(qint64)>>> forFinder_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* variantGrid_ = nullptr;

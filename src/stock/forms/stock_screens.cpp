@@ -153,7 +153,7 @@ bool runStockFinder(QWidget* parent, FinderRequest request)
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
-    hooks.stockCard = [] { openStockCard(activeParent(), true); };
+    hooks.stockCard = [] { return openNewCardForFinder(activeParent()); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.exec();
     return isSet(stok_secildi);
@@ -163,7 +163,7 @@ bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest 
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
-    hooks.stockCard = [] { openStockCard(activeParent(), true); };
+    hooks.stockCard = [] { return openNewCardForFinder(activeParent()); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.yalanci_showmodal(scannedText);
     return isSet(stok_secildi);
@@ -172,7 +172,9 @@ bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest 
 std::optional<Variant> runVariantPicker(QWidget* parent)
 {
     TStokDetay_F::Hooks hooks;
-    hooks.movementReport = [] { return openMovementReportForVariant(activeParent()); };
+    hooks.movementReport = [](const PickerMovements& request) {
+        return openMovementReportForVariant(request, activeParent());
+    };
     TStokDetay_F picker(core::Data(), hooks, parent);
     picker.exec();
     return picker.chosen();
@@ -181,7 +183,9 @@ std::optional<Variant> runVariantPicker(QWidget* parent)
 std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent)
 {
     TStokDetay_F::Hooks hooks;
-    hooks.movementReport = [] { return openMovementReportForVariant(activeParent()); };
+    hooks.movementReport = [](const PickerMovements& request) {
+        return openMovementReportForVariant(request, activeParent());
+    };
     TStokDetay_F picker(core::Data(), hooks, parent, TStokDetay_F::Purpose::Label);
     picker.exec();
     return picker.chosenLabel();
@@ -191,15 +195,10 @@ void openTransfer(QWidget* parent)
 {
     Ts_virman_F::Hooks hooks;
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
-    hooks.variantPicker = [](int side) -> std::optional<Variant> {
-        const platform::ValueGuard<int> target(stok_detay_hedef_no, side);
-        return runVariantPicker(activeParent());
-    };
-    {
-        Ts_virman_F transfer(core::Data(), hooks, parent);
-        transfer.exec();
-    }
-    platform::appState().setValue(stok_detay_hedef_no, 0);
+    // The picker gives its choice back; the transfer writes it into the side asked for.
+    hooks.variantPicker = [](int) { return runVariantPicker(activeParent()); };
+    Ts_virman_F transfer(core::Data(), hooks, parent);
+    transfer.exec();
 }
 
 namespace {
@@ -227,12 +226,9 @@ qint64 purchaseOrderOfMarkedCards(qint64 firm)
     return purchaseOrder({.account = firm});
 }
 
-void openMovementReport(QWidget* parent)
-{
-    openMovementReportForVariant(parent);
-}
+namespace {
 
-std::optional<Variant> openMovementReportForVariant(QWidget* parent)
+std::optional<Variant> runMovementReport(QWidget* parent, std::optional<PickerMovements> fromPicker)
 {
     Trs_hrk_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
@@ -250,9 +246,21 @@ std::optional<Variant> openMovementReportForVariant(QWidget* parent)
         screen.setSupplier(account);
         screen.exec();
     };
-    Trs_hrk_F report(core::Data(), hooks, parent);
+    Trs_hrk_F report(core::Data(), hooks, std::move(fromPicker), parent);
     report.exec();
     return report.handedBackVariant();
+}
+
+} // namespace
+
+void openMovementReport(QWidget* parent)
+{
+    runMovementReport(parent, std::nullopt);
+}
+
+std::optional<Variant> openMovementReportForVariant(const PickerMovements& request, QWidget* parent)
+{
+    return runMovementReport(parent, request);
 }
 
 void openMovementForm(QWidget* parent, bool newMovement)
@@ -296,12 +304,18 @@ void setPurchaseOrderOpener(std::function<qint64(const PurchaseOrder& order)> op
     purchaseOrderOpener = std::move(opener);
 }
 
-bool openStockCard(QWidget* parent, bool newCardForFinder)
+bool openStockCard(QWidget* parent)
 {
-    Ts_kart_F card(core::Data(), cardHooks(), parent,
-                   newCardForFinder ? Ts_kart_F::Start::NewCardForFinder : Ts_kart_F::Start::AsUsual);
+    Ts_kart_F card(core::Data(), cardHooks(), parent);
     card.exec();
     return card.newMovementRequested();
+}
+
+qint64 openNewCardForFinder(QWidget* parent)
+{
+    Ts_kart_F card(core::Data(), cardHooks(), parent, Ts_kart_F::Start::NewCardForFinder);
+    card.exec();
+    return card.cardForFinder();
 }
 
 void installStockScreens(Tmenu_F& menu)

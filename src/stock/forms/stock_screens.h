@@ -9,6 +9,7 @@
 
 #include "stock/forms/finder_request.h"
 #include "stock/forms/purchase_order.h"
+#include "stock/movement_report.h"
 #include "stock/variant.h"
 #include "stock/variant_picker.h"
 
@@ -25,9 +26,10 @@ void installStockScreens(Tmenu_F& menu);
 // every screen the card reaches that the program offers.
 // True when the card's "&Yeni S.Hrkt." closed it asking the movement form that opened it for a
 // new movement.
-// `newCardForFinder`: the stock finder's new-stock button, the card starts a new card and hands the
-// key of the card it posts back to the finder.
-bool openStockCard(QWidget* parent = nullptr, bool newCardForFinder = false);
+bool openStockCard(QWidget* parent = nullptr);
+// The stock card opened by the stock finder's new-stock button: it starts a new card; the key of
+// the card posted on it (0: none), for the finder to choose.
+qint64 openNewCardForFinder(QWidget* parent = nullptr);
 // The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
 bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
@@ -42,9 +44,9 @@ void openTransfer(QWidget* parent = nullptr);
 // The stock movement report: all movements, or one stock's while secili_stokun_hareketleri is set
 // (the stock the opener handed over).
 void openMovementReport(QWidget* parent = nullptr);
-// The movement report opened from the variant picker: the variant of the movement whose
-// hand-back button closed it, none otherwise.
-std::optional<Variant> openMovementReportForVariant(QWidget* parent = nullptr);
+// The movement report opened from the variant picker on its stock and variant: the variant of the
+// movement whose hand-back button closed it, none otherwise.
+std::optional<Variant> openMovementReportForVariant(const PickerMovements& request, QWidget* parent = nullptr);
 // The grouped report's rows per stock (sg_hrkt) as a purchase invoice of `supplier`: the purchase
 // screen, opened for an order, builds, saves and closes. The saved invoice's key, or -1 when none
 // was saved.
