@@ -1,14 +1,17 @@
 // The variant picker: its filter, the open order quantities and lines, what TAMAM gives to each
 // receiver, label mode, and the menu commands that reach it through the finder (movement entry
-// and transfer).
+// and transfer) or the stock card (its movement buttons open the movement report).
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/settings/program_options.h"
 #include "core/forms/Menu_U.h"
@@ -16,6 +19,8 @@
 #include "db/table.h"
 #include "screen_test_support.h"
 #include "stock/forms/StokDetay_U.h"
+#include "stock/forms/rs_hrk_U.h"
+#include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_bul_U.h"
 #include "stock/forms/s_hrkt_U.h"
 #include "stock/forms/s_virman_U.h"
@@ -23,6 +28,7 @@
 #include "stock/stock_state.h"
 #include "stock/variant_picker.h"
 #include "stock_test_support.h"
+#include "ui/db_grid.h"
 
 namespace kvtest {
 namespace {
@@ -369,6 +375,78 @@ TEST_F(StockMenuCommands, TheTransferTakesItsStockFromTheFinderAndASideFromThePi
     EXPECT_EQ(pickerTarget, 1);
     EXPECT_EQ(exitDepot, "Depo1");
     EXPECT_EQ(exitColour, "Kırmızı");
+    closeMenu(menu);
+}
+
+// The card's variant picker, reached from "Stok Kart Kaydı", opens the movement report on its
+// stock: "Sadece Seçili &Grubun Hareketleri" with the selected variant in the criteria (only that
+// variant's movements listed), "Stoğa Ait &Tüm Hareketler" with the variant criteria left empty;
+// a report opened afterwards from the menu starts with none of it.
+TEST_F(StockMenuCommands, TheCardsPickerOpensTheMovementReportOnItsStockAndVariant)
+{
+    const Variant red{"Depo1", "P1", "Kırmızı", "K01", "38"};
+    const Variant blue{"Depo1", "P2", "Mavi", "M01", "40"};
+    const double shirt = makeCard("Gömlek");
+    const double other = makeCard("Pantolon");
+    const qint64 redIn = post(shirt, {.miktar = 3, .variant = red});
+    const qint64 blueIn = post(shirt, {.miktar = 4, .variant = blue});
+    const qint64 redOut = post(shirt, {.out = true, .miktar = 1, .variant = red});
+    post(other, {.miktar = 5, .variant = red});
+    standOn(shirt);
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+
+    struct Shown {
+        QString stockNo;
+        Variant criteria;
+        std::vector<qint64> listed;
+    };
+    const auto read = [](Trs_hrk_F& report) {
+        Shown shown{.stockNo = report.edit("Edit_stokno")->text(),
+                    .criteria = {report.combo("ComboBox_depono")->currentText(),
+                                 report.edit("Edit_partino")->text(), report.combo("ComboBox_renk")->currentText(),
+                                 report.edit("Edit_renkkodu")->text(), report.combo("ComboBox_bedenno")->currentText()},
+                    .listed = {}};
+        for (const QVariant& k : report.listedKeys("AUTO_STOKHAREKETNO"))
+            shown.listed.push_back(k.toLongLong());
+        std::sort(shown.listed.begin(), shown.listed.end());
+        return shown;
+    };
+    int driven = 0;
+    Shown ofVariant, ofStock;
+    whenShown<Ts_kart_F>(
+        [&](Ts_kart_F& card) {
+            whenShown<TStokDetay_F>(
+                [&](TStokDetay_F& picker) {
+                    ASSERT_TRUE(stock::locateVariantRow(data().sh_bky(), blue));
+                    whenShown<Trs_hrk_F>([&](Trs_hrk_F& report) { ofVariant = read(report); }, driven);
+                    QTest::mouseClick(picker.button("Button_grup_hareketleri"), Qt::LeftButton);
+                    whenShown<Trs_hrk_F>([&](Trs_hrk_F& report) { ofStock = read(report); }, driven);
+                    QTest::mouseClick(picker.button("Button_tum_hareketler"), Qt::LeftButton);
+                    EXPECT_TRUE(picker.isVisible()) << "closed without a hand-back, the picker stays";
+                },
+                driven);
+            card.pages()->setCurrentIndex(Ts_kart_F::QuantityPage);
+            const QPoint at = card.variantGrid()->visualRect(card.variantGrid()->model()->index(0, 0)).center();
+            QTest::mouseClick(card.variantGrid()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(card.variantGrid()->viewport(), Qt::LeftButton, {}, at);
+        },
+        driven);
+    menu.runItem("StokKartKaydi1");
+    QTRY_COMPARE(driven, 4);
+    EXPECT_EQ(ofVariant.stockNo, QString::number(qint64(shirt)));
+    EXPECT_EQ(ofVariant.criteria, blue);
+    EXPECT_EQ(ofVariant.listed, (std::vector<qint64>{blueIn}));
+    EXPECT_EQ(ofStock.stockNo, QString::number(qint64(shirt)));
+    EXPECT_EQ(ofStock.criteria, Variant{});
+    EXPECT_EQ(ofStock.listed, (std::vector<qint64>{redIn, blueIn, redOut}));
+
+    Shown fromMenu;
+    whenShown<Trs_hrk_F>([&](Trs_hrk_F& report) { fromMenu = read(report); }, driven);
+    menu.runItem("StokHareketRaporu1");
+    QTRY_COMPARE(driven, 5);
+    EXPECT_EQ(fromMenu.stockNo, QString());
+    EXPECT_EQ(fromMenu.criteria, Variant{});
     closeMenu(menu);
 }
 

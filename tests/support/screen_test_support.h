@@ -3,10 +3,13 @@
 // Driving the screens in tests: showing a screen active, typing as the keyboard does and
 // pressing keys on the focused control.
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <Qt>
-
-class QWidget;
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace kvtest {
 
@@ -17,5 +20,28 @@ void keys(QWidget* control, const QString& text);
 void type(QWidget* control, const QString& text);
 // A key on the focused control (the screen when nothing has the focus).
 void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Runs `drive` on the screen of type T once it is the active modal window and shown (looked for
+// every few milliseconds, up to `tries` times: a screen the menu's router opens after another
+// closed comes a moment later), counting it in `driven`; a screen `drive` leaves open is closed
+// after it.
+template <class T> void whenShown(std::function<void(T&)> drive, int& driven, int tries = 1000)
+{
+    QTimer::singleShot(5, [drive = std::move(drive), &driven, tries]() mutable {
+        auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!screen || !screen->isVisible()) {
+            if (tries > 0)
+                whenShown<T>(std::move(drive), driven, tries - 1);
+            else
+                ADD_FAILURE() << "screen not shown: " << T::staticMetaObject.className();
+            return;
+        }
+        ++driven;
+        showActive(*screen);
+        drive(*screen);
+        if (screen->isVisible())
+            screen->done(0);
+    });
+}
 
 } // namespace kvtest

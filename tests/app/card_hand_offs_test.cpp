@@ -1,0 +1,185 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/screen_test_support.h"
+#include "../support/scripted_messages_scope.h"
+#include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/c_kart_U.h"
+#include "app/program/program.h"
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "labels/forms/bar_kart_U.h"
+#include "labels/forms/rbc_lst_U.h"
+#include "program_start.h"
+#include "stock/forms/s_bul_U.h"
+#include "stock/forms/s_kart_U.h"
+
+// What one screen hands the next in the program started through its composition, each screen
+// opened by its real menu command: the label row a command wrote or a list stands on is the row the
+// label card opens on (and no later opening's), and a card added from a finder's new-card button is
+// that finder's choice, on which the menu command goes on.
+
+namespace {
+
+class CardHandOffs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvtest::settingsSaved(folder);
+        program = std::make_unique<app::Program>(folder.programFolder());
+        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
+        kvtest::automaticBackupEnded();
+    }
+
+    qint64 insert(const QString& statement, const QVariantList& values)
+    {
+        db::Query q(folder.companyDatabase(), statement);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.exec();
+        return q.lastInsertId();
+    }
+
+    // A card with its general barcode, as it lies in the file.
+    double addStock(const QString& name, const QString& barcode)
+    {
+        const qint64 key = insert(QStringLiteral("INSERT INTO stok (CINSI, STOKKODU) VALUES (?, ?)"), {name, name});
+        insert(QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, -1)"),
+               {double(key), barcode});
+        for (db::Table* t : {&core::Data().stok(), &core::Data().stok_2()})
+            if (t->isActive())
+                t->refresh();
+        return double(key);
+    }
+
+    qint64 addLabelRow(const QString& number)
+    {
+        return insert(QStringLiteral("INSERT INTO barbilgi (Numarasi, Formati) VALUES (?, 'Code 128')"), {number});
+    }
+
+    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
+
+    static qint64 key(db::Table& t, const char* field) { return t.fieldByName(QLatin1String(field)).asInteger(); }
+
+    kvtest::ProgramFolderFixture folder;
+    kvtest::ScriptedMessagesScope boxes;
+    std::unique_ptr<app::Program> program;
+    int driven = 0;
+};
+
+// Stok > "Tekli Barkod Yazdır": the finder's stock gets its label row, and the label card stands on
+// that row, not on the list's first. The print list's "&Barkod Kartını Aç" opens the card on the
+// list's current row; "Barkod Etiketi Dizaynı" afterwards opens it on neither.
+TEST_F(CardHandOffs, TheLabelCardOpensOnTheRowItsOpenerNamesAndOnlyThere)
+{
+    const qint64 first = addLabelRow(QStringLiteral("111"));
+    const qint64 second = addLabelRow(QStringLiteral("222"));
+    const double bolt = addStock(QStringLiteral("Cıvata"), QStringLiteral("8690001"));
+
+    qint64 written = 0;
+    QString shownNumber;
+    whenShown<Ts_bul_F>([&](Ts_bul_F& finder) {
+        ASSERT_TRUE(core::Data().stok_2().locate(QStringLiteral("AUTO_STOKNO"), {bolt}));
+        whenShown<labels::Tbar_kart_F>([&](labels::Tbar_kart_F& card) {
+            written = key(core::Data().bar_bilgi(), "AUTO_BARBILGI_NO");
+            shownNumber = card.numberEdit()->text();
+        });
+        finder.tamam();
+    });
+    program->mainForm().runItem(QStringLiteral("ekliBarkodYazdr1"));
+    QTRY_COMPARE(driven, 2);
+    EXPECT_EQ(shownNumber, QStringLiteral("8690001"));
+    EXPECT_GT(written, second) << "the row written for the stock";
+
+    qint64 fromList = 0;
+    whenShown<labels::Trbc_lst_F>([&](labels::Trbc_lst_F& list) {
+        list.allButton()->click();
+        ASSERT_TRUE(list.view().locate(QStringLiteral("AUTO_BARBILGI_NO"), {second}));
+        whenShown<labels::Tbar_kart_F>([&](labels::Tbar_kart_F& card) {
+            fromList = key(core::Data().bar_bilgi(), "AUTO_BARBILGI_NO");
+            shownNumber = card.numberEdit()->text();
+        });
+        QTest::keyClick(&list, Qt::Key_F10);
+    });
+    program->mainForm().runItem(QStringLiteral("CokluBarkodYazdr1"));
+    QTRY_COMPARE(driven, 4);
+    EXPECT_EQ(fromList, second);
+    EXPECT_EQ(shownNumber, QStringLiteral("222"));
+
+    qint64 plain = 0;
+    whenShown<labels::Tbar_kart_F>([&](labels::Tbar_kart_F& card) {
+        plain = key(core::Data().bar_bilgi(), "AUTO_BARBILGI_NO");
+        shownNumber = card.numberEdit()->text();
+    });
+    program->mainForm().runItem(QStringLiteral("BarkodEtiketiDizayn1"));
+    QTRY_COMPARE(driven, 5);
+    EXPECT_EQ(plain, first);
+    EXPECT_EQ(shownNumber, QStringLiteral("111"));
+}
+
+// Stok > "Stok Arama", "Yeni Stok Ekle": the card opens on a new card; the card posted there is the
+// finder's choice, and the command opens the stock card on it.
+TEST_F(CardHandOffs, ANewStockCardFromTheFinderIsItsChoice)
+{
+    addStock(QStringLiteral("Vida"), QStringLiteral("8690002"));
+    bool startedNew = false;
+    qint64 posted = 0, shownOn = 0;
+    whenShown<Ts_bul_F>([&](Ts_bul_F& finder) {
+        whenShown<Ts_kart_F>([&](Ts_kart_F& card) {
+            startedNew = core::Data().stok().state() == db::DataSetState::Insert;
+            kvtest::type(card.control(QStringLiteral("CINSI")), QStringLiteral("Somun"));
+            kvtest::press(card, Qt::Key_F2);
+            posted = key(core::Data().stok(), "AUTO_STOKNO");
+            whenShown<Ts_kart_F>([&](Ts_kart_F&) {
+                EXPECT_NE(core::Data().stok().state(), db::DataSetState::Insert) << "the command's own card";
+                shownOn = key(core::Data().stok(), "AUTO_STOKNO");
+            });
+        });
+        QTest::mouseClick(finder.button(QStringLiteral("btn_yenistokekle")), Qt::LeftButton);
+    });
+    program->mainForm().runItem(QStringLiteral("StokArama1"));
+    QTRY_COMPARE(driven, 3);
+    EXPECT_TRUE(startedNew);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(shownOn, posted);
+    EXPECT_EQ(core::Data().stok().fieldByName("CINSI").asString(), QStringLiteral("Somun"));
+}
+
+// Cari > "Cari Arama", "Yeni Cari Ekle": the account card opens on a new row; the account posted
+// there is the finder's choice, and the command opens the account card on it.
+TEST_F(CardHandOffs, ANewAccountFromTheFinderIsItsChoice)
+{
+    insert(QStringLiteral("INSERT INTO cari (TICARIUNVANI) VALUES (?)"), {QStringLiteral("Ali Ticaret")});
+    bool startedNew = false;
+    qint64 posted = 0, shownOn = 0;
+    whenShown<Tc_bul_F>([&](Tc_bul_F& finder) {
+        whenShown<Tc_kart_F>([&](Tc_kart_F& card) {
+            startedNew = core::Data().cari().state() == db::DataSetState::Insert;
+            kvtest::type(card.control(QStringLiteral("TICARIUNVANI")), QStringLiteral("Yeni Müşteri"));
+            kvtest::press(card, Qt::Key_F2);
+            posted = key(core::Data().cari(), "AUTO_CARINO");
+            whenShown<Tc_kart_F>([&](Tc_kart_F&) {
+                EXPECT_NE(core::Data().cari().state(), db::DataSetState::Insert) << "the command's own card";
+                shownOn = key(core::Data().cari(), "AUTO_CARINO");
+            });
+        });
+        QTest::mouseClick(finder.button(QStringLiteral("btn_yenicariekle")), Qt::LeftButton);
+    });
+    program->mainForm().runItem(QStringLiteral("CariArama1"));
+    QTRY_COMPARE(driven, 3);
+    EXPECT_TRUE(startedNew);
+    ASSERT_GT(posted, 0);
+    EXPECT_EQ(shownOn, posted);
+    EXPECT_EQ(core::Data().cari().fieldByName("TICARIUNVANI").asString(), QStringLiteral("Yeni Müşteri"));
+}
+
+} // namespace
