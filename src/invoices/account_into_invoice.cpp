@@ -258,7 +258,7 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
         key = *account;
         chosen = true;
     } else if (invoiceOpenFor(Purpose::Batch)) {
-        key = state.value(toplu_fatura_carino);
+        key = ruleContext().batch ? ruleContext().batch->account : 0.0;
         chosen = true;
     } else if (invoiceOpenFor(Purpose::ShopOrder)) {
         key = data.cari().fieldByName("AUTO_CARINO").asFloat();
@@ -310,10 +310,10 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
             header.fieldByName(fields::kMadeByBatch).setAsBoolean(true);
             if (core::programSwitches().batchMarksInvoice)
                 header.fieldByName("MUHASEBELENDI").setAsBoolean(true);
-            const QString waybills = state.value(toplu_fatura_irsaliyeleri);
-            if (!waybills.isEmpty()) {
-                header.fieldByName(fields::kBatchWaybills).setAsString(waybills);
-                state.setValue(toplu_fatura_irsaliyeleri, QString());
+            // The batch's waybill list goes into its invoice once.
+            if (auto& batch = ruleContext().batch; batch && !batch->waybills.isEmpty()) {
+                header.fieldByName(fields::kBatchWaybills).setAsString(batch->waybills);
+                batch->waybills.clear();
             }
         }
         accountCurrency(data, header, cari);
@@ -324,7 +324,9 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
     footerOf(data, recalculation);
 }
 
-void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
+namespace {
+
+void addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const ShopOrderLine& shopLine)
 {
     Recalculation recalculation(Requester::StockLine);
     auto& state = platform::appState();
@@ -379,7 +381,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
                 line.fieldByName("MIKTAR").setAsFloat(row.quantity);
                 line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
             } else if (invoiceOpenFor(Purpose::ShopOrder)) {
-                line.fieldByName("MIKTAR").setAsFloat(state.value(ocart_satir_miktari));
+                line.fieldByName("MIKTAR").setAsFloat(shopLine.quantity);
             } else if (state.flag(stock::tartili_barkod_okundu)) {
                 line.fieldByName("MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
             } else {
@@ -410,9 +412,9 @@ void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
             }
             if (invoiceOpenFor(Purpose::ShopOrder)) {
                 // The shop order line's own price, colour and size.
-                line.fieldByName("KPB_FIYATI").setAsFloat(state.value(ocart_satir_fiyati));
-                line.fieldByName("RENK").setAsString(state.value(ocart_satir_rengi));
-                line.fieldByName("BEDENNO").setAsString(state.value(ocart_satir_bedeni));
+                line.fieldByName("KPB_FIYATI").setAsFloat(shopLine.price);
+                line.fieldByName("RENK").setAsString(shopLine.colour);
+                line.fieldByName("BEDENNO").setAsString(shopLine.size);
             }
             line.post();
             if (preset || isSet(stok_secimi_bekliyor))
@@ -431,6 +433,18 @@ void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);
+}
+
+} // namespace
+
+void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
+{
+    addStockLine(data, satis, orderLine, ShopOrderLine{});
+}
+
+void stogu_faturaya_ekle(core::TData& data, bool satis, const ShopOrderLine& shopLine)
+{
+    addStockLine(data, satis, OrderLineFrom::MarkedCard, shopLine);
 }
 
 LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino)

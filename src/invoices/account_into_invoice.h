@@ -42,6 +42,15 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account = std:
 // its second-unit quantity into OZKOD1, its unit price).
 enum class OrderLineFrom { MarkedCard, GroupedRow };
 void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine = OrderLineFrom::MarkedCard);
+// A line of a web-shop order: the quantity, price, colour and size the stock line takes while the
+// sales invoice is opened for web-shop orders.
+struct ShopOrderLine {
+    double quantity = 0;
+    double price = 0;
+    QString colour;
+    QString size;
+};
+void stogu_faturaya_ekle(core::TData& data, bool satis, const ShopOrderLine& shopLine);
 
 struct LastPrice {
     bool found = false;

@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "invoices/invoice_document.h"
+#include "invoices/rule_context.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "db/field.h"
@@ -235,7 +236,7 @@ BatchBuild buildBatchInvoice(core::TData& data, InvoiceEditor& editor)
         return build; // no new invoice was started (the insert's own check has spoken)
     const double before = latestInvoiceKey(data);
     int added = 0;
-    if (isSet(toplu_fatura_satirlari)) {
+    if (ruleContext().batch) {
         db::Query& rows = batchQuery(data);
         if (rows.isActive()) {
             for (rows.first(); !rows.eof(); rows.next()) {

@@ -27,6 +27,7 @@
 #include "db/field.h"
 #include "invoices/invoice_defaults.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/rule_context.h"
 #include "invoices/posting.h"
 #include "invoices/recalculation.h"
 #include "invoices/screen_hooks.h"
@@ -105,7 +106,7 @@ bool fillNewInvoiceHeader(core::TData& data, const documents::DocumentRequest& r
 
     // The state word a batch or a return gives comes before the defaults.
     NewInvoice invoice{satis, false, [&data](double) { cariyi_faturaya_ata(data); }};
-    const QString batchWord = platform::appState().value(toplu_fatura_hesap_kelimesi);
+    const QString batchWord = ruleContext().batch ? ruleContext().batch->stateWord : QString();
     if (satis && request.purpose == documents::Purpose::Batch && !batchWord.isEmpty()) {
         // An empty word on the batch form leaves the invoice the usual state.
         header.fieldByName("HESAP").setAsString(batchWord);

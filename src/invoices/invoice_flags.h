@@ -27,19 +27,8 @@ KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fiel
 // A year-end carry-over and a branch / web-shop transfer are told by the rule contexts
 // (accounts::ruleContext().carryOver, core::ruleContext().branchTransfer).
 
-// The batch invoice form's build: the batch lines are added from the batch query.
-KV_FLAG(toplu_fatura_satirlari);
-// The web-shop order line a stock line is made from while web-shop orders are invoiced.
-KV_VALUE(double, ocart_satir_miktari);
-KV_VALUE(double, ocart_satir_fiyati);
-KV_VALUE(QString, ocart_satir_rengi);
-KV_VALUE(QString, ocart_satir_bedeni);
-// The account a batch invoice hands over.
-KV_VALUE(double, toplu_fatura_carino);
-// The batch invoice's waybill list (written into ALPHA10 of its invoice once).
-KV_VALUE(QString, toplu_fatura_irsaliyeleri);
-// The state word the batch invoice form chose for its invoice.
-KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
+// The batch invoice form's build is told by the rule context (ruleContext().batch); a web-shop
+// order line is given to stogu_faturaya_ekle.
 
 // The editing cycle (buffer engine).
 KV_FLAG(fatura_tamponu_islemde); // buffers being loaded or saved

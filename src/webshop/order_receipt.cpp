@@ -50,13 +50,8 @@ void placeOnCard(core::TData& data, ShopConnection& shop, const OrderLine& line)
 
 void addLine(core::TData& data, double quantity, double price, const QString& colour, const QString& size)
 {
-    auto& state = platform::appState();
-    state.setValue(invoices::ocart_satir_miktari, quantity);
-    state.setValue(invoices::ocart_satir_fiyati, price);
-    state.setValue(invoices::ocart_satir_rengi, colour);
-    state.setValue(invoices::ocart_satir_bedeni, size);
     data.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {data.stok().fieldByName("AUTO_STOKNO").value()});
-    invoices::stogu_faturaya_ekle(data, true);
+    invoices::stogu_faturaya_ekle(data, true, invoices::ShopOrderLine{quantity, price, colour, size});
 }
 
 // Adds (or updates) the account of the order's customer; answers its key.

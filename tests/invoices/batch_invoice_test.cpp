@@ -32,12 +32,12 @@
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_document.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/rule_context.h"
 #include "stock/forms/stock_screens.h"
 
 namespace kvtest {
 namespace {
 
-using platform::appState;
 
 TEST(BatchCondition, TheCriteriaBecomeBoundValuesOnly)
 {
@@ -250,9 +250,8 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     EXPECT_EQ(form->matchedCount(), 0);
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
     EXPECT_EQ(documents::session(invoices::invoiceDocument()), nullptr) << "no batch invoice left open";
-    EXPECT_FALSE(invoices::isSet(invoices::toplu_fatura_satirlari));
+    EXPECT_FALSE(invoices::ruleContext().batch) << "the batch's request ended with its build";
     EXPECT_EQ(handedBack, std::vector<double>{fatno}) << "the build's sales screen handed its invoice back";
-    EXPECT_EQ(appState().value(invoices::toplu_fatura_irsaliyeleri), QString());
     EXPECT_TRUE(data().source("fatura_S").dataSet() == &data().fatura()) << "no invoice left in the buffers";
 
     // Filtering again finds nothing: the marked waybills are not gathered twice.

@@ -21,6 +21,8 @@
 #include "db/table.h"
 #include "db/field.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/rule_context.h"
+#include "platform/scoped_value.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
@@ -29,9 +31,6 @@
 namespace invoices {
 
 namespace {
-
-using platform::appState;
-using platform::FlagGuard;
 
 const QString kPickAccountFirst = QStringLiteral("Lütfen Önce Cariyi Seçiniz..");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -363,22 +362,19 @@ void Tf_toplu_yazdir_F::showLineColumns(BatchGrouping grouping)
 void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
 {
     rememberBatchValues(core::Data2(), formValues());
-    auto& state = appState();
-    state.setValue(toplu_fatura_hesap_kelimesi, newState_->currentText());
     if (accountKey_ <= 0) {
         ui::messages().warning(QStringLiteral("Uyarı"), kPickAccountFirst);
         buton_caribulClick();
         return;
     }
-    state.setValue(toplu_fatura_carino, accountKey_);
-    state.setValue(toplu_fatura_irsaliyeleri, waybills_);
     double saved = -1;
     {
-        FlagGuard lines(toplu_fatura_satirlari);
+        // The sales invoice screen builds the invoice this batch asks for while it runs.
+        const platform::ScopedValue<std::optional<BatchInvoiceRequest>> batch(
+            ruleContext().batch, BatchInvoiceRequest{accountKey_, waybills_, newState_->currentText()});
         if (hooks_.salesScreen)
             saved = hooks_.salesScreen(documents::Purpose::Batch, 0);
     }
-    state.setValue(toplu_fatura_irsaliyeleri, QString());
     create_->setVisible(false);
     if (saved > 0) {
         // Only documents that went into a saved invoice are marked.
