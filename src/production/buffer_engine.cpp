@@ -312,9 +312,8 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
     return true;
 }
 
-void parcali_uretim_defaultlarini_yukle(core::TData& data)
+void parcali_uretim_defaultlarini_yukle(core::TData& data, const QVariantMap& kept)
 {
-    const QVariantMap kept = platform::appState().value(parcali_uretim_degerleri);
     db::Table& h = data.u_tmp();
     editHeaderBuffer(data);
     const auto value = [&](const char* name) { return kept.value(QLatin1String(name)); };

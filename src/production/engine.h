@@ -17,6 +17,7 @@
 // ends with db::Abort. Every flag of the run is given back by a scope guard.
 
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -45,9 +46,9 @@ bool productionInBuffers(core::TData& data);
 // asks: a part-row requester counts the row being typed).
 void uretim_altini_hesapla(core::TData& data);
 
-// The new buffer header of a partial production, from the order values the screen kept
-// (parcali_uretim_degerleri).
-void parcali_uretim_defaultlarini_yukle(core::TData& data);
+// The new buffer header of a partial production, from the order's values the screen kept (field
+// name -> value).
+void parcali_uretim_defaultlarini_yukle(core::TData& data, const QVariantMap& kept);
 
 // The pickers, given what the finder chose: the produced stock, the subcontractor's account, and a
 // part (a new buffer row, or the stock of the row `replaceRow` (AUTO_URHTMPNO) replaced). False

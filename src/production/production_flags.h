@@ -22,10 +22,8 @@ using stock::uretim_formu_acik;
 // The year-end carry-over copies tables: every rule of uretim stands aside (the rules read
 // accounts::ruleContext().carryOver).
 
-// A partial production of an order is to start.
-KV_FLAG(parcali_uretim_yapilacak);
-// The order values a partial production starts from (field name -> value), kept by the screen.
-KV_VALUE(QVariantMap, parcali_uretim_degerleri);
+// A partial production of an order starts from the order's values in the rule context
+// (ruleContext().partialFrom).
 
 // The production group screen is shown.
 KV_FLAG(u_grup_F_acik);

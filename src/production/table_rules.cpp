@@ -786,10 +786,13 @@ const documents::KindGuards& productionGuards()
         sideOf,
         // A partial production asked for by the screen takes the order's values.
         [](core::TData& data) {
-            if (!isSet(parcali_uretim_yapilacak))
+            std::optional<QVariantMap>& partial = ruleContext().partialFrom;
+            if (!partial)
                 return;
-            platform::appState().setFlag(parcali_uretim_yapilacak, false);
-            parcali_uretim_defaultlarini_yukle(data);
+            // Taken once: a later new production starts empty.
+            const QVariantMap kept = std::move(*partial);
+            partial.reset();
+            parcali_uretim_defaultlarini_yukle(data, kept);
         },
         nullptr,
         "UH_E",

@@ -90,11 +90,10 @@ TEST_F(ProductionNames, APartialProductionStartsFromItsOrder)
     kept.insert("KPB_ISCILIK_FIYAT", 7.0);
     kept.insert("UR_EVRAKNO", "S-42");
     kept.insert("UR_ADI", "Masa siparişi");
-    platform::appState().setValue(production::parcali_uretim_degerleri, kept);
-    platform::appState().setFlag(production::parcali_uretim_yapilacak, true);
+    production::ruleContext().partialFrom = kept;
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Parçalı Üretim Yap")});
     openNew();
-    EXPECT_FALSE(platform::appState().flag(production::parcali_uretim_yapilacak));
+    EXPECT_FALSE(production::ruleContext().partialFrom) << "taken once";
     const db::Table& h = data().u_tmp();
     EXPECT_EQ(h.fieldByName("UR_STOKAUTONO").asFloat(), product);
     EXPECT_EQ(h.fieldByName("UR_STOKCINSI").asString(), QStringLiteral("Masa"));

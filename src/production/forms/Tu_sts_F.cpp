@@ -41,6 +41,7 @@
 #include "production/forms/Tu_kur_F.h"
 #include "production/forms/production_prints.h"
 #include "production/forms/production_sheet.h"
+#include "platform/scoped_value.h"
 #include "platform/sheet.h"
 #include "platform/xlsx_writer.h"
 #include "production/production_document.h"
@@ -1114,11 +1115,11 @@ void Tu_sts_F::partialProduction()
                              "UR_OZKOD2",
                              "UR_ADI"})
         kept.insert(QLatin1String(name), h->fieldByName(name).value());
-    auto& state = appState();
-    state.setValue(parcali_uretim_degerleri, kept);
-    state.setFlag(parcali_uretim_yapilacak, true);
-    startEditing(true);
-    state.setFlag(parcali_uretim_yapilacak, false);
+    {
+        const platform::ScopedValue<std::optional<QVariantMap>> partial(production::ruleContext().partialFrom,
+                                                                        std::move(kept));
+        startEditing(true);
+    }
     subcontractView();
     currencyView();
     partialButtonView();
