@@ -16,8 +16,4 @@ KV_FLAG(yeni_dizayn_kuruluyor);
 // without a preview.
 KV_FLAG(bilgi_fisi_otomatik_yazdir);
 
-// Raised while a designer opened from the printer settings screen is on screen: the designer opens
-// its printer dialog as soon as it is shown.
-KV_FLAG(kagit_ayari_ile_ac);
-
 } // namespace designs

@@ -494,21 +494,19 @@ TEST_F(SingleBandPrintTest, OnlyTopBandObjectsPrint)
     EXPECT_FALSE(receipt.contains(QStringLiteral("Yok"))) << receipt.toStdString();
 }
 
-TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesignerWithItsPrinterDialogFlagRaisedOnlyMeanwhile)
+// (That the designers so opened show their printer dialog, and no other opening does, is tried
+// through the program's menu in the program tests.)
+TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesigner)
 {
-    std::vector<std::pair<int, bool>> opened;
-    designs::Tp_ayar_F settings(
-        data(), [&](int kind) { opened.emplace_back(kind, platform::appState().flag(designs::kagit_ayari_ile_ac)); });
+    std::vector<int> opened;
+    designs::Tp_ayar_F settings(data(), [&](int kind) { opened.push_back(kind); });
     ASSERT_EQ(settings.designerButtons().size(), 8);
     const QList<int> kinds = designs::Tp_ayar_F::buttonKinds();
     for (QPushButton* b : settings.designerButtons())
         b->click();
     ASSERT_EQ(opened.size(), 8u);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(opened[i].first, kinds[i]);
-        EXPECT_TRUE(opened[i].second) << "raised while the designer is open";
-    }
-    EXPECT_FALSE(platform::appState().flag(designs::kagit_ayari_ile_ac));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(opened[i], kinds[i]);
     EXPECT_EQ(settings.designerButtons()[3]->text(), QStringLiteral("Makbuz Yazdırma - Yazıcı Ayarları"));
     EXPECT_EQ(kinds,
               (QList<int>{designs::kInvoice, designs::kQuote, designs::kWaybill, designs::kReceipt, designs::kVoucher,

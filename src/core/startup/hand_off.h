@@ -78,6 +78,8 @@ struct OpenRequest {
     // CARINO: the account the instalment sale screen opens on (its plan, or a new plan for it),
     // handed over by the account movements' "TAKSİT".
     double account = 0;
+    // A designer opened by the printer settings' buttons shows its printer dialog once it is up.
+    bool printerSettings = false;
 };
 
 // A side's code with the record handed over: what an invoice, instalment or production screen

@@ -13,7 +13,6 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "designs/design_kinds.h"
-#include "designs/design_state.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
 #include "ui/designer_window.h"
@@ -141,7 +140,7 @@ ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, ui
 void runDesignerOpening(QObject* window, const std::function<void()>& opening, std::function<void()> printerDialog)
 {
     ui::runReported(opening);
-    if (platform::appState().flag(kagit_ayari_ile_ac))
+    if (printerDialog)
         QTimer::singleShot(0, window, [printerDialog = std::move(printerDialog)] { ui::runReported(printerDialog); });
 }
 

@@ -65,7 +65,7 @@ QScrollArea* newDesignArea(QWidget* canvas);
 ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, ui::DesignerWindow& window);
 
 // A designer's first showing: its opening steps (errors reported) and, when the printer settings
-// opened it (kagit_ayari_ile_ac), its printer dialog once the window is up.
+// opened it (`printerDialog` given), its printer dialog once the window is up.
 void runDesignerOpening(QObject* window, const std::function<void()>& opening, std::function<void()> printerDialog);
 
 // Makes a design when the selected kind has none: the store fills and posts it and, a designer

@@ -48,7 +48,9 @@ void installDesignScreens(Tmenu_F& menu)
                    {"BilgiFisiDizayni", kInfoSheet}};
     for (const auto& o : openers)
         menu.setCommand(QLatin1String(o.item),
-                        [&menu, kind = o.kind] { openDocumentDesigner(core::Data(), kind, &menu); });
+                        [&menu, kind = o.kind](const core::OpenRequest& request) {
+                            openDocumentDesigner(core::Data(), kind, &menu, request.printerSettings);
+                        });
 
     const struct {
         const char* item;
@@ -58,9 +60,10 @@ void installDesignScreens(Tmenu_F& menu)
                       {"AdresEtiketDizayn1", kAddressLabel},
                       {"rnRafEtiketDizayn1", kShelfLabel}};
     for (const auto& o : singleBand)
-        menu.setCommand(QLatin1String(o.item), [&menu, kind = o.kind] {
+        menu.setCommand(QLatin1String(o.item), [&menu, kind = o.kind](const core::OpenRequest& request) {
             openSingleBandDesigner(core::Data(), kind,
-                                   QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu);
+                                   QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu,
+                                   request.printerSettings);
         });
 
     // The printer settings open each designer through its menu item (and so its rights).
@@ -76,7 +79,7 @@ void installDesignScreens(Tmenu_F& menu)
                     : kind == kQuote                ? "eklifFormuDizayn1"
                     : kind == kInfoSheet            ? "BilgiFisiDizayni"
                                                     : "FaturaDizayn2";
-                menu.runItem(QLatin1String(item));
+                menu.runItem(QLatin1String(item), {.printerSettings = true});
             },
             &menu);
         settings.exec();

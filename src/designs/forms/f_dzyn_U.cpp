@@ -257,8 +257,11 @@ QWidget* Tf_dzyn_F::buildToolStrip()
 
 void Tf_dzyn_F::firstShown()
 {
+    std::function<void()> printer;
+    if (printerDialogAtOpening_)
+        printer = [this] { printerDialog(); };
     runDesignerOpening(
-        this, [this] { formShow(); }, [this] { printerDialog(); });
+        this, [this] { formShow(); }, std::move(printer));
 }
 
 void Tf_dzyn_F::formShow()
@@ -520,10 +523,11 @@ void Tf_dzyn_F::releaseOnClose()
     scope_.reset();
 }
 
-void openDocumentDesigner(core::TData& data, int kind, QWidget* parent)
+void openDocumentDesigner(core::TData& data, int kind, QWidget* parent, bool withPrinterDialog)
 {
     KindSelection selection(data.f_dzyn(), kind);
     Tf_dzyn_F designer(data, parent);
+    designer.showPrinterDialogAtOpening(withPrinterDialog);
     designer.exec();
 }
 

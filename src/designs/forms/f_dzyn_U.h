@@ -42,6 +42,9 @@ public:
     explicit Tf_dzyn_F(core::TData& data, QWidget* parent = nullptr);
     ~Tf_dzyn_F() override;
 
+    // Opened by the printer settings: the printer dialog shows once the window is up (before exec).
+    void showPrinterDialogAtOpening(bool show) { printerDialogAtOpening_ = show; }
+
     // What the store asks of the open designer.
     Designer designer() const override { return Designer::Document; }
     void showActive(bool active) override;
@@ -121,10 +124,12 @@ private:
     QPushButton* update_ = nullptr;
     QPushButton* editFile_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
+    bool printerDialogAtOpening_ = false;
 };
 
 // Opens the document designer over the designs of `kind` (0, 40, 60, 80), selected on f_dzyn for
 // the time it is open.
-void openDocumentDesigner(core::TData& data, int kind, QWidget* parent);
+// `withPrinterDialog`: opened by the printer settings, the designer shows its printer dialog once up.
+void openDocumentDesigner(core::TData& data, int kind, QWidget* parent, bool withPrinterDialog = false);
 
 } // namespace designs

@@ -11,8 +11,6 @@
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
 #include "designs/design_kinds.h"
-#include "designs/design_state.h"
-#include "platform/app_state.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
@@ -112,8 +110,6 @@ void Tp_ayar_F::openDesigner(int kind)
 {
     if (!opener_)
         return;
-    // The flag is lowered however the designer ends.
-    const platform::FlagGuard withPrinterDialog(kagit_ayari_ile_ac);
     opener_(kind);
 }
 

@@ -2,8 +2,8 @@
 
 // The printer settings Tp_ayar_F ("YAZICI AYARLARI"): the top and left margins of the printed lists
 // and reports (g_ayar YAZICI_USTBOSLUK, YAZICI_SOLBOSLUK, mm) and one button per printed document
-// that opens its designer with the designer's printer dialog already on screen (kagit_ayari_ile_ac
-// raised while that designer is open). Navigator post (F2) and cancel (F3); " ÇIKIŞ " and Esc close
+// that opens its designer (the opener given), which the program opens with the designer's printer
+// dialog already on screen. Navigator post (F2) and cancel (F3); " ÇIKIŞ " and Esc close
 // with the question about pending changes. core::ruleContext().printerSettings is set while it
 // shows, so that the settings rules refuse empty margins.
 

@@ -167,8 +167,11 @@ QWidget* SingleBandDesigner::buildToolStrip()
 
 void SingleBandDesigner::firstShown()
 {
+    std::function<void()> printer;
+    if (printerDialogAtOpening_)
+        printer = [this] { printerDialog(); };
     runDesignerOpening(
-        this, [this] { formShow(); }, [this] { printerDialog(); });
+        this, [this] { formShow(); }, std::move(printer));
 }
 
 void SingleBandDesigner::formShow()
@@ -375,27 +378,31 @@ Turun_dzyn_F::Turun_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesig
     setObjectName(QStringLiteral("Turun_dzyn_F"));
 }
 
-void openSingleBandDesigner(core::TData& data, int kind, QWidget* parent)
+void openSingleBandDesigner(core::TData& data, int kind, QWidget* parent, bool withPrinterDialog)
 {
     KindSelection selection(data.f_dzyn(), kind);
     switch (kind) {
     case kVoucher: {
         Ttd_dzyn_F designer(data, parent);
+        designer.showPrinterDialogAtOpening(withPrinterDialog);
         designer.exec();
         break;
     }
     case kAddressLabel: {
         Tae_dzyn_F designer(data, parent);
+        designer.showPrinterDialogAtOpening(withPrinterDialog);
         designer.exec();
         break;
     }
     case kShelfLabel: {
         Turun_dzyn_F designer(data, parent);
+        designer.showPrinterDialogAtOpening(withPrinterDialog);
         designer.exec();
         break;
     }
     default: {
         Tt_dzyn_F designer(data, parent);
+        designer.showPrinterDialogAtOpening(withPrinterDialog);
         designer.exec();
         break;
     }

@@ -36,6 +36,9 @@ public:
     SingleBandDesigner(core::TData& data, int kind, QWidget* parent = nullptr);
     ~SingleBandDesigner() override;
 
+    // Opened by the printer settings: the printer dialog shows once the window is up (before exec).
+    void showPrinterDialogAtOpening(bool show) { printerDialogAtOpening_ = show; }
+
     int kind() const { return kind_.kind; }
     const SingleBandKind& configuration() const { return kind_; }
 
@@ -94,6 +97,7 @@ private:
     ui::DbCheckBox* engine_ = nullptr;
     QLabel* fileLine_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
+    bool printerDialogAtOpening_ = false;
 };
 
 class Tt_dzyn_F : public SingleBandDesigner {
@@ -119,6 +123,7 @@ public:
 
 // Opens the designer of a single-band kind (10, 20, 50, 70) over its designs, selected on f_dzyn
 // while it is open.
-void openSingleBandDesigner(core::TData& data, int kind, QWidget* parent);
+// `withPrinterDialog`: opened by the printer settings, the designer shows its printer dialog once up.
+void openSingleBandDesigner(core::TData& data, int kind, QWidget* parent, bool withPrinterDialog = false);
 
 } // namespace designs
