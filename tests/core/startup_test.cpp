@@ -82,7 +82,7 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
     int settingsOpened = 0;
     core::StartupServices services;
     services.companyCard = cardThatSaves(QStringLiteral("FIRMA1"));
-    services.companySettings = [&] {
+    services.companySettings = [&](core::InvoiceSettingsPage) {
         EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
         ++settingsOpened;
     };

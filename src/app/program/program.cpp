@@ -151,7 +151,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
 
     Tmenu_F*& mainForm = parts_->mainForm;
     core::StartupServices services;
-    services.companySettings = [&mainForm] {
+    services.companySettings = [&mainForm](core::InvoiceSettingsPage page) {
         Ti_ayar_F::Hooks hooks;
         hooks.quickBar = [&mainForm](bool shown) {
             if (mainForm)
@@ -171,7 +171,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
             Tia_fd1_F screen(core::Data(), defaults, QApplication::activeModalWidget());
             screen.exec();
         };
-        Ti_ayar_F screen(core::Data(), core::Data2(), hooks, mainForm);
+        Ti_ayar_F screen(core::Data(), core::Data2(), hooks, page, mainForm);
         screen.exec();
     };
     services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };

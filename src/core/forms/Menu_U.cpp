@@ -294,7 +294,9 @@ void Tmenu_F::installOwnCommands()
     if (services.companyChooser)
         setCommand(QStringLiteral("CalisilanIsyeri1"), [this] { startup_->chooseCompany(); });
     if (services.companySettings)
-        setCommand(QStringLiteral("IsyeriAyarlari1"), [this] { startup_->services().companySettings(); });
+        setCommand(QStringLiteral("IsyeriAyarlari1"), [this](const core::OpenRequest& request) {
+            startup_->services().companySettings(request.invoiceSettings);
+        });
     if (services.login)
         setCommand(kLoginItem, [this] { startup_->services().login(); });
 }

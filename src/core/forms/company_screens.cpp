@@ -34,7 +34,8 @@ void installCompanyScreens(StartupServices& services, Tmenu_F*& mainForm)
         if (mainForm) {
             Startup& startup = mainForm->startup();
             environment.runLoop = [&startup] { return startup.runLoop(LoopKind::Chooser); };
-            environment.companySettings = startup.services().companySettings;
+            if (const auto& settings = startup.services().companySettings)
+                environment.companySettings = [settings] { settings(InvoiceSettingsPage::None); };
             environment.companyCard = startup.services().companyCard;
         }
         Tsecim_F chooser(Data(), Data2(), environment, mainForm);

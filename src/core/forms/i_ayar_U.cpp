@@ -54,8 +54,9 @@ QStringList numbers(int from, int to)
 
 } // namespace
 
-Ti_ayar_F::Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), data2_(data2), hooks_(std::move(hooks))
+Ti_ayar_F::Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks, core::InvoiceSettingsPage page,
+                     QWidget* parent)
+    : ui::Screen(parent), data_(data), data2_(data2), hooks_(std::move(hooks)), page_(page)
 {
     setObjectName(QStringLiteral("i_ayar_F"));
     whileShown(core::ruleContext().companySettings);
@@ -369,11 +370,11 @@ void Ti_ayar_F::prepareOnShow()
     remembered_.ownDecimals = s.fieldByName("NUMBER12").value();
     remembered_.foreignDecimals = s.fieldByName("NUMBER13").value();
 
-    if (platform::appState().flag(core::fatura_varsayilan_ayarlarina_git)) {
+    if (page_ == core::InvoiceSettingsPage::Defaults) {
         tabs_->setCurrentIndex(InvoicesTab);
         if (hooks_.invoiceDefaults)
             QTimer::singleShot(0, this, [this] { hooks_.invoiceDefaults(); });
-    } else if (platform::appState().flag(core::fatura_ozel_ayarlarina_git)) {
+    } else if (page_ == core::InvoiceSettingsPage::Special) {
         tabs_->setCurrentIndex(InvoicesTab);
         QTimer::singleShot(0, this, [this] { openSpecialSettings(); });
     }

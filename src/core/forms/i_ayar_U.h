@@ -11,6 +11,7 @@
 #include <QHash>
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "ui/screen.h"
 
 class QFrame;
@@ -42,7 +43,10 @@ public:
 
     enum Tab { StockTab, AccountsTab, InvoicesTab, InstalmentsTab, WarehouseTab, FinancialTab, AppearanceTab };
 
-    Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks = {}, QWidget* parent = nullptr);
+    // `page`: opened by an invoice screen's settings menu, the invoices' page with the defaults or
+    // the special settings opened on top once the screen is up.
+    Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks = {},
+              core::InvoiceSettingsPage page = core::InvoiceSettingsPage::None, QWidget* parent = nullptr);
     ~Ti_ayar_F() override;
 
     // The close protocol; true when the screen may close.
@@ -80,6 +84,7 @@ private:
     core::TData& data_;
     core::TData2& data2_;
     Hooks hooks_;
+    core::InvoiceSettingsPage page_;
     bool firstSetup_ = false;
     bool prepared_ = false;
     QTabWidget* tabs_ = nullptr;

@@ -11,10 +11,6 @@
 
 namespace core {
 
-// Set by the invoice forms before they open the company settings: open the invoice default
-// settings (Tia_fd1_F) or the invoice special settings (Tia_fd2_F) at once.
-KV_FLAG(fatura_varsayilan_ayarlarina_git);
-KV_FLAG(fatura_ozel_ayarlarina_git);
 // The date range of the branch-transfer screen (both days included) while it is showing: the
 // transfer reads the stock and account movements of these days.
 KV_VALUE(QDate, transfer_baslangic_tarihi);

@@ -68,6 +68,11 @@ enum class ProductionHandOff {
 // What a closing screen hands to the screen opened after it, beside the code naming that screen:
 // the record it is to stand on. Each field names one kind of record, so the screen opened reads the
 // one it knows and a number never means two things; 0 is none.
+// The company settings opened by an invoice screen's settings menu: on the invoices' page with the
+// invoice defaults ("Fatura Default Ayarları") or the invoice's own settings ("Fatura Özel
+// Ayarları") opened on top.
+enum class InvoiceSettingsPage { None, Defaults, Special };
+
 struct OpenRequest {
     double invoice = 0; // FATNO: the invoice to show, or the invoice whose instalment plan to open
     double plan = 0;    // the instalment plan's number (TAKSIT_NO) to stand on
@@ -80,6 +85,8 @@ struct OpenRequest {
     double account = 0;
     // A designer opened by the printer settings' buttons shows its printer dialog once it is up.
     bool printerSettings = false;
+    // The company settings ("İşyeri Ayarları") open on the invoices' page of that kind.
+    InvoiceSettingsPage invoiceSettings = InvoiceSettingsPage::None;
 };
 
 // A side's code with the record handed over: what an invoice, instalment or production screen

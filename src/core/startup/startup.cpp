@@ -36,6 +36,14 @@ namespace core {
 
 namespace {
 
+// The company settings as the repair opens them: on their first page.
+std::function<void()> onTheirFirstPage(const std::function<void(InvoiceSettingsPage)>& settings)
+{
+    if (!settings)
+        return {};
+    return [settings] { settings(InvoiceSettingsPage::None); };
+}
+
 const QString kUpdaterFile = QStringLiteral("exe_guncelle.exe");
 const QString kHelpFolder = QStringLiteral("Help");
 
@@ -311,7 +319,7 @@ bool Startup::firstStart()
     }
     if (services_.companySettings) {
         platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
-        services_.companySettings();
+        services_.companySettings(InvoiceSettingsPage::None);
     }
     if (services_.welcome)
         services_.welcome();
@@ -338,7 +346,7 @@ LoopResult Startup::runLoop(LoopKind kind)
         request.silent = true;
         request.keepTablesOpen = true;
         request.balancesAfterUncleanCloseOnly = true;
-        request.openCompanySettings = services_.companySettings;
+        request.openCompanySettings = onTheirFirstPage(services_.companySettings);
         startupRepair()(request);
     };
     loop.runStep = services_.upgradeStep ? services_.upgradeStep : upgradeStepRunner();
@@ -557,7 +565,7 @@ void Startup::repair(bool silent, bool keepTablesOpen)
     StartupRepairRequest request;
     request.silent = silent;
     request.keepTablesOpen = keepTablesOpen;
-    request.openCompanySettings = services_.companySettings;
+    request.openCompanySettings = onTheirFirstPage(services_.companySettings);
     const StartupRepair run = startupRepair();
     try {
         run(request);

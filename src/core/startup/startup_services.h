@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 
+#include "core/startup/hand_off.h"
 #include "core/startup/upgrade_steps.h"
 
 namespace core {
@@ -19,8 +20,9 @@ struct StartupServices {
     // The company chooser (Tsecim_F): makes the chosen company active and runs its own repair
     // and upgrade loop.
     std::function<void()> companyChooser;
-    // The company settings (Ti_ayar_F); first-setup mode while isyeri_ayarlari_zorunlu is set.
-    std::function<void()> companySettings;
+    // The company settings (Ti_ayar_F), on the invoices' page asked for; first-setup mode while
+    // isyeri_ayarlari_zorunlu is set.
+    std::function<void(InvoiceSettingsPage page)> companySettings;
     // Loads `prg_ayar` into the program option values (prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat).
     std::function<void()> loadProgramOptions;
     // The welcome question of the first start, which offers the usage-training video.

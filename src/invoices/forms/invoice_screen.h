@@ -66,7 +66,8 @@ public:
         std::function<void()> variantDetails;  // variant quantities of the card current in Data.stok
         std::function<void()> currencyCard;    // the main menu's currency card
         std::function<void()> accountMovement; // the account movement form (collection / payment)
-        std::function<void()> companySettings; // the company settings ("Fatura Default/Özel Ayarları")
+        // The company settings on the invoices' page ("Fatura Default/Özel Ayarları").
+        std::function<void(core::InvoiceSettingsPage)> companySettings;
         bool invoiceList = false;              // the hand-off to the invoice list is served
         bool instalments = false;              // the hand-off to the instalment screens is served
         // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,

@@ -116,8 +116,7 @@ void InvoiceScreen::openInvoiceSettings(bool special)
 {
     if (!hooks_.companySettings)
         return;
-    const platform::FlagGuard page(special ? core::fatura_ozel_ayarlarina_git : core::fatura_varsayilan_ayarlarina_git);
-    hooks_.companySettings();
+    hooks_.companySettings(special ? core::InvoiceSettingsPage::Special : core::InvoiceSettingsPage::Defaults);
 }
 
 void InvoiceScreen::openInvoiceList()

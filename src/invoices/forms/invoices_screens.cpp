@@ -44,7 +44,9 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
     hooks.designDocuments = [active] { designs::openDocumentDesigner(core::Data(), designs::kInvoice, active()); };
     if (menu) {
         if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
-            hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };
+            hooks.companySettings = [menu](core::InvoiceSettingsPage page) {
+                menu->runItem(QStringLiteral("IsyeriAyarlari1"), {.invoiceSettings = page});
+            };
         hooks.invoiceList = menu->hasCommand(QStringLiteral("FaturaListesi1"));
         hooks.instalments =
             menu->hasCommand(QStringLiteral("aksitliSat1")) && menu->hasCommand(QStringLiteral("aksitliAl1"));

@@ -11,14 +11,18 @@
 #include "../support/scripted_messages_scope.h"
 #include "app/program/program.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/i_ayar_U.h"
+#include "core/forms/ia_fd1_U.h"
+#include "core/forms/ia_fd2_U.h"
 #include "designs/forms/fd_yazici_U.h"
 #include "designs/forms/p_ayar_U.h"
 #include "program_start.h"
 #include "ui/designer_window.h"
 
-// Ayarlar > "Yazıcı Ayarları": each button opens its designer through the designer's menu item,
-// and that designer shows its printer dialog once it is up; the same designer opened from its own
-// menu item, before or after, does not.
+// What a screen asks of the screen it opens through a menu item goes as the item's request and
+// holds for that one opening: Ayarlar > "Yazıcı Ayarları" opens each designer with its printer
+// dialog, an invoice screen's settings menu opens "İşyeri Ayarları" on the invoices' page with the
+// defaults or the special settings on top; the same items run from the menu do neither.
 
 namespace {
 
@@ -43,7 +47,7 @@ private:
     QTimer timer_;
 };
 
-class DesignerOpenings : public ::testing::Test {
+class RequestedOpenings : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -72,7 +76,7 @@ protected:
     int driven = 0;
 };
 
-TEST_F(DesignerOpenings, ThePrinterSettingsOpenTheDesignerWithItsPrinterDialogItsMenuItemWithout)
+TEST_F(RequestedOpenings, ThePrinterSettingsOpenTheDesignerWithItsPrinterDialogItsMenuItemWithout)
 {
     const struct {
         int button; // in the printer settings' order of kinds
@@ -99,6 +103,41 @@ TEST_F(DesignerOpenings, ThePrinterSettingsOpenTheDesignerWithItsPrinterDialogIt
 
         EXPECT_EQ(dialogsOfMenuItem(c.item), 0) << "the printer settings' request ended with its designer";
     }
+}
+
+// The company settings opened for an invoice screen's "Fatura Default Ayarları" / "Fatura Özel
+// Ayarları": the invoices' page, and that settings screen shown on top once they are up.
+TEST_F(RequestedOpenings, TheCompanySettingsOpenOnTheInvoicesPageWithTheScreenAnInvoiceScreenAsks)
+{
+    using core::InvoiceSettingsPage;
+    struct Seen {
+        int tab = -1;
+        bool defaults = false;
+        bool special = false;
+    };
+    const auto open = [&](InvoiceSettingsPage page, Seen& seen) {
+        const int before = driven;
+        // The screen asked for comes up on top of the settings as soon as they show.
+        if (page == InvoiceSettingsPage::Defaults)
+            whenShown<Tia_fd1_F>([&](Tia_fd1_F&) { seen.defaults = true; });
+        if (page == InvoiceSettingsPage::Special)
+            whenShown<Tia_fd2_F>([&](Tia_fd2_F&) { seen.special = true; });
+        whenShown<Ti_ayar_F>([&](Ti_ayar_F& settings) { seen.tab = settings.tabs()->currentIndex(); });
+        program->mainForm().runItem(QStringLiteral("IsyeriAyarlari1"), {.invoiceSettings = page});
+        QTRY_COMPARE(driven, before + (page == InvoiceSettingsPage::None ? 1 : 2));
+    };
+    Seen plain, defaults, special, after;
+    open(InvoiceSettingsPage::None, plain);
+    EXPECT_EQ(plain.tab, Ti_ayar_F::StockTab);
+    open(InvoiceSettingsPage::Defaults, defaults);
+    EXPECT_EQ(defaults.tab, Ti_ayar_F::InvoicesTab);
+    EXPECT_TRUE(defaults.defaults);
+    open(InvoiceSettingsPage::Special, special);
+    EXPECT_EQ(special.tab, Ti_ayar_F::InvoicesTab);
+    EXPECT_TRUE(special.special);
+    open(InvoiceSettingsPage::None, after);
+    EXPECT_EQ(after.tab, Ti_ayar_F::StockTab) << "the request ended with its opening";
+    EXPECT_FALSE(after.defaults || after.special);
 }
 
 } // namespace
