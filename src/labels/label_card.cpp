@@ -241,8 +241,6 @@ int importLabelRows(core::TData& data, platform::SpreadsheetRowReader& sheet, co
                     const std::function<void(int)>& progress, LabelImportNotes* notes)
 {
     db::Table& list = data.bar_bilgi();
-    // The sample record is never written into a list being imported.
-    platform::FlagGuard importing(excelden_barkod_girisi);
     const int numberColumn = request.numberColumn.isEmpty() ? -1 : labelColumnNumber(request.numberColumn);
     std::array<int, 10> textColumns{};
     for (size_t i = 0; i < 10; ++i)

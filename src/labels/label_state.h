@@ -7,8 +7,6 @@
 
 namespace labels {
 
-// The label card opens in its spreadsheet-import mode (no sample record is written then).
-KV_FLAG(excelden_barkod_girisi);
 // Bulk deletes: rows and designs go without a question.
 KV_FLAG(sormadan_sil);
 // bar_bilgi, while its filtering is on, shows the selected rows (SECILDI) only.

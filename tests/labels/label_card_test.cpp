@@ -27,7 +27,6 @@
 
 namespace {
 
-using platform::appState;
 
 QString fixture(const char* name)
 {
@@ -37,10 +36,6 @@ QString fixture(const char* name)
 class LabelCardTest : public ::testing::Test {
 protected:
     void SetUp() override { core::modul_tablolarini_ac(program.data(), QString::fromUtf8(core::kGroupLabels)); }
-    void TearDown() override
-    {
-        appState().setFlag(labels::excelden_barkod_girisi, false);
-    }
 
     db::Table& list() { return program.data().bar_bilgi(); }
     db::Table& designs() { return program.data().bar_dzyn(); }
@@ -128,7 +123,7 @@ TEST_F(LabelCardTest, TheCardOpensOnTheRowAskedForOnlyInThatOpening)
     addRow(QStringLiteral("333"));
     list().first();
     {
-        labels::Tbar_kart_F card(program.data(), second);
+        labels::Tbar_kart_F card(program.data(), {.labelNo = second});
         card.opening();
         EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("222"));
         card.reject();
@@ -146,7 +141,7 @@ TEST_F(LabelCardTest, AnInvalidNumberBlinksTheWarningUntilTheRecordIsValid)
 {
     const qint64 bad = addRow(QStringLiteral("ABC"), QStringLiteral("EAN 13"));
     addRow(QStringLiteral("5901234123457"), QStringLiteral("EAN 13"));
-    labels::Tbar_kart_F card(program.data(), bad);
+    labels::Tbar_kart_F card(program.data(), {.labelNo = bad});
     card.opening();
     ASSERT_TRUE(card.warningTimer().isActive());
     EXPECT_EQ(card.warningTimer().interval(), 300);
@@ -193,7 +188,7 @@ TEST(LabelSymbologyTest, AThirteenDigitNumberWithItsCheckDigitProposesEan13)
 TEST_F(LabelCardTest, ANewRowTypedWithAnEan13NumberTakesEan13AndAnOldRowKeepsItsSymbology)
 {
     const qint64 old = addRow(QStringLiteral("111"));
-    labels::Tbar_kart_F card(program.data(), old);
+    labels::Tbar_kart_F card(program.data(), {.labelNo = old});
     card.opening();
     card.numberEdit()->selectAll();
     QTest::keyClicks(card.numberEdit(), QStringLiteral("5901234123457"));
@@ -313,8 +308,7 @@ TEST_F(LabelCardTest, TheCardImportsOnlyTheNumberColumnAndCloses)
 {
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("KISA BİR BİLGİLENDİRME !")});
-    appState().setFlag(labels::excelden_barkod_girisi, true);
-    labels::Tbar_kart_F card(program.data());
+    labels::Tbar_kart_F card(program.data(), {.importMode = true});
     card.opening();
     EXPECT_EQ(count(list()), 0) << "no sample record in import mode";
     EXPECT_FALSE(card.commandBar()->isVisibleTo(&card));
@@ -343,7 +337,7 @@ TEST_F(LabelCardTest, TheCardImportsOnlyTheNumberColumnAndCloses)
         for (int n = 1; n <= 10; ++n)
             EXPECT_TRUE(text(list(), QStringLiteral("YAZI_METNI_%1").arg(n)).isEmpty());
     }
-    EXPECT_FALSE(appState().flag(labels::excelden_barkod_girisi));
+    EXPECT_FALSE(labels::Tbar_kart_F(program.data()).inImportMode()) << "a later card opens as usual";
 }
 
 TEST_F(LabelCardTest, AnImportWhoseEndRowIsAboveItsStartCreatesNothing)

@@ -161,8 +161,8 @@ struct Tbar_kart_F::DesignBox {
     }
 };
 
-Tbar_kart_F::Tbar_kart_F(core::TData& data, qint64 labelNo, QWidget* parent)
-    : ui::DesignerWindow(parent), data_(data), labelNo_(labelNo), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
+Tbar_kart_F::Tbar_kart_F(core::TData& data, LabelCardOpening opening, QWidget* parent)
+    : ui::DesignerWindow(parent), data_(data), labelNo_(opening.labelNo), importMode_(opening.importMode), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
       listSource_(std::make_unique<db::DataSource>(&data.bar_bilgi())),
       designSource_(std::make_unique<db::DataSource>(&data.bar_dzyn()))
 {
@@ -718,7 +718,6 @@ void Tbar_kart_F::opening()
     if (opened_)
         return;
     opened_ = true;
-    platform::AppState& state = appState();
     setWindowTitle(ui::programCaption());
 
     if (labelNo_ >= 1)
@@ -731,7 +730,7 @@ void Tbar_kart_F::opening()
 
     // The sample record of an empty list (never while importing); its design only when the
     // company has none. The program's settings remember that the samples were offered.
-    if (!state.flag(excelden_barkod_girisi)) {
+    if (!importMode_) {
         db::Table& settings = data_.g_ayar();
         const bool hasSettings = settings.isActive() && !settings.isEmpty();
         const bool offered = hasSettings && settings.fieldByName("LOGICAL35").asBoolean();
@@ -755,7 +754,7 @@ void Tbar_kart_F::opening()
     if (design_.isActive() && !design_.isEmpty())
         showPagePreview();
     checkValidity();
-    if (state.flag(excelden_barkod_girisi))
+    if (importMode_)
         enterImportMode();
 }
 
@@ -1057,7 +1056,7 @@ void Tbar_kart_F::blinkTick()
 
 void Tbar_kart_F::newRecord()
 {
-    if (list_.isEmpty() && !list_.isEditing() && !appState().flag(excelden_barkod_girisi)) {
+    if (list_.isEmpty() && !list_.isEditing() && !importMode_) {
         // An empty list starts with the sample record.
         addSampleRecord(data_);
         fillDesignChooser();
@@ -1322,7 +1321,7 @@ void Tbar_kart_F::editItem(int n)
 
 void Tbar_kart_F::enterImportMode()
 {
-    appState().setFlag(excelden_barkod_girisi, true);
+    importMode_ = true;
     ui::messages().information(
         QStringLiteral("KISA BİR BİLGİLENDİRME !"),
         QStringLiteral(
@@ -1421,7 +1420,7 @@ void Tbar_kart_F::runImport()
 bool Tbar_kart_F::saveBeforeClose()
 {
     // Closing keeps what was typed: the record, then the design.
-    appState().setFlag(excelden_barkod_girisi, false);
+    importMode_ = false;
     blink_.stop();
     ui::runReported([this] {
         for (int n = 1; n <= 10; ++n)
@@ -1717,8 +1716,7 @@ Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
 
 void showLabelCard(core::TData& data, QWidget* parent, LabelCardOpening opening)
 {
-    const platform::FlagGuard mode(excelden_barkod_girisi, opening.importMode);
-    Tbar_kart_F card(data, opening.labelNo, parent);
+    Tbar_kart_F card(data, opening, parent);
     card.setWindowState(card.windowState() | Qt::WindowMaximized);
     card.exec();
 }

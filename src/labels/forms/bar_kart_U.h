@@ -46,12 +46,18 @@ class Tbar_dzyn_detay_F;
 class PagePreview;
 struct LabelRecord;
 
+// How an opener shows the label card.
+struct LabelCardOpening {
+    qint64 labelNo = 0;      // the label row (AUTO_BARBILGI_NO) it opens on; below 1 none
+    bool importMode = false; // the spreadsheet import
+};
+
 class Tbar_kart_F : public ui::DesignerWindow {
     Q_OBJECT
 public:
-    // `labelNo`: the label row (AUTO_BARBILGI_NO) the card opens on; below 1 none (the list stays
-    // where it is).
-    explicit Tbar_kart_F(core::TData& data, qint64 labelNo = 0, QWidget* parent = nullptr);
+    // `opening.labelNo`: the label row (AUTO_BARBILGI_NO) the card opens on; below 1 none (the list
+    // stays where it is). `opening.importMode`: the card opens on the spreadsheet import.
+    explicit Tbar_kart_F(core::TData& data, LabelCardOpening opening = {}, QWidget* parent = nullptr);
     ~Tbar_kart_F() override;
 
     // The opening sequence (run once, when the card is first shown).
@@ -66,6 +72,8 @@ public:
     QTimer& warningTimer() { return blink_; }
     LabelPreview* preview() const { return preview_; }
     QWidget* importPanel() const { return importPanel_; }
+    // In the spreadsheet import: no sample record is made for an empty list.
+    bool inImportMode() const { return importMode_; }
     QWidget* commandBar() const { return commandBar_; }
     QTabWidget* designPages() const { return pages_; }
     PagePreview* pagePreview() const { return pagePreview_; }
@@ -165,6 +173,7 @@ private:
 
     core::TData& data_;
     qint64 labelNo_ = 0;
+    bool importMode_ = false;
     db::Table& list_;
     db::Table& design_;
     std::unique_ptr<db::DataSource> listSource_;
@@ -292,12 +301,6 @@ class Tdizayn_yardimi_F : public ui::Screen {
     Q_OBJECT
 public:
     explicit Tdizayn_yardimi_F(QWidget* parent = nullptr);
-};
-
-// How an opener shows the label card.
-struct LabelCardOpening {
-    qint64 labelNo = 0;      // the label row (AUTO_BARBILGI_NO) it opens on; below 1 none
-    bool importMode = false; // the spreadsheet import
 };
 
 // The label card as the openers show it: modal, on the label row asked for (or where the list
