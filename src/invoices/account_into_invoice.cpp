@@ -326,20 +326,23 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
 
 namespace {
 
-void addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const ShopOrderLine& shopLine)
+// Adds the line; the variant a scanned barcode names, when the line was written.
+std::optional<stock::Variant> addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine,
+                                           const ShopOrderLine& shopLine, const std::optional<QString>& scanned)
 {
     Recalculation recalculation(Requester::StockLine);
     auto& state = platform::appState();
     const bool preset = presetStock();
+    stock::StockPick pick{.chosen = preset};
+    bool written = false;
     {
         FlagGuard adding(stok_satiri_ekleniyor);
-        bool chosen = preset;
-        if (!chosen) {
+        if (!preset) {
             state.setFlag(stock::stok_secildi, false);
-            const std::optional<QString> scanned =
-                isSet(barkodla_ekle) ? std::optional<QString>(state.value(barkod_paneli_metni)) : std::nullopt;
-            chosen = pickers().stock && pickers().stock(scanned, invoiceOpenFor(Purpose::Return));
+            if (pickers().stock)
+                pick = pickers().stock(scanned, invoiceOpenFor(Purpose::Return));
         }
+        const bool chosen = pick.chosen;
         db::Table& line = data.fh_tmp();
         db::Table& card = data.stok();
         if (chosen
@@ -382,8 +385,8 @@ void addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const 
                 line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
             } else if (invoiceOpenFor(Purpose::ShopOrder)) {
                 line.fieldByName("MIKTAR").setAsFloat(shopLine.quantity);
-            } else if (state.flag(stock::tartili_barkod_okundu)) {
-                line.fieldByName("MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
+            } else if (pick.weighedQuantity) {
+                line.fieldByName("MIKTAR").setAsFloat(*pick.weighedQuantity);
             } else {
                 line.fieldByName("MIKTAR").setAsFloat(1.0);
             }
@@ -417,6 +420,7 @@ void addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const 
                 line.fieldByName("BEDENNO").setAsString(shopLine.size);
             }
             line.post();
+            written = true;
             if (preset || isSet(stok_secimi_bekliyor))
                 if (data.fh_tmp2().isActive())
                     data.fh_tmp2().refresh();
@@ -433,18 +437,24 @@ void addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const 
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);
+    return written ? pick.variant : std::nullopt;
 }
 
 } // namespace
 
 void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
 {
-    addStockLine(data, satis, orderLine, ShopOrderLine{});
+    addStockLine(data, satis, orderLine, ShopOrderLine{}, std::nullopt);
+}
+
+std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned)
+{
+    return addStockLine(data, satis, OrderLineFrom::MarkedCard, ShopOrderLine{}, scanned);
 }
 
 void stogu_faturaya_ekle(core::TData& data, bool satis, const ShopOrderLine& shopLine)
 {
-    addStockLine(data, satis, OrderLineFrom::MarkedCard, shopLine);
+    addStockLine(data, satis, OrderLineFrom::MarkedCard, shopLine, std::nullopt);
 }
 
 LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino)

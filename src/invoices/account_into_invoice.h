@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+#include "stock/finder.h"
+
 namespace core {
 class TData;
 }
@@ -23,12 +25,13 @@ class TData;
 namespace invoices {
 
 // The finders the routines show. The account finder leaves the chosen account current in
-// Data.cari_2, the stock finder the chosen card in Data.stok_2; each answers whether one was
-// chosen. `scanned`: the quick barcode panel's text (barkodla_ekle), which the finder looks up
-// without a window; `returnDocument`: the invoice is a return (the finder presets its return box).
+// Data.cari_2 and answers whether one was chosen; the stock finder leaves the chosen card in
+// Data.stok_2 and answers with its pick (for a scan also the weighed quantity and the variant the
+// barcode names). `scanned`: the quick barcode panel's text, which the finder looks up without a
+// window; `returnDocument`: the invoice is a return (the finder presets its return box).
 struct InvoicePickers {
     std::function<bool()> account;
-    std::function<bool(const std::optional<QString>& scanned, bool returnDocument)> stock;
+    std::function<stock::StockPick(const std::optional<QString>& scanned, bool returnDocument)> stock;
 };
 // Installs the finders and gives back the previous ones.
 InvoicePickers setInvoicePickers(InvoicePickers pickers);
@@ -42,6 +45,12 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account = std:
 // its second-unit quantity into OZKOD1, its unit price).
 enum class OrderLineFrom { MarkedCard, GroupedRow };
 void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine = OrderLineFrom::MarkedCard);
+// A line the user picks: the finder is shown, or, with `scanned` (the quick barcode panel's text),
+// looks the text up without a window, and a weighed barcode gives the line its quantity. The
+// variant the scanned barcode names, for the line it made (none: no scan, no line or a plain
+// barcode); the screen writes it into that line.
+std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis,
+                                                  const std::optional<QString>& scanned);
 // A line of a web-shop order: the quantity, price, colour and size the stock line takes while the
 // sales invoice is opened for web-shop orders.
 struct ShopOrderLine {

@@ -143,11 +143,12 @@ public:
         if (webTransfer())
             return;
         auto& state = platform::appState();
-        // A pick the screen asked for before an invoice was open; a failure of it leaves the
-        // invoice open as it is.
+        // A pick the screen asked for before an invoice was open (for a scan, its text is in the
+        // context); a failure of it leaves the invoice open as it is. The variant a scanned
+        // barcode names is not written here, and no later line takes it.
         try {
             if (isSet(stok_secimi_bekliyor))
-                stogu_faturaya_ekle(data, satis_);
+                stogu_faturaya_ekle(data, satis_, ruleContext().scannedBarcode);
             if (isSet(cari_secimi_bekliyor))
                 cariyi_faturaya_ata(data);
         } catch (...) {

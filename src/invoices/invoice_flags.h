@@ -66,9 +66,6 @@ using stock::iade_secildi;
 KV_FLAG(onceki_hareketleri_goster);
 // The stock-line routine is writing a line (the line's variant check stands aside).
 KV_FLAG(stok_satiri_ekleniyor);
-// The stock finder runs without showing itself (the quick barcode panel), on the panel's text.
-KV_FLAG(barkodla_ekle);
-KV_VALUE(QString, barkod_paneli_metni);
 
 inline bool isSet(Flag flag)
 {

@@ -22,6 +22,9 @@ struct InvoiceRuleContext {
     // stock the pick replaces while satir_degistir is set, also where the pick waits until the
     // invoice is opened in the buffers; 0: the current line.
     double replacedLine = 0;
+    // The quick barcode panel's text while its pick runs, for the pick that waits until the
+    // invoice is opened in the buffers (that pick looks the text up without the finder's window).
+    std::optional<QString> scannedBarcode;
     // The batch invoice form builds a sales invoice: its account, waybills and state word, and
     // the batch lines are added from the batch query.
     std::optional<BatchInvoiceRequest> batch;

@@ -193,10 +193,13 @@ WeighedSplit splitWeighedBarcode(const QString& text, const WeighedBarcodeSettin
     return split;
 }
 
+std::optional<double> ScanResult::weighedQuantity() const
+{
+    return outcome == ScanOutcome::Found && split.weighed ? std::optional<double>(split.quantity) : std::nullopt;
+}
+
 ScanResult lookUpBarcode(core::TData& data, const QString& text)
 {
-    platform::AppState& state = platform::appState();
-    state.setFlag(tartili_barkod_okundu, false);
     ScanResult result;
     result.split = splitWeighedBarcode(text, weighedBarcodeSettings(data));
     if (result.split.weighed && !result.split.quantityReadable) {
@@ -214,30 +217,17 @@ ScanResult lookUpBarcode(core::TData& data, const QString& text)
         result.outcome = ScanOutcome::Unknown;
         return result;
     }
-    takeVariantOfBarcode(data);
-    state.setFlag(tartili_barkod_okundu, result.split.weighed);
-    state.setValue(tartili_barkod_miktari, result.split.weighed ? result.split.quantity : 0.0);
+    result.variant = takeVariantOfBarcode(data);
     result.outcome = ScanOutcome::Found;
     return result;
 }
 
-void takeVariantOfBarcode(core::TData& data)
+std::optional<Variant> takeVariantOfBarcode(core::TData& data)
 {
-    platform::AppState& state = platform::appState();
-    const auto store = [&state](const Variant& v) {
-        state.setValue(barkod_depono, v.depono);
-        state.setValue(barkod_partino, v.partino);
-        state.setValue(barkod_renk, v.renk);
-        state.setValue(barkod_renkkodu, v.renkkodu);
-        state.setValue(barkod_bedenno, v.bedenno);
-    };
-    store({});
-    state.setFlag(alt_kirim_barkodu_okundu, false);
-
     db::Table& barcode = data.s_barkod_2();
     const qint64 rowKey = barcode.fieldByName(fields::kBarcodeVariantRow).asInteger();
     if (rowKey <= 0)
-        return;
+        return std::nullopt;
     const QVariant stockNo = barcode.fieldByName("BARKOD_STOKNO").value();
     // The variant row itself, whatever the variant view's scrap mode shows.
     db::Query row(barcode.database(),
@@ -247,21 +237,13 @@ void takeVariantOfBarcode(core::TData& data)
     row.addBindValue(stockNo);
     row.open();
     if (row.isEmpty())
-        return;
+        return std::nullopt;
     const Variant values = variantOf(row);
     row.close();
     if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
-        return;
+        return std::nullopt;
     data.sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {rowKey});
-    state.setFlag(alt_kirim_barkodu_okundu, true);
-    store(scannedVariant(barcode.fieldByName(fields::kBarcodeVariantFields).asString(), values));
-}
-
-Variant scannedBarcodeVariant()
-{
-    const platform::AppState& state = platform::appState();
-    return {state.value(barkod_depono), state.value(barkod_partino), state.value(barkod_renk),
-            state.value(barkod_renkkodu), state.value(barkod_bedenno)};
+    return scannedVariant(barcode.fieldByName(fields::kBarcodeVariantFields).asString(), values);
 }
 
 } // namespace stock

@@ -4,9 +4,10 @@
 // criterion and the seek while typing, the choice that keeps the chosen card current in the
 // unfiltered list, the settings written back at close, and the scanner entry's barcode lookup —
 // the weighed-barcode split, the exact lookup in s_barkod and the values of a variant barcode.
-// The finder's flags and results are in stock/stock_state.h.
+// A scan's outcome is the lookup's result; the finder's other flags are in stock/stock_state.h.
 
 #include <QString>
+#include <optional>
 
 #include "stock/variant.h"
 
@@ -79,7 +80,7 @@ struct WeighedSplit {
 WeighedSplit splitWeighedBarcode(const QString& text, const WeighedBarcodeSettings& settings);
 
 enum class ScanOutcome {
-    Found,       // stok_2 stands on the barcode's card; the weighed and variant results are set
+    Found,       // stok_2 stands on the barcode's card
     Unknown,     // no such barcode (or its card is gone)
     Empty,       // nothing to look up
     BadQuantity, // a weighed barcode whose quantity characters are no number: refused
@@ -87,21 +88,29 @@ enum class ScanOutcome {
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::Empty;
     WeighedSplit split;
+    // Found only: the variant a variant barcode names (takeVariantOfBarcode); none for a plain one.
+    std::optional<Variant> variant;
+    // Found only: a weighed barcode's quantity, for the line the scan makes.
+    std::optional<double> weighedQuantity() const;
 };
-// Looks the scanned text up: tartili_barkod_okundu is cleared, the text split, s_barkod_2 searched
-// for the exact code (one indexed search), the variant values taken (takeVariantOfBarcode) and
-// stok_2 located on the barcode's card. Sets tartili_barkod_okundu/_miktari only for a barcode
-// that is used.
+// Looks the scanned text up: the text split, s_barkod_2 searched for the exact code (one indexed
+// search), the variant values taken (takeVariantOfBarcode) and stok_2 located on the barcode's card.
 ScanResult lookUpBarcode(core::TData& data, const QString& text);
 
-// barkod_alt_kirim_ayikla, on the s_barkod_2 row found: all five barkod_* values are emptied
-// first. A barcode that names a variant row (NUMBER1 > 0) of an existing card whose row still
-// exists positions Data.stok on that card and Data.sh_bky on that row, sets
-// alt_kirim_barkodu_okundu and fills the fields its choice (ALPHA2) names; otherwise it is a plain
-// barcode (flag false), also when its variant row is gone, so the caller offers the picker.
-void takeVariantOfBarcode(core::TData& data);
+// barkod_alt_kirim_ayikla, on the s_barkod_2 row found. A barcode that names a variant row
+// (NUMBER1 > 0) of an existing card whose row still exists positions Data.stok on that card and
+// Data.sh_bky on that row and gives the fields its choice (ALPHA2) names, the others empty;
+// otherwise it is a plain barcode (none), also when its variant row is gone, so the caller offers
+// the picker.
+std::optional<Variant> takeVariantOfBarcode(core::TData& data);
 
-// The variant values the last scan left (barkod_depono .. barkod_bedenno).
-Variant scannedBarcodeVariant();
+// What a stock pick for a document line gives back: whether a card was chosen (the current row of
+// Data.stok_2) and, when a scan chose it, the weighed barcode's quantity and the variant the
+// barcode names. Both belong to the one line the pick makes.
+struct StockPick {
+    bool chosen = false;
+    std::optional<double> weighedQuantity;
+    std::optional<Variant> variant;
+};
 
 } // namespace stock

@@ -45,16 +45,6 @@ KV_FLAG(stok_bul_gosterildi);
 KV_FLAG(sifir_kalanlari_gosterme);
 // The return box was ticked at TAMAM (the invoice line writer clears it).
 KV_FLAG(iade_secildi);
-// The last scan was a weighed-product barcode, with this quantity.
-KV_FLAG(tartili_barkod_okundu);
-KV_VALUE(double, tartili_barkod_miktari);
-// The last scan named one variant row; its values (unlisted fields empty).
-KV_FLAG(alt_kirim_barkodu_okundu);
-KV_VALUE(QString, barkod_depono);
-KV_VALUE(QString, barkod_partino);
-KV_VALUE(QString, barkod_renk);
-KV_VALUE(QString, barkod_renkkodu);
-KV_VALUE(QString, barkod_bedenno);
 
 // Cards arrive from a spreadsheet (the card import): the finder view and the barcode lists are
 // refreshed once when the run ends, not after every card and barcode.

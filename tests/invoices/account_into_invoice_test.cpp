@@ -21,7 +21,8 @@ protected:
         : editor(data()), previous(invoices::setInvoicePickers(
                               {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
                                [this](const std::optional<QString>&, bool) {
-                                   return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card});
+                                   return stock::StockPick{
+                                       .chosen = card > 0 && data().stok_2().locate("AUTO_STOKNO", {card})};
                                }}))
     {
     }

@@ -412,7 +412,9 @@ TEST_F(BufferEngine, ANewInvoiceTakesTheDefaultAccountAndThePicksAskedBeforeItWa
 
     // The screen asked for a stock before an invoice was open: the new invoice starts with it.
     const invoices::InvoicePickers previous = invoices::setInvoicePickers(
-        {{}, [&](const std::optional<QString>&, bool) { return data().stok_2().locate("AUTO_STOKNO", {vida}); }});
+        {{}, [&](const std::optional<QString>&, bool) {
+             return stock::StockPick{.chosen = data().stok_2().locate("AUTO_STOKNO", {vida})};
+         }});
     platform::appState().setFlag(invoices::stok_secimi_bekliyor, true);
     ASSERT_TRUE(editor.startNew());
     invoices::setInvoicePickers(previous);

@@ -62,7 +62,7 @@ protected:
                                          [this](const std::optional<QString>&, bool) {
                                              const bool chosen = data().stok_2().locate("AUTO_STOKNO", {card});
                                              appState().setFlag(stock::stok_secildi, chosen);
-                                             return chosen;
+                                             return stock::StockPick{.chosen = chosen};
                                          }});
         firm = addAccount("Ali Bakkal");
         Card vida{"Vida"};

@@ -53,7 +53,7 @@ protected:
              [this](const std::optional<QString>&, bool) {
                  const bool chosen = chosenCard_ > 0 && data().stok_2().locate("AUTO_STOKNO", {chosenCard_});
                  appState().setFlag(stock::stok_secildi, chosen);
-                 return chosen;
+                 return stock::StockPick{.chosen = chosen};
              }});
     }
     ~InvoiceScreens() override { invoices::setInvoicePickers(previousPickers_); }

@@ -861,7 +861,7 @@ TEST_F(ProductionScreen, TheBarcodePanelAddsTheScannedPart)
     production::Tu_sts_F::Hooks h = hooks();
     h.stockScanner = [&](const QString& code) {
         scanned << code;
-        return data().stok_2().locate("AUTO_STOKNO", {legs});
+        return stock::StockPick{.chosen = data().stok_2().locate("AUTO_STOKNO", {legs})};
     };
     production::Tu_sts_F screen(data(), h);
     showActive(screen);
@@ -1468,15 +1468,9 @@ TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
     int pickers = 0;
     h.variantPicker = [&] { ++pickers; };
     h.stockScanner = [&](const QString&) {
-        // As the finder leaves a variant barcode's reading.
-        auto& state = platform::appState();
-        state.setFlag(stock::alt_kirim_barkodu_okundu, true);
-        state.setValue(stock::barkod_depono, QStringLiteral("Depo2"));
-        state.setValue(stock::barkod_partino, QString());
-        state.setValue(stock::barkod_renk, QStringLiteral("Mavi"));
-        state.setValue(stock::barkod_renkkodu, QString());
-        state.setValue(stock::barkod_bedenno, QStringLiteral("40"));
-        return data().stok_2().locate("AUTO_STOKNO", {top});
+        // As the scanner answers for a variant barcode.
+        return stock::StockPick{.chosen = data().stok_2().locate("AUTO_STOKNO", {top}),
+                                .variant = stock::Variant{.depono = "Depo2", .renk = "Mavi", .bedenno = "40"}};
     };
     production::Tu_sts_F screen(data(), h);
     showActive(screen);
@@ -1489,7 +1483,15 @@ TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
     EXPECT_EQ(row.fieldByName("RENK").asString(), "Mavi");
     EXPECT_EQ(row.fieldByName("BEDENNO").asString(), "40");
     EXPECT_EQ(pickers, 0);
-    EXPECT_FALSE(platform::appState().flag(stock::alt_kirim_barkodu_okundu)) << "taken once";
+    // Taken once: the next part picked through the finder has no variant of its own, so the
+    // picker is offered for it.
+    cards = {top};
+    screen.addParts();
+    EXPECT_EQ(row.fieldByName("STOKNO").asFloat(), top);
+    EXPECT_EQ(row.fieldByName("DEPONO").asString(), "");
+    EXPECT_EQ(row.fieldByName("RENK").asString(), "");
+    EXPECT_EQ(row.fieldByName("BEDENNO").asString(), "");
+    EXPECT_EQ(pickers, 1) << "taken once";
     press(screen, Qt::Key_F3);
     screen.close();
 }

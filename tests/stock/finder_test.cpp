@@ -143,23 +143,21 @@ TEST_F(FinderTest, VariantBarcodesSetOnlyTheirFieldsAndAStaleRowIsAPlainBarcode)
 
     struct Case {
         QString scanned;
-        bool variant;
-        stock::Variant values;
+        std::optional<stock::Variant> variant;
     };
     const std::vector<Case> cases = {
-        {"222", true, {"", "", "Kırmızı", "", "38"}},
-        {"333", true, {"Depo1", "P7", "", "", ""}}, // colour and size of the previous scan are gone
-        {"444", true, {"", "", "Kırmızı", "K01", ""}},
-        {"555", false, {}},
-        {"111", false, {}},
+        {"222", stock::Variant{"", "", "Kırmızı", "", "38"}},
+        {"333", stock::Variant{"Depo1", "P7", "", "", ""}}, // colour and size of the previous scan are gone
+        {"444", stock::Variant{"", "", "Kırmızı", "K01", ""}},
+        {"555", std::nullopt},
+        {"111", std::nullopt},
     };
     for (const Case& c : cases) {
         const stock::ScanResult result = stock::lookUpBarcode(data(), c.scanned);
         ASSERT_EQ(result.outcome, stock::ScanOutcome::Found) << c.scanned.toStdString();
         EXPECT_EQ(chosenCard(), shirt);
-        EXPECT_EQ(appState().flag(stock::alt_kirim_barkodu_okundu), c.variant) << c.scanned.toStdString();
-        EXPECT_EQ(stock::scannedBarcodeVariant(), c.values) << c.scanned.toStdString();
-        EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+        EXPECT_EQ(result.variant, c.variant) << c.scanned.toStdString();
+        EXPECT_FALSE(result.weighedQuantity());
     }
     EXPECT_EQ(stock::lookUpBarcode(data(), "11").outcome, stock::ScanOutcome::Unknown); // exact only
     EXPECT_EQ(stock::lookUpBarcode(data(), "").outcome, stock::ScanOutcome::Empty);
@@ -177,23 +175,34 @@ TEST_F(FinderTest, WeighedBarcodesAreLookedUpByTheirShortCodeAndBadQuantitiesAre
     stock::ScanResult r = stock::lookUpBarcode(data(), "2812345012503");
     ASSERT_EQ(r.outcome, stock::ScanOutcome::Found);
     EXPECT_EQ(chosenCard(), cheese);
-    EXPECT_TRUE(appState().flag(stock::tartili_barkod_okundu));
-    EXPECT_DOUBLE_EQ(appState().value(stock::tartili_barkod_miktari), 1.25);
+    ASSERT_TRUE(r.weighedQuantity());
+    EXPECT_DOUBLE_EQ(*r.weighedQuantity(), 1.25);
 
     r = stock::lookUpBarcode(data(), "2912345012503"); // other prefix: a plain barcode
     ASSERT_EQ(r.outcome, stock::ScanOutcome::Found);
     EXPECT_EQ(chosenCard(), other);
-    EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+    EXPECT_FALSE(r.weighedQuantity());
 
     r = stock::lookUpBarcode(data(), "281234500A123");
     EXPECT_EQ(r.outcome, stock::ScanOutcome::BadQuantity);
-    EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+    EXPECT_FALSE(r.weighedQuantity());
 
-    // The scanner entry tells the user and chooses nothing.
+    // The scanner entry hands the weighed quantity back with its choice.
+    {
+        Ts_bul_F finder(data());
+        const stock::StockPick pick = finder.yalanci_showmodal("2812345012503");
+        EXPECT_TRUE(pick.chosen);
+        EXPECT_EQ(pick.weighedQuantity, std::optional<double>(1.25));
+        EXPECT_FALSE(pick.variant);
+    }
+    EXPECT_EQ(chosenCard(), cheese);
+    // It tells the user of a bad quantity and chooses nothing.
     boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
     {
         Ts_bul_F finder(data());
-        finder.yalanci_showmodal("281234500A123");
+        const stock::StockPick pick = finder.yalanci_showmodal("281234500A123");
+        EXPECT_FALSE(pick.chosen);
+        EXPECT_FALSE(pick.weighedQuantity);
     }
     EXPECT_FALSE(appState().flag(stock::stok_secildi));
 }
@@ -209,14 +218,14 @@ TEST_F(FinderTest, TheScannerEntryChoosesTheCardOrShowsTheUnknownBarcodeNotice)
     hooks.unknownBarcode = [&](const QString& code) { notices << code; };
     {
         Ts_bul_F finder(data(), hooks);
-        finder.yalanci_showmodal("8690001");
+        EXPECT_TRUE(finder.yalanci_showmodal("8690001").chosen);
     }
     EXPECT_TRUE(appState().flag(stock::stok_secildi));
     EXPECT_EQ(chosenCard(), shirt);
     EXPECT_TRUE(notices.isEmpty());
     {
         Ts_bul_F finder(data(), hooks);
-        finder.yalanci_showmodal("999");
+        EXPECT_FALSE(finder.yalanci_showmodal("999").chosen);
     }
     EXPECT_FALSE(appState().flag(stock::stok_secildi));
     EXPECT_EQ(notices, QStringList{"999"});

@@ -1150,6 +1150,11 @@ void InvoiceScreen::pickAccount()
 
 void InvoiceScreen::pickStock()
 {
+    pickStockBy(std::nullopt);
+}
+
+void InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
+{
     auto& state = appState();
     if (isSet(satir_degistir)) {
         if (!isSet(fh_tmp_duzenle_izinli) && !core::hasRight(QStringLiteral("FH_D"))) {
@@ -1170,6 +1175,8 @@ void InvoiceScreen::pickStock()
     }
     grid_->setFocus();
     if (!editor_.isEditing()) {
+        // The pick runs once the invoice is opened in the buffers, on the scan's text if any.
+        const platform::ScopedValue<std::optional<QString>> scanning(ruleContext().scannedBarcode, scanned);
         startEditForPick(stok_secimi_bekliyor);
         statusBarValues();
         focusQuantity();
@@ -1177,16 +1184,18 @@ void InvoiceScreen::pickStock()
     }
     const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry;
     bool picked = false;
+    // The variant a scanned barcode names, for the line that scan made.
+    std::optional<stock::Variant> scannedVariant;
     do {
         db::Table& lines = data_.fh_tmp();
         if (sales() && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
             && lines.isEditing())
             lines.post();
-        stogu_faturaya_ekle(data_, sales());
+        scannedVariant = stogu_faturaya_ekle(data_, sales(), scanned);
         if (!state.flag(stock::stok_secildi))
             break;
         picked = true;
-    } while (serial && !isSet(barkodla_ekle));
+    } while (serial && !scanned);
     state.setFlag(satir_degistir, false);
     // A return line was picked: its earlier lines on the other side, for its price.
     const bool returnPicked = state.flag(onceki_hareketleri_goster);
@@ -1194,19 +1203,12 @@ void InvoiceScreen::pickStock()
     if (returnPicked)
         showEarlierLines(true);
     // A scanned variant barcode names the line's variant.
-    if (state.flag(stock::alt_kirim_barkodu_okundu)) {
-        state.setFlag(stock::alt_kirim_barkodu_okundu, false);
+    if (scannedVariant) {
         db::Table& line = data_.fh_tmp();
         if (!line.isEmpty()) {
             editCurrentLine(data_);
-            const std::pair<const char*, platform::Slot<QString>> variant[] = {{"DEPONO", stock::barkod_depono},
-                                                                               {"PARTINO", stock::barkod_partino},
-                                                                               {"RENK", stock::barkod_renk},
-                                                                               {"RENKKODU", stock::barkod_renkkodu},
-                                                                               {"BEDENNO", stock::barkod_bedenno}};
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
-            for (const auto& [field, value] : variant)
-                line.fieldByName(QLatin1String(field)).setAsString(state.value(value));
+            stock::writeVariant(line, *scannedVariant);
         }
     } else if (picked && core::programSwitches().showVariantsAutomatically && hooks_.variantDetails && locateLineStock()
                && !data_.sh_bky().isEmpty()) {
@@ -1234,10 +1236,8 @@ void InvoiceScreen::addByBarcode()
     if (barcodePanel_->edit()->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
-        FlagGuard scanner(barkodla_ekle);
-        const platform::ValueGuard<QString> scanned(barkod_paneli_metni, barcodePanel_->edit()->text().trimmed());
         appState().setFlag(stock::stok_secildi, false);
-        pickStock();
+        pickStockBy(barcodePanel_->edit()->text().trimmed());
         added = appState().flag(stock::stok_secildi) && !editor_.lines().isEmpty();
     }
     barcodePanel_->edit()->clear();

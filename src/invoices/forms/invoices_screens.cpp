@@ -166,8 +166,9 @@ void installInvoiceScreens(Tmenu_F& menu)
                        [](const std::optional<QString>& scanned, bool returnDocument) {
                            QWidget* parent = QApplication::activeModalWidget();
                            const stock::FinderRequest request{.returnDocument = returnDocument};
-                           return scanned ? stock::runStockScanner(*scanned, parent, request)
-                                          : stock::runStockFinder(parent, request);
+                           if (scanned)
+                               return stock::runStockScanner(*scanned, parent, request);
+                           return stock::StockPick{.chosen = stock::runStockFinder(parent, request)};
                        }});
     // The statement's "&Faturasını Aç": the invoice's side screen, as its menu item opens it (with
     // the item's rights), located on that invoice.

@@ -938,40 +938,44 @@ void Tu_sts_F::pickSubcontractor()
 
 void Tu_sts_F::addParts()
 {
+    addPartsBy(std::nullopt);
+}
+
+void Tu_sts_F::addPartsBy(const std::optional<QString>& scanned)
+{
     grid_->setFocus();
     if (!hooks_.stockFinder || !startEditing(false))
         return;
     const bool replacing = replacing_;
-    const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry && !replacing && !scanning_;
+    const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry && !replacing && !scanned;
     std::optional<double> replaceRow;
     if (replacing && !data_.uh_tmp().isEmpty())
         replaceRow = data_.uh_tmp().fieldByName("AUTO_URHTMPNO").asFloat();
     replacing_ = false;
     bool chosen = false;
     bool added = false;
+    // The variant a scanned barcode names, for the row that scan added.
+    std::optional<stock::Variant> scannedVariant;
     do {
-        chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodePanel_->edit()->text().trimmed()))
-                           : hooks_.stockFinder();
+        stock::StockPick pick;
+        if (!scanned)
+            pick.chosen = hooks_.stockFinder();
+        else if (hooks_.stockScanner)
+            pick = hooks_.stockScanner(*scanned);
+        chosen = pick.chosen;
         if (chosen) {
             stogu_uretime_ekle(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat(), std::nullopt, replaceRow);
             added = true;
+            scannedVariant = pick.variant;
         }
     } while (chosen && serial);
-    auto& state = appState();
-    if (state.flag(stock::alt_kirim_barkodu_okundu)) {
+    if (scannedVariant) {
         // A scanned variant barcode names the row's variant.
-        state.setFlag(stock::alt_kirim_barkodu_okundu, false);
         db::Table& row = data_.uh_tmp();
         if (editing() && !row.isEmpty()) {
-            const std::pair<const char*, platform::Slot<QString>> variant[] = {{"DEPONO", stock::barkod_depono},
-                                                                               {"PARTINO", stock::barkod_partino},
-                                                                               {"RENK", stock::barkod_renk},
-                                                                               {"RENKKODU", stock::barkod_renkkodu},
-                                                                               {"BEDENNO", stock::barkod_bedenno}};
             if (!row.isEditing())
                 row.edit();
-            for (const auto& [field, value] : variant)
-                row.fieldByName(QLatin1String(field)).setAsString(state.value(value));
+            stock::writeVariant(row, *scannedVariant);
         }
     } else if (added && core::programSwitches().showVariantsAutomatically && editing() && !data_.uh_tmp().isEmpty()
                && hasVariantRows(data_.uh_tmp().fieldByName("STOKNO").asFloat())) {
@@ -990,19 +994,17 @@ void Tu_sts_F::replacePartStock()
 
 void Tu_sts_F::addByBarcode()
 {
-    if (barcodePanel_->edit()->text().trimmed().isEmpty()) {
+    const QString scanned = barcodePanel_->edit()->text().trimmed();
+    if (scanned.isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
-        scanning_ = true;
         try {
-            addParts();
+            addPartsBy(scanned);
         } catch (...) {
-            scanning_ = false;
             barcodePanel_->edit()->clear();
             barcodePanel_->edit()->setFocus();
             throw;
         }
-        scanning_ = false;
     }
     barcodePanel_->edit()->clear();
     barcodePanel_->edit()->setFocus();

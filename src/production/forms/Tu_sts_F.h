@@ -20,6 +20,7 @@
 #include "documents/document_editor.h"
 #include "documents/forms/document_screen.h"
 #include "platform/scoped_value.h"
+#include "stock/finder.h"
 
 class QFrame;
 class QGroupBox;
@@ -63,12 +64,13 @@ public:
     // Screens and finders of other parts of the program the production screen reaches; a command
     // whose screen is not offered stays disabled.
     struct Hooks {
-        std::function<bool()> stockFinder;                // true when a card was chosen (Data.stok_2)
-        std::function<bool(const QString&)> stockScanner; // a barcode chooses its card (Data.stok_2)
-        std::function<bool()> accountFinder;              // true when an account was chosen (Data.cari_2)
-        std::function<void()> stockCard;                  // on the card current in Data.stok
-        std::function<void()> accountCard;                // on the account current in Data.cari
-        std::function<void()> currencyCard;               // the main menu's currency card (rate picker)
+        std::function<bool()> stockFinder; // true when a card was chosen (Data.stok_2)
+        // A barcode chooses its card (Data.stok_2); the pick names the variant of a variant barcode.
+        std::function<stock::StockPick(const QString&)> stockScanner;
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
+        std::function<void()> stockCard;     // on the card current in Data.stok
+        std::function<void()> accountCard;   // on the account current in Data.cari
+        std::function<void()> currencyCard;  // the main menu's currency card (rate picker)
         // The variant picker on the card current in Data.stok; it writes the chosen variant into
         // the production's header (stock::uretilecek_stok_seciliyor set) or its current part row.
         std::function<void()> variantPicker;
@@ -169,6 +171,8 @@ private:
     bool hasVariantRows(double stokno);
     // The variant picker for the produced stock (true) or the current part row; only while editing.
     void pickVariant(bool product);
+    // The part pick of "Listeye Ekle" (the finder) or of "Bul && Ekle" (the scanner on `scanned`).
+    void addPartsBy(const std::optional<QString>& scanned);
     void printSaved(bool record);
     bool stockCard(double stokno);
 
@@ -185,7 +189,6 @@ private:
     documents::BarcodePanel* barcodePanel_ = nullptr;
     bool prepared_ = false;
     bool replacing_ = false; // the next part pick replaces the current row's stock
-    bool scanning_ = false;  // the part pick reads the barcode panel's text (barkod_ile_ekleme)
 };
 
 } // namespace production

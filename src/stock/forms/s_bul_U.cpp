@@ -234,7 +234,6 @@ void Ts_bul_F::prepare()
 {
     auto& s = state();
     s.setFlag(stock::stok_secildi, false);
-    s.setFlag(stock::tartili_barkod_okundu, false);
     const bool sales = s.flag(stock::satis_faturasi_acik);
     const bool purchase = s.flag(stock::alis_faturasi_acik);
     const bool production = s.flag(stock::uretim_formu_acik);
@@ -383,18 +382,19 @@ void Ts_bul_F::yeniStokEkle()
     });
 }
 
-void Ts_bul_F::yalanci_showmodal(const QString& scannedText)
+stock::StockPick Ts_bul_F::yalanci_showmodal(const QString& scannedText)
 {
     scannerMode_ = true;
     auto& s = state();
     s.setFlag(stock::stok_secildi, false);
-    s.setFlag(stock::tartili_barkod_okundu, false);
     edit_->setText(scannedText);
     const stock::ScanResult scan = stock::lookUpBarcode(data_, scannedText);
+    stock::StockPick pick;
     switch (scan.outcome) {
     case stock::ScanOutcome::Found:
         s.setFlag(stock::iade_secildi, false);
         s.setFlag(stock::stok_secildi, true);
+        pick = {.chosen = true, .weighedQuantity = scan.weighedQuantity(), .variant = scan.variant};
         break;
     case stock::ScanOutcome::Unknown:
         if (hooks_.unknownBarcode)
@@ -408,6 +408,7 @@ void Ts_bul_F::yalanci_showmodal(const QString& scannedText)
     case stock::ScanOutcome::Empty: break;
     }
     closeWork();
+    return pick;
 }
 
 void Ts_bul_F::closeWork()

@@ -10,11 +10,13 @@
 //
 // yalanci_showmodal is the scanner entry of the invoice and production barcode panels: the dialog
 // is never shown; the scanned text is looked up (weighed barcodes, variant barcodes) and chosen as
-// if the user had picked the row. An unknown barcode gets the Tuyari_F notice.
+// if the user had picked the row; the weighed quantity and the variant come back with the choice.
+// An unknown barcode gets the Tuyari_F notice.
 
 #include <QString>
 #include <functional>
 
+#include "stock/finder.h"
 #include "stock/forms/finder_request.h"
 #include "ui/screen.h"
 
@@ -59,8 +61,9 @@ public:
     QPushButton* button(const QString& objectName) const;
 
     // The scanner entry: looks the text of the open form's barcode edit up (the caller passes it)
-    // and chooses its card; nothing is shown but the notices.
-    void yalanci_showmodal(const QString& scannedText);
+    // and chooses its card; nothing is shown but the notices. The pick, with the weighed quantity
+    // and the variant of the barcode when it has them.
+    stock::StockPick yalanci_showmodal(const QString& scannedText);
 
     // konumlan: goes to the nearest card of the search text in the current criterion's order.
     void konumlan();

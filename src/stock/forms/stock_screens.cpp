@@ -159,14 +159,13 @@ bool runStockFinder(QWidget* parent, FinderRequest request)
     return isSet(stok_secildi);
 }
 
-bool runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest request)
+StockPick runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest request)
 {
     platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
     hooks.stockCard = [] { return openNewCardForFinder(activeParent()); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
-    finder.yalanci_showmodal(scannedText);
-    return isSet(stok_secildi);
+    return finder.yalanci_showmodal(scannedText);
 }
 
 std::optional<Variant> runVariantPicker(QWidget* parent)

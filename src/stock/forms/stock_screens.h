@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "stock/finder.h"
 #include "stock/forms/finder_request.h"
 #include "stock/forms/purchase_order.h"
 #include "stock/movement_report.h"
@@ -33,8 +34,8 @@ qint64 openNewCardForFinder(QWidget* parent = nullptr);
 // The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
 bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
-// (only the notices show); true when a card was chosen.
-bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});
+// (only the notices show); the pick, with the weighed quantity and the variant the barcode names.
+StockPick runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});
 // The variant picker on the card current in Data.stok; the chosen variant, or nothing.
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
 // The variant picker for a single barcode label: the label choice taken at TAMAM, none at İPTAL.
