@@ -49,8 +49,7 @@ void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine 
 // looks the text up without a window, and a weighed barcode gives the line its quantity. The
 // variant the scanned barcode names, for the line it made (none: no scan, no line or a plain
 // barcode); the screen writes it into that line.
-std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis,
-                                                  const std::optional<QString>& scanned);
+std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned);
 // A line of a web-shop order: the quantity, price, colour and size the stock line takes while the
 // sales invoice is opened for web-shop orders.
 struct ShopOrderLine {

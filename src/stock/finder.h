@@ -109,8 +109,8 @@ std::optional<Variant> takeVariantOfBarcode(core::TData& data);
 // barcode names. Both belong to the one line the pick makes.
 struct StockPick {
     bool chosen = false;
-    std::optional<double> weighedQuantity;
-    std::optional<Variant> variant;
+    std::optional<double> weighedQuantity = std::nullopt;
+    std::optional<Variant> variant = std::nullopt;
 };
 
 } // namespace stock

@@ -18,12 +18,12 @@ using platform::FlagGuard;
 class AccountIntoInvoice : public InvoiceTest {
 protected:
     AccountIntoInvoice()
-        : editor(data()), previous(invoices::setInvoicePickers(
-                              {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
-                               [this](const std::optional<QString>&, bool) {
-                                   return stock::StockPick{
-                                       .chosen = card > 0 && data().stok_2().locate("AUTO_STOKNO", {card})};
-                               }}))
+        : editor(data()),
+          previous(invoices::setInvoicePickers(
+              {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
+               [this](const std::optional<QString>&, bool) {
+                   return stock::StockPick{.chosen = card > 0 && data().stok_2().locate("AUTO_STOKNO", {card})};
+               }}))
     {
     }
     ~AccountIntoInvoice() override { invoices::setInvoicePickers(previous); }
