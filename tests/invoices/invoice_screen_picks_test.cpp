@@ -1,8 +1,9 @@
 // The stock pick of the invoice screens through the program's own finder and variant picker, as
 // the menu opens them: the finder knows which invoice it serves (return box, serial entry), the
 // variant chosen in the picker reaches the saved line, a return line is marked and priced from
-// the other side, and serial entry keeps offering the finder until it is cancelled. The account
-// finder, opened from the invoice screen and from the menu, finds by the criterion it opens with.
+// the other side, serial entry keeps offering the finder until it is cancelled, and a scanned
+// barcode's weighed quantity and variant belong to the line it made. The account finder, opened
+// from the invoice screen and from the menu, finds by the criterion it opens with.
 // The screens are made active as a window manager would, so that their keys reach them.
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
@@ -443,6 +445,93 @@ TEST_F(InvoicePicks, SerialEntryOffersTheFinderUntilItIsCancelled)
     EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), 100);
     EXPECT_EQ(savedLine("KPB_FIYATI", igne), 2);
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 102);
+}
+
+// "Bul && Ekle" through the program's own scanner: a weighed barcode gives its line its quantity
+// and a variant barcode its variant, instead of the picker. Both belong to the line the scan made:
+// a variant barcode scanned on a saved invoice (the scan opens it and adds the line) gives its
+// variant to no later line, so the next pick through the finder offers the picker for its stock.
+TEST_F(InvoicePicks, AScannedBarcodesQuantityAndVariantAreForTheLineItMadeOnly)
+{
+    variantRow(gomlek, "Kırmızı", "38");
+    variantRow(gomlek, "Mavi", "40");
+    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+    // Weighed barcodes begin with "28": the product in characters 3 to 7, the quantity in grams
+    // in characters 8 to 12.
+    const std::pair<const char*, QVariant> weighed[] = {{"LOGICAL8", true}, {"LOGICAL9", false}, {"ALPHA6", "28"},
+                                                        {"NUMBER7", 3},     {"NUMBER8", 7},      {"NUMBER9", 8},
+                                                        {"NUMBER10", 12},   {"NUMBER11", 1000}};
+    for (const auto& [field, value] : weighed)
+        setCompany(field, value);
+    const double red = scalar("SELECT AUTO_SH_AYRINTINO FROM sh_bky WHERE STOKNO = ? AND RENK = ?",
+                              {gomlek, QStringLiteral("Kırmızı")});
+    // A weighed product's barcode, and a barcode of the red variant.
+    const std::tuple<double, const char*, double> barcodes[] = {{igne, "2800001", -1}, {gomlek, "8690002", red}};
+    for (const auto& [stokno, number, row] : barcodes) {
+        db::Query barcode(database(),
+                          "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, ?)");
+        barcode.addBindValue(stokno);
+        barcode.addBindValue(QString::fromLatin1(number));
+        barcode.addBindValue(row);
+        barcode.exec();
+    }
+    data().s_barkod_2().refresh();
+    const auto scan = [](invoices::TF_sts_F& screen, const QString& code) {
+        type(screen.barcodeEdit(), code);
+        QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    };
+    const auto lines = [this](const char* colour) {
+        return count("SELECT COUNT(*) FROM f_hrkt WHERE STOKNO = ? AND COALESCE(RENK, '') = ?",
+                     {gomlek, QString::fromUtf8(colour)});
+    };
+
+    int pickers = 0;
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        ASSERT_TRUE(screen.editor().isEditing());
+        giveFirm();
+        scan(screen, "2800001012503");
+        EXPECT_EQ(data().fh_tmp().fieldByName("STOKNO").asFloat(), igne);
+        EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1.25);
+        scan(screen, "8690002");
+        EXPECT_EQ(data().fh_tmp().fieldByName("STOKNO").asFloat(), gomlek);
+        EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_EQ(savedLine("MIKTAR", igne), 1.25);
+    EXPECT_EQ(lines("Kırmızı"), 1);
+    EXPECT_EQ(savedText("BEDENNO", gomlek), "38");
+
+    noAutomaticNewInvoice(data());
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        ASSERT_FALSE(screen.editor().isEditing());
+        scan(screen, "8690002");
+        ASSERT_TRUE(screen.editor().isEditing());
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+                ++pickers;
+                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
+                picker.tamam();
+            });
+            chooseInFinder(finder, "Gömlek", false);
+        });
+        showActive(screen);
+        press(screen, Qt::Key_F5);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_EQ(pickers, 1) << "the finder's pick is offered the picker";
+    EXPECT_EQ(lines("Kırmızı"), 1) << "the scanned variant is the first scan's line's only";
+    EXPECT_EQ(lines("Mavi"), 1);
+    EXPECT_EQ(lines(""), 1) << "the scan that opened the invoice";
 }
 
 // The grid's "..." on a line gives that line another stock, whether the invoice is being edited or
