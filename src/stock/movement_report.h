@@ -55,6 +55,21 @@ struct PickerMovements {
     Variant variant = {};
 };
 
+// How the report is opened. All movements by default ("Stok Hareket Raporu"); `oneStock`: one
+// stock's movements ("Stok Eski Hareketleri"), listed at every activation from what the opener
+// handed over: the picker's stock and variant, else the transferred stock (Data.stok_2, at the first
+// activation only), else the open stock card's (Data.stok), else the finder's choice (Data.stok_2).
+struct MovementReportOpening {
+    bool oneStock = false;
+    // The stock card's "Fire Hareketlerini Göster": the scrap choice starts on "Sadece Fireliler",
+    // and a later click on it does not refilter.
+    bool scrap = false;
+    // The variant picker's movement buttons (with oneStock).
+    std::optional<PickerMovements> fromPicker = {};
+    // "Stok Virmanı Yap" after a completed transfer (with oneStock).
+    bool afterTransfer = false;
+};
+
 // The subtotal table's shape for the movements (per currency as recorded, or all in own currency).
 ui::SubtotalSpec movementSubtotalSpec(const QString& ownSymbol);
 

@@ -58,14 +58,8 @@ KV_FLAG(uretilecek_stok_seciliyor);
 // Requests between the stock screens.
 // The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).
 KV_FLAG(stok_secildi);
-// The movement form is opened from the stock card.
-// The stock transfer screen is open; a transfer was completed (the menu command then opens the
-// stock movement report on the transferred stock, which clears it).
+// The stock transfer screen is open.
 KV_FLAG(stok_virman_acik);
-KV_FLAG(stok_virmani_yapildi);
-// The movement report opens on the current card, respectively on its scrap movements.
-KV_FLAG(secili_stokun_hareketleri);
-KV_FLAG(fire_hareketleri_goster);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

@@ -75,9 +75,9 @@ protected:
         data().s_hrkt_2().refresh();
     }
 
-    std::unique_ptr<Trs_hrk_F> open()
+    std::unique_ptr<Trs_hrk_F> open(const stock::MovementReportOpening& opening = {})
     {
-        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{});
+        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{}, opening);
         report->show();
         return report;
     }
@@ -168,8 +168,7 @@ TEST_F(MovementReportOutput, ThePrintShowsEachAmountWithItsCurrencyAndTheDepotsT
 
     // For one stock ("Stok Eski Hareketleri"): the stock in the title, the same amounts and totals.
     const platform::FlagGuard card(stock::stok_karti_acik);
-    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-    auto single = open();
+    auto single = open({.oneStock = true});
     onlyDepot(*single, QStringLiteral("ANA"));
     const QString own = printed(true);
     for (const char* pattern : {
@@ -322,7 +321,6 @@ TEST_F(MovementReportOutput, TheRunningBalanceColumnsFollowASavedLayoutThatMoved
 {
     addMovements();
     const platform::FlagGuard card(stock::stok_karti_acik);
-    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
     const auto shown = [](Trs_hrk_F& report) {
         QStringList fields;
         for (const ui::GridColumn& c : report.grid()->columns())
@@ -332,7 +330,7 @@ TEST_F(MovementReportOutput, TheRunningBalanceColumnsFollowASavedLayoutThatMoved
     };
     QStringList plain;
     {
-        auto report = open();
+        auto report = open({.oneStock = true});
         plain = shown(*report);
         // The user drags "Açıklama" to the front and saves the layout.
         QHeaderView* header = report->grid()->horizontalHeader();
@@ -344,7 +342,7 @@ TEST_F(MovementReportOutput, TheRunningBalanceColumnsFollowASavedLayoutThatMoved
             if (a->text() == QStringLiteral("Rapor Şablonunu Kaydet"))
                 a->trigger();
     }
-    auto report = open();
+    auto report = open({.oneStock = true});
     ASSERT_EQ(report->grid()->columns().front().field, QStringLiteral("ACIKLAMA"));
     report->oxbutton_devirliGosterClick();
     QStringList withBalance = plain;

@@ -48,9 +48,9 @@ protected:
         return key;
     }
 
-    std::unique_ptr<Trs_hrk_F> open(std::optional<stock::PickerMovements> fromPicker = std::nullopt)
+    std::unique_ptr<Trs_hrk_F> open(const stock::MovementReportOpening& opening = {})
     {
-        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{}, std::move(fromPicker));
+        auto report = std::make_unique<Trs_hrk_F>(data(), Trs_hrk_F::Hooks{}, opening);
         report->show();
         return report;
     }
@@ -164,8 +164,7 @@ TEST_F(MovementReport, RunningBalanceFromCarriedOverQuantities)
     data().sh_bky().refresh();
 
     standOn(a);
-    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-    auto report = open(stock::PickerMovements{.stockNo = qint64(a)});
+    auto report = open({.oneStock = true, .fromPicker = stock::PickerMovements{.stockNo = qint64(a)}});
     ASSERT_TRUE(report->oneStock());
     EXPECT_EQ(listedKeys(*report), (std::vector<qint64>{early, m1, m3, m2}));
     report->edit(QStringLiteral("DateEdit_isl_trh_baslangic"))->setText(QStringLiteral("01.05.2026"));
@@ -225,9 +224,7 @@ TEST_F(MovementReport, ScrapOpeningListsTheCardsScrapMovements)
     const qint64 scrap = move(a, {.out = true, .miktar = 1, .scrap = true}, QDate(2026, 1, 2));
     standOn(a);
     const platform::FlagGuard card(stock::stok_karti_acik);
-    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-    const platform::FlagGuard scrapOnly(stock::fire_hareketleri_goster);
-    auto report = open();
+    auto report = open({.oneStock = true, .scrap = true});
     EXPECT_EQ(report->scrapChoice(), 2);
     EXPECT_TRUE(report->view().filter().contains(QStringLiteral("LOGICAL5=True")));
     EXPECT_TRUE(report->view().filter().contains(QStringLiteral("STOKNO='%1'").arg(qint64(a))));
@@ -247,8 +244,7 @@ TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
     carried.exec();
     standOn(a);
     const platform::FlagGuard card(stock::stok_karti_acik);
-    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-    auto report = open();
+    auto report = open({.oneStock = true});
 
     // Without the carried-over view: titles in row 3, the data from row 5.
     platform::Sheet plain = report->exportSheet();

@@ -486,7 +486,7 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     screen.button("Button_tamamla")->click();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(screen.result(), QDialog::Accepted);
-    EXPECT_TRUE(appState().flag(stock::stok_virmani_yapildi));
+    EXPECT_TRUE(screen.transferMade());
     EXPECT_FALSE(appState().flag(stock::stok_virman_acik));
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "A"}, "KALAN_MIKTAR"), 6);
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "B"}, "KALAN_MIKTAR"), 4);
@@ -519,7 +519,7 @@ TEST_F(TransferScreen, WithoutAStockTheVariantButtonAndCompletionAskForOne)
     EXPECT_EQ(finderRuns, 3);
     EXPECT_TRUE(screen.isVisible());
     screen.close();
-    EXPECT_FALSE(appState().flag(stock::stok_virmani_yapildi));
+    EXPECT_FALSE(screen.transferMade());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt"), 0);
 }
 

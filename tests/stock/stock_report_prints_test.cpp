@@ -59,8 +59,7 @@ TEST_F(StockReportPrints, MovementAndInventoryLayouts)
     }
     {
         const platform::FlagGuard card(stock::stok_karti_acik);
-        const platform::FlagGuard one(stock::secili_stokun_hareketleri);
-        Trs_hrk_F screen(data(), {});
+        Trs_hrk_F screen(data(), {}, {.oneStock = true});
         screen.show();
         screen.oxbutton_devirliGosterClick();
         const QString one_ = pdfText([&](const QString& pdf) {

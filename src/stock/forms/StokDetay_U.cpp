@@ -353,15 +353,11 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
     }
     if (!hooks_.movementReport)
         return;
-    std::optional<stock::Variant> handedBack;
-    {
-        const platform::FlagGuard selected(stock::secili_stokun_hareketleri);
-        const stock::PickerMovements request{
-            .stockNo = data_.stok().fieldByName("AUTO_STOKNO").asInteger(),
-            .variant = ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky())
-                                                                       : stock::Variant{}};
-        handedBack = hooks_.movementReport(request);
-    }
+    const stock::PickerMovements request{.stockNo = data_.stok().fieldByName("AUTO_STOKNO").asInteger(),
+                                         .variant = ofSelectedVariant && !data_.sh_bky().isEmpty()
+                                                        ? stock::variantOf(data_.sh_bky())
+                                                        : stock::Variant{}};
+    const std::optional<stock::Variant> handedBack = hooks_.movementReport(request);
     if (!handedBack)
         return;
     // A variant that is not among the card's rows is not handed on: the picker stays open.

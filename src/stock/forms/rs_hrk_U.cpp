@@ -75,11 +75,10 @@ QString bothLines(const QString& first, const QString& second)
 
 } // namespace
 
-Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, std::optional<stock::PickerMovements> fromPicker,
-                     QWidget* parent)
+Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, stock::MovementReportOpening opening, QWidget* parent)
     : ui::ReportScreen(kTitle, data.s_hrkt_2(), data.source(QStringLiteral("s_hrkt_2_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data), hooks_(std::move(hooks)), fromPicker_(std::move(fromPicker)), oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
+      data_(data), hooks_(std::move(hooks)), opening_(std::move(opening))
 {
     setObjectName(QStringLiteral("rs_hrk_F"));
     setShownFlag(stock::stok_hareket_raporu_acik);
@@ -102,7 +101,7 @@ Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, std::optional<stock::Picker
     setAfterClear([this] { afterClear(); });
     setBeforeFirstList([this] { fillLists(); });
     // One stock: the list comes with the activation, from what the opener handed over.
-    setListAtShow(!oneStock_);
+    setListAtShow(!opening_.oneStock);
     const auto sub = [](const char* f, const QString& title, int width = 110) {
         return ui::GridColumn{QLatin1String(f), title, width};
     };
@@ -341,7 +340,7 @@ void Trs_hrk_F::buildButtons()
     carriedButton_->setProperty("tag", 0);
     if (auto* strip = qobject_cast<QBoxLayout*>(sortButton()->parentWidget()->layout()))
         strip->insertWidget(strip->indexOf(sortButton()), carriedButton_);
-    carriedButton_->setVisible(oneStock_);
+    carriedButton_->setVisible(opening_.oneStock);
     connect(carriedButton_, &QPushButton::clicked, this,
             [this] { stock::runReported([this] { oxbutton_devirliGosterClick(); }); });
 
@@ -423,7 +422,7 @@ void Trs_hrk_F::setScrapChoice(int item)
 {
     if (QAbstractButton* b = scrap_->button(item))
         b->setChecked(true);
-    if (presetting_ || stock::isSet(stock::fire_hareketleri_goster))
+    if (presetting_ || opening_.scrap)
         return;
     filterClicked();
 }
@@ -524,7 +523,7 @@ void Trs_hrk_F::afterClear()
         scrap_->button(0)->setChecked(true);
     }
     account_ = -1;
-    if (oneStock_)
+    if (opening_.oneStock)
         edit(QStringLiteral("Edit_stokno"))->setText(oneStockNo_);
 }
 
@@ -546,7 +545,7 @@ void Trs_hrk_F::buton_gorunurlukleri()
     movement_->setEnabled(rows);
     groupMenu_->setEnabled(rows && bool(hooks_.grouped));
     bulk_->setEnabled(rows && bool(hooks_.grouped) && hooks_.purchaseInvoices);
-    if (oneStock_)
+    if (opening_.oneStock)
         relocateCriterionStock();
 }
 
@@ -565,7 +564,7 @@ bool Trs_hrk_F::locateStock(const QVariant& stockNo)
 void Trs_hrk_F::stockCriterionChanged()
 {
     const QString stockNo = edit(QStringLiteral("Edit_stokno"))->text();
-    if (oneStock_ && !stockNo.isEmpty())
+    if (opening_.oneStock && !stockNo.isEmpty())
         oneStockNo_ = stockNo;
     variantPick_->setVisible(!edit(QStringLiteral("Edit_stokno"))->text().isEmpty());
 }
@@ -581,7 +580,7 @@ void Trs_hrk_F::showRunningColumns(bool shown)
 
 void Trs_hrk_F::oxbutton_devirliGosterClick()
 {
-    if (!oneStock_)
+    if (!opening_.oneStock)
         return;
     if (!carriedOverShown()) {
         relocateCriterionStock();
@@ -749,7 +748,7 @@ void Trs_hrk_F::showEvent(QShowEvent* event)
     }
     ui::ReportScreen::showEvent(event);
     stockCriterionChanged();
-    if (oneStock_ && !activatedAtShow_) {
+    if (opening_.oneStock && !activatedAtShow_) {
         activatedAtShow_ = true;
         stock::runReported([this] { formActivate(); });
     }
@@ -769,24 +768,23 @@ bool Trs_hrk_F::event(QEvent* event)
 
 void Trs_hrk_F::formActivate()
 {
-    if (!oneStock_)
+    if (!opening_.oneStock)
         return;
     if (auto* title = findChild<QLabel*>(QStringLiteral("Label_baslik")))
         title->setText(kOneStockTitle);
-    if (stock::isSet(stock::fire_hareketleri_goster)) {
+    if (opening_.scrap) {
         const QScopedValueRollback<bool> quiet(presetting_, true);
         setScrapChoice(2);
     }
-    platform::AppState& s = platform::appState();
     QLineEdit* stockNo = edit(QStringLiteral("Edit_stokno"));
     const auto chosenNumber = [](const db::Table& t) {
         return QString::number(t.fieldByName("AUTO_STOKNO").asInteger());
     };
     bool filled = true;
-    if (fromPicker_) {
-        if (fromPicker_->stockNo != 0)
-            stockNo->setText(QString::number(fromPicker_->stockNo));
-        const stock::Variant& v = fromPicker_->variant;
+    if (opening_.fromPicker) {
+        if (opening_.fromPicker->stockNo != 0)
+            stockNo->setText(QString::number(opening_.fromPicker->stockNo));
+        const stock::Variant& v = opening_.fromPicker->variant;
         const std::pair<const char*, QString> texts[] = {{"ComboBox_depono", v.depono},
                                                          {"Edit_partino", v.partino},
                                                          {"ComboBox_renk", v.renk},
@@ -800,9 +798,9 @@ void Trs_hrk_F::formActivate()
             else
                 edit(QLatin1String(name))->setText(value);
         }
-    } else if (stock::isSet(stock::stok_virmani_yapildi)) {
+    } else if (opening_.afterTransfer) {
         stockNo->setText(chosenNumber(data_.stok_2()));
-        s.setFlag(stock::stok_virmani_yapildi, false);
+        opening_.afterTransfer = false;
     } else if (stock::isSet(stock::stok_karti_acik)) {
         stockNo->setText(chosenNumber(data_.stok()));
     } else if (stock::isSet(stock::stok_secildi)) {
@@ -892,7 +890,7 @@ void Trs_hrk_F::exportList()
 
 void Trs_hrk_F::printList()
 {
-    if (oneStock_) {
+    if (opening_.oneStock) {
         Tys_eht_F layout(data_, carriedOverShown());
         report::preview(layout.report(), this);
     } else {

@@ -48,15 +48,13 @@ public:
         bool purchaseInvoices = false;
     };
 
-    // `fromPicker`: opened by the variant picker's movement buttons, the stock and variant they
-    // fill into the criteria at every activation (none: opened otherwise).
-    Trs_hrk_F(core::TData& data, Hooks hooks, std::optional<stock::PickerMovements> fromPicker = std::nullopt,
-              QWidget* parent = nullptr);
+    // `opening`: all movements, or one stock's as its opener hands it over (stock/movement_report.h).
+    Trs_hrk_F(core::TData& data, Hooks hooks, stock::MovementReportOpening opening = {}, QWidget* parent = nullptr);
     ~Trs_hrk_F() override;
 
     int scrapChoice() const;
     void setScrapChoice(int item); // a click of the scrap choice (refilters unless presetting)
-    bool oneStock() const { return oneStock_; }
+    bool oneStock() const { return opening_.oneStock; }
     bool carriedOverShown() const;
     ui::DbGrid* carriedOverGrid() const { return carriedGrid_; }
     QPushButton* carriedOverButton() const { return carriedButton_; }
@@ -118,8 +116,8 @@ private:
 
     core::TData& data_;
     Hooks hooks_;
-    std::optional<stock::PickerMovements> fromPicker_;
-    bool oneStock_ = false;
+    // The transferred stock is listed at the first activation only: afterTransfer is cleared then.
+    stock::MovementReportOpening opening_;
     bool presetting_ = false;
     bool activatedAtShow_ = false;
     QString variantFilter_;

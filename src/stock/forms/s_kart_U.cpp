@@ -793,7 +793,7 @@ void Ts_kart_F::newMovement()
     hooks_.movementForm();
 }
 
-void Ts_kart_F::oldMovements()
+void Ts_kart_F::oldMovements(bool scrapOnly)
 {
     if (refusedWhileUnsaved() || stock::refusedWithoutCards(data_))
         return;
@@ -803,14 +803,12 @@ void Ts_kart_F::oldMovements()
     }
     if (!hooks_.movementReport)
         return;
-    const platform::FlagGuard current(stock::secili_stokun_hareketleri);
-    hooks_.movementReport();
+    hooks_.movementReport(scrapOnly);
 }
 
 void Ts_kart_F::scrapMovements()
 {
-    const platform::FlagGuard scrap(stock::fire_hareketleri_goster);
-    oldMovements();
+    oldMovements(true);
 }
 
 void Ts_kart_F::findStock()

@@ -50,7 +50,9 @@ public:
     // The openers of the screens the card reaches. An empty hook leaves its command disabled.
     struct Hooks {
         std::function<void()> movementForm;    // "&Yeni S.Hrkt."
-        std::function<void()> movementReport;  // "&Eski Hareketleri", "Fire Hareketlerini Göster"
+        // The movement report on the card's stock: "&Eski Hareketleri" (false), "Fire Hareketlerini
+        // Göster" (true: on its scrap movements).
+        std::function<void(bool scrapOnly)> movementReport;
         std::function<void()> orders;          // "&Siparişler"
         std::function<void()> shelfLabel;      // "Ürün Raf &Etiketi"
         std::function<void()> barcodeLabel;    // "&Barkod Yazdır"
@@ -108,7 +110,7 @@ public:
 
     // Side-button commands.
     void newMovement();
-    void oldMovements();
+    void oldMovements(bool scrapOnly = false);
     void scrapMovements();
     void findStock();
     void openOrders();

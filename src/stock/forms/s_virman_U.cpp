@@ -371,7 +371,7 @@ void Ts_virman_F::complete()
         return;
     const QString name = data_.stok().fieldByName("CINSI").asString();
     stock::tellTransferDone(t, name);
-    platform::appState().setFlag(stock::stok_virmani_yapildi, true);
+    transferMade_ = true;
     data_.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {t.stockNo});
     accept();
 }

@@ -74,6 +74,9 @@ public:
     void rebuildDescriptions();
     // "&VİRMAN İŞLEMİNİ TAMAMLA".
     void complete();
+    // The screen's result: a transfer was written before it closed (Data.stok_2 then stands on the
+    // transferred card).
+    bool transferMade() const { return transferMade_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,4 +104,5 @@ private:
     QComboBox* kind_ = nullptr;
     QList<QLabel*> variantCaptions_;
     bool prepared_ = false;
+    bool transferMade_ = false;
 };

@@ -93,7 +93,9 @@ Ts_kart_F::Hooks cardHooks()
             singleLabelPrinter(stockNo, activeParent());
         };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget(), true); };
-    hooks.movementReport = [] { openMovementReport(activeParent()); };
+    hooks.movementReport = [](bool scrapOnly) {
+        openMovementReport(activeParent(), {.oneStock = true, .scrap = scrapOnly});
+    };
     hooks.orders = [] {
         Ts_siparisler_F orders(core::Data(), activeParent());
         orders.exec();
@@ -190,7 +192,7 @@ std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent)
     return picker.chosenLabel();
 }
 
-void openTransfer(QWidget* parent)
+bool openTransfer(QWidget* parent)
 {
     Ts_virman_F::Hooks hooks;
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
@@ -198,6 +200,7 @@ void openTransfer(QWidget* parent)
     hooks.variantPicker = [](int) { return runVariantPicker(activeParent()); };
     Ts_virman_F transfer(core::Data(), hooks, parent);
     transfer.exec();
+    return transfer.transferMade();
 }
 
 namespace {
@@ -227,7 +230,7 @@ qint64 purchaseOrderOfMarkedCards(qint64 firm)
 
 namespace {
 
-std::optional<Variant> runMovementReport(QWidget* parent, std::optional<PickerMovements> fromPicker)
+std::optional<Variant> runMovementReport(QWidget* parent, const MovementReportOpening& opening)
 {
     Trs_hrk_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
@@ -245,21 +248,21 @@ std::optional<Variant> runMovementReport(QWidget* parent, std::optional<PickerMo
         screen.setSupplier(account);
         screen.exec();
     };
-    Trs_hrk_F report(core::Data(), hooks, std::move(fromPicker), parent);
+    Trs_hrk_F report(core::Data(), hooks, opening, parent);
     report.exec();
     return report.handedBackVariant();
 }
 
 } // namespace
 
-void openMovementReport(QWidget* parent)
+void openMovementReport(QWidget* parent, const MovementReportOpening& opening)
 {
-    runMovementReport(parent, std::nullopt);
+    runMovementReport(parent, opening);
 }
 
 std::optional<Variant> openMovementReportForVariant(const PickerMovements& request, QWidget* parent)
 {
-    return runMovementReport(parent, request);
+    return runMovementReport(parent, {.oneStock = true, .fromPicker = request});
 }
 
 void openMovementForm(QWidget* parent, bool newMovement)
@@ -335,19 +338,11 @@ void installStockScreens(Tmenu_F& menu)
             openMovementForm(&menu);
     });
     menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] {
-        platform::appState().setFlag(stok_virmani_yapildi, false);
-        openTransfer(&menu);
         // A completed transfer is followed by the transferred stock's movements.
-        if (isSet(stok_virmani_yapildi)) {
-            const platform::FlagGuard current(secili_stokun_hareketleri);
-            openMovementReport(&menu);
-        }
-        platform::appState().setFlag(stok_virmani_yapildi, false);
+        if (openTransfer(&menu))
+            openMovementReport(&menu, {.oneStock = true, .afterTransfer = true});
     });
-    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] {
-        openTransfer(&menu);
-        platform::appState().setFlag(stok_virmani_yapildi, false);
-    });
+    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] { openTransfer(&menu); });
     menu.setCommand(QStringLiteral("StokHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiStokHareketleri1"), [&menu] {
         if (refusedWithoutCards(core::Data())) {
@@ -356,8 +351,7 @@ void installStockScreens(Tmenu_F& menu)
         }
         if (!runStockFinder(&menu))
             return;
-        const platform::FlagGuard current(secili_stokun_hareketleri);
-        openMovementReport(&menu);
+        openMovementReport(&menu, {.oneStock = true});
     });
     menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
         Trs_lst_F list(core::Data(), listHooks(), &menu);

@@ -40,11 +40,11 @@ StockPick runStockScanner(const QString& scannedText, QWidget* parent = nullptr,
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
 // The variant picker for a single barcode label: the label choice taken at TAMAM, none at İPTAL.
 std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent = nullptr);
-// The stock transfer screen (its stock through the finder, its sides through the variant picker).
-void openTransfer(QWidget* parent = nullptr);
-// The stock movement report: all movements, or one stock's while secili_stokun_hareketleri is set
-// (the stock the opener handed over).
-void openMovementReport(QWidget* parent = nullptr);
+// The stock transfer screen (its stock through the finder, its sides through the variant picker);
+// true when a transfer was made (Data.stok_2 then stands on the transferred card).
+bool openTransfer(QWidget* parent = nullptr);
+// The stock movement report: all movements, or one stock's as the opening says.
+void openMovementReport(QWidget* parent = nullptr, const MovementReportOpening& opening = {});
 // The movement report opened from the variant picker on its stock and variant: the variant of the
 // movement whose hand-back button closed it, none otherwise.
 std::optional<Variant> openMovementReportForVariant(const PickerMovements& request, QWidget* parent = nullptr);
