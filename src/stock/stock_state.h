@@ -52,8 +52,6 @@ KV_FLAG(stok_excelden_aktariliyor);
 
 // The variant picker TStokDetay_F.
 KV_FLAG(stok_detay_acik);
-// The production form is choosing its produced stock, not a part.
-KV_FLAG(uretilecek_stok_seciliyor);
 
 // Requests between the stock screens.
 // The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).

@@ -198,7 +198,7 @@ void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receiv
     if (sales || receivers.purchaseInvoice)
         deliverTo(data, "f_hrkt_S", variant);
     if (receivers.production)
-        deliverTo(data, isSet(uretilecek_stok_seciliyor) ? "uretim_S" : "u_hrkt_S", variant);
+        deliverTo(data, receivers.productionRow == ProductionRow::Header ? "uretim_S" : "u_hrkt_S", variant);
 }
 
 void setVariantLineOpener(const QString& source, VariantLineOpener opener)

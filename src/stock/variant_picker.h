@@ -74,17 +74,22 @@ QString handedBackVariantMissingMessage();
 // `remaining` of `unit` left, empty when above 0.
 QString remainingQuantityNotice(double remaining, const QString& unit);
 
+// The row of the production screen that takes the chosen variant: its current part row
+// (u_hrkt_S), or its header (uretim_S) while the screen is choosing its produced stock.
+enum class ProductionRow { Part, Header };
+
 // The document screens that wait for the chosen variant (the picker's caller names them).
 struct VariantReceivers {
     bool salesInvoice = false;
     bool purchaseInvoice = false;
     bool production = false;
+    ProductionRow productionRow = ProductionRow::Part;
 };
 
 // TAMAM's receivers that are datasets, each tested in its order: the remaining notice (sales
 // invoice, option on, the card has variant rows), the invoice line being edited (sales or purchase
-// invoice waiting: the dataset behind f_hrkt_S), the production header (production waiting and the
-// produced stock being chosen: uretim_S) or the production part line (u_hrkt_S). A receiver in
+// invoice waiting: the dataset behind f_hrkt_S), the production header (production waiting for its
+// produced stock's variant: uretim_S) or the production part line (u_hrkt_S). A receiver in
 // browse state is put into edit; one that is then neither editing nor inserting gets nothing.
 void deliverVariantToDocuments(core::TData& data, const VariantReceivers& receivers, const Variant& variant,
                                bool hasRows, double remaining, const QString& unit);

@@ -207,7 +207,7 @@ TEST_F(ProductionScreen, AfterAnF5PickTheDigitsTypedAreTheNewRowsQuantity)
     variantRow.exec();
     auto h = hooks();
     int pickers = 0;
-    h.variantPicker = [&] { ++pickers; }; // Enter in the variant list: the list closes
+    h.variantPicker = [&](stock::ProductionRow) { ++pickers; }; // Enter in the variant list: the list closes
     production::Tu_sts_F screen(data(), h);
     showActive(screen);
     ASSERT_TRUE(screen.editing());
@@ -1342,9 +1342,12 @@ TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
     std::vector<double> pickedOn;
     const stock::Variant chosen{QStringLiteral("Depo2"), QStringLiteral("P-9"), QStringLiteral("Kırmızı"),
                                 QStringLiteral("K1"), QStringLiteral("42")};
-    h.variantPicker = [&] {
+    std::vector<stock::ProductionRow> rowsAsked;
+    h.variantPicker = [&](stock::ProductionRow row) {
         pickedOn.push_back(data().stok().fieldByName("AUTO_STOKNO").asFloat());
-        stock::deliverVariantToDocuments(data(), {.production = true}, chosen, true, 1, QStringLiteral("Adet"));
+        rowsAsked.push_back(row);
+        stock::deliverVariantToDocuments(data(), {.production = true, .productionRow = row}, chosen, true, 1,
+                                         QStringLiteral("Adet"));
     };
     db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Kırmızı', '42')");
     names.exec();
@@ -1376,12 +1379,13 @@ TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
     press(screen, Qt::Key_F9);
     EXPECT_EQ(pickedOn.back(), top);
     EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "P-9") << "into the header";
-    EXPECT_FALSE(platform::appState().flag(stock::uretilecek_stok_seciliyor));
+    EXPECT_EQ(rowsAsked.back(), stock::ProductionRow::Header);
     // And a part with variant rows added by the finder: into its row, the header left alone.
     data().u_tmp().fieldByName("PARTINO").setAsString("H-1");
     cards = {top};
     press(screen, Qt::Key_F5);
     EXPECT_EQ(pickedOn.size(), 3u);
+    EXPECT_EQ(rowsAsked.back(), stock::ProductionRow::Part) << "the header's pick is not asked again";
     EXPECT_EQ(data().uh_tmp().fieldByName("STOKNO").asFloat(), top);
     EXPECT_EQ(data().uh_tmp().fieldByName("PARTINO").asString(), "P-9");
     EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "H-1");
@@ -1466,7 +1470,7 @@ TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
     core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     production::Tu_sts_F::Hooks h = hooks();
     int pickers = 0;
-    h.variantPicker = [&] { ++pickers; };
+    h.variantPicker = [&](stock::ProductionRow) { ++pickers; };
     h.stockScanner = [&](const QString&) {
         // As the scanner answers for a variant barcode.
         return stock::StockPick{.chosen = data().stok_2().locate("AUTO_STOKNO", {top}),

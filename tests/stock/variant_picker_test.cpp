@@ -169,8 +169,8 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
         db::DataSet* previous = source.dataSet();
         source.setDataSet(&target);
         const platform::FlagGuard open(r.open);
-        const platform::FlagGuard produced(stock::uretilecek_stok_seciliyor, r.producedStock);
-        TStokDetay_F picker(data());
+        TStokDetay_F picker(data(), {}, nullptr, TStokDetay_F::Purpose::Documents,
+                            r.producedStock ? stock::ProductionRow::Header : stock::ProductionRow::Part);
         showActive(picker);
         press(picker, Qt::Key_Return);
         source.setDataSet(previous);

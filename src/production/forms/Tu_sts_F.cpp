@@ -69,7 +69,6 @@ namespace production {
 namespace {
 
 using platform::appState;
-using platform::FlagGuard;
 
 const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 const QString kTitle = QStringLiteral("ÜRETİM KAYIT FORMU");
@@ -1189,10 +1188,7 @@ void Tu_sts_F::pickVariant(bool product)
                                   : (data_.uh_tmp().isEmpty() ? 0 : data_.uh_tmp().fieldByName("STOKNO").asFloat());
     if (stokno <= 0 || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
         return;
-    std::optional<FlagGuard> header;
-    if (product)
-        header.emplace(stock::uretilecek_stok_seciliyor);
-    hooks_.variantPicker();
+    hooks_.variantPicker(product ? stock::ProductionRow::Header : stock::ProductionRow::Part);
 }
 
 void Tu_sts_F::pickPartVariant()

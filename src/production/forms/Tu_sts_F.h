@@ -21,6 +21,7 @@
 #include "documents/forms/document_screen.h"
 #include "platform/scoped_value.h"
 #include "stock/finder.h"
+#include "stock/variant_picker.h"
 
 class QFrame;
 class QGroupBox;
@@ -72,8 +73,8 @@ public:
         std::function<void()> accountCard;   // on the account current in Data.cari
         std::function<void()> currencyCard;  // the main menu's currency card (rate picker)
         // The variant picker on the card current in Data.stok; it writes the chosen variant into
-        // the production's header (stock::uretilecek_stok_seciliyor set) or its current part row.
-        std::function<void()> variantPicker;
+        // the row it is given: the production's header or its current part row.
+        std::function<void(stock::ProductionRow row)> variantPicker;
     };
 
     using Opening = ProductionScreenOpening;

@@ -30,7 +30,7 @@ Tu_sts_F::Hooks screenHooks()
     hooks.stockCard = [active] { stock::openStockCard(active()); };
     hooks.accountCard = [active] { accounts::openAccountCard(active()); };
     hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
-    hooks.variantPicker = [active] { stock::runVariantPicker(active()); };
+    hooks.variantPicker = [active](stock::ProductionRow row) { stock::runVariantPicker(active(), row); };
     return hooks;
 }
 

@@ -41,8 +41,9 @@ constexpr int kOrderPurchaseColumn = 8;
 
 } // namespace
 
-TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent, Purpose purpose)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), purpose_(purpose)
+TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent, Purpose purpose,
+                           stock::ProductionRow productionRow)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), purpose_(purpose), productionRow_(productionRow)
 {
     setObjectName(QStringLiteral("StokDetay_F"));
     setShownFlag(stock::stok_detay_acik);
@@ -308,7 +309,8 @@ void TStokDetay_F::tamam()
     chosen_ = variant;
     const stock::VariantReceivers receivers{.salesInvoice = stock::isSet(stock::satis_faturasi_acik),
                                             .purchaseInvoice = stock::isSet(stock::alis_faturasi_acik),
-                                            .production = stock::isSet(stock::uretim_formu_acik)};
+                                            .production = stock::isSet(stock::uretim_formu_acik),
+                                            .productionRow = productionRow_};
     stock::deliverVariantToDocuments(data_, receivers, variant, hasRows,
                                      hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
                                      hasRows ? rows.fieldByName("BIRIMI").asString() : QString());

@@ -40,9 +40,12 @@ public:
 
     // Documents: TAMAM gives the variant to the document screens that wait for it; Label: TAMAM
     // also takes the variant's label choice (a single barcode label is being written).
+    // `productionRow`: the row of a waiting production screen that takes the variant (its header
+    // while the screen is choosing its produced stock, else its current part row).
     enum class Purpose { Documents, Label };
     explicit TStokDetay_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
-                          Purpose purpose = Purpose::Documents);
+                          Purpose purpose = Purpose::Documents,
+                          stock::ProductionRow productionRow = stock::ProductionRow::Part);
     ~TStokDetay_F() override;
 
     // The variant chosen at TAMAM.
@@ -90,6 +93,7 @@ private:
     std::optional<stock::Variant> chosen_;
     std::optional<stock::LabelVariant> chosenLabel_;
     Purpose purpose_ = Purpose::Documents;
+    stock::ProductionRow productionRow_ = stock::ProductionRow::Part;
     bool wasFiltered_ = false;
     bool ordersShown_ = false;
     bool prepared_ = false;

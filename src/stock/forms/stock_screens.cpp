@@ -170,13 +170,13 @@ StockPick runStockScanner(const QString& scannedText, QWidget* parent, FinderReq
     return finder.yalanci_showmodal(scannedText);
 }
 
-std::optional<Variant> runVariantPicker(QWidget* parent)
+std::optional<Variant> runVariantPicker(QWidget* parent, ProductionRow productionRow)
 {
     TStokDetay_F::Hooks hooks;
     hooks.movementReport = [](const PickerMovements& request) {
         return openMovementReportForVariant(request, activeParent());
     };
-    TStokDetay_F picker(core::Data(), hooks, parent);
+    TStokDetay_F picker(core::Data(), hooks, parent, TStokDetay_F::Purpose::Documents, productionRow);
     picker.exec();
     return picker.chosen();
 }

@@ -37,7 +37,8 @@ bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // (only the notices show); the pick, with the weighed quantity and the variant the barcode names.
 StockPick runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});
 // The variant picker on the card current in Data.stok; the chosen variant, or nothing.
-std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
+// `productionRow`: the row of a waiting production screen that takes it.
+std::optional<Variant> runVariantPicker(QWidget* parent = nullptr, ProductionRow productionRow = ProductionRow::Part);
 // The variant picker for a single barcode label: the label choice taken at TAMAM, none at İPTAL.
 std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent = nullptr);
 // The stock transfer screen (its stock through the finder, its sides through the variant picker);
