@@ -357,8 +357,8 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
         return;
     const stock::PickerMovements request{.stockNo = data_.stok().fieldByName("AUTO_STOKNO").asInteger(),
                                          .variant = ofSelectedVariant && !data_.sh_bky().isEmpty()
-                                                        ? stock::variantOf(data_.sh_bky())
-                                                        : stock::Variant{}};
+                                             ? stock::variantOf(data_.sh_bky())
+                                             : stock::Variant{}};
     const std::optional<stock::Variant> handedBack = hooks_.movementReport(request);
     if (!handedBack)
         return;

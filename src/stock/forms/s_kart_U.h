@@ -49,7 +49,7 @@ class Ts_kart_F : public core::RecordScreen, public stock::StockCardView {
 public:
     // The openers of the screens the card reaches. An empty hook leaves its command disabled.
     struct Hooks {
-        std::function<void()> movementForm;    // "&Yeni S.Hrkt."
+        std::function<void()> movementForm; // "&Yeni S.Hrkt."
         // The movement report on the card's stock: "&Eski Hareketleri" (false), "Fire Hareketlerini
         // Göster" (true: on its scrap movements).
         std::function<void(bool scrapOnly)> movementReport;
