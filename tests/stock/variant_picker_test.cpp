@@ -16,6 +16,7 @@
 #include "core/settings/program_options.h"
 #include "core/forms/Menu_U.h"
 #include "core/settings/option_globals.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "screen_test_support.h"
 #include "stock/forms/StokDetay_U.h"
@@ -375,6 +376,131 @@ TEST_F(StockMenuCommands, TheTransferTakesItsStockFromTheFinderAndASideFromThePi
     EXPECT_EQ(pickerTarget, 1);
     EXPECT_EQ(exitDepot, "Depo1");
     EXPECT_EQ(exitColour, "Kırmızı");
+    closeMenu(menu);
+}
+
+// "Stok Virmanı Yap": the transfer's result decides what follows. A completed transfer is followed
+// by the movement report on the transferred stock (its stock criterion read-only), a transfer
+// closed without one by nothing; "Depodan Depoya Transfer" opens no report after a completed one.
+// The card's "Fire Hareketlerini Göster" opens the report on the card's scrap movements.
+TEST_F(StockMenuCommands, TheTransfersResultAndTheCardsScrapButtonOpenTheMovementReportOnTheirStock)
+{
+    const double shirt = makeCard("Gömlek");
+    const double other = makeCard("Pantolon");
+    const qint64 shirtIn = post(shirt, {.miktar = 5, .variant = {.depono = "A"}});
+    const qint64 shirtScrap = post(shirt, {.out = true, .miktar = 1, .variant = {.depono = "A"}, .scrap = true});
+    post(other, {.miktar = 2, .variant = {.depono = "A"}});
+    data().stok_2().refresh();
+    db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'"); // the transfer's currency
+    own.exec();
+    data().i_ayar().refresh();
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+
+    struct Shown {
+        bool opened = false;
+        QString title, stockNo;
+        bool readOnly = false;
+        int scrapChoice = -1;
+        std::vector<qint64> listed;
+    };
+    Shown shown;
+    // Any movement report that comes up is read and closed.
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* report = qobject_cast<Trs_hrk_F*>(QApplication::activeModalWidget());
+        if (!report || !report->isVisible())
+            return;
+        shown = {.opened = true,
+                 .title = report->findChild<QLabel*>("Label_baslik")->text(),
+                 .stockNo = report->edit("Edit_stokno")->text(),
+                 .readOnly = report->edit("Edit_stokno")->isReadOnly(),
+                 .scrapChoice = report->scrapChoice(),
+                 .listed = {}};
+        for (const QVariant& k : report->listedKeys("AUTO_STOKHAREKETNO"))
+            shown.listed.push_back(k.toLongLong());
+        std::sort(shown.listed.begin(), shown.listed.end());
+        report->done(0);
+    });
+    watch.start();
+
+    // The finder that the transfer opens at once chooses the shirt; then the transfer is completed
+    // from depot A to depot B, or closed without it. Before completing, "Stok &Bul" is run again and
+    // its finder left without a choice: the report still lists the transferred stock.
+    int driven = 0;
+    const auto transferTheShirt = [&](bool complete) {
+        whenShown<Ts_bul_F>(
+            [&, complete](Ts_bul_F& finder) {
+                ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {shirt}));
+                whenShown<Ts_virman_F>(
+                    [&, complete](Ts_virman_F& transfer) {
+                        if (!complete)
+                            return;
+                        whenShown<Ts_bul_F>([](Ts_bul_F&) {}, driven);
+                        QTest::mouseClick(transfer.button("Button_stok_bul"), Qt::LeftButton);
+                        EXPECT_EQ(transfer.nameLabel()->text(), "Gömlek");
+                        transfer.exitSide().depono->setCurrentText("A");
+                        transfer.entrySide().depono->setCurrentText("B");
+                        transfer.quantityEdit()->setText("2");
+                        boxes->expectMessage(ui::Answer::Ok, {.title = "Stok Virmanı Tamamlandı"});
+                        QTest::mouseClick(transfer.button("Button_tamamla"), Qt::LeftButton);
+                    },
+                    driven);
+                finder.tamam();
+            },
+            driven);
+    };
+    const auto transferRows = [&] {
+        std::vector<qint64> keys;
+        db::Query q(database(), "SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE ISL_TUR = 'Virman' ORDER BY 1");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            keys.push_back(q.field(0).asInteger());
+        return keys;
+    };
+
+    transferTheShirt(false);
+    menu.runItem("StokVirmanYap1");
+    EXPECT_EQ(driven, 2);
+    EXPECT_FALSE(shown.opened) << "no transfer, no report";
+
+    transferTheShirt(true);
+    menu.runItem("StokVirmanYap1");
+    EXPECT_EQ(driven, 5);
+    ASSERT_TRUE(shown.opened);
+    EXPECT_EQ(shown.title, "Stok Eski Hareketleri");
+    EXPECT_EQ(shown.stockNo, QString::number(qint64(shirt)));
+    EXPECT_TRUE(shown.readOnly);
+    std::vector<qint64> shirtRows{shirtIn, shirtScrap};
+    for (qint64 k : transferRows())
+        shirtRows.push_back(k);
+    std::sort(shirtRows.begin(), shirtRows.end());
+    EXPECT_EQ(transferRows().size(), 2u);
+    EXPECT_EQ(shown.listed, shirtRows);
+
+    shown = {};
+    transferTheShirt(true);
+    menu.runItem("DepodanDepoyaTransfer1");
+    EXPECT_EQ(driven, 8);
+    EXPECT_EQ(transferRows().size(), 4u) << "the second transfer was made";
+    EXPECT_FALSE(shown.opened);
+
+    // The card's scrap button: one stock, "Sadece Fireliler", its scrap movement only.
+    standOn(shirt);
+    whenShown<Ts_kart_F>(
+        [&](Ts_kart_F& card) {
+            card.pages()->setCurrentIndex(Ts_kart_F::QuantityPage);
+            QTest::mouseClick(card.findChild<QPushButton*>("Button_fire_hareketleri"), Qt::LeftButton);
+        },
+        driven);
+    menu.runItem("StokKartKaydi1");
+    EXPECT_EQ(driven, 9);
+    ASSERT_TRUE(shown.opened);
+    EXPECT_EQ(shown.stockNo, QString::number(qint64(shirt)));
+    EXPECT_EQ(shown.scrapChoice, 2);
+    EXPECT_EQ(shown.listed, std::vector<qint64>{shirtScrap});
+    watch.stop();
     closeMenu(menu);
 }
 
