@@ -95,8 +95,8 @@ std::optional<double> typedLabourPrice(const QString& text)
 }
 
 Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, Opening opening, QWidget* parent)
-    : documents::DocumentScreen(parent), data_(data), editor_(data, productionDocument()), hooks_(std::move(hooks)),
-      opening_(opening)
+    : documents::DocumentScreen(parent), opening_(opening), data_(data), editor_(data, productionDocument()),
+      hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("u_sts_F"));
     setShownFlag(uretim_formu_acik);
