@@ -12,8 +12,5 @@ KV_FLAG(sessiz_nesne_kaydi);
 // Raised while a new design is posted and the open designer adds its default objects: its layout
 // file is made from the finished design afterwards, never from the bare row.
 KV_FLAG(yeni_dizayn_kuruluyor);
-// Raised while the information sheet is printed after a saved sale: it goes to the printer
-// without a preview.
-KV_FLAG(bilgi_fisi_otomatik_yazdir);
 
 } // namespace designs

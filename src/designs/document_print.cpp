@@ -11,7 +11,6 @@
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
-#include "designs/design_state.h"
 #include "designs/document_renderer.h"
 #include "designs/field_names.h"
 #include "designs/layout_generation.h"
@@ -56,7 +55,7 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
         return false;
     const core::InvoiceSettings invoiceSettings = core::invoiceSettings(settings);
     if (kind == kInfoSheet)
-        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !invoiceSettings.infoSlipPreview;
+        return !invoiceSettings.infoSlipPreview;
     return invoiceSettings.printWithoutPreview;
 }
 
@@ -168,7 +167,7 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
 
     if (output == DocumentOutput::Pdf)
         report::exportPdf(document->report, path);
-    else if (printsWithoutPreview(data, kind, sales))
+    else if (output == DocumentOutput::Printer || printsWithoutPreview(data, kind, sales))
         report::printOn(document->report);
     else
         report::preview(document->report, parent);

@@ -18,8 +18,9 @@ class Table;
 namespace designs {
 
 enum class DocumentOutput {
-    Print, // the preview, or straight to the printer when the company prints without preview
-    Pdf,   // a PDF file in a folder the user chooses
+    Print,   // the preview, or straight to the printer when the company prints without preview
+    Pdf,     // a PDF file in a folder the user chooses
+    Printer, // straight to the printer, whatever the preview settings (the sheet after a saved sale)
 };
 
 // What the print commands open; an empty one is not offered.

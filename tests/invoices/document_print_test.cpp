@@ -418,9 +418,8 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
     saveFixtureInvoice();
     noAutomaticNewInvoice(data());
     invoices::InvoiceScreen::Hooks hooks;
-    hooks.printDocument = [this](int kind, bool pdf, bool sales) {
-        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr,
-                               services);
+    hooks.printDocument = [this](int kind, DocumentOutput output, bool sales) {
+        designs::printDocument(data(), kind, output, sales, nullptr, services);
     };
     RecordingPreview preview;
     report::ScopedPreviewRunner runner(preview);
@@ -476,10 +475,9 @@ TEST_F(DocumentPrintTest, AfterASavedSaleTheInformationSheetGoesStraightToThePri
     setCompany("LOGICAL30", true); // a sheet asked for by hand previews
     invoices::InvoiceScreen::Hooks hooks;
     std::vector<int> printed;
-    hooks.printDocument = [&](int kind, bool pdf, bool sales) {
+    hooks.printDocument = [&](int kind, DocumentOutput output, bool sales) {
         printed.push_back(kind);
-        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr,
-                               services);
+        designs::printDocument(data(), kind, output, sales, nullptr, services);
     };
     QStringList errors;
     ui::setErrorHandler([&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
@@ -499,7 +497,6 @@ TEST_F(DocumentPrintTest, AfterASavedSaleTheInformationSheetGoesStraightToThePri
     EXPECT_EQ(preview.runs, 0) << "no preview";
     ASSERT_EQ(errors.size(), 1) << "the machine has no printer, which the print reports";
     EXPECT_TRUE(errors.first().contains(QStringLiteral("yazıcı"))) << errors.first().toStdString();
-    EXPECT_FALSE(platform::appState().flag(designs::bilgi_fisi_otomatik_yazdir));
 
     // By hand the sheet previews as the company says.
     sales.button(QStringLiteral("Button_bilgi_fisi"))->click();

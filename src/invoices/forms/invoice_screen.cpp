@@ -5,7 +5,6 @@
 #include "documents/forms/barcode_panel.h"
 #include "documents/forms/command_column.h"
 #include "documents/forms/document_navigator.h"
-#include "designs/design_state.h"
 
 #include "invoices/edit_guards.h"
 #include "invoices/edoc_commands.h"
@@ -1301,7 +1300,7 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
     } enable{command};
     if (command)
         command->setEnabled(false);
-    hooks_.printDocument(kind, pdf, sales());
+    hooks_.printDocument(kind, pdf ? designs::DocumentOutput::Pdf : designs::DocumentOutput::Print, sales());
 }
 
 void InvoiceScreen::designDocuments()
@@ -1323,8 +1322,7 @@ void InvoiceScreen::printInformationSheet()
             if (editor_.header().isEmpty())
                 return;
             ui::runReported([this] {
-                const platform::FlagGuard direct(designs::bilgi_fisi_otomatik_yazdir);
-                hooks_.printDocument(designs::kInfoSheet, false, true);
+                hooks_.printDocument(designs::kInfoSheet, designs::DocumentOutput::Printer, true);
             });
         },
         Qt::QueuedConnection);

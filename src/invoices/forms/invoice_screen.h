@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/startup/hand_off.h"
+#include "designs/document_print.h"
 #include "documents/forms/document_screen.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/screen_hooks.h"
@@ -72,7 +73,7 @@ public:
         bool instalments = false;              // the hand-off to the instalment screens is served
         // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,
         // 80 information sheet), to a PDF file when asked; `sales` tells the screen's side.
-        std::function<void(int kind, bool pdf, bool sales)> printDocument;
+        std::function<void(int kind, designs::DocumentOutput output, bool sales)> printDocument;
         // The invoice designs' designer ("Fat. &Dizaynı").
         std::function<void()> designDocuments;
     };

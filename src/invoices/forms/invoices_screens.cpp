@@ -37,9 +37,8 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
     hooks.variantDetails = [active] { stock::runVariantPicker(active()); };
     hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
     hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
-    hooks.printDocument = [active](int kind, bool pdf, bool sales) {
-        designs::printDocument(core::Data(), kind, pdf ? designs::DocumentOutput::Pdf : designs::DocumentOutput::Print,
-                               sales, active(), designs::programPrintServices());
+    hooks.printDocument = [active](int kind, designs::DocumentOutput output, bool sales) {
+        designs::printDocument(core::Data(), kind, output, sales, active(), designs::programPrintServices());
     };
     hooks.designDocuments = [active] { designs::openDocumentDesigner(core::Data(), designs::kInvoice, active()); };
     if (menu) {
