@@ -104,9 +104,9 @@ TEST(MainPeriphery, FavouritesListTheCompanysAddressesOrOfferToAddThemOnce)
     Tmenu_F menu;
     int cards = 0;
     bool cardOnFavourites = false;
-    menu.setCommand(QStringLiteral("IsyeriKaydi1"), [&] {
+    menu.setCommand(QStringLiteral("IsyeriKaydi1"), [&](const core::OpenRequest& request) {
         ++cards;
-        cardOnFavourites = platform::appState().flag(core::sik_kullanilanlari_goster);
+        cardOnFavourites = request.favourites;
     });
     core::FavouritesPanel& favourites = menu.favourites();
 
@@ -119,7 +119,6 @@ TEST(MainPeriphery, FavouritesListTheCompanysAddressesOrOfferToAddThemOnce)
     favourites.globeClicked();
     EXPECT_EQ(cards, 1);
     EXPECT_TRUE(cardOnFavourites);
-    EXPECT_FALSE(platform::appState().flag(core::sik_kullanilanlari_goster));
     EXPECT_TRUE(favourites.panel()->isVisibleTo(menu.centralWidget()));
     favourites.globeClicked();
     EXPECT_FALSE(favourites.panel()->isVisibleTo(menu.centralWidget())) << "a second click hides it";

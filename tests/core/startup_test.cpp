@@ -39,9 +39,9 @@ kvtest::ProgramFolderFixture::Options emptyProgramFolder()
 
 // The company card as a user fills it: code and name, saved (the post makes its folder from the
 // template).
-std::function<void()> cardThatSaves(const QString& code)
+std::function<void(bool)> cardThatSaves(const QString& code)
 {
-    return [code] {
+    return [code](bool) {
         db::Table& isyeri = core::Data().isyeri();
         EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
         isyeri.fieldByName(QStringLiteral("KODU")).setAsString(code);
@@ -160,7 +160,7 @@ TEST(Startup, WithoutASavedFirstCompanyNoCompanyTableIsOpened)
     kvtest::ScriptedMessagesScope boxes;
     kvtest::RecordingStartupView view;
     core::StartupServices services;
-    services.companyCard = [] {}; // closed without saving
+    services.companyCard = [](bool) {}; // closed without saving
     core::Startup startup(services, view);
     startup.formCreate(program.programFolder());
 
@@ -377,7 +377,7 @@ TEST(Startup, DeletingTheActiveCompanyLeavesNothingOnItAndOpensTheChooserAtOnce)
     bool deletionDefaultedToNo = false;
     core::StartupServices services;
     services.applicationError = [&](const std::exception& e) { ADD_FAILURE() << e.what(); };
-    services.companyCard = [&] {
+    services.companyCard = [&](bool) {
         // The user deletes the active company on the card and answers Yes.
         calls << QStringLiteral("card");
         ASSERT_TRUE(core::locateActiveCompany(core::Data()));

@@ -13,8 +13,6 @@ namespace core {
 class TData;
 class TData2;
 
-// Set by the main form's frequently-used command: the card opens on "&Sık Kullanılanlar".
-KV_FLAG(sik_kullanilanlari_goster);
 // Set by the year-end carry-over while it posts company rows (it copies the folder itself): the
 // post then makes no company folder.
 KV_FLAG(isyeri_klasoru_kopyalaniyor);

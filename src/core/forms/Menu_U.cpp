@@ -235,7 +235,7 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
                     const QAction* top = topMenuAction(menuBar(), QStringLiteral("&İşyeri"));
                     return top && top->isEnabled() && top->isVisible();
                 },
-            .companyCard = [this] { runItem(QStringLiteral("IsyeriKaydi1")); },
+            .companyCard = [this] { runItem(QStringLiteral("IsyeriKaydi1"), {.favourites = true}); },
             .globeLeft = [this] { return globePanel_->mapTo(centralWidget(), QPoint(0, 0)).x(); },
         });
     connect(globe, &QToolButton::clicked, favourites_, &core::FavouritesPanel::globeClicked);
@@ -290,7 +290,8 @@ void Tmenu_F::installOwnCommands()
         setCommand(QString::fromLatin1(item), [this, which] { infoPanels_->toggle(which); });
     }
     if (services.companyCard)
-        setCommand(QStringLiteral("IsyeriKaydi1"), [this] { startup_->companyCard(); });
+        setCommand(QStringLiteral("IsyeriKaydi1"),
+                   [this](const core::OpenRequest& request) { startup_->companyCard(request.favourites); });
     if (services.companyChooser)
         setCommand(QStringLiteral("CalisilanIsyeri1"), [this] { startup_->chooseCompany(); });
     if (services.companySettings)

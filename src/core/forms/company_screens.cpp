@@ -20,12 +20,12 @@ void installCompanyScreens(StartupServices& services, Tmenu_F*& mainForm)
         return store.get();
     });
 
-    services.companyCard = [&mainForm] {
+    services.companyCard = [&mainForm](bool favouritesPage) {
         Tisyeri_F::Hooks hooks;
         // "E-İşlemler Bilgilendirme" is the main menu's command of the same name.
         if (QAction* command = mainForm ? mainForm->action(QStringLiteral("E_islemler_Bilgilendirme")) : nullptr)
             hooks.eDocumentInformation = [command] { command->trigger(); };
-        Tisyeri_F card(Data(), hooks, mainForm);
+        Tisyeri_F card(Data(), hooks, favouritesPage, mainForm);
         card.exec();
     };
     services.companyChooser = [&mainForm] {
@@ -36,7 +36,8 @@ void installCompanyScreens(StartupServices& services, Tmenu_F*& mainForm)
             environment.runLoop = [&startup] { return startup.runLoop(LoopKind::Chooser); };
             if (const auto& settings = startup.services().companySettings)
                 environment.companySettings = [settings] { settings(InvoiceSettingsPage::None); };
-            environment.companyCard = startup.services().companyCard;
+            if (const auto& card = startup.services().companyCard)
+                environment.companyCard = [card] { card(false); };
         }
         Tsecim_F chooser(Data(), Data2(), environment, mainForm);
         chooser.exec();

@@ -110,10 +110,7 @@ void FavouritesPanel::globeClicked()
         ui::Buttons::YesNoCancel);
     if (answer != ui::Answer::Yes || !hooks_.companyCardAllowed || !hooks_.companyCardAllowed() || !hooks_.companyCard)
         return;
-    {
-        const platform::FlagGuard favourites(sik_kullanilanlari_goster);
-        hooks_.companyCard();
-    }
+    hooks_.companyCard();
     fill();
     showPanel();
 }

@@ -29,7 +29,7 @@ public:
         std::function<bool()> loggedIn;           // the menu "Parametreler" is open
         std::function<void()> login;              // the login command
         std::function<bool()> companyCardAllowed; // the menu "İşyeri" is enabled and shown
-        std::function<void()> companyCard;        // the company card
+        std::function<void()> companyCard;        // the company card, on its favourites page
         std::function<int()> globeLeft;           // the left edge of the globe's panel
     };
     FavouritesPanel(QWidget* area, Hooks hooks);

@@ -95,8 +95,8 @@ protected:
 
 } // namespace
 
-Tisyeri_F::Tisyeri_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+Tisyeri_F::Tisyeri_F(core::TData& data, Hooks hooks, bool favouritesPage, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), favouritesPage_(favouritesPage)
 {
     setObjectName(QStringLiteral("isyeri_F"));
     whileShown(core::ruleContext().companyCard);
@@ -507,7 +507,7 @@ void Tisyeri_F::prepareOnShow()
     saveNavigator_->setVisible(!rows);
     for (int page : {PrivatePage, BanksPage, FavouritesPage})
         pages_->setTabVisible(page, rows);
-    const bool favourites = platform::appState().flag(core::sik_kullanilanlari_goster) && rows;
+    const bool favourites = favouritesPage_ && rows;
     pages_->setCurrentIndex(favourites ? FavouritesPage : GeneralPage);
 
     const bool hasCode = isyeri.isActive() && !isyeri.fieldByName("KODU").asString().isEmpty();

@@ -45,7 +45,8 @@ public:
 
     enum Page { GeneralPage, EDocumentsPage, PrivatePage, BanksPage, FavouritesPage };
 
-    explicit Tisyeri_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    // `favouritesPage`: the card opens on the favourite web addresses (when it has a company).
+    explicit Tisyeri_F(core::TData& data, Hooks hooks = {}, bool favouritesPage = false, QWidget* parent = nullptr);
     ~Tisyeri_F() override;
 
     // The close protocol of the card; true when it may close.
@@ -97,6 +98,7 @@ private:
 
     core::TData& data_;
     Hooks hooks_;
+    bool favouritesPage_ = false;
     QTabWidget* pages_ = nullptr;
     QTabWidget* ePages_ = nullptr;
     QHash<QString, QWidget*> controls_;

@@ -87,6 +87,9 @@ struct OpenRequest {
     bool printerSettings = false;
     // The company settings ("İşyeri Ayarları") open on the invoices' page of that kind.
     InvoiceSettingsPage invoiceSettings = InvoiceSettingsPage::None;
+    // The company card ("İşyeri Kaydı") opens on its favourite web addresses (the main form's
+    // globe, when the list is empty and the user wants to add some).
+    bool favourites = false;
 };
 
 // A side's code with the record handed over: what an invoice, instalment or production screen

@@ -280,7 +280,7 @@ bool Startup::firstStart()
     db::Table& companies = data.isyeri();
     companies.insert();
     if (services_.companyCard)
-        services_.companyCard();
+        services_.companyCard(false);
     if (companies.isEditing())
         companies.cancel(); // the card was left without saving: no half-made row stays behind
     const int rows = companies.recordCount();
@@ -518,10 +518,10 @@ void Startup::seedDefaultCodeLists()
 
 // ---- Company commands ---------------------------------------------------------------------
 
-void Startup::companyCard()
+void Startup::companyCard(bool favouritesPage)
 {
     if (services_.companyCard)
-        services_.companyCard();
+        services_.companyCard(favouritesPage);
     takeActiveCompanyNames();
     if (started_ && activeCompanyCode(Data()).isEmpty())
         activeCompanyDeleted();

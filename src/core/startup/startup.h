@@ -70,10 +70,10 @@ public:
     bool started() const { return started_; }
     const LoopResult& loopResult() const { return loop_; }
 
-    // The company commands of the main menu: the card (after which a deleted active company closes
+    // The company commands of the main menu: the card (on its favourites page when asked; after which a deleted active company closes
     // every table and opens the chooser at once), and the chooser followed by the program options
     // and the default code lists of the chosen company.
-    void companyCard();
+    void companyCard(bool favouritesPage = false);
     void chooseCompany();
     // The automatic repair with its caller flags.
     void repair(bool silent, bool keepTablesOpen);

@@ -16,7 +16,8 @@ namespace core {
 struct StartupServices {
     // The company card (Tisyeri_F): at the first start the user fills and saves the first
     // company in the row inserted into `isyeri`; saving it makes its folder from the template.
-    std::function<void()> companyCard;
+    // `favouritesPage`: it opens on the favourite web addresses.
+    std::function<void(bool favouritesPage)> companyCard;
     // The company chooser (Tsecim_F): makes the chosen company active and runs its own repair
     // and upgrade loop.
     std::function<void()> companyChooser;
