@@ -82,11 +82,6 @@ KV_VALUE(QString, cari_arama_metni);
 // The phone book searches cari_2 for this text in the three phone fields.
 KV_VALUE(QString, telefon_arama_metni);
 
-// Requests to the movement screen, set by its openers and served when it shows: a new movement,
-// a new collection (credit) or a new payment (debit) of the current account.
-KV_FLAG(yeni_cari_hareket);
-KV_FLAG(tahsilat_yap);
-KV_FLAG(odeme_yap);
 // The movement screen's "Taksit" hint was shown in this showing (the screen hands its account over
 // to the instalment sale screen as its result, Tc_hrkt_F::instalmentAccount()).
 KV_FLAG(taksit_bilgisi_gosterildi);

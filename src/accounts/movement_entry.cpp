@@ -168,31 +168,28 @@ KindButtons kindButtons(bool debit, const QString& kind)
     return buttons;
 }
 
-StartedMovement startRequestedMovement(core::TData& data)
+StartedMovement startRequestedMovement(core::TData& data, MovementRequest request)
 {
     db::Table& accounts = data.cari();
     db::Table& movements = data.c_hrkt();
     if (!accounts.isActive() || accounts.isEmpty() || accounts.fieldByName("AUTO_CARINO").asFloat() <= 0
         || !core::hasRight(QStringLiteral("CH_E")))
         return StartedMovement::None;
-    auto& state = appState();
     StartedMovement started = StartedMovement::None;
     bool debit = true;
-    if (state.flag(tahsilat_yap)) {
-        state.setFlag(tahsilat_yap, false);
+    switch (request) {
+    case MovementRequest::Collection:
         started = StartedMovement::Collection;
         debit = false;
-    } else if (state.flag(odeme_yap)) {
-        state.setFlag(odeme_yap, false);
-        started = StartedMovement::Payment;
-    } else if (state.flag(yeni_cari_hareket)) {
-        started = StartedMovement::NewMovement;
-    } else if (movements.isEmpty()) {
+        break;
+    case MovementRequest::Payment: started = StartedMovement::Payment; break;
+    case MovementRequest::NewMovement: started = StartedMovement::NewMovement; break;
+    case MovementRequest::None:
+        if (!movements.isEmpty())
+            return StartedMovement::None;
         started = StartedMovement::FirstMovement;
-    } else {
-        return StartedMovement::None;
+        break;
     }
-    state.setFlag(yeni_cari_hareket, false);
     if (movements.state() == db::DataSetState::Edit)
         movements.cancel();
     if (movements.state() != db::DataSetState::Insert)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "accounts/movement_request.h"
 #include "core/helpers/movement_rate_refusal.h"
 
 namespace core {
@@ -67,11 +68,12 @@ QString documentWord(const QString& kind);
 
 // The new row the screen starts when it shows, on the account current in cari.
 enum class StartedMovement { None, Collection, Payment, NewMovement, FirstMovement };
-// With a positive account key and the right CH_E: a collection (credit row) for tahsilat_yap, a
-// payment (debit row) for odeme_yap, a new row for yeni_cari_hareket, or, with no request, a new
-// row when the account has no movements yet. The request served is cleared (with
-// yeni_cari_hareket); an unserved one is left to the opener.
-StartedMovement startRequestedMovement(core::TData& data);
+// With a positive account key and the right CH_E: a collection (credit row) for a Collection
+// request, a payment (debit row) for a Payment, a new row for a NewMovement, or, with no request, a
+// new row when the account has no movements yet. A request belongs to one opening: the screen
+// serves it at its first showing, or, when it cannot (None), leaves it to the opener; no later
+// opening sees it.
+StartedMovement startRequestedMovement(core::TData& data, MovementRequest request);
 
 // The description of a cheque or bond passed on: its note, two backslashes, the trade title
 // ("-" after it; a title of 17 characters or more is cut to 15 followed by "..-"), the name and

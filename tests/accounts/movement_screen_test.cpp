@@ -54,25 +54,27 @@ protected:
 };
 
 // Each request of an opener, on an account with or without movements and with or without CH_E:
-// the row the screen starts and its direction; a served request is cleared, an unserved one kept.
+// the row the screen starts and its direction.
 TEST_F(MovementScreen, TheRowStartedForEachRequest)
 {
+    using accounts::MovementRequest;
     struct Case {
         const char* what;
-        const platform::Flag* request;
+        MovementRequest request;
         bool hasMovements;
         bool mayAdd;
         accounts::StartedMovement started;
         bool debit; // of the started row
     };
     const std::vector<Case> cases = {
-        {"collection", &accounts::tahsilat_yap, true, true, accounts::StartedMovement::Collection, false},
-        {"payment", &accounts::odeme_yap, true, true, accounts::StartedMovement::Payment, true},
-        {"new movement", &accounts::yeni_cari_hareket, true, true, accounts::StartedMovement::NewMovement, true},
-        {"no request, no movements", nullptr, false, true, accounts::StartedMovement::FirstMovement, true},
-        {"no request, movements", nullptr, true, true, accounts::StartedMovement::None, false},
-        {"collection without CH_E", &accounts::tahsilat_yap, true, false, accounts::StartedMovement::None, false},
-        {"no movements without CH_E", nullptr, false, false, accounts::StartedMovement::None, false},
+        {"collection", MovementRequest::Collection, true, true, accounts::StartedMovement::Collection, false},
+        {"payment", MovementRequest::Payment, true, true, accounts::StartedMovement::Payment, true},
+        {"new movement", MovementRequest::NewMovement, true, true, accounts::StartedMovement::NewMovement, true},
+        {"no request, no movements", MovementRequest::None, false, true, accounts::StartedMovement::FirstMovement,
+         true},
+        {"no request, movements", MovementRequest::None, true, true, accounts::StartedMovement::None, false},
+        {"collection without CH_E", MovementRequest::Collection, true, false, accounts::StartedMovement::None, false},
+        {"no movements without CH_E", MovementRequest::None, false, false, accounts::StartedMovement::None, false},
     };
     const double withMovements = addAccount("Dolu Ticaret");
     addDocument("Nakit", true, {});
@@ -81,25 +83,15 @@ TEST_F(MovementScreen, TheRowStartedForEachRequest)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(cari().locate("AUTO_CARINO", {c.hasMovements ? withMovements : empty}));
         core::RightsScope rights([&c](const QString& right) { return right != "CH_E" || c.mayAdd; });
-        std::optional<FlagGuard> asked;
-        if (c.request)
-            asked.emplace(*c.request);
-        EXPECT_EQ(accounts::startRequestedMovement(data()), c.started);
+        EXPECT_EQ(accounts::startRequestedMovement(data(), c.request), c.started);
         if (c.started == accounts::StartedMovement::None) {
             EXPECT_EQ(c_hrkt().state(), db::DataSetState::Browse);
-            if (c.request) {
-                EXPECT_TRUE(appState().flag(*c.request));
-            }
             continue;
         }
         ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
         EXPECT_EQ(fld(c_hrkt(), "TUTAR_TUR").asBoolean(), c.debit);
         EXPECT_EQ(fld(c_hrkt(), "ISL_TUR").asString(), "Nakit");
         EXPECT_EQ(fld(c_hrkt(), "CARINO").asFloat(), cari().fieldByName("AUTO_CARINO").asFloat());
-        if (c.request) {
-            EXPECT_FALSE(appState().flag(*c.request));
-        }
-        EXPECT_FALSE(appState().flag(accounts::yeni_cari_hareket));
         c_hrkt().cancel();
     }
 }
@@ -321,8 +313,7 @@ TEST_F(MovementScreen, ThePickerOffersTheDocumentsInHandAndCopiesTheChosenOne)
 
     // On the screen: a new debit bond row, "SEÇ", the picker, "&TAMAM" on S-1.
     {
-        FlagGuard payment(accounts::odeme_yap);
-        Tc_hrkt_F screen(data());
+        Tc_hrkt_F screen(data(), {}, nullptr, accounts::MovementRequest::Payment);
         showActive(screen);
         ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
         fld(c_hrkt(), "ISL_TUR").setAsString("Senet");
@@ -436,8 +427,7 @@ TEST_F(MovementScreen, TheRateButtonRefusesWithoutACurrencyDateAndTime)
 TEST_F(MovementScreen, ANewBankNameJoinsTheBankList)
 {
     addAccount("Ali Ticaret");
-    FlagGuard payment(accounts::odeme_yap);
-    Tc_hrkt_F screen(data());
+    Tc_hrkt_F screen(data(), {}, nullptr, accounts::MovementRequest::Payment);
     showActive(screen);
     ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
     auto* bank = qobject_cast<ui::DbComboBox*>(screen.control("ALPHA7"));

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../support/program_folder_fixture.h"
 #include "../support/screen_test_support.h"
 #include "../support/scripted_messages_scope.h"
 #include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/c_hrkt_U.h"
 #include "accounts/forms/c_kart_U.h"
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
@@ -22,11 +24,13 @@
 #include "program_start.h"
 #include "stock/forms/s_bul_U.h"
 #include "stock/forms/s_kart_U.h"
+#include "ui/db_grid.h"
 
 // What one screen hands the next in the program started through its composition, each screen
 // opened by its real menu command: the label row a command wrote or a list stands on is the row the
-// label card opens on (and no later opening's), and a card added from a finder's new-card button is
-// that finder's choice, on which the menu command goes on.
+// label card opens on (and no later opening's), a card added from a finder's new-card button is
+// that finder's choice, on which the menu command goes on, and the row a command asks of the
+// account movement screen is started there (and in no later opening).
 
 namespace {
 
@@ -180,6 +184,56 @@ TEST_F(CardHandOffs, ANewAccountFromTheFinderIsItsChoice)
     ASSERT_GT(posted, 0);
     EXPECT_EQ(shownOn, posted);
     EXPECT_EQ(core::Data().cari().fieldByName("TICARIUNVANI").asString(), QStringLiteral("Yeni Müşteri"));
+}
+
+// Cari > "Tahsilat Yap", "Ödeme Yap", "Cari Hareket Kaydı": the finder's account, then the movement
+// screen on it, starting a credit row, a debit row, or none on an account that has movements; a
+// collection or payment asked before is not started again by a later plain opening.
+TEST_F(CardHandOffs, TheMovementScreenStartsTheRowItsCommandAsksFor)
+{
+    const qint64 account =
+        insert(QStringLiteral("INSERT INTO cari (TICARIUNVANI) VALUES (?)"), {QStringLiteral("Ali Ticaret")});
+    insert(QStringLiteral("INSERT INTO c_hrkt (CARINO, ISL_TUR, TUTAR_TUR, KPB_TUTAR) VALUES (?, 'Nakit', 1, 100)"),
+           {double(account)});
+    for (db::Table* t : {&core::Data().cari(), &core::Data().cari_2(), &core::Data().c_hrkt()})
+        if (t->isActive())
+            t->refresh();
+    struct Case {
+        const char* command;
+        bool started;
+        bool debit; // of the started row
+    };
+    const Case cases[] = {
+        {"YeniCariHareket1", false, false},
+        {"ahsilatYap1", true, false},
+        {"demeYap1", true, true},
+        {"YeniCariHareket1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const int before = driven;
+        std::optional<bool> debit; // the started row's direction; none without a row
+        qint64 shownOn = 0;
+        whenShown<Tc_bul_F>([&](Tc_bul_F& finder) {
+            ASSERT_TRUE(core::Data().cari_2().locate(QStringLiteral("AUTO_CARINO"), {double(account)}));
+            whenShown<Tc_hrkt_F>([&](Tc_hrkt_F&) {
+                db::Table& movements = core::Data().c_hrkt();
+                shownOn = key(core::Data().cari(), "AUTO_CARINO");
+                if (movements.state() == db::DataSetState::Insert) {
+                    debit = movements.fieldByName("TUTAR_TUR").asBoolean();
+                    movements.cancel();
+                }
+            });
+            QTest::keyClick(finder.grid(), Qt::Key_Return);
+        });
+        program->mainForm().runItem(QString::fromLatin1(c.command));
+        QTRY_COMPARE(driven, before + 2);
+        EXPECT_EQ(shownOn, account);
+        EXPECT_EQ(debit.has_value(), c.started);
+        if (c.started && debit) {
+            EXPECT_EQ(*debit, c.debit);
+        }
+    }
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void withChosenAccount(QWidget* parent, void (*open)(QWidget*))
 
 // "Cari Hareket Kaydı", "Kasa Hareket Kaydı", "Tahsilat Yap", "Ödeme Yap": the account chosen in
 // the finder, then the movement screen with the request (dropped when the screen did not serve it).
-void movementOnChosenAccount(QWidget* parent, bool cash, const platform::Flag* request)
+void movementOnChosenAccount(QWidget* parent, bool cash, MovementRequest request)
 {
     if (refusedWithoutAccounts(core::Data())) {
         openAccountCard(parent);
@@ -113,12 +113,13 @@ void movementOnChosenAccount(QWidget* parent, bool cash, const platform::Flag* r
     if (!findAccount(parent))
         return;
     takeFoundAccount();
-    std::optional<platform::FlagGuard> asked, newRow;
-    if (request) {
-        asked.emplace(*request);
-        newRow.emplace(yeni_cari_hareket);
-    }
-    openMovementScreen(parent, cash);
+    openMovementScreen(parent, cash, request);
+}
+
+// A collection or a payment asked of the movement screen.
+MovementRequest collectionOrPayment(bool payment)
+{
+    return payment ? MovementRequest::Payment : MovementRequest::Collection;
 }
 
 void openNameList(QWidget* parent, const platform::Flag* mode)
@@ -240,9 +241,7 @@ double runAccountCard(QWidget* parent)
                 card->reject();
             return;
         }
-        const platform::FlagGuard asked(payment ? odeme_yap : tahsilat_yap);
-        const platform::FlagGuard newRow(yeni_cari_hareket);
-        openMovementScreen(activeParent());
+        openMovementScreen(activeParent(), false, collectionOrPayment(payment));
     };
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { findAccount(activeParent()); };
@@ -278,7 +277,7 @@ void openBalanceCard(QWidget* parent)
     card.exec();
 }
 
-void openMovementScreen(QWidget* parent, bool cash)
+void openMovementScreen(QWidget* parent, bool cash, MovementRequest request)
 {
     Tc_hrkt_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
@@ -289,7 +288,7 @@ void openMovementScreen(QWidget* parent, bool cash)
     hooks.receipt = receiptPrinter();
     std::optional<double> instalmentAccount;
     {
-        Tc_hrkt_F screen(core::Data(), hooks, parent);
+        Tc_hrkt_F screen(core::Data(), hooks, parent, request);
         if (cash)
             screen.setCashMode();
         screen.exec();
@@ -376,11 +375,7 @@ void openStatement(QWidget* parent, bool serial)
     Trc_hra_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
     hooks.movementForm = [] { openMovementScreen(activeParent()); };
-    hooks.newMovement = [](bool payment) {
-        const platform::FlagGuard asked(payment ? odeme_yap : tahsilat_yap);
-        const platform::FlagGuard newRow(yeni_cari_hareket);
-        openMovementScreen(activeParent());
-    };
+    hooks.newMovement = [](bool payment) { openMovementScreen(activeParent(), false, collectionOrPayment(payment)); };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.invoice = statementInvoiceOpener();
     Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName("AUTO_CARINO").asFloat(),
@@ -427,10 +422,14 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("CariArama1"), [&menu] { withChosenAccount(&menu, openAccountCard); });
     menu.setCommand(QStringLiteral("CariBakiyesi1"), [&menu] { withChosenAccount(&menu, openBalanceCard); });
 
-    menu.setCommand(QStringLiteral("YeniCariHareket1"), [&menu] { movementOnChosenAccount(&menu, false, nullptr); });
-    menu.setCommand(QStringLiteral("YeniKasaHareketi1"), [&menu] { movementOnChosenAccount(&menu, true, nullptr); });
-    menu.setCommand(QStringLiteral("ahsilatYap1"), [&menu] { movementOnChosenAccount(&menu, false, &tahsilat_yap); });
-    menu.setCommand(QStringLiteral("demeYap1"), [&menu] { movementOnChosenAccount(&menu, false, &odeme_yap); });
+    menu.setCommand(QStringLiteral("YeniCariHareket1"),
+                    [&menu] { movementOnChosenAccount(&menu, false, MovementRequest::None); });
+    menu.setCommand(QStringLiteral("YeniKasaHareketi1"),
+                    [&menu] { movementOnChosenAccount(&menu, true, MovementRequest::None); });
+    menu.setCommand(QStringLiteral("ahsilatYap1"),
+                    [&menu] { movementOnChosenAccount(&menu, false, MovementRequest::Collection); });
+    menu.setCommand(QStringLiteral("demeYap1"),
+                    [&menu] { movementOnChosenAccount(&menu, false, MovementRequest::Payment); });
 
     menu.setCommand(QStringLiteral("CariVirmanYap1"), [&menu] {
         {

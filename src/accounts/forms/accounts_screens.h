@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "accounts/movement_request.h"
+
 class QWidget;
 class Tmenu_F;
 
@@ -18,9 +20,9 @@ void openAccountCard(QWidget* parent = nullptr);
 bool findAccount(QWidget* parent = nullptr);
 // The balance card of the current account.
 void openBalanceCard(QWidget* parent = nullptr);
-// The movement screen on the account current in Data.cari (the cash movement screen when `cash`);
-// a request flag set around it (tahsilat_yap, odeme_yap, yeni_cari_hareket) starts its new row.
-void openMovementScreen(QWidget* parent = nullptr, bool cash = false);
+// The movement screen on the account current in Data.cari (the cash movement screen when `cash`),
+// starting the new row `request` asks for.
+void openMovementScreen(QWidget* parent = nullptr, bool cash = false, MovementRequest request = MovementRequest::None);
 // The currency card, the rate form (on the current currency) and the currency finder. The card
 // returns true when it went back to the rate form that opened it asking for a new rate; the rate
 // form opened with `startNewRate` starts a new rate of the currency at once.

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/account_flags.h"
 #include "accounts/forms/c_hkur_U.h"
@@ -78,7 +79,7 @@ QPushButton* smallButton(const char* name, const QString& text, const QString& h
 
 } // namespace
 
-Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
+Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent, accounts::MovementRequest request)
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_hrkt_F"),
@@ -86,7 +87,7 @@ Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
          .sourceName = QStringLiteral("c_hrkt_S"),
          .unsavedText = QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
-      hooks_(std::move(hooks))
+      hooks_(std::move(hooks)), request_(request)
 {
     whileShown(accounts::ruleContext().movementForm);
     build();
@@ -487,7 +488,8 @@ void Tc_hrkt_F::prepareOnShow()
     ownSymbol_->setText(accounts::ownCurrencySymbol());
     updateCurrencyControls();
     updateAmountControls();
-    accounts::startRequestedMovement(data_);
+    // The opener's request is served at this first showing only.
+    accounts::startRequestedMovement(data_, std::exchange(request_, accounts::MovementRequest::None));
     updateCurrencyControls();
     updateAmountControls();
     updateReceiptCaption();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "accounts/movement_request.h"
 #include "core/forms/record_screen.h"
 
 class QFrame;
@@ -52,7 +53,10 @@ public:
         std::function<void(double account)> instalmentSale;
     };
 
-    explicit Tc_hrkt_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    // `request`: the new row the opener asks for, started when the screen first shows (see
+    // accounts::startRequestedMovement).
+    explicit Tc_hrkt_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr,
+                       accounts::MovementRequest request = accounts::MovementRequest::None);
     ~Tc_hrkt_F() override;
 
     // The cash movement screen: "Kasa Hareket Formu" and its first page caption.
@@ -108,6 +112,7 @@ private:
     void reapply();
 
     Hooks hooks_;
+    accounts::MovementRequest request_;
     std::optional<double> instalmentAccount_;
     QHash<QString, QWidget*> controls_;
     QLabel* heading_ = nullptr;

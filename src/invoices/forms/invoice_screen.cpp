@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
-#include "accounts/account_flags.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/company_settings.h"
@@ -1426,8 +1425,7 @@ void InvoiceScreen::collectOrPay()
                                        : QStringLiteral("Sadece \"Açık\" Fatura Hesabına Ödeme Yapılabilir"));
         return;
     }
-    FlagGuard request(sales() ? accounts::tahsilat_yap : accounts::odeme_yap);
-    hooks_.accountMovement();
+    hooks_.accountMovement(sales() ? accounts::MovementRequest::Collection : accounts::MovementRequest::Payment);
 }
 
 // ---- views ----------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "accounts/movement_request.h"
 #include "core/startup/hand_off.h"
 #include "designs/document_print.h"
 #include "documents/forms/document_screen.h"
@@ -62,11 +63,12 @@ public:
     // Screens of other parts of the program the invoice screen reaches; a command whose screen is
     // not offered stays disabled.
     struct Hooks {
-        std::function<void()> accountCard;     // on the account current in Data.cari
-        std::function<void()> stockCard;       // on the card current in Data.stok
-        std::function<void()> variantDetails;  // variant quantities of the card current in Data.stok
-        std::function<void()> currencyCard;    // the main menu's currency card
-        std::function<void()> accountMovement; // the account movement form (collection / payment)
+        std::function<void()> accountCard;    // on the account current in Data.cari
+        std::function<void()> stockCard;      // on the card current in Data.stok
+        std::function<void()> variantDetails; // variant quantities of the card current in Data.stok
+        std::function<void()> currencyCard;   // the main menu's currency card
+        // The account movement form on the new collection (sales) or payment (purchase) asked of it.
+        std::function<void(accounts::MovementRequest)> accountMovement;
         // The company settings on the invoices' page ("Fatura Default/Özel Ayarları").
         std::function<void(core::InvoiceSettingsPage)> companySettings;
         bool invoiceList = false;              // the hand-off to the invoice list is served

@@ -36,7 +36,9 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
     hooks.stockCard = [active] { stock::openStockCard(active()); };
     hooks.variantDetails = [active] { stock::runVariantPicker(active()); };
     hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
-    hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
+    hooks.accountMovement = [active](accounts::MovementRequest request) {
+        accounts::openMovementScreen(active(), false, request);
+    };
     hooks.printDocument = [active](int kind, designs::DocumentOutput output, bool sales) {
         designs::printDocument(core::Data(), kind, output, sales, active(), designs::programPrintServices());
     };
