@@ -25,11 +25,6 @@ KV_FLAG(rk_hrk_F_acik); // cash book
 KV_FLAG(d_bul_F_acik);  // currency finder
 KV_FLAG(rd_kur_F_acik); // rate report
 
-// The currency screens: the currency finder's choice (the current row of dvz_brm_2); the daily-rate
-// prompt opened the currency card.
-KV_FLAG(doviz_secildi);
-KV_FLAG(gunluk_kur_istemi);
-
 // The branch / web-shop transfer screen and its date range are core's (core/settings/settings_globals.h).
 
 // Waivers of the rights for the program's own writes.

@@ -187,7 +187,7 @@ TEST_F(CurrencyScreens, ARateEnteredOnTheRateFormIsTakenByALaterMovement)
     // From the card, "&Yeni Kur Girişi" opens the rate form on a new rate of the card's currency.
     bool startedNew = false;
     Td_brm_F::Hooks hooks;
-    hooks.rateForm = [&] {
+    hooks.rateForm = [&](bool) {
         Td_kur_F form(data(), {}, QApplication::activeModalWidget());
         QTimer::singleShot(0, [&] {
             showActive(form);
@@ -296,7 +296,16 @@ TEST_F(CurrencyScreens, TheDailyRatePromptGoesFromTheCardToANewRateAndAsksTheOth
     EXPECT_EQ(text("SELECT b.SIMGESI FROM dvz_dty d JOIN dvz_brm b ON b.AUTO_DVZ_BRMNO = d.DVZ_BRMNO WHERE d.TARIH = '"
                    + QDate::currentDate().toString("yyyy-MM-dd") + "'"),
               QStringLiteral("EUR"));
-    EXPECT_FALSE(appState().flag(accounts::gunluk_kur_istemi));
+
+    // The prompt ended with its card: the card the menu opens afterwards does not go on to a rate.
+    screens.clear();
+    int driven = 0;
+    whenShown<Td_brm_F>([](Td_brm_F&) { QCoreApplication::processEvents(); }, driven);
+    closer.start();
+    menu.runItem(QStringLiteral("DvizKayd1"));
+    closer.stop();
+    EXPECT_EQ(driven, 1);
+    EXPECT_FALSE(screens.join(" | ").contains("Td_kur_F")) << screens.join(" | ").toStdString();
 }
 
 TEST_F(CurrencyScreens, TheCurrencyFinderConfirmsOnlyAChoice)
@@ -306,15 +315,15 @@ TEST_F(CurrencyScreens, TheCurrencyFinderConfirmsOnlyAChoice)
     data().dvz_brm_2().last();
     QTest::keyClick(finder.grid(), Qt::Key_Return);
     EXPECT_EQ(finder.result(), QDialog::Accepted);
-    EXPECT_TRUE(appState().flag(accounts::doviz_secildi));
+    EXPECT_TRUE(finder.chosen());
     EXPECT_EQ(data().dvz_brm_2().fieldByName("SIMGESI").asString(), QStringLiteral("EUR"));
 
-    Td_bul_F again(data());
-    showActive(again);
-    EXPECT_FALSE(appState().flag(accounts::doviz_secildi));
-    QTest::keyClick(again.grid(), Qt::Key_Escape);
-    EXPECT_EQ(again.result(), QDialog::Rejected);
-    EXPECT_FALSE(appState().flag(accounts::doviz_secildi));
+    // Shown again, the finder has no choice until one is confirmed.
+    showActive(finder);
+    EXPECT_FALSE(finder.chosen());
+    QTest::keyClick(finder.grid(), Qt::Key_Escape);
+    EXPECT_EQ(finder.result(), QDialog::Rejected);
+    EXPECT_FALSE(finder.chosen());
 }
 
 // "Yeni Kur Girişi" by the number of currencies: none sends the user to the currency card after

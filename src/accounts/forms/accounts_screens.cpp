@@ -140,6 +140,33 @@ Td_brm_F* shownCurrencyCard()
     return nullptr;
 }
 
+// The rate form with every screen it reaches, started as `start` says.
+void runRateForm(QWidget* parent, Td_kur_F::Start start)
+{
+    Td_kur_F::Hooks hooks;
+    hooks.currencyCard = [] { return openCurrencyCard(activeParent()); };
+    hooks.rateReport = [] { openRateReport(activeParent()); };
+    hooks.finder = [] { return findCurrency(activeParent()); };
+    Td_kur_F form(core::Data(), hooks, parent, start);
+    form.exec();
+}
+
+// The currency card with every screen it reaches; true when it went back to the rate form that
+// opened it asking for a new rate. Its rate form starts on a new rate, and takes the daily-rate
+// prompt over when the card hands it on.
+bool runCurrencyCard(QWidget* parent, Td_brm_F::Start start)
+{
+    Td_brm_F::Hooks hooks;
+    hooks.rateForm = [](bool dailyRatePrompt) {
+        runRateForm(activeParent(), dailyRatePrompt ? Td_kur_F::Start::DailyRatePrompt : Td_kur_F::Start::NewRate);
+    };
+    hooks.rateReport = [] { openRateReport(activeParent()); };
+    hooks.finder = [] { return findCurrency(activeParent()); };
+    Td_brm_F card(core::Data(), hooks, parent, start);
+    card.exec();
+    return card.newRateAsked();
+}
+
 // The daily-rate prompt at the main form's activation (accounts/daily_rate_prompt.h): a Yes opens
 // the currency card, which goes on to a new rate at once.
 void askDailyRates(QWidget* parent)
@@ -152,10 +179,7 @@ void askDailyRates(QWidget* parent)
         ~Reset() { asking = false; }
     } reset;
     DailyRatePromptSteps steps;
-    steps.openCurrencyCard = [parent] {
-        const platform::FlagGuard prompted(gunluk_kur_istemi);
-        openCurrencyCard(parent);
-    };
+    steps.openCurrencyCard = [parent] { runCurrencyCard(parent, Td_brm_F::Start::DailyRatePrompt); };
     steps.newRateOnCard = [] {
         if (Td_brm_F* card = shownCurrencyCard())
             card->ToolButtonYENIHAREKETClick();
@@ -301,31 +325,19 @@ void openMovementScreen(QWidget* parent, bool cash, MovementRequest request)
 
 bool openCurrencyCard(QWidget* parent)
 {
-    Td_brm_F::Hooks hooks;
-    hooks.rateForm = [] { openRateForm(activeParent(), true); };
-    hooks.rateReport = [] { openRateReport(activeParent()); };
-    hooks.finder = [] { findCurrency(activeParent()); };
-    Td_brm_F card(core::Data(), hooks, parent);
-    card.exec();
-    return card.newRateAsked();
+    return runCurrencyCard(parent, Td_brm_F::Start::AsUsual);
 }
 
 void openRateForm(QWidget* parent, bool startNewRate)
 {
-    Td_kur_F::Hooks hooks;
-    hooks.currencyCard = [] { return openCurrencyCard(activeParent()); };
-    hooks.rateReport = [] { openRateReport(activeParent()); };
-    hooks.finder = [] { findCurrency(activeParent()); };
-    Td_kur_F form(core::Data(), hooks, parent,
-                  startNewRate ? Td_kur_F::Start::NewRate : Td_kur_F::Start::AsNeeded);
-    form.exec();
+    runRateForm(parent, startNewRate ? Td_kur_F::Start::NewRate : Td_kur_F::Start::AsNeeded);
 }
 
 bool findCurrency(QWidget* parent)
 {
     Td_bul_F finder(core::Data(), parent);
     finder.exec();
-    return appState().flag(doviz_secildi);
+    return finder.chosen();
 }
 
 void openRateReport(QWidget* parent)

@@ -24,7 +24,7 @@ public:
 protected:
     struct Openers {
         std::function<void()> rateReport;
-        std::function<void()> finder; // Td_bul_F (sets doviz_secildi)
+        std::function<bool()> finder; // Td_bul_F; true when a currency was chosen (dvz_brm_2)
     };
 
     CurrencyScreen(core::TData& data, const Setup& setup, Openers openers, QWidget* parent);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/account_flags.h"
 #include "accounts/currency_display.h"
@@ -28,7 +29,7 @@ using platform::appState;
 
 } // namespace
 
-Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
+Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : accounts::CurrencyScreen(
         data,
         {.formName = QStringLiteral("d_brm_F"),
@@ -36,7 +37,7 @@ Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
          .sourceName = QStringLiteral("dvz_brm_S"),
          .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
-      rateForm_(std::move(hooks.rateForm))
+      rateForm_(std::move(hooks.rateForm)), dailyRatePrompt_(start == Start::DailyRatePrompt)
 {
     build();
 }
@@ -155,7 +156,7 @@ void Td_brm_F::changeEvent(QEvent* event)
 {
     accounts::CurrencyScreen::changeEvent(event);
     // Opened by the daily-rate prompt: the new rate is entered at once.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && appState().flag(accounts::gunluk_kur_istemi)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && dailyRatePrompt_
         && !appState().flag(accounts::d_kur_F_acik))
         QTimer::singleShot(0, this, [this] { runCommand([this] { ToolButtonYENIHAREKETClick(); }); });
 }
@@ -171,5 +172,10 @@ void Td_brm_F::ToolButtonYENIHAREKETClick()
     }
     // When the rate form opened this card, the card goes back to it with the new rate asked for.
     newRateAsked_ = appState().flag(accounts::d_kur_F_acik);
-    accounts::openOrGoBack(*this, accounts::d_kur_F_acik, rateForm_);
+    // The rate form takes the daily-rate prompt over, once.
+    const bool prompt = std::exchange(dailyRatePrompt_, false);
+    accounts::openOrGoBack(*this, accounts::d_kur_F_acik, [this, prompt] {
+        if (rateForm_)
+            rateForm_(prompt);
+    });
 }

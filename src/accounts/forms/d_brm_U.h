@@ -4,6 +4,8 @@
 // switch and the rates valid now ("Şu An Geçerli Kurlar ; ", renewed every 5 seconds and after
 // every command); "&Yeni Kur Girişi" opens the rate form on a new rate, "Kur &Raporu" the rate
 // report, "Döviz B&ul" the currency finder. F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
+// Opened for the daily-rate prompt (Start::DailyRatePrompt), it runs "&Yeni Kur Girişi" as it is
+// activated, and the rate form it opens that way takes the prompt over.
 
 #include "accounts/forms/currency_screen.h"
 
@@ -15,12 +17,16 @@ class Td_brm_F : public accounts::CurrencyScreen {
 
 public:
     struct Hooks {
-        std::function<void()> rateForm;   // Td_kur_F on the current currency
+        // Td_kur_F on the current currency for a new rate; `dailyRatePrompt`: handed the card's
+        // daily-rate prompt (Td_kur_F::Start::DailyRatePrompt).
+        std::function<void(bool dailyRatePrompt)> rateForm;
         std::function<void()> rateReport; // the rate report
-        std::function<void()> finder;     // Td_bul_F (sets doviz_secildi)
+        std::function<bool()> finder;     // Td_bul_F; true when a currency was chosen (dvz_brm_2)
     };
 
-    explicit Td_brm_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    enum class Start { AsUsual, DailyRatePrompt };
+
+    explicit Td_brm_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr, Start start = Start::AsUsual);
     ~Td_brm_F() override;
 
     QLabel* buyingLabel() const { return buying_; }
@@ -42,10 +48,12 @@ protected:
 private:
     void build();
 
-    std::function<void()> rateForm_;
+    std::function<void(bool)> rateForm_;
     QLabel* buying_ = nullptr;
     QLabel* selling_ = nullptr;
     QTimer* timer_ = nullptr;
     bool prepared_ = false;
     bool newRateAsked_ = false;
+    // The daily-rate prompt this card was opened for, until a rate form opened here takes it.
+    bool dailyRatePrompt_ = false;
 };

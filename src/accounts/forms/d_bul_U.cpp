@@ -54,7 +54,7 @@ QPushButton* Td_bul_F::button(const QString& objectName) const
 void Td_bul_F::showEvent(QShowEvent* event)
 {
     ui::Screen::showEvent(event);
-    platform::appState().setFlag(accounts::doviz_secildi, false);
+    chosen_ = false;
     grid_->setFocus();
 }
 
@@ -75,19 +75,15 @@ void Td_bul_F::confirm()
     // An empty list has nothing to choose.
     if (data_.dvz_brm_2().isEmpty())
         return;
-    platform::appState().setFlag(accounts::doviz_secildi, true);
+    chosen_ = true;
     accept();
 }
 
 namespace accounts {
 
-void findCurrency(core::TData& data, const std::function<void()>& finder)
+void findCurrency(core::TData& data, const std::function<bool()>& finder)
 {
-    if (!finder)
-        return;
-    platform::appState().setFlag(doviz_secildi, false);
-    finder();
-    if (platform::appState().flag(doviz_secildi))
+    if (finder && finder())
         data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
                               {data.dvz_brm_2().fieldByName("AUTO_DVZ_BRMNO").value()});
 }

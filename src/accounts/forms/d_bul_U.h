@@ -1,7 +1,8 @@
 #pragma once
 
 // The currency finder Td_bul_F ("Döviz Arama") over Data.dvz_brm_2: "&TAMAM", Enter or a double
-// click sets doviz_secildi with dvz_brm_2 on the chosen currency; "İ&PTAL" or Esc leaves without.
+// click closes it with a choice (chosen()), dvz_brm_2 on the chosen currency; "İ&PTAL" or Esc
+// leaves without.
 
 #include <functional>
 
@@ -26,6 +27,9 @@ public:
     ui::DbGrid* grid() const { return grid_; }
     QPushButton* button(const QString& objectName) const;
     void confirm();
+    // The finder's result: it closed with a currency chosen (the current row of Data.dvz_brm_2)
+    // since it was last shown.
+    bool chosen() const { return chosen_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,12 +38,14 @@ protected:
 private:
     core::TData& data_;
     ui::DbGrid* grid_ = nullptr;
+    bool chosen_ = false;
 };
 
 namespace accounts {
 
 // "Döviz B&ul" of the currency card and the rate form: the finder through its opener (nothing
-// without one); a chosen currency becomes the current one of Data.dvz_brm.
-void findCurrency(core::TData& data, const std::function<void()>& finder);
+// without one), which tells whether a currency was chosen; a chosen currency becomes the current
+// one of Data.dvz_brm.
+void findCurrency(core::TData& data, const std::function<bool()>& finder);
 
 } // namespace accounts

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/account_flags.h"
 #include "accounts/currency_display.h"
@@ -38,8 +39,7 @@ Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
          .sourceName = QStringLiteral("dvz_dty_S"),
          .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
-      currencyCard_(std::move(hooks.currencyCard)),
-      start_(start)
+      currencyCard_(std::move(hooks.currencyCard)), start_(start), dailyRatePrompt_(start == Start::DailyRatePrompt)
 {
     build();
 }
@@ -153,7 +153,7 @@ void Td_kur_F::startNewRateIfAsked()
         || !core::hasRight(QStringLiteral("DH_E")))
         return;
     const double key = currencies.fieldByName("AUTO_DVZ_BRMNO").asFloat();
-    if (start_ == Start::NewRate || !accounts::currencyHasRates(key))
+    if (start_ != Start::AsNeeded || !accounts::currencyHasRates(key))
         rates.insert();
     start_ = Start::AsNeeded;
 }
@@ -163,12 +163,9 @@ void Td_kur_F::changeEvent(QEvent* event)
     accounts::CurrencyScreen::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
-    auto& state = appState();
-    // Opened after the daily-rate prompt.
-    if (!state.flag(accounts::gunluk_kur_istemi))
-        return;
-    state.setFlag(accounts::gunluk_kur_istemi, false);
-    startNewRateSoon();
+    // Opened for the daily-rate prompt.
+    if (std::exchange(dailyRatePrompt_, false))
+        startNewRateSoon();
 }
 
 void Td_kur_F::startNewRateSoon()
