@@ -109,7 +109,6 @@ bool confirmFinderChoice(db::Table& cari2)
     if (cari2.isEmpty())
         return false;
     const QVariant chosen = cari2.fieldByName("AUTO_CARINO").value();
-    appState().setFlag(cari_bulundu, true);
     if (appState().flag(c_bul_filtreli)) {
         endFinderFilter(cari2);
         cari2.locate(QStringLiteral("AUTO_CARINO"), {chosen});

@@ -51,8 +51,8 @@ bool finderRowMatches(db::Table& cari2, const QString& text);
 // The message of a typed text that matches no account (nothing is chosen).
 QString finderNoMatchText(const QString& text);
 
-// The user confirms the current row. An empty list confirms nothing (false). Otherwise sets
-// cari_bulundu and, when the list was narrowed, widens it again standing on the chosen account.
+// The user confirms the current row. An empty list confirms nothing (false). Otherwise true and,
+// when the list was narrowed, widens it again standing on the chosen account.
 bool confirmFinderChoice(db::Table& cari2);
 
 // Leaves the finder: the narrowing switched off, c_bul_filtreli cleared.

@@ -69,10 +69,8 @@ KV_VALUE(QStringList, bakiye_doviz_secenekleri);
 // The currency whose balance the balances list shows beside the own one.
 KV_VALUE(QString, bakiyeler_listesi_doviz_simgesi);
 
-// The account finder: narrowed to the rows containing its text (cari_arama_metni), and the
-// user's confirmed choice (the current row of cari_2).
+// The account finder: narrowed to the rows containing its text (cari_arama_metni).
 KV_FLAG(c_bul_filtreli);
-KV_FLAG(cari_bulundu);
 KV_VALUE(QString, cari_arama_metni);
 // The phone book searches cari_2 for this text in the three phone fields.
 KV_VALUE(QString, telefon_arama_metni);

@@ -270,7 +270,6 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
         key = core::invoiceSideDefaults(data.dty_ayar(), sales).account;
         chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
     } else if (!chosen) {
-        state.setFlag(accounts::cari_bulundu, false);
         chosen = pickers().account && pickers().account();
         key = data.cari_2().fieldByName("AUTO_CARINO").asFloat();
     }

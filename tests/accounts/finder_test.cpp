@@ -182,7 +182,7 @@ TEST_F(AccountFinder, ConfirmingAfterFilteringWidensTheListOnTheChosenAccount)
 
     QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
     EXPECT_EQ(finder.result(), QDialog::Accepted);
-    EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+    EXPECT_TRUE(finder.chosen());
     EXPECT_FALSE(appState().flag(accounts::c_bul_filtreli));
     EXPECT_FALSE(data().cari_2().isFiltered());
     EXPECT_EQ(data().cari_2().recordCount(), 5);
@@ -204,12 +204,12 @@ TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
     QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
     QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
     EXPECT_TRUE(finder.isVisible());
-    EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+    EXPECT_FALSE(finder.chosen());
 
     // Cancel leaves without a choice, the list whole again.
     QTest::mouseClick(finder.button("SpeedButtonIPTAL"), Qt::LeftButton);
     EXPECT_EQ(finder.result(), QDialog::Rejected);
-    EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+    EXPECT_FALSE(finder.chosen());
     EXPECT_FALSE(data().cari_2().isFiltered());
     EXPECT_EQ(data().cari_2().recordCount(), 5);
 }
@@ -249,13 +249,13 @@ TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
         QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
         if (!c.chosen.isEmpty()) {
             EXPECT_EQ(finder.result(), QDialog::Accepted);
-            EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+            EXPECT_TRUE(finder.chosen());
             EXPECT_EQ(current("TICARIUNVANI"), c.chosen);
             continue;
         }
         QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
         EXPECT_TRUE(finder.isVisible());
-        EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+        EXPECT_FALSE(finder.chosen());
         EXPECT_EQ(boxes->pending(), 0u);
         EXPECT_EQ(finder.searchEdit()->selectedText(), c.typed) << "the text is ready to be typed over";
 
@@ -265,7 +265,7 @@ TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
         const QString first = current("TICARIUNVANI");
         QTest::keyClick(finder.grid(), Qt::Key_Return);
         EXPECT_EQ(finder.result(), QDialog::Accepted);
-        EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+        EXPECT_TRUE(finder.chosen());
         EXPECT_EQ(current("TICARIUNVANI"), first);
     }
 }
@@ -293,7 +293,7 @@ TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
     EXPECT_TRUE(cardStartedNew);
     EXPECT_FALSE(appState().flag(accounts::yeni_cari_ekle));
     EXPECT_EQ(finder.result(), QDialog::Accepted);
-    EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+    EXPECT_TRUE(finder.chosen());
     EXPECT_EQ(current("TICARIUNVANI"), QStringLiteral("Yeni Müşteri"));
     EXPECT_EQ(handedBack, data().cari_2().fieldByName("AUTO_CARINO").asFloat());
 }

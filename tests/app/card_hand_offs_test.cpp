@@ -30,7 +30,8 @@
 // opened by its real menu command: the label row a command wrote or a list stands on is the row the
 // label card opens on (and no later opening's), a card added from a finder's new-card button is
 // that finder's choice, on which the menu command goes on, and the row a command asks of the
-// account movement screen is started there (and in no later opening).
+// account movement screen is started there (and in no later opening); a finder's choice is its own
+// and no other finder's.
 
 namespace {
 
@@ -234,6 +235,54 @@ TEST_F(CardHandOffs, TheMovementScreenStartsTheRowItsCommandAsksFor)
             EXPECT_EQ(*debit, c.debit);
         }
     }
+}
+
+// Cari > "Cari Arama", "Yeni Cari Ekle", then on the new card its insert cancelled and "Cari B&ul"
+// (F9) choosing another account there: that choice moves the card and is the inner finder's alone;
+// the outer finder, left with "İ&PTAL", has chosen nothing and the command opens no card.
+TEST_F(CardHandOffs, AChoiceInAFinderOpenedFromTheNewCardIsNotTheOuterFindersChoice)
+{
+    insert(QStringLiteral("INSERT INTO cari (TICARIUNVANI) VALUES (?)"), {QStringLiteral("Ali Ticaret")});
+    const qint64 other =
+        insert(QStringLiteral("INSERT INTO cari (TICARIUNVANI) VALUES (?)"), {QStringLiteral("Veli Ticaret")});
+    for (db::Table* t : {&core::Data().cari(), &core::Data().cari_2()})
+        if (t->isActive())
+            t->refresh();
+    qint64 cardOn = 0;
+    bool outerLeft = false;
+    int cardsAfter = 0;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* card = qobject_cast<Tc_kart_F*>(QApplication::activeModalWidget()); card && outerLeft) {
+            ++cardsAfter;
+            card->reject();
+        }
+    });
+    whenShown<Tc_bul_F>([&](Tc_bul_F& outer) {
+        whenShown<Tc_kart_F>([&](Tc_kart_F& card) {
+            kvtest::press(card, Qt::Key_F3);
+            whenShown<Tc_bul_F>([&](Tc_bul_F& inner) {
+                ASSERT_TRUE(core::Data().cari_2().locate(QStringLiteral("AUTO_CARINO"), {double(other)}));
+                QTest::keyClick(inner.grid(), Qt::Key_Return);
+                EXPECT_TRUE(inner.chosen());
+            });
+            kvtest::press(card, Qt::Key_F9);
+            cardOn = key(core::Data().cari(), "AUTO_CARINO");
+        });
+        QTest::mouseClick(outer.button(QStringLiteral("btn_yenicariekle")), Qt::LeftButton);
+        EXPECT_TRUE(outer.isVisible());
+        outerLeft = true;
+        QTest::mouseClick(outer.button(QStringLiteral("SpeedButtonIPTAL")), Qt::LeftButton);
+        EXPECT_FALSE(outer.chosen());
+    });
+    watcher.start();
+    program->mainForm().runItem(QStringLiteral("CariArama1"));
+    watcher.stop();
+    QTRY_COMPARE(driven, 3);
+    EXPECT_EQ(cardOn, other);
+    EXPECT_TRUE(outerLeft);
+    EXPECT_EQ(cardsAfter, 0);
 }
 
 } // namespace

@@ -267,12 +267,12 @@ QSet<QString> shownParts(const QMainWindow& form)
     return shown;
 }
 
-// The flags that are on, but for the stock finder's note that it has been shown once and the
-// finders' answers (a choice stays confirmed until the finder is shown again).
+// The flags that are on, but for the stock finder's note that it has been shown once and its
+// answer (a choice stays confirmed until the finder is shown again).
 std::vector<std::string> flagsOn()
 {
     std::vector<std::string> on = platform::appState().flagsOn();
-    for (const char* kept : {"stok_bul_gosterildi", "cari_bulundu", "stok_secildi"})
+    for (const char* kept : {"stok_bul_gosterildi", "stok_secildi"})
         std::erase(on, std::string(kept));
     return on;
 }

@@ -268,7 +268,7 @@ double runAccountCard(QWidget* parent)
         openMovementScreen(activeParent(), false, collectionOrPayment(payment));
     };
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
-    hooks.finder = [] { findAccount(activeParent()); };
+    hooks.finder = [] { return findAccount(activeParent()); };
     hooks.statement = [] { statementFromCard(); };
     hooks.eInvoiceQuery = eInvoiceQueryOpener();
     hooks.addressLabel = addressLabelPrinter();
@@ -289,14 +289,14 @@ bool findAccount(QWidget* parent)
     Tc_bul_F finder(
         core::Data(), [] { return runAccountCard(activeParent()); }, parent);
     finder.exec();
-    return appState().flag(cari_bulundu);
+    return finder.chosen();
 }
 
 void openBalanceCard(QWidget* parent)
 {
     Tc_bky_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
-    hooks.finder = [] { findAccount(activeParent()); };
+    hooks.finder = [] { return findAccount(activeParent()); };
     Tc_bky_F card(core::Data(), hooks, parent);
     card.exec();
 }

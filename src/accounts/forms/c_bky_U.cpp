@@ -343,9 +343,7 @@ void Tc_bky_F::findAccount()
 {
     if (b_edityadainsertseuyar() || !hooks_.finder)
         return;
-    appState().setFlag(accounts::cari_bulundu, false);
-    hooks_.finder();
-    if (appState().flag(accounts::cari_bulundu))
+    if (hooks_.finder())
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {data_.cari_2().fieldByName("AUTO_CARINO").value()});
     bakiye_form_ebatini_duzenle();
     para_renklerini_duzenle();

@@ -32,7 +32,7 @@ class Tc_bky_F : public core::RecordScreen {
 public:
     struct Hooks {
         std::function<void()> accountCard; // the main menu's account card
-        std::function<void()> finder;      // the account finder (sets cari_bulundu)
+        std::function<bool()> finder;      // the account finder; true when an account was chosen (cari_2)
     };
 
     enum Page { RecordPage, AllPage };

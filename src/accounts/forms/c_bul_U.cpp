@@ -123,7 +123,6 @@ void Tc_bul_F::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    appState().setFlag(accounts::cari_bulundu, false);
     ui::runReported([this] {
         db::Table& settings = data_.dty_ayar();
         if (settings.isActive() && !settings.isEmpty())
@@ -222,6 +221,7 @@ void Tc_bul_F::confirmChoice(bool fromList)
     // An empty (narrowed) list has nothing to choose: the finder stays open.
     if (!accounts::confirmFinderChoice(list))
         return;
+    chosen_ = true;
     accept();
 }
 

@@ -3,8 +3,8 @@
 // The account finder Tc_bul_F ("CARİ ARAMA FORMU") over Data.cari_2: the typed text positions the
 // list by the chosen criterion (a key search, every account stays listed), "Aramayı Filtrele"
 // narrows it to the accounts containing the text, "&TAMAM" (Enter, a double click) confirms the
-// current account (cari_bulundu), "İ&PTAL" (Esc) leaves without one, "Yeni Cari Ekle" adds an
-// account through the account card and confirms it. The criterion persists in
+// current account (the finder's result, chosen()), "İ&PTAL" (Esc) leaves without one, "Yeni Cari
+// Ekle" adds an account through the account card and confirms it. The criterion persists in
 // dty_ayar.C_BUL_DEFAULTINDEXI. A typed text that matches no account confirms nothing: while the
 // list stands on the row the text placed it on and that row does not match (or the list is empty),
 // "&TAMAM" and Enter in the text say so and the finder stays open; a row the user moved to in the
@@ -48,6 +48,8 @@ public:
     void confirmFromList();
     void cancel();
     void addNewAccount();
+    // The finder's result: the user confirmed an account, the current row of Data.cari_2.
+    bool chosen() const { return chosen_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,5 +68,6 @@ private:
     ui::DbRadioGroup* criteria_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     bool prepared_ = false;
+    bool chosen_ = false;
     QVariant placedOn_; // the account the typed text placed the list on
 };

@@ -625,9 +625,7 @@ void Tc_kart_F::findAccount()
 {
     if (refusedWhileEditing() || !hooks_.finder)
         return;
-    appState().setFlag(accounts::cari_bulundu, false);
-    hooks_.finder();
-    if (appState().flag(accounts::cari_bulundu)) {
+    if (hooks_.finder()) {
         const QVariant chosen = data_.cari_2().fieldByName("AUTO_CARINO").value();
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {chosen});
     }

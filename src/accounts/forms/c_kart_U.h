@@ -45,7 +45,7 @@ public:
         std::function<void(bool payment)> movementEntry; // "&Tahsilat Yap" / "&Ödeme Yap"
         std::function<void()> balanceCard;               // "&Bakiyesi"
         std::function<void()> statement;                 // "Hesap E&xtresi"
-        std::function<void()> finder;                    // "Cari B&ul", F9 (sets cari_bulundu)
+        std::function<bool()> finder;                    // "Cari B&ul", F9; true when an account was chosen (cari_2)
         std::function<void()> addressLabel;              // "&Adres - Etiket"
         std::function<void(bool details)> eInvoiceQuery; // "sor" / "e-bilgi"
         // Asks for a picture file (empty: cancelled). Empty hook: a file dialog.
