@@ -79,7 +79,4 @@ KV_VALUE(QString, telefon_arama_metni);
 // to the instalment sale screen as its result, Tc_hrkt_F::instalmentAccount()).
 KV_FLAG(taksit_bilgisi_gosterildi);
 
-// The account finder asked the card for a new account; the card answers with its key.
-KV_FLAG(yeni_cari_ekle);
-
 } // namespace accounts

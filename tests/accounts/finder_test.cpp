@@ -275,7 +275,7 @@ TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
     bool cardStartedNew = false;
     double handedBack = 0;
     auto card = [&] {
-        Tc_kart_F form(data(), {}, QApplication::activeModalWidget());
+        Tc_kart_F form(data(), {}, true, QApplication::activeModalWidget());
         QTimer::singleShot(0, [&] {
             showActive(form);
             cardStartedNew = data().cari().state() == db::DataSetState::Insert;
@@ -291,7 +291,6 @@ TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
     showActive(finder);
     QTest::mouseClick(finder.button("btn_yenicariekle"), Qt::LeftButton);
     EXPECT_TRUE(cardStartedNew);
-    EXPECT_FALSE(appState().flag(accounts::yeni_cari_ekle));
     EXPECT_EQ(finder.result(), QDialog::Accepted);
     EXPECT_TRUE(finder.chosen());
     EXPECT_EQ(current("TICARIUNVANI"), QStringLiteral("Yeni Müşteri"));

@@ -253,9 +253,9 @@ template <class List> void listBatch(List& list, std::initializer_list<const cha
 
 namespace {
 
-// The account card with every screen it reaches; the key of the account posted on it while the
-// finder asked for a new one (0: none).
-double runAccountCard(QWidget* parent)
+// The account card with every screen it reaches; `forFinder`: opened by the finder's "Yeni Cari
+// Ekle" on a new row, the key of the account posted on it (0: none).
+double runAccountCard(QWidget* parent, bool forFinder = false)
 {
     Tc_kart_F::Hooks hooks;
     hooks.movementEntry = [](bool payment) {
@@ -272,7 +272,7 @@ double runAccountCard(QWidget* parent)
     hooks.statement = [] { statementFromCard(); };
     hooks.eInvoiceQuery = eInvoiceQueryOpener();
     hooks.addressLabel = addressLabelPrinter();
-    Tc_kart_F card(core::Data(), hooks, parent);
+    Tc_kart_F card(core::Data(), hooks, forFinder, parent);
     card.exec();
     return card.accountForFinder();
 }
@@ -287,7 +287,7 @@ void openAccountCard(QWidget* parent)
 bool findAccount(QWidget* parent)
 {
     Tc_bul_F finder(
-        core::Data(), [] { return runAccountCard(activeParent()); }, parent);
+        core::Data(), [] { return runAccountCard(activeParent(), true); }, parent);
     finder.exec();
     return finder.chosen();
 }

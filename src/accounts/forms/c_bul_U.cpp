@@ -241,27 +241,22 @@ void Tc_bul_F::addNewAccount()
     auto& state = appState();
     if (state.flag(accounts::c_kart_F_acik)) {
         // Opened from the card: back to it, which goes on with a new row.
-        state.setFlag(accounts::yeni_cari_ekle, true);
         cancel();
         db::Table& cards = data_.cari();
         if (cards.state() == db::DataSetState::Edit)
             cards.cancel();
         if (cards.state() != db::DataSetState::Insert)
             cards.insert();
-        state.setFlag(accounts::yeni_cari_ekle, false);
         return;
     }
     if (!accountCard_)
         return;
     // The account posted in the card is the finder's answer.
     double added = 0;
-    {
-        const platform::FlagGuard request(accounts::yeni_cari_ekle);
-        try {
-            added = accountCard_();
-        } catch (const std::exception& e) {
-            ui::reportError(e);
-        }
+    try {
+        added = accountCard_();
+    } catch (const std::exception& e) {
+        ui::reportError(e);
     }
     if (added == 0.0)
         return;

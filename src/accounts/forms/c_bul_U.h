@@ -30,7 +30,7 @@ class Tc_bul_F : public ui::Screen {
     Q_OBJECT
 
 public:
-    // `accountCard` opens the account card (on a new row: yeni_cari_ekle is set) and gives the key
+    // `accountCard` opens the account card (on a new row, for this finder) and gives the key
     // of the account posted there (0: none), which the finder then chooses; empty leaves "Yeni Cari
     // Ekle" disabled.
     explicit Tc_bul_F(core::TData& data, std::function<double()> accountCard = {}, QWidget* parent = nullptr);

@@ -73,7 +73,7 @@ QString lightStyle(accounts::QualityLight light)
 
 } // namespace
 
-Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
+Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, bool newAccountForFinder, QWidget* parent)
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_kart_F"),
@@ -84,7 +84,8 @@ Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
       hooks_(std::move(hooks))
 {
     whileShown(accounts::ruleContext().cardForm);
-    if (appState().flag(accounts::yeni_cari_ekle))
+    newAccountForFinder_ = newAccountForFinder;
+    if (newAccountForFinder_)
         forFinder_.emplace(accounts::ruleContext().newAccountForFinder,
                            [this](double key) { accountForFinder_ = key; });
     build();
@@ -510,7 +511,7 @@ void Tc_kart_F::prepareOnShow()
     control(QStringLiteral("TICARIUNVANI"))->setFocus();
     updateButtonStates();
     fillLists();
-    if (appState().flag(accounts::yeni_cari_ekle)) {
+    if (newAccountForFinder_) {
         db::Table& cards = data_.cari();
         if (cards.state() == db::DataSetState::Edit)
             cards.cancel();

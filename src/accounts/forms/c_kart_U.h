@@ -54,9 +54,10 @@ public:
 
     enum Page { GeneralPage, EDocumentPage, PrivatePage, AccountPage };
 
-    // Made while the finder asks for a new account (yeni_cari_ekle), the card starts a new row at
+    // `newAccountForFinder`: the finder's "Yeni Cari Ekle" opened it; the card starts a new row at
     // show and hands back the key of the account posted on it (accountForFinder()).
-    explicit Tc_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    explicit Tc_kart_F(core::TData& data, Hooks hooks = {}, bool newAccountForFinder = false,
+                       QWidget* parent = nullptr);
     ~Tc_kart_F() override;
 
     // Opened for the finder's new account: the key of the account last posted on it (0: none was).
@@ -113,6 +114,7 @@ private:
     std::vector<QVariant> cardValues() const;
 
     Hooks hooks_;
+    bool newAccountForFinder_ = false;
     double accountForFinder_ = 0;
     // The finder's new account: the rules hand the posted account's key to the card while it lives.
     std::optional<platform::ScopedValue<std::function<void(double)>>> forFinder_;
