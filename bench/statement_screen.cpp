@@ -14,6 +14,9 @@
 //                      of the same columns (dates as serial numbers, amounts as numbers, the
 //                      running balance computed on the way), then the totals per currency.
 //                      Counter peak_MB: the peak memory each run added.
+//                      StatementExportSameCells: the same against a plain export that also
+//                      writes the cells of empty values blank with their column's format, as the
+//                      screen's file holds them (three of the twenty columns are empty here).
 
 #include <QApplication>
 #include <QFile>
@@ -179,7 +182,9 @@ const char* const kStatementColumns =
     "julianday(VADE_TRH) - 2415018.5, OZELKODU, CARIKODU, CARIGRUBU, CARIOZKOD1, CARIOZKOD2, CARITICUNVANI, "
     "HRKT_KODU, AUTO_CHAREKETNO";
 
-void StatementExport_Sql(benchmark::State& state)
+// The plain export; `sameCells`: an empty value's cell is written blank with its column's format, as
+// the screen's file has it (the cell keeps its column's text format and alignment).
+void exportPlain(benchmark::State& state, bool sameCells)
 {
     sqlite3* d = theCompany().database().handle();
     QTemporaryDir dir;
@@ -219,8 +224,11 @@ void StatementExport_Sql(benchmark::State& state)
         rows.bind({kAccount});
         // One column of the walk into one cell: a number, or its text.
         auto put = [&](lxw_col_t at, int column, lxw_format* format, bool number) {
-            if (sqlite3_column_type(s, column) == SQLITE_NULL)
+            if (sqlite3_column_type(s, column) == SQLITE_NULL) {
+                if (sameCells)
+                    worksheet_write_blank(ws, r, at, format);
                 return;
+            }
             if (number)
                 worksheet_write_number(ws, r, at, sqlite3_column_double(s, column), format);
             else
@@ -262,6 +270,16 @@ void StatementExport_Sql(benchmark::State& state)
     }
 }
 
+void StatementExport_Sql(benchmark::State& state)
+{
+    exportPlain(state, false);
+}
+
+void StatementExportSameCells_Sql(benchmark::State& state)
+{
+    exportPlain(state, true);
+}
+
 } // namespace
 
 BENCHMARK_PAIR(StatementFromDate)->Unit(benchmark::kMillisecond);
@@ -271,5 +289,8 @@ int main(int argc, char** argv)
 {
     BenchmarkPair("StatementFromDateSameWork", StatementFromDate_Layer, StatementFromDateSameWork_Sql)
         .Unit(benchmark::kMillisecond);
+    BenchmarkPair("StatementExportSameCells", StatementExport_Layer, StatementExportSameCells_Sql)
+        .Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     return runBenchmarks(argc, argv, [] { theCompany.reset(); });
 }

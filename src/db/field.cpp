@@ -221,6 +221,9 @@ QString Field::displayText() const
     const detail::Value& v = current(copy);
     if (v.isNull())
         return {};
+    // Without a display format the text is the usual one, read in place.
+    if (def_.displayFormat.isEmpty())
+        return textOfValue(v);
     return displayTextOf(v.toVariant());
 }
 

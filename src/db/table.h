@@ -482,6 +482,8 @@ private:
     // The last value each lookup field found, with its keys and the source's write count; dropped
     // when the view reads its rows again.
     struct LookupMemo {
+        std::vector<std::size_t> keyFields; // the indexes of the field's key fields
+        bool keysFound = false;
         QVariantList keys;
         quint64 version = 0;
         detail::Value value;

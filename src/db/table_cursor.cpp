@@ -290,15 +290,23 @@ void Table::computeDerived(Record& record)
         Table* source = def.lookupDataSet;
         if (!source || !source->isActive())
             continue;
-        QVariantList keys;
-        for (const QString& name : def.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            keys << record.values[std::size_t(fieldByName(name.trimmed()).index())].toVariant();
-        // Rows in a run with the same keys (most often none: a movement without an invoice) take
-        // the value looked up for the first of them, while nothing was written and the view has
-        // not read its rows again.
         if (lookupMemos_.size() < fields_.size())
             lookupMemos_.resize(fields_.size());
         LookupMemo& memo = lookupMemos_[i];
+        // The key fields are found once while the view reads the same rows.
+        if (!memo.keysFound) {
+            memo.keyFields.clear();
+            for (const QString& name : def.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                memo.keyFields.push_back(std::size_t(fieldByName(name.trimmed()).index()));
+            memo.keysFound = true;
+        }
+        QVariantList keys;
+        keys.reserve(qsizetype(memo.keyFields.size()));
+        for (const std::size_t key : memo.keyFields)
+            keys << record.values[key].toVariant();
+        // Rows in a run with the same keys (most often none: a movement without an invoice) take
+        // the value looked up for the first of them, while nothing was written and the view has
+        // not read its rows again.
         const quint64 written = source->version();
         if (memo.valid && memo.version == written && memo.keys == keys) {
             record.values[i] = memo.value;
@@ -307,7 +315,10 @@ void Table::computeDerived(Record& record)
         try {
             record.values[i] =
                 detail::Value(field.normalized(source->lookup(def.lookupKeyFields, keys, def.lookupResultField)));
-            memo = {std::move(keys), written, record.values[i], true};
+            memo.keys = std::move(keys);
+            memo.version = written;
+            memo.value = record.values[i];
+            memo.valid = true;
         } catch (const Error&) {
             record.values[i].clear();
             memo.valid = false;

@@ -130,6 +130,13 @@ SheetValue Sheet::value(int row, int column) const
     return cell ? cell->value : SheetValue{};
 }
 
+const SheetValue& Sheet::valueRef(int row, int column) const
+{
+    static const SheetValue none;
+    const Cell* cell = findCell(row, column);
+    return cell ? cell->value : none;
+}
+
 QString Sheet::text(int row, int column) const
 {
     // A date shows as the date its format shows; other numbers in their shortest form.

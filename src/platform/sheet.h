@@ -50,6 +50,8 @@ public:
     void setNumber(int row, int column, double value);
     void clearValue(int row, int column);
     SheetValue value(int row, int column) const;
+    // The same without a copy, valid until the sheet changes (an empty value for a cell without one).
+    const SheetValue& valueRef(int row, int column) const;
     // The value as text: a number in its shortest form with a decimal point, a number under a date
     // or time format as that format shows it ("15.03.2025").
     QString text(int row, int column) const;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
@@ -173,8 +174,11 @@ private:
         if (const auto height = sheet_.rowHeight(r))
             check(worksheet_set_row(ws_, static_cast<lxw_row_t>(r - 1), *height, nullptr));
         const int columns = sheet_.usedColumns(r);
+        const auto& merges = sheet_.merges();
+        const bool merged = std::any_of(merges.begin(), merges.end(),
+                                        [r](const Range& m) { return m.firstRow <= r && r <= m.lastRow; });
         for (int c = 1; c <= columns; ++c)
-            writeCell(r, c);
+            writeCell(r, c, merged);
     }
 
     void close()
@@ -196,24 +200,40 @@ private:
         return formats_[id];
     }
 
+    // The text's UTF-8 with its end mark, written into one buffer for every cell (valid until the
+    // next text); a surrogate without its pair as QString::toUtf8 writes it.
+    const char* utf8Of(const QString& text)
+    {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        utf8Buffer_.resize(std::size_t(utf8.requiredSpace(text.size())) + 1);
+        char* end = utf8.appendToBuffer(utf8Buffer_.data(), text);
+        if (utf8.hasError()) {
+            const QByteArray bytes = text.toUtf8();
+            utf8Buffer_.assign(bytes.constData(), bytes.constData() + bytes.size() + 1);
+            return utf8Buffer_.data();
+        }
+        *end = '\0';
+        return utf8Buffer_.data();
+    }
+
     void check(lxw_error error)
     {
         if (error != LXW_NO_ERROR)
             throw SpreadsheetError(cannotWrite(path_, lxw_strerror(error)));
     }
 
-    void writeCell(int r, int c)
+    // A cell of a row that no merged range crosses (`rowMerged` false) needs no look for one.
+    void writeCell(int r, int c, bool rowMerged)
     {
-        const auto merged = sheet_.mergeAt(r, c);
+        const auto merged = rowMerged ? sheet_.mergeAt(r, c) : std::nullopt;
         if (merged && (constantMemory_ || merged->firstRow != r || merged->firstColumn != c))
             return; // written by the merge with the top-left cell's style
         const auto row = static_cast<lxw_row_t>(r - 1);
         const auto col = static_cast<lxw_col_t>(c - 1);
         lxw_format* f = format(sheet_.styleId(r, c));
-        const SheetValue value = sheet_.value(r, c);
+        const SheetValue& value = sheet_.valueRef(r, c);
         if (const auto* text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            check(worksheet_write_string(ws_, row, col, utf8.constData(), f));
+            check(worksheet_write_string(ws_, row, col, utf8Of(*text), f));
         } else if (const auto* number = std::get_if<double>(&value); number && std::isfinite(*number)) {
             check(worksheet_write_number(ws_, row, col, *number, f));
         } else if (f && !merged) {
@@ -230,6 +250,7 @@ private:
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* ws_ = nullptr;
     std::vector<lxw_format*> formats_;
+    std::vector<char> utf8Buffer_;
 };
 
 QString fileStem(const QString& title)

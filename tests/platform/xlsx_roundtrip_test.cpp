@@ -155,6 +155,53 @@ TEST(XlsxRoundTrip, OurReaderReadsWhatWeWrite)
     EXPECT_EQ(table.rowCount(), 8);
 }
 
+// Texts of every kind, written whole and streamed (rows crossed by a merged range and rows that
+// are not), read back as they were: letters beyond ASCII, a pair of surrogates, a long text, and a
+// surrogate without its pair as QString::toUtf8 writes it.
+TEST(XlsxRoundTrip, TextsComeBackAsWritten)
+{
+    const QString texts[] = {
+        kTurkish,
+        QStringLiteral("a"),
+        QString::fromUtf8("fiş 😀 sonu"),
+        QString(4000, QChar(u'ş')),
+        QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"),
+        QStringLiteral("<&\">"),
+    };
+    auto filled = [&](Sheet& sheet) {
+        sheet.merge({1, 1, 1, 3});
+        sheet.setText(1, 1, texts[0]);
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            sheet.setText(i + 2, 1, texts[i]);
+            sheet.setText(i + 2, 2, texts[(i + 1) % std::size(texts)]);
+        }
+    };
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.xlsx"));
+    const QString streamed = dir.filePath(QStringLiteral("streamed.xlsx"));
+    {
+        Sheet sheet;
+        filled(sheet);
+        writeXlsx(sheet, whole);
+    }
+    {
+        Sheet sheet;
+        filled(sheet);
+        SheetStream stream(sheet, streamed);
+        stream.writeRowsThrough(3);
+        stream.finish();
+    }
+    for (const QString& path : {whole, streamed}) {
+        SCOPED_TRACE(path.toStdString());
+        const SpreadsheetTable table = readSpreadsheet(path);
+        EXPECT_EQ(table.text(1, 1), texts[0]);
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            EXPECT_EQ(table.text(i + 2, 1), QString::fromUtf8(texts[i].toUtf8())) << i;
+            EXPECT_EQ(table.text(i + 2, 2), QString::fromUtf8(texts[(i + 1) % std::size(texts)].toUtf8())) << i;
+        }
+    }
+}
+
 TEST(XlsxRoundTrip, AnIndependentReaderSeesValuesMergesFormatsAndColours)
 {
     QTemporaryDir dir;
