@@ -198,27 +198,55 @@ void Table::setReadFields(const QStringList& names)
         buildNarrowRead();
 }
 
+void Table::setCalcReadFields(std::optional<QStringList> names)
+{
+    calcReadFieldNames_ = std::move(names);
+    if (info_)
+        buildNarrowRead();
+}
+
 Table::NarrowRead Table::narrowRead(const QStringList& names, bool counting) const
 {
     NarrowRead narrow;
-    if (names.isEmpty() || (hasDerived_ && !counting))
+    if (names.isEmpty())
         return narrow;
-    for (const QString& name : names)
-        if (const Field* field = findField(name); field && field->kind() != FieldKind::Data)
-            return narrow;
+    // A walk's rows carry their derived fields, computed on what they read: the lookups' keys and
+    // what onCalcFields reads are read too. Rows handed to a record check have none computed.
+    const bool derived = hasDerived_ && !counting;
+    QStringList chosen = names;
+    if (derived) {
+        for (const auto& field : fields_) {
+            if (field->kind() == FieldKind::Calculated && !calcReadFieldNames_)
+                return narrow; // what the handler reads is not known
+            if (field->kind() == FieldKind::Lookup)
+                chosen += field->definition().keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        }
+        if (calcReadFieldNames_)
+            chosen += *calcReadFieldNames_;
+    } else {
+        for (const QString& name : names)
+            if (const Field* field = findField(name); field && field->kind() != FieldKind::Data)
+                return narrow;
+    }
     auto mask = std::make_shared<std::vector<char>>(fields_.size(), 0);
-    for (const QString& name : names)
-        if (const Field* field = findField(name))
+    for (const QString& name : chosen)
+        if (const Field* field = findField(name.trimmed()))
             (*mask)[std::size_t(field->index())] = 1;
     QStringList select{QStringLiteral("rowid")};
     for (const detail::OrderKey& key : sql_.keys)
         select << key.column;
-    for (const auto& field : fields_)
-        if (field->column_ >= 0 && (*mask)[std::size_t(field->index())]) {
+    for (const auto& field : fields_) {
+        const std::size_t i = std::size_t(field->index());
+        if (derived && field->kind() != FieldKind::Data)
+            (*mask)[i] = 1;
+        if (!(*mask)[i])
+            continue;
+        narrow.width = std::max(narrow.width, i + 1);
+        if (field->column_ >= 0) {
             select << info_->columns[std::size_t(field->column_)].quoted;
-            narrow.selected.push_back({std::size_t(field->index()), field->type()});
-            narrow.width = std::max(narrow.width, std::size_t(field->index()) + 1);
+            narrow.selected.push_back({i, field->type()});
         }
+    }
     narrow.selectList = select.join(QLatin1String(", "));
     narrow.mask = std::move(mask);
     return narrow;

@@ -151,9 +151,15 @@ public:
     // Reads only these fields' columns (with the order keys) for the rows that moving forward
     // brings, for long walks that read a few fields of many rows (reports). Reading any other field
     // of such a row reads the whole row first, so every read stays right. Empty: whole rows again.
-    // Views with calculated or lookup fields or a record filter always read whole rows.
+    // On a view with lookup fields the rows also carry the lookups' key fields and every derived
+    // field is computed on them; a view with calculated fields reads so only once it was told what
+    // onCalcFields reads (setCalcReadFields), and whole rows otherwise.
     void setReadFields(const QStringList& names);
     const QStringList& readFields() const { return readFieldNames_; }
+    // The data fields onCalcFields reads, read with the fields a walk chooses (setReadFields) so
+    // that the calculated fields are computed on the rows it reads. A field the handler reads
+    // beyond them reads the whole row first (still right, only slower). nullopt: not known.
+    void setCalcReadFields(std::optional<QStringList> names);
 
     // Index: a named index of the table, or empty for the primary order (the key, else rowid).
     void setIndexName(const QString& index);
@@ -306,6 +312,8 @@ private:
     Record readRecord(detail::Statement& statement, const NarrowRead* narrow = nullptr) const;
     void completeRecord(Record& record);
     void computeDerived(Record& record);
+    // The record's derived fields are computed on it: a whole row, or one read narrow with them.
+    bool holdsDerived(const Record& record) const;
     // The rows read under one read transaction, their derived fields computed after it, onto `out`.
     int keepDerived(std::vector<Record>& raw, std::vector<Record>& out);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
@@ -435,6 +443,7 @@ private:
     NarrowRead narrowRead(const QStringList& names, bool counting = false) const;
     // setReadFields: walks forward; the record check's fields: the columns handed to it.
     QStringList readFieldNames_;
+    std::optional<QStringList> calcReadFieldNames_;
     NarrowRead narrow_;
     QStringList filterReadFieldNames_;
     // The columns handed to the record check in SQL and the fields they fill (mask null: all).

@@ -275,6 +275,16 @@ void Table::completeRecord(Record& record)
     computeDerived(record);
 }
 
+bool Table::holdsDerived(const Record& record) const
+{
+    if (!record.readOnly)
+        return true;
+    for (const auto& field : fields_)
+        if (field->kind() != FieldKind::Data)
+            return (*record.readOnly)[std::size_t(field->index())] != 0;
+    return false;
+}
+
 void Table::computeDerived(Record& record)
 {
     if (!hasDerived_)

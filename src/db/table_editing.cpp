@@ -578,9 +578,9 @@ void Table::recalculate()
     checkBrowseMode();
     if (!hasDerived_)
         return;
-    // A row read narrow (for a count) has no derived fields: they follow when it is read whole.
+    // A row read narrow for a count has no derived fields: they follow when it is read whole.
     auto again = [this](Record& record) {
-        if (!record.readOnly)
+        if (holdsDerived(record))
             computeDerived(record);
     };
     for (std::size_t i = 0; i < window_.size(); ++i)
@@ -658,10 +658,11 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
             held = &window_[i];
     if (!held)
         return;
+    // A row read narrow takes the values of the fields it holds; the others are read when asked.
     for (const auto& [field, value] : stored)
-        if (field)
+        if (field && (!held->readOnly || (*held->readOnly)[std::size_t(field->index())]))
             held->values[std::size_t(field->index())] = detail::Value(field->normalized(value));
-    if (hasDerived_)
+    if (hasDerived_ && holdsDerived(*held))
         computeDerived(*held);
     notify(DataEvent::DataSetChanged);
 }

@@ -298,6 +298,26 @@ constexpr int kProgressStep = 1000;
 // Lists of this many rows or more show the progress window while they are written.
 constexpr int kProgressRows = 20000;
 
+// Makes a view read only the columns' fields (setReadFields) while it lives, then what it read before.
+class ReadFieldsDuringWalk {
+public:
+    ReadFieldsDuringWalk(db::Table& rows, const std::vector<GridColumn>& columns)
+        : rows_(rows), before_(rows.readFields())
+    {
+        QStringList names;
+        for (const GridColumn& column : columns)
+            names << (column.value ? column.keyField : column.field);
+        rows_.setReadFields(names);
+    }
+    ~ReadFieldsDuringWalk() { rows_.setReadFields(before_); }
+    ReadFieldsDuringWalk(const ReadFieldsDuringWalk&) = delete;
+    ReadFieldsDuringWalk& operator=(const ReadFieldsDuringWalk&) = delete;
+
+private:
+    db::Table& rows_;
+    QStringList before_;
+};
+
 // Fills the sheet; `filled` hears of each data row once it is complete.
 void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns,
                    db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns,
@@ -355,6 +375,8 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
         plan.style = sheet.keepStyle(s);
         plans.push_back(plan);
     }
+    // The walk reads the fields the columns show (and the computed columns' keys) only.
+    ReadFieldsDuringWalk narrowed(rows, columns);
     int row = firstDataRow;
     forEachListedRow(rows, [&] {
         for (int c = 0; c < int(columns.size()); ++c) {

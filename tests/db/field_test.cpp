@@ -8,12 +8,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/query.h"
 #include "db/row_walk.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "db_test_tables.h"
 #include "../support/statement_log.h"
 
@@ -654,6 +656,95 @@ TEST(DerivedFields, ALookupRunsOncePerRunOfEqualKeysAndSeesWrites)
     stok.post();
     hrkt.refresh();
     EXPECT_EQ(names(), (QStringList{"Kiraz", "Kiraz", "Kiraz", "Armut", "Armut", "", "", "Kiraz"}));
+}
+
+// A walk that reads some fields (setReadFields) of a view with calculated and lookup fields reads
+// narrow rows once it is told what onCalcFields reads, with the lookup's key, and computes the
+// derived fields on them; a field it did not read is read with the whole row when asked. Every
+// value is the one a walk of whole rows gives, also after a recalculation and a row written beside.
+TEST(DerivedFields, AWalkReadingChosenFieldsComputesTheDerivedFieldsOnItsRows)
+{
+    testsupport::TempDatabase temp({cardTable(), movementTable()});
+    db::Table stok(temp.database(), "stok.DB", "stok_2");
+    stok.open();
+    addRow(stok, {{"KODU", "A"}, {"ADI", "Elma"}});
+    addRow(stok, {{"KODU", "B"}, {"ADI", "Armut"}});
+    constexpr int kRows = 700; // beyond the rows a view holds around its cursor
+    {
+        db::Table fill(temp.database(), "s_hrkt.DB", "fill");
+        fill.open();
+        db::Transaction transaction(temp.database());
+        for (int i = 0; i < kRows; ++i)
+            addRow(fill, {{"STOKNO", i % 3 == 0 ? QVariant() : QVariant(i % 3)},
+                          {"MIKTAR", i},
+                          {"DEPONO", QStringLiteral("D%1").arg(i)},
+                          {"ACIKLAMA", QStringLiteral("A%1").arg(i)}});
+        transaction.commit();
+    }
+    db::FieldDef total;
+    total.name = "TOPLAM";
+    total.kind = db::FieldKind::Calculated;
+    total.type = db::FieldType::Number;
+    struct Case {
+        const char* what;
+        std::optional<QStringList> calcReads;
+        bool narrow; // the blocks after the first row leave ACIKLAMA out
+    };
+    for (const Case& c : {Case{"what the handler reads told", QStringList{"MIKTAR"}, true},
+                          Case{"told too little: the handler's reads read the row", QStringList{}, true},
+                          Case{"nothing told: whole rows", std::nullopt, false}}) {
+        SCOPED_TRACE(c.what);
+        db::Table hrkt(temp.database(), "s_hrkt.DB", "s_hrkt");
+        hrkt.setFieldDefs({db::FieldDef::data("AUTO_HRKNO"), db::FieldDef::data("STOKNO"),
+                           db::FieldDef::data("MIKTAR"), db::FieldDef::data("DEPONO"), db::FieldDef::data("ACIKLAMA"),
+                           total, cardNameLookup(stok)});
+        double factor = 2;
+        hrkt.onCalcFields = [&factor](db::Table& t) {
+            t.fieldByName("TOPLAM").setAsFloat(t.fieldByName("MIKTAR").asFloat() * factor);
+        };
+        hrkt.setCalcReadFields(c.calcReads);
+        hrkt.setReadFields({"DEPONO", "TOPLAM", "STOKADI"});
+        hrkt.open();
+        kvtest::StatementLog statements(temp.database().handle());
+        int row = 0;
+        for (hrkt.first(); !hrkt.eof(); hrkt.next(), ++row) {
+            ASSERT_LT(row, kRows);
+            EXPECT_EQ(hrkt.fieldByName("TOPLAM").asFloat(), 2.0 * row) << row;
+            EXPECT_EQ(hrkt.fieldByName("STOKADI").asString(), row % 3 == 0 ? "" : row % 3 == 1 ? "Elma" : "Armut")
+                << row;
+            EXPECT_EQ(hrkt.fieldByName("DEPONO").asString(), QStringLiteral("D%1").arg(row));
+            if (row % 97 == 5) { // a field not read
+                EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), QStringLiteral("A%1").arg(row)) << row;
+            }
+        }
+        EXPECT_EQ(row, kRows);
+        // The view's blocks (the lookups read the card table).
+        auto blocksWith = [&statements](const char* column) {
+            return std::count_if(statements.statements.cbegin(), statements.statements.cend(), [column](const QString& s) {
+                return s.contains(QLatin1String("LIMIT")) && s.contains(QLatin1String("\"DEPONO\""))
+                    && s.contains(QLatin1String(column));
+            });
+        };
+        const auto blocks = blocksWith("");
+        const auto wideBlocks = blocksWith("\"ACIKLAMA\"");
+        EXPECT_GT(blocks, 2);
+        EXPECT_EQ(wideBlocks, c.narrow ? 1 : blocks) << "only the first row is read whole";
+
+        // The rows held take a new figure, and a row written beside the view its new values.
+        hrkt.prior();
+        factor = 3;
+        hrkt.recalculate();
+        EXPECT_EQ(hrkt.fieldByName("TOPLAM").asFloat(), 3.0 * (kRows - 2));
+        hrkt.prior();
+        const qint64 id = kRows - 2; // the row's number, not read from the narrow row
+        db::runStatement(temp.database(), QStringLiteral("UPDATE s_hrkt SET MIKTAR = 1, ACIKLAMA = 'yeni' WHERE rowid = ?"),
+                         {id});
+        hrkt.rowWritten(id, {{&hrkt.fieldByName("MIKTAR"), 1}, {&hrkt.fieldByName("ACIKLAMA"), QStringLiteral("yeni")}});
+        EXPECT_EQ(hrkt.fieldByName("TOPLAM").asFloat(), 3.0);
+        EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "yeni");
+        db::runStatement(temp.database(), QStringLiteral("UPDATE s_hrkt SET MIKTAR = ?, ACIKLAMA = ? WHERE rowid = ?"),
+                         {kRows - 3, QStringLiteral("A%1").arg(kRows - 3), id});
+    }
 }
 
 

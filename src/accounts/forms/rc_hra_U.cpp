@@ -85,6 +85,9 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, Q
     if (!data_.devir_ch_tmp().isActive())
         data_.devir_ch_tmp().open();
     data_.c_hrkt_4().onCalcFields = [this](db::Table& row) { computeRow(row); };
+    // What computeRow reads: a walk over some fields (the export, the print) reads these with them.
+    data_.c_hrkt_4().setCalcReadFields(
+        QStringList{QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR")});
     // The statement shows the time of a movement to the minute.
     data_.c_hrkt_4().fieldByName("ISL_SAAT").setDisplayFormat(QStringLiteral("hh:mm"));
     separateColumns_ = companySetting(data_, "LOGICAL13");
@@ -176,6 +179,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, Q
 Trc_hra_F::~Trc_hra_F()
 {
     data_.c_hrkt_4().onCalcFields = {};
+    data_.c_hrkt_4().setCalcReadFields(std::nullopt);
     appState().setFlag(accounts::extre_fatura_detaysiz, false);
     if (data_.devir_ch_tmp().isActive())
         data_.devir_ch_tmp().close();
