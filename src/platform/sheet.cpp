@@ -60,8 +60,13 @@ Sheet::Cell& Sheet::cellAt(int row, int column)
     // A forgotten row written again is forgotten again by the next drop through it.
     dropped_ = std::min(dropped_, at);
     auto& cells = rows_[at - firstKept_];
-    if (static_cast<int>(cells.size()) < column)
+    if (static_cast<int>(cells.size()) < column) {
+        // A new row takes room for as many cells as the sheet's rows have, once, rather than
+        // growing cell by cell as a row is filled from its first column.
+        if (cells.empty())
+            cells.reserve(static_cast<std::size_t>(std::max(column, columnCount_)));
         cells.resize(static_cast<std::size_t>(column));
+    }
     columnCount_ = std::max(columnCount_, column);
     return cells[static_cast<std::size_t>(column - 1)];
 }
@@ -90,6 +95,13 @@ int Sheet::usedColumns(int row) const
     if (row < 1 || row > rowCount() || static_cast<std::size_t>(row) <= firstKept_)
         return 0;
     return static_cast<int>(rows_[static_cast<std::size_t>(row - 1) - firstKept_].size());
+}
+
+std::span<const Sheet::Cell> Sheet::rowCells(int row) const
+{
+    if (row < 1 || row > rowCount() || static_cast<std::size_t>(row) <= firstKept_)
+        return {};
+    return rows_[static_cast<std::size_t>(row - 1) - firstKept_];
 }
 
 void Sheet::dropRowsThrough(int row)
@@ -128,13 +140,6 @@ SheetValue Sheet::value(int row, int column) const
 {
     const Cell* cell = findCell(row, column);
     return cell ? cell->value : SheetValue{};
-}
-
-const SheetValue& Sheet::valueRef(int row, int column) const
-{
-    static const SheetValue none;
-    const Cell* cell = findCell(row, column);
-    return cell ? cell->value : none;
 }
 
 QString Sheet::text(int row, int column) const

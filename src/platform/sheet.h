@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,12 @@ class Sheet {
 public:
     static constexpr double kDefaultFontSize = 11;
 
+    // One cell: its value and the number of its style (styleById).
+    struct Cell {
+        SheetValue value;
+        std::uint32_t style = 0;
+    };
+
     explicit Sheet(QString name = QStringLiteral("Sayfa1"));
 
     const QString& name() const { return name_; }
@@ -50,8 +57,6 @@ public:
     void setNumber(int row, int column, double value);
     void clearValue(int row, int column);
     SheetValue value(int row, int column) const;
-    // The same without a copy, valid until the sheet changes (an empty value for a cell without one).
-    const SheetValue& valueRef(int row, int column) const;
     // The value as text: a number in its shortest form with a decimal point, a number under a date
     // or time format as that format shows it ("15.03.2025").
     QString text(int row, int column) const;
@@ -104,6 +109,9 @@ public:
     int columnCount() const { return columnCount_; }
     // The last column of one row that holds a value or a style.
     int usedColumns(int row) const;
+    // The cells of one row from column 1 to usedColumns(row) (none for a row not held), valid until
+    // the sheet changes: a writer goes through a row without looking up each cell.
+    std::span<const Cell> rowCells(int row) const;
 
     // Forgets the values and styles of rows 1..row (their heights stay), once a stream writer has
     // written them, and gives back their room: a sheet streamed row by row holds the rows not yet
@@ -117,10 +125,6 @@ public:
     static QString displayText(const SheetValue& value, const QString& numberFormat);
 
 private:
-    struct Cell {
-        SheetValue value;
-        std::uint32_t style = 0;
-    };
     Cell& cellAt(int row, int column);
     const Cell* findCell(int row, int column) const;
     std::uint32_t styleIndex(const CellStyle& style);

@@ -173,12 +173,12 @@ private:
     {
         if (const auto height = sheet_.rowHeight(r))
             check(worksheet_set_row(ws_, static_cast<lxw_row_t>(r - 1), *height, nullptr));
-        const int columns = sheet_.usedColumns(r);
+        const std::span<const Sheet::Cell> cells = sheet_.rowCells(r);
         const auto& merges = sheet_.merges();
         const bool merged = std::any_of(merges.begin(), merges.end(),
                                         [r](const Range& m) { return m.firstRow <= r && r <= m.lastRow; });
-        for (int c = 1; c <= columns; ++c)
-            writeCell(r, c, merged);
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            writeCell(r, int(c) + 1, cells[c], merged);
     }
 
     void close()
@@ -223,15 +223,15 @@ private:
     }
 
     // A cell of a row that no merged range crosses (`rowMerged` false) needs no look for one.
-    void writeCell(int r, int c, bool rowMerged)
+    void writeCell(int r, int c, const Sheet::Cell& cell, bool rowMerged)
     {
         const auto merged = rowMerged ? sheet_.mergeAt(r, c) : std::nullopt;
         if (merged && (constantMemory_ || merged->firstRow != r || merged->firstColumn != c))
             return; // written by the merge with the top-left cell's style
         const auto row = static_cast<lxw_row_t>(r - 1);
         const auto col = static_cast<lxw_col_t>(c - 1);
-        lxw_format* f = format(sheet_.styleId(r, c));
-        const SheetValue& value = sheet_.valueRef(r, c);
+        lxw_format* f = format(cell.style);
+        const SheetValue& value = cell.value;
         if (const auto* text = std::get_if<QString>(&value)) {
             check(worksheet_write_string(ws_, row, col, utf8Of(*text), f));
         } else if (const auto* number = std::get_if<double>(&value); number && std::isfinite(*number)) {
