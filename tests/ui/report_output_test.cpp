@@ -15,6 +15,7 @@
 #include "../support/external_tool.h"
 #include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
+#include "../support/statement_log.h"
 #include "../support/temp_database.h"
 #include "../support/xlsx_compare.h"
 #include "db/query.h"
@@ -218,6 +219,57 @@ print(json.dumps({
     // Shown again, the column comes back.
     grid.setColumnVisible(2, true);
     EXPECT_TRUE(grid.columns()[2].visible);
+}
+
+// The export reads the fields its columns show, and what the view's calculated field reads, rather
+// than whole rows: the calculated column is right on every row of a list longer than the rows a
+// view holds, and the view reads whole rows again afterwards.
+TEST(ReportOutput, TheListIsReadByItsColumnsFieldsAndItsCalculatedColumnFollowsEveryRow)
+{
+    constexpr int kRows = 700;
+    testsupport::TempDatabase store({listTable()});
+    db::Table rows(store.database(), QStringLiteral("liste"));
+    db::FieldDef twice;
+    twice.name = QStringLiteral("IKI_KAT");
+    twice.kind = db::FieldKind::Calculated;
+    twice.type = db::FieldType::Number;
+    rows.setFieldDefs({db::FieldDef::data(QStringLiteral("NO")), db::FieldDef::data(QStringLiteral("KODU")),
+                       db::FieldDef::data(QStringLiteral("ADI")), db::FieldDef::data(QStringLiteral("TUTAR")),
+                       db::FieldDef::data(QStringLiteral("AKTIF")), twice});
+    rows.onCalcFields = [](db::Table& t) {
+        t.fieldByName("IKI_KAT").setAsFloat(t.fieldByName("TUTAR").asFloat() * 2);
+    };
+    rows.setCalcReadFields(QStringList{QStringLiteral("TUTAR")});
+    fill(rows, kRows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    QStringList blocks;
+    {
+        kvtest::StatementLog statements(store.database().handle());
+        ui::writeListSheet(path, {}, {{QStringLiteral("KODU"), QStringLiteral("Kodu")},
+                                      {QStringLiteral("IKI_KAT"), QStringLiteral("İki Katı")}},
+                           rows);
+        for (const QString& s : statements.statements)
+            if (s.contains(QLatin1String("LIMIT")))
+                blocks << s;
+    }
+    EXPECT_GT(blocks.size(), 2);
+    EXPECT_LE(blocks.filter(QStringLiteral("\"ADI\"")).size(), 1) << "only the first row read whole";
+    EXPECT_TRUE(rows.readFields().isEmpty());
+    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps([[ws.cell(r, 1).value, ws.cell(r, 2).value] for r in range(4, ws.max_row + 1)]))
+)"),
+                                                             {path});
+    ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+    const QJsonArray cells = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(cells.size(), kRows);
+    for (int i = 1; i <= kRows; ++i) {
+        const QJsonArray row = cells[i - 1].toArray();
+        ASSERT_EQ(row[0].toString(), QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'))) << i;
+        ASSERT_EQ(row[1].toDouble(), i * 3.0) << i;
+    }
 }
 
 // A number cell holds the value the list shows: a sum's float residue does not reach the sheet, a
