@@ -40,7 +40,9 @@ Currency& currencyOf(std::vector<Currency>& currencies, const QString& symbol)
     for (Currency& c : currencies)
         if (c.symbol == symbol)
             return c;
-    currencies.push_back({symbol});
+    Currency added;
+    added.symbol = symbol;
+    currencies.push_back(std::move(added));
     return currencies.back();
 }
 

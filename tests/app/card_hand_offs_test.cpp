@@ -35,16 +35,8 @@
 
 namespace {
 
-class CardHandOffs : public ::testing::Test {
+class CardHandOffs : public kvtest::StartedProgram {
 protected:
-    void SetUp() override
-    {
-        kvtest::settingsSaved(folder);
-        program = std::make_unique<app::Program>(folder.programFolder());
-        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
-        kvtest::automaticBackupEnded();
-    }
-
     qint64 insert(const QString& statement, const QVariantList& values)
     {
         db::Query q(folder.companyDatabase(), statement);
@@ -71,14 +63,7 @@ protected:
         return insert(QStringLiteral("INSERT INTO barbilgi (Numarasi, Formati) VALUES (?, 'Code 128')"), {number});
     }
 
-    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
-
     static qint64 key(db::Table& t, const char* field) { return t.fieldByName(QLatin1String(field)).asInteger(); }
-
-    kvtest::ProgramFolderFixture folder;
-    kvtest::ScriptedMessagesScope boxes;
-    std::unique_ptr<app::Program> program;
-    int driven = 0;
 };
 
 // Stok > "Tekli Barkod Yazdır": the finder's stock gets its label row, and the label card stands on

@@ -33,17 +33,8 @@
 
 namespace {
 
-class InstalmentReportsMenu : public ::testing::Test {
+class InstalmentReportsMenu : public kvtest::StartedProgram {
 protected:
-    void SetUp() override
-    {
-        kvtest::settingsSaved(folder);
-        program = std::make_unique<app::Program>(folder.programFolder());
-        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
-        // The day's automatic backup runs beside the main form once it is idle; let it end first.
-        kvtest::automaticBackupEnded();
-    }
-
     double addPlan(const QString& customer, bool sale)
     {
         db::Query q(folder.companyDatabase(),
@@ -58,14 +49,7 @@ protected:
         return last.field(0).asFloat();
     }
 
-    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
-
     double current(db::Table& t, const char* field) { return t.fieldByName(QLatin1String(field)).asFloat(); }
-
-    kvtest::ProgramFolderFixture folder;
-    kvtest::ScriptedMessagesScope boxes;
-    std::unique_ptr<app::Program> program;
-    int driven = 0;
 };
 
 TEST_F(InstalmentReportsMenu, ThePlanGoesFromTheListToItsScreenAndBack)

@@ -60,15 +60,13 @@ public:
     QString paper;
 };
 
-class InstalmentScreens : public ::testing::Test {
+class InstalmentScreens : public kvtest::StartedProgram {
 protected:
     void SetUp() override
     {
-        kvtest::settingsSaved(folder);
-        program = std::make_unique<app::Program>(folder.programFolder());
-        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
-        // The day's automatic backup runs beside the main form once it is idle; let it end first.
-        kvtest::automaticBackupEnded();
+        StartedProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         db::Table& cari = core::Data().cari();
         cari.append();
         cari.fieldByName("ADI").setAsString(QStringLiteral("Şükrü"));
@@ -155,9 +153,6 @@ protected:
         kvtest::keys(control, text);
     }
 
-    kvtest::ProgramFolderFixture folder;
-    kvtest::ScriptedMessagesScope boxes;
-    std::unique_ptr<app::Program> program;
     double account = 0;
 };
 

@@ -28,14 +28,13 @@
 
 namespace {
 
-class InvoiceHandOffs : public ::testing::Test {
+class InvoiceHandOffs : public kvtest::StartedProgram {
 protected:
     void SetUp() override
     {
-        kvtest::settingsSaved(folder);
-        program = std::make_unique<app::Program>(folder.programFolder());
-        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
-        kvtest::automaticBackupEnded();
+        StartedProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         // The reports open empty, but not with an invoice handed over.
         db::Table& settings = core::Data().i_ayar();
         settings.edit();
@@ -74,8 +73,6 @@ protected:
         return q.field(0).asInteger();
     }
 
-    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
-
     // A double click on the grid's current row, as the user opens its record.
     static void doubleClickCurrentRow(ui::DbGrid* grid)
     {
@@ -85,11 +82,6 @@ protected:
     }
 
     static double current(db::Table& t, const char* field) { return t.fieldByName(QLatin1String(field)).asFloat(); }
-
-    kvtest::ProgramFolderFixture folder;
-    kvtest::ScriptedMessagesScope boxes;
-    std::unique_ptr<app::Program> program;
-    int driven = 0;
 };
 
 // A row of the invoice list opens its invoice on the sales screen; the screen's "Fat. &Listesi"

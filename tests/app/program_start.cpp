@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "core/forms/Menu_U.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "maintenance/backup/disk_fullness.h"
@@ -59,6 +60,14 @@ void automaticBackupEnded()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void StartedProgram::SetUp()
+{
+    settingsSaved(folder);
+    program = std::make_unique<app::Program>(folder.programFolder());
+    ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
+    automaticBackupEnded();
 }
 
 } // namespace kvtest

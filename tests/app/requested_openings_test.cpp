@@ -47,17 +47,8 @@ private:
     QTimer timer_;
 };
 
-class RequestedOpenings : public ::testing::Test {
+class RequestedOpenings : public kvtest::StartedProgram {
 protected:
-    void SetUp() override
-    {
-        kvtest::settingsSaved(folder);
-        program = std::make_unique<app::Program>(folder.programFolder());
-        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
-        kvtest::automaticBackupEnded();
-    }
-
-    template <class T> void whenShown(std::function<void(T&)> drive) { kvtest::whenShown<T>(std::move(drive), driven); }
 
     // The designer a menu item opens, shown and closed; the printer dialogs it showed meanwhile.
     int dialogsOfMenuItem(const char* item)
@@ -69,11 +60,6 @@ protected:
         EXPECT_EQ(driven, before + 1) << item;
         return watch.shown;
     }
-
-    kvtest::ProgramFolderFixture folder;
-    kvtest::ScriptedMessagesScope boxes;
-    std::unique_ptr<app::Program> program;
-    int driven = 0;
 };
 
 TEST_F(RequestedOpenings, ThePrinterSettingsOpenTheDesignerWithItsPrinterDialogItsMenuItemWithout)
