@@ -26,7 +26,6 @@
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
 #include "stock/field_names.h"
-#include "stock/stock_state.h"
 
 namespace invoices {
 
@@ -325,21 +324,20 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
 
 namespace {
 
-// Adds the line; the variant a scanned barcode names, when the line was written.
-std::optional<stock::Variant> addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine,
-                                           const ShopOrderLine& shopLine, const std::optional<QString>& scanned)
+// Adds the line; what the pick gave the screen (a preset stock is no choice of the user's).
+StockLinePick addStockLine(core::TData& data, bool satis, OrderLineFrom orderLine, const ShopOrderLine& shopLine,
+                           const std::optional<QString>& scanned)
 {
     Recalculation recalculation(Requester::StockLine);
     auto& state = platform::appState();
     const bool preset = presetStock();
     stock::StockPick pick{.chosen = preset};
-    bool written = false;
+    StockLinePick outcome;
     {
         FlagGuard adding(stok_satiri_ekleniyor);
-        if (!preset) {
-            state.setFlag(stock::stok_secildi, false);
-            if (pickers().stock)
-                pick = pickers().stock(scanned, invoiceOpenFor(Purpose::Return));
+        if (!preset && pickers().stock) {
+            pick = pickers().stock(scanned, invoiceOpenFor(Purpose::Return));
+            outcome.chosen = pick.chosen;
         }
         const bool chosen = pick.chosen;
         db::Table& line = data.fh_tmp();
@@ -357,7 +355,7 @@ std::optional<stock::Variant> addStockLine(core::TData& data, bool satis, OrderL
                 line.append();
             }
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
-            const bool returnLine = isSet(iade_secildi);
+            const bool returnLine = pick.returnLine;
             line.fieldByName("STOKNO").setValue(card.fieldByName("AUTO_STOKNO").value());
             copyField(card, "STOKKODU", line, "S_KODU");
             copyField(card, "CINSI", line, "CINSI");
@@ -419,14 +417,11 @@ std::optional<stock::Variant> addStockLine(core::TData& data, bool satis, OrderL
                 line.fieldByName("BEDENNO").setAsString(shopLine.size);
             }
             line.post();
-            written = true;
             if (preset || isSet(stok_secimi_bekliyor))
                 if (data.fh_tmp2().isActive())
                     data.fh_tmp2().refresh();
-            if (returnLine) {
-                state.setFlag(iade_secildi, false);
-                state.setFlag(onceki_hareketleri_goster, true);
-            }
+            outcome.returnLine = returnLine;
+            outcome.variant = pick.variant;
         }
         state.setFlag(satir_degistir, false);
         state.setFlag(stok_secimi_bekliyor, false);
@@ -436,17 +431,17 @@ std::optional<stock::Variant> addStockLine(core::TData& data, bool satis, OrderL
         && !data.fh_tmp().isEmpty())
         editCurrentLine(data);
     footerOf(data, recalculation);
-    return written ? pick.variant : std::nullopt;
+    return outcome;
 }
 
 } // namespace
 
-void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
+StockLinePick stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine)
 {
-    addStockLine(data, satis, orderLine, ShopOrderLine{}, std::nullopt);
+    return addStockLine(data, satis, orderLine, ShopOrderLine{}, std::nullopt);
 }
 
-std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned)
+StockLinePick stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned)
 {
     return addStockLine(data, satis, OrderLineFrom::MarkedCard, ShopOrderLine{}, scanned);
 }

@@ -26,9 +26,10 @@ namespace invoices {
 
 // The finders the routines show. The account finder leaves the chosen account current in
 // Data.cari_2 and answers whether one was chosen; the stock finder leaves the chosen card in
-// Data.stok_2 and answers with its pick (for a scan also the weighed quantity and the variant the
-// barcode names). `scanned`: the quick barcode panel's text, which the finder looks up without a
-// window; `returnDocument`: the invoice is a return (the finder presets its return box).
+// Data.stok_2 and answers with its pick (whether its return box was ticked, for a scan also the
+// weighed quantity and the variant the barcode names). `scanned`: the quick barcode panel's text,
+// which the finder looks up without a window; `returnDocument`: the invoice is a return (the
+// finder presets its return box).
 struct InvoicePickers {
     std::function<bool()> account;
     std::function<stock::StockPick(const std::optional<QString>& scanned, bool returnDocument)> stock;
@@ -40,16 +41,27 @@ InvoicePickers setInvoicePickers(InvoicePickers pickers);
 // it names no account); none: the batch's, the web-shop order's or the finder's.
 void cariyi_faturaya_ata(core::TData& data, std::optional<double> account = std::nullopt);
 
+// What a stock line's pick gives the screen that asked for it:
+//  - chosen: the finder (or its scanner entry) chose a card; a stock the invoice's opener preset
+//    (an order, a batch, a web-shop order) is no choice;
+//  - returnLine: the line made is a return line (the finder's return box was ticked); the screen
+//    then shows the earlier lines of its stock on the other side, for its price;
+//  - variant: the variant the scanned barcode names, for the line made (none: no scan, no line or
+//    a plain barcode); the screen writes it into that line.
+struct StockLinePick {
+    bool chosen = false;
+    bool returnLine = false;
+    std::optional<stock::Variant> variant = std::nullopt;
+};
+
 // What a line of an invoice opened for an order is made from (the card is current in Data.stok):
 // the card's order quantity, or the grouped movement report's current row (sg_hrkt: its quantity,
 // its second-unit quantity into OZKOD1, its unit price).
 enum class OrderLineFrom { MarkedCard, GroupedRow };
-void stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine = OrderLineFrom::MarkedCard);
+StockLinePick stogu_faturaya_ekle(core::TData& data, bool satis, OrderLineFrom orderLine = OrderLineFrom::MarkedCard);
 // A line the user picks: the finder is shown, or, with `scanned` (the quick barcode panel's text),
-// looks the text up without a window, and a weighed barcode gives the line its quantity. The
-// variant the scanned barcode names, for the line it made (none: no scan, no line or a plain
-// barcode); the screen writes it into that line.
-std::optional<stock::Variant> stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned);
+// looks the text up without a window, and a weighed barcode gives the line its quantity.
+StockLinePick stogu_faturaya_ekle(core::TData& data, bool satis, const std::optional<QString>& scanned);
 // A line of a web-shop order: the quantity, price, colour and size the stock line takes while the
 // sales invoice is opened for web-shop orders.
 struct ShopOrderLine {

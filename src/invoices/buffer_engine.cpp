@@ -144,11 +144,15 @@ public:
             return;
         auto& state = platform::appState();
         // A pick the screen asked for before an invoice was open (for a scan, its text is in the
-        // context); a failure of it leaves the invoice open as it is. The variant a scanned
-        // barcode names is not written here, and no later line takes it.
+        // context); its outcome goes to the screen, and a failure of it leaves the invoice open
+        // as it is. The variant a scanned barcode names is not written here, and no later line
+        // takes it.
         try {
-            if (isSet(stok_secimi_bekliyor))
-                stogu_faturaya_ekle(data, satis_, ruleContext().scannedBarcode);
+            if (isSet(stok_secimi_bekliyor)) {
+                const StockLinePick pick = stogu_faturaya_ekle(data, satis_, ruleContext().scannedBarcode);
+                if (StockLinePick* waiting = ruleContext().waitingPick)
+                    *waiting = pick;
+            }
             if (isSet(cari_secimi_bekliyor))
                 cariyi_faturaya_ata(data);
         } catch (...) {

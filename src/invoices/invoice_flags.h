@@ -61,9 +61,6 @@ KV_FLAG(cari_secimi_bekliyor);
 KV_FLAG(stok_secimi_bekliyor);
 // The stock pick gives the current line (ruleContext().replacedLine: that line) another stock.
 KV_FLAG(satir_degistir);
-// The finder's return box was ticked at TAMAM: the next stock line is a return line.
-using stock::iade_secildi;
-KV_FLAG(onceki_hareketleri_goster);
 // The stock-line routine is writing a line (the line's variant check stands aside).
 KV_FLAG(stok_satiri_ekleniyor);
 

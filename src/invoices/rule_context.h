@@ -8,6 +8,8 @@
 
 namespace invoices {
 
+struct StockLinePick;
+
 // What the batch invoice form asks of the sales invoice it has built: the account, the list of
 // the documents it sums (written into the invoice once) and the state word it chose (empty: the
 // usual state).
@@ -25,6 +27,9 @@ struct InvoiceRuleContext {
     // The quick barcode panel's text while its pick runs, for the pick that waits until the
     // invoice is opened in the buffers (that pick looks the text up without the finder's window).
     std::optional<QString> scannedBarcode;
+    // Where the pick that waits until the invoice is opened in the buffers gives its outcome to
+    // the screen that asked for it (none: nobody waits for it).
+    StockLinePick* waitingPick = nullptr;
     // The batch invoice form builds a sales invoice: its account, waybills and state word, and
     // the batch lines are added from the batch query.
     std::optional<BatchInvoiceRequest> batch;

@@ -4,7 +4,8 @@
 // criterion and the seek while typing, the choice that keeps the chosen card current in the
 // unfiltered list, the settings written back at close, and the scanner entry's barcode lookup —
 // the weighed-barcode split, the exact lookup in s_barkod and the values of a variant barcode.
-// A scan's outcome is the lookup's result; the finder's other flags are in stock/stock_state.h.
+// A scan's outcome is the lookup's result and the finder's choice its StockPick; the finder's
+// other flags are in stock/stock_state.h.
 
 #include <QString>
 #include <optional>
@@ -104,11 +105,13 @@ ScanResult lookUpBarcode(core::TData& data, const QString& text);
 // the picker.
 std::optional<Variant> takeVariantOfBarcode(core::TData& data);
 
-// What a stock pick for a document line gives back: whether a card was chosen (the current row of
-// Data.stok_2) and, when a scan chose it, the weighed barcode's quantity and the variant the
-// barcode names. Both belong to the one line the pick makes.
+// What the stock finder gives back: whether a card was chosen (the current row of Data.stok_2),
+// whether its return box was ticked at TAMAM (the line it makes is a return line) and, when a scan
+// chose it, the weighed barcode's quantity and the variant the barcode names. All belong to the one
+// line the pick makes.
 struct StockPick {
     bool chosen = false;
+    bool returnLine = false;
     std::optional<double> weighedQuantity = std::nullopt;
     std::optional<Variant> variant = std::nullopt;
 };

@@ -58,7 +58,8 @@ struct PickerMovements {
 // How the report is opened. All movements by default ("Stok Hareket Raporu"); `oneStock`: one
 // stock's movements ("Stok Eski Hareketleri"), listed at every activation from what the opener
 // handed over: the picker's stock and variant, else the transferred stock (Data.stok_2, at the first
-// activation only), else the open stock card's (Data.stok), else the finder's choice (Data.stok_2).
+// activation; later it is the stock chosen), else the open stock card's (Data.stok), else the stock
+// chosen in the finder.
 struct MovementReportOpening {
     bool oneStock = false;
     // The stock card's "Fire Hareketlerini Göster": the scrap choice starts on "Sadece Fireliler",
@@ -68,6 +69,10 @@ struct MovementReportOpening {
     std::optional<PickerMovements> fromPicker = {};
     // "Stok Virmanı Yap" after a completed transfer (with oneStock).
     bool afterTransfer = false;
+    // "Stok Eski Hareketleri": the stock (AUTO_STOKNO) chosen in the finder before the report
+    // opened (with oneStock). The report's own stock finders answer in its place: their choice, or
+    // none when one closed without a choice.
+    std::optional<qint64> chosenStock = std::nullopt;
 };
 
 // The subtotal table's shape for the movements (per currency as recorded, or all in own currency).

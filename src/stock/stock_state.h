@@ -43,8 +43,6 @@ KV_FLAG(urun_plani_acik);
 KV_FLAG(stok_bul_filtre_aktif);
 KV_FLAG(stok_bul_gosterildi);
 KV_FLAG(sifir_kalanlari_gosterme);
-// The return box was ticked at TAMAM (the invoice line writer clears it).
-KV_FLAG(iade_secildi);
 
 // Cards arrive from a spreadsheet (the card import): the finder view and the barcode lists are
 // refreshed once when the run ends, not after every card and barcode.
@@ -53,9 +51,6 @@ KV_FLAG(stok_excelden_aktariliyor);
 // The variant picker TStokDetay_F.
 KV_FLAG(stok_detay_acik);
 
-// Requests between the stock screens.
-// The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).
-KV_FLAG(stok_secildi);
 // The stock transfer screen is open.
 KV_FLAG(stok_virman_acik);
 // The stock card's currency controls are being set by the program (its check box does not react).

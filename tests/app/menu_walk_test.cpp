@@ -272,7 +272,7 @@ QSet<QString> shownParts(const QMainWindow& form)
 std::vector<std::string> flagsOn()
 {
     std::vector<std::string> on = platform::appState().flagsOn();
-    for (const char* kept : {"stok_bul_gosterildi", "stok_secildi"})
+    for (const char* kept : {"stok_bul_gosterildi"})
         std::erase(on, std::string(kept));
     return on;
 }

@@ -22,7 +22,8 @@ protected:
           previous(invoices::setInvoicePickers(
               {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
                [this](const std::optional<QString>&, bool) {
-                   return stock::StockPick{.chosen = card > 0 && data().stok_2().locate("AUTO_STOKNO", {card})};
+                   return stock::StockPick{.chosen = card > 0 && data().stok_2().locate("AUTO_STOKNO", {card}),
+                                           .returnLine = returnTicked};
                }}))
     {
     }
@@ -42,15 +43,17 @@ protected:
         if (account > 0)
             invoices::cariyi_faturaya_ata(data());
     }
-    void pickStock(double stokno, bool sales)
+    invoices::StockLinePick pickStock(double stokno, bool sales, bool returnBox = false)
     {
         card = stokno;
-        invoices::stogu_faturaya_ekle(data(), sales);
+        returnTicked = returnBox;
+        return invoices::stogu_faturaya_ekle(data(), sales);
     }
 
     invoices::InvoiceEditor editor;
     double account = 0;
     double card = 0;
+    bool returnTicked = false; // the finder's return box at TAMAM
     invoices::InvoicePickers previous;
 };
 
@@ -111,13 +114,17 @@ TEST_F(AccountIntoInvoice, APurchaseLineTakesThePurchasePriceAndRates)
     EXPECT_EQ(l("KDV_YUZDE"), 8);
 
     // A sales return on a purchase invoice is priced from the sales side (its price and the sales
-    // VAT, here the standard 18) and marked.
-    platform::appState().setFlag(invoices::iade_secildi, true);
-    pickStock(stokno, false);
+    // VAT, here the standard 18) and marked; the screen is told to show the earlier lines.
+    const invoices::StockLinePick returned = pickStock(stokno, false, true);
     EXPECT_NEAR(l("KPB_FIYATI"), 177, 1e-9);
     EXPECT_TRUE(line().fieldByName("LOGICAL1").asBoolean());
-    EXPECT_FALSE(invoices::isSet(invoices::iade_secildi));
-    EXPECT_TRUE(invoices::isSet(invoices::onceki_hareketleri_goster));
+    EXPECT_TRUE(returned.chosen);
+    EXPECT_TRUE(returned.returnLine);
+    // The return choice is that line's only: the next pick without the box is a purchase line.
+    const invoices::StockLinePick next = pickStock(stokno, false);
+    EXPECT_NEAR(l("KPB_FIYATI"), 108, 1e-9);
+    EXPECT_FALSE(line().fieldByName("LOGICAL1").asBoolean());
+    EXPECT_FALSE(next.returnLine);
     ASSERT_TRUE(editor.cancel());
 }
 

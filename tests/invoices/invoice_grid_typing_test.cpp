@@ -22,14 +22,11 @@
 #include "invoices/footer_totals.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/invoice_flags.h"
-#include "stock/stock_state.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 
 namespace kvtest {
 namespace {
-
-using platform::appState;
 
 // Messages shown as real modal boxes (the focus leaves the screen while one is up), each answered
 // with the given answer.
@@ -61,7 +58,6 @@ protected:
             invoices::setInvoicePickers({[this] { return data().cari_2().locate("AUTO_CARINO", {firm}); },
                                          [this](const std::optional<QString>&, bool) {
                                              const bool chosen = data().stok_2().locate("AUTO_STOKNO", {card});
-                                             appState().setFlag(stock::stok_secildi, chosen);
                                              return stock::StockPick{.chosen = chosen};
                                          }});
         firm = addAccount("Ali Bakkal");

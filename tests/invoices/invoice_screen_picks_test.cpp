@@ -52,8 +52,6 @@
 namespace kvtest {
 namespace {
 
-using platform::appState;
-
 // Runs `act` on the next modal screen of type T once it is the active modal one. The modal screen
 // active when this is called (a finder that offers the next finder as it closes) is not the next
 // one, however long it stays. Waits up to half a minute of a loaded machine; then the test fails
@@ -338,8 +336,8 @@ TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
                 chooseInFinder(finder, "Gömlek", c.tick);
             });
             press(screen, Qt::Key_F5);
-            EXPECT_FALSE(appState().flag(stock::iade_secildi)) << "the return choice is used once";
-            // The earlier lines panel of a return line may have taken the lines' place: F2 saves.
+            EXPECT_EQ(screen.earlierLinesShown(), c.returnLine) << "a return line shows its earlier lines";
+            // The earlier lines panel of a return line has taken the lines' place: F2 saves.
             showActive(screen); // the screen is active again after the finder or picker closed
             press(screen, Qt::Key_F2);
             EXPECT_FALSE(screen.editor().isEditing());

@@ -52,7 +52,6 @@ protected:
             {[this] { return chosenAccount_ > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount_}); },
              [this](const std::optional<QString>&, bool) {
                  const bool chosen = chosenCard_ > 0 && data().stok_2().locate("AUTO_STOKNO", {chosenCard_});
-                 appState().setFlag(stock::stok_secildi, chosen);
                  return stock::StockPick{.chosen = chosen};
              }});
     }

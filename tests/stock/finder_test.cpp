@@ -203,8 +203,8 @@ TEST_F(FinderTest, WeighedBarcodesAreLookedUpByTheirShortCodeAndBadQuantitiesAre
         const stock::StockPick pick = finder.yalanci_showmodal("281234500A123");
         EXPECT_FALSE(pick.chosen);
         EXPECT_FALSE(pick.weighedQuantity);
+        EXPECT_FALSE(finder.choice().chosen);
     }
-    EXPECT_FALSE(appState().flag(stock::stok_secildi));
 }
 
 TEST_F(FinderTest, TheScannerEntryChoosesTheCardOrShowsTheUnknownBarcodeNotice)
@@ -219,15 +219,16 @@ TEST_F(FinderTest, TheScannerEntryChoosesTheCardOrShowsTheUnknownBarcodeNotice)
     {
         Ts_bul_F finder(data(), hooks);
         EXPECT_TRUE(finder.yalanci_showmodal("8690001").chosen);
+        EXPECT_TRUE(finder.choice().chosen);
+        EXPECT_FALSE(finder.choice().returnLine) << "a scan is never a return";
     }
-    EXPECT_TRUE(appState().flag(stock::stok_secildi));
     EXPECT_EQ(chosenCard(), shirt);
     EXPECT_TRUE(notices.isEmpty());
     {
         Ts_bul_F finder(data(), hooks);
         EXPECT_FALSE(finder.yalanci_showmodal("999").chosen);
+        EXPECT_FALSE(finder.choice().chosen);
     }
-    EXPECT_FALSE(appState().flag(stock::stok_secildi));
     EXPECT_EQ(notices, QStringList{"999"});
 
     Tuyari_F notice;
@@ -261,7 +262,7 @@ TEST_F(FinderTest, TypingSeeksInTurkishOrderAndAFilteredChoiceStaysCurrentUnfilt
     const double chosen = chosenCard();
     press(finder, Qt::Key_Return);
     EXPECT_FALSE(finder.isVisible());
-    EXPECT_TRUE(appState().flag(stock::stok_secildi));
+    EXPECT_TRUE(finder.choice().chosen);
     EXPECT_FALSE(data().stok_2().isFiltered());
     EXPECT_EQ(chosenCard(), chosen);
     EXPECT_FALSE(appState().flag(stock::stok_bul_filtre_aktif));
@@ -289,7 +290,6 @@ TEST_F(FinderTest, ATextMatchingNoCardIsToldAndChoosesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        appState().setFlag(stock::stok_secildi, false);
         Ts_bul_F finder(data());
         showActive(finder);
         data().stok_2().first();
@@ -303,14 +303,14 @@ TEST_F(FinderTest, ATextMatchingNoCardIsToldAndChoosesNothing)
         else
             press(finder, Qt::Key_Return);
         EXPECT_EQ(finder.isVisible(), !c.chosen);
-        EXPECT_EQ(appState().flag(stock::stok_secildi), c.chosen);
+        EXPECT_EQ(finder.choice().chosen, c.chosen);
         if (c.chosen)
             EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), QString::fromUtf8(c.card));
         else
             EXPECT_EQ(QApplication::focusWidget(), finder.searchEdit()) << "the text can be typed again";
         if (finder.isVisible()) {
             press(finder, Qt::Key_Escape);
-            EXPECT_FALSE(appState().flag(stock::stok_secildi));
+            EXPECT_FALSE(finder.choice().chosen);
         }
     }
 
@@ -322,7 +322,7 @@ TEST_F(FinderTest, ATextMatchingNoCardIsToldAndChoosesNothing)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(finder.grid()));
     data().stok_2().first();
     press(finder, Qt::Key_Return);
-    EXPECT_TRUE(appState().flag(stock::stok_secildi));
+    EXPECT_TRUE(finder.choice().chosen);
     EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), "Cam");
 }
 
@@ -331,6 +331,7 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     makeCard("Kalem");
     appState().setFlag(stock::satis_faturasi_acik, true);
     core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+    stock::StockPick chosen;
     {
         Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = true});
         showActive(finder);
@@ -343,8 +344,9 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
         EXPECT_EQ(data().stok_2().indexName(), "i_stokkodu");
         finder.automaticVariantsBox()->setChecked(false);
         finder.button("oxButton_tamam")->click();
+        chosen = finder.choice();
     }
-    EXPECT_TRUE(appState().flag(stock::iade_secildi));
+    EXPECT_TRUE(chosen.returnLine);
     EXPECT_EQ(data().dty_ayar().fieldByName("S_BUL_DEFAULTINDEXI").asInteger(), 0);
     EXPECT_FALSE(data().dty_ayar().isEditing());
     EXPECT_FALSE(core::programSwitches().showVariantsAutomatically);
@@ -359,8 +361,8 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     EXPECT_FALSE(finder.returnBox()->isVisible());
     EXPECT_FALSE(finder.serialPanel()->isVisible());
     press(finder, Qt::Key_Escape);
-    EXPECT_FALSE(appState().flag(stock::stok_secildi));
-    EXPECT_FALSE(appState().flag(stock::iade_secildi));
+    EXPECT_FALSE(finder.choice().chosen);
+    EXPECT_FALSE(finder.choice().returnLine);
 }
 
 // The return box starts as the opener asks, on either invoice side; TAMAM hands the box on.
@@ -382,17 +384,14 @@ TEST_F(FinderTest, TheReturnBoxStartsAsItsOpenerAsks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const platform::FlagGuard shown(c.screen);
-        {
-            Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = c.returnDocument});
-            showActive(finder);
-            EXPECT_EQ(finder.returnBox()->text(), c.text);
-            EXPECT_EQ(finder.returnBox()->isChecked(), c.returnDocument);
-            finder.automaticVariantsBox()->setChecked(false); // no variant picker after TAMAM
-            data().stok_2().first();
-            finder.button("oxButton_tamam")->click();
-        }
-        EXPECT_EQ(appState().flag(stock::iade_secildi), c.returnDocument);
-        appState().setFlag(stock::iade_secildi, false);
+        Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = c.returnDocument});
+        showActive(finder);
+        EXPECT_EQ(finder.returnBox()->text(), c.text);
+        EXPECT_EQ(finder.returnBox()->isChecked(), c.returnDocument);
+        finder.automaticVariantsBox()->setChecked(false); // no variant picker after TAMAM
+        data().stok_2().first();
+        finder.button("oxButton_tamam")->click();
+        EXPECT_EQ(finder.choice().returnLine, c.returnDocument);
     }
 }
 

@@ -385,8 +385,7 @@ TEST_F(StockCardScreen, TheFinderPositionsTheCardAndMovementButtonsGoBackToTheSc
     int finderRuns = 0;
     hooks.stockFinder = [&] {
         ++finderRuns;
-        ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
-        appState().setFlag(stock::stok_secildi, true);
+        return data().stok_2().locate("AUTO_STOKNO", {second});
     };
     Ts_kart_F card(data(), hooks);
     showActive(card);

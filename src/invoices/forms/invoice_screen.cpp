@@ -1151,7 +1151,7 @@ void InvoiceScreen::pickStock()
     pickStockBy(std::nullopt);
 }
 
-void InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
+bool InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
 {
     auto& state = appState();
     if (isSet(satir_degistir)) {
@@ -1159,54 +1159,56 @@ void InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
             state.setFlag(satir_degistir, false);
             ui::messages().warning(kRefused,
                                    QStringLiteral("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
-            return;
+            return false;
         }
         if (!isSet(fh_tmp_sil_izinli) && !core::hasRight(QStringLiteral("FH_S"))) {
             state.setFlag(satir_degistir, false);
             ui::messages().warning(kRefused,
                                    QStringLiteral("Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
-            return;
+            return false;
         }
     } else if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
         ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return;
+        return false;
     }
     grid_->setFocus();
     if (!editor_.isEditing()) {
-        // The pick runs once the invoice is opened in the buffers, on the scan's text if any.
+        // The pick runs once the invoice is opened in the buffers, on the scan's text if any; the
+        // command ends with it (a return line made there shows no earlier lines).
+        StockLinePick waiting;
         const platform::ScopedValue<std::optional<QString>> scanning(ruleContext().scannedBarcode, scanned);
+        const platform::ScopedValue<StockLinePick*> outcome(ruleContext().waitingPick, &waiting);
         startEditForPick(stok_secimi_bekliyor);
         statusBarValues();
         focusQuantity();
-        return;
+        return waiting.chosen;
     }
     const bool serial = core::invoiceSettings(data_.i_ayar()).serialEntry;
     bool picked = false;
-    // The variant a scanned barcode names, for the line that scan made.
-    std::optional<stock::Variant> scannedVariant;
+    bool returnPicked = false;
+    StockLinePick pick;
     do {
         db::Table& lines = data_.fh_tmp();
         if (sales() && (core::programSwitches().warnMissingVariants || core::programSwitches().refuseMissingVariants)
             && lines.isEditing())
             lines.post();
-        scannedVariant = stogu_faturaya_ekle(data_, sales(), scanned);
-        if (!state.flag(stock::stok_secildi))
+        pick = stogu_faturaya_ekle(data_, sales(), scanned);
+        returnPicked = returnPicked || pick.returnLine;
+        if (!pick.chosen)
             break;
         picked = true;
     } while (serial && !scanned);
     state.setFlag(satir_degistir, false);
     // A return line was picked: its earlier lines on the other side, for its price.
-    const bool returnPicked = state.flag(onceki_hareketleri_goster);
-    state.setFlag(onceki_hareketleri_goster, false);
     if (returnPicked)
         showEarlierLines(true);
     // A scanned variant barcode names the line's variant.
-    if (scannedVariant) {
+    if (pick.variant) {
         db::Table& line = data_.fh_tmp();
         if (!line.isEmpty()) {
             editCurrentLine(data_);
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
-            stock::writeVariant(line, *scannedVariant);
+            stock::writeVariant(line, *pick.variant);
         }
     } else if (picked && core::programSwitches().showVariantsAutomatically && hooks_.variantDetails && locateLineStock()
                && !data_.sh_bky().isEmpty()) {
@@ -1215,6 +1217,7 @@ void InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
     }
     statusBarValues();
     focusQuantity();
+    return pick.chosen;
 }
 
 void InvoiceScreen::replaceLineStock()
@@ -1234,9 +1237,7 @@ void InvoiceScreen::addByBarcode()
     if (barcodePanel_->edit()->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
-        appState().setFlag(stock::stok_secildi, false);
-        pickStockBy(barcodePanel_->edit()->text().trimmed());
-        added = appState().flag(stock::stok_secildi) && !editor_.lines().isEmpty();
+        added = pickStockBy(barcodePanel_->edit()->text().trimmed()) && !editor_.lines().isEmpty();
     }
     barcodePanel_->edit()->clear();
     // The keys that follow a found barcode go to the new line's quantity, never to a header field.

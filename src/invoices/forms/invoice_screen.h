@@ -214,8 +214,9 @@ protected:
     double invoiceToShow() const { return invoiceToShow_; }
     // The account pick's and the stock pick's start of an edit from browse mode.
     bool startEditForPick(const platform::Flag& request);
-    // The stock pick of F5 (the finder) or of "Bul && Ekle" (the scanner on `scanned`).
-    void pickStockBy(const std::optional<QString>& scanned);
+    // The stock pick of F5 (the finder) or of "Bul && Ekle" (the scanner on `scanned`); true when
+    // the finder or the scanner chose a card (the last pick's choice, in serial entry).
+    bool pickStockBy(const std::optional<QString>& scanned);
     bool anyInvoiceOfSide();
     bool hasAddRight();
     // A build's end: the invoice it saved (-1: none) is handed back, and the screen closes 300 ms

@@ -128,7 +128,7 @@ template <class LineReport> void openLineReport(Tmenu_F& menu)
         hooks.stockCard = [active] { stock::openStockCard(active()); };
         hooks.movementForm = [active] { stock::openMovementForm(active()); };
         hooks.accountFinder = [active] { return accounts::findAccount(active()); };
-        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()).chosen; };
         LineReport report(core::Data(), hooks, &menu);
         report.exec();
         handOff = report.handOff();
@@ -169,7 +169,7 @@ void installInvoiceScreens(Tmenu_F& menu)
                            const stock::FinderRequest request{.returnDocument = returnDocument};
                            if (scanned)
                                return stock::runStockScanner(*scanned, parent, request);
-                           return stock::StockPick{.chosen = stock::runStockFinder(parent, request)};
+                           return stock::runStockFinder(parent, request);
                        }});
     // The statement's "&Faturasını Aç": the invoice's side screen, as its menu item opens it (with
     // the item's rights), located on that invoice.

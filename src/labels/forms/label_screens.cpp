@@ -57,14 +57,14 @@ void installLabelScreens(Tmenu_F& menu)
                               {.labelNo = labelNo});
             },
             [&menu] {
-                return stock::runStockFinder(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                               : &menu);
+                QWidget* parent = QApplication::activeModalWidget();
+                return stock::runStockFinder(parent ? parent : &menu).chosen;
             });
     });
     menu.setCommand(QStringLiteral("BarkodEtiketiDizayn1"), [&menu] { openLabelCard(core::Data(), &menu); });
     menu.setCommand(QStringLiteral("ekliBarkodYazdr1"), [&menu] {
         // The finder leaves its choice on Data.stok_2.
-        if (!stock::runStockFinder(&menu))
+        if (!stock::runStockFinder(&menu).chosen)
             return;
         const double stockNo = core::Data().stok_2().fieldByName("AUTO_STOKNO").asFloat();
         printSingleLabel(core::Data(), stockNo, &menu);

@@ -24,7 +24,7 @@ Tu_sts_F::Hooks screenHooks()
 {
     auto active = [] { return QApplication::activeModalWidget(); };
     Tu_sts_F::Hooks hooks;
-    hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+    hooks.stockFinder = [active] { return stock::runStockFinder(active()).chosen; };
     hooks.stockScanner = [active](const QString& scanned) { return stock::runStockScanner(scanned, active()); };
     hooks.accountFinder = [active] { return accounts::findAccount(active()); };
     hooks.stockCard = [active] { stock::openStockCard(active()); };
@@ -59,7 +59,7 @@ void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode, const core::OpenReq
         auto active = [] { return QApplication::activeModalWidget(); };
         Tru_lst_F::Hooks hooks;
         hooks.stockCard = [active] { stock::openStockCard(active()); };
-        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()).chosen; };
         hooks.accountFinder = [active] { return accounts::findAccount(active()); };
         Tru_lst_F list(core::Data(), mode, hooks, request.production, &menu);
         list.exec();
@@ -78,7 +78,7 @@ void openInputsReport(Tmenu_F& menu)
         Tru_hrk_F::Hooks hooks;
         hooks.stockCard = [active] { stock::openStockCard(active()); };
         hooks.movementForm = [active] { stock::openMovementForm(active()); };
-        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()).chosen; };
         Tru_hrk_F report(core::Data(), hooks, &menu);
         report.exec();
         handOff = report.handOff();
@@ -103,7 +103,7 @@ void installProductionScreens(Tmenu_F& menu)
     // The stock card's "Üretiminde Kullanılacak Malzemeler": the bill of its current card.
     stock::setBillOfMaterialsOpener([](QWidget* parent) {
         Tur_plan_F::Hooks hooks;
-        hooks.stockFinder = [] { return stock::runStockFinder(QApplication::activeModalWidget()); };
+        hooks.stockFinder = [] { return stock::runStockFinder(QApplication::activeModalWidget()).chosen; };
         Tur_plan_F editor(core::Data(), hooks, parent);
         editor.exec();
     });

@@ -716,15 +716,26 @@ void Trs_hrk_F::bulkPurchase()
     }
 }
 
+bool Trs_hrk_F::runStockFinder()
+{
+    if (!hooks_.stockFinder)
+        return false;
+    const bool chosen = hooks_.stockFinder();
+    // One stock: the stock chosen here is the one listed at the next activations.
+    opening_.chosenStock =
+        chosen ? std::optional<qint64>(data_.stok_2().fieldByName("AUTO_STOKNO").asInteger()) : std::nullopt;
+    return chosen;
+}
+
 void Trs_hrk_F::findStockCode()
 {
-    if (hooks_.stockFinder && hooks_.stockFinder())
+    if (runStockFinder())
         edit(QStringLiteral("Edit_stokkodu"))->setText(data_.stok_2().fieldByName("STOKKODU").asString());
 }
 
 void Trs_hrk_F::findStockNumber()
 {
-    if (hooks_.stockFinder && hooks_.stockFinder())
+    if (runStockFinder())
         edit(QStringLiteral("Edit_stokno"))
             ->setText(QString::number(data_.stok_2().fieldByName("AUTO_STOKNO").asInteger()));
     refreshButtons();
@@ -799,12 +810,14 @@ void Trs_hrk_F::formActivate()
                 edit(QLatin1String(name))->setText(value);
         }
     } else if (opening_.afterTransfer) {
+        // The transferred stock is the one the transfer's finder chose: later activations list it.
         stockNo->setText(chosenNumber(data_.stok_2()));
+        opening_.chosenStock = data_.stok_2().fieldByName("AUTO_STOKNO").asInteger();
         opening_.afterTransfer = false;
     } else if (stock::isSet(stock::stok_karti_acik)) {
         stockNo->setText(chosenNumber(data_.stok()));
-    } else if (stock::isSet(stock::stok_secildi)) {
-        stockNo->setText(chosenNumber(data_.stok_2()));
+    } else if (opening_.chosenStock) {
+        stockNo->setText(QString::number(*opening_.chosenStock));
     } else {
         filled = false;
     }

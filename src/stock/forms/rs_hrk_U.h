@@ -111,12 +111,15 @@ private:
     void askToRefresh();
     void relocateCriterionStock();
     bool locateStock(const QVariant& stockNo);
+    // The stock finder of the ".." buttons: true when a card was chosen (Data.stok_2).
+    bool runStockFinder();
     void stockCriterionChanged();
     void showRunningColumns(bool shown); // D.Toplam and D2.Toplam, wherever the layout put them
 
     core::TData& data_;
     Hooks hooks_;
-    // The transferred stock is listed at the first activation only: afterTransfer is cleared then.
+    // The transferred stock is listed at the first activation from Data.stok_2: afterTransfer is
+    // cleared then and chosenStock names it; the ".." finders' choices replace chosenStock.
     stock::MovementReportOpening opening_;
     bool presetting_ = false;
     bool activatedAtShow_ = false;

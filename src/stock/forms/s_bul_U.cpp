@@ -233,7 +233,7 @@ bool Ts_bul_F::zeroBoxChecked() const
 void Ts_bul_F::prepare()
 {
     auto& s = state();
-    s.setFlag(stock::stok_secildi, false);
+    choice_ = {};
     const bool sales = s.flag(stock::satis_faturasi_acik);
     const bool purchase = s.flag(stock::alis_faturasi_acik);
     const bool production = s.flag(stock::uretim_formu_acik);
@@ -330,8 +330,7 @@ void Ts_bul_F::confirm(bool fromList)
 
 void Ts_bul_F::tamam()
 {
-    state().setFlag(stock::iade_secildi, return_->isVisible() && return_->isChecked());
-    state().setFlag(stock::stok_secildi, !data_.stok_2().isEmpty());
+    choice_ = {.chosen = !data_.stok_2().isEmpty(), .returnLine = return_->isVisible() && return_->isChecked()};
     stock::keepChoiceUnfiltered(data_.stok_2());
     accept();
 }
@@ -343,10 +342,8 @@ void Ts_bul_F::iptal()
 
 void Ts_bul_F::done(int result)
 {
-    if (result == QDialog::Rejected) {
-        state().setFlag(stock::iade_secildi, false);
-        state().setFlag(stock::stok_secildi, false);
-    }
+    if (result == QDialog::Rejected)
+        choice_ = {};
     ui::Screen::done(result);
 }
 
@@ -385,16 +382,12 @@ void Ts_bul_F::yeniStokEkle()
 stock::StockPick Ts_bul_F::yalanci_showmodal(const QString& scannedText)
 {
     scannerMode_ = true;
-    auto& s = state();
-    s.setFlag(stock::stok_secildi, false);
+    choice_ = {};
     edit_->setText(scannedText);
     const stock::ScanResult scan = stock::lookUpBarcode(data_, scannedText);
-    stock::StockPick pick;
     switch (scan.outcome) {
     case stock::ScanOutcome::Found:
-        s.setFlag(stock::iade_secildi, false);
-        s.setFlag(stock::stok_secildi, true);
-        pick = {.chosen = true, .weighedQuantity = scan.weighedQuantity(), .variant = scan.variant};
+        choice_ = {.chosen = true, .weighedQuantity = scan.weighedQuantity(), .variant = scan.variant};
         break;
     case stock::ScanOutcome::Unknown:
         if (hooks_.unknownBarcode)
@@ -408,7 +401,7 @@ stock::StockPick Ts_bul_F::yalanci_showmodal(const QString& scannedText)
     case stock::ScanOutcome::Empty: break;
     }
     closeWork();
-    return pick;
+    return choice_;
 }
 
 void Ts_bul_F::closeWork()

@@ -3,15 +3,15 @@
 // The stock finder Ts_bul_F ("STOK ARAMA FORMU"): the stock cards of Data.stok_2 in the order of
 // the search criterion (bound to dty_ayar.S_BUL_DEFAULTINDEXI); typing goes to the nearest card,
 // "Aramayı Filtrele" keeps the cards whose texts contain the search (Turkish i/ı folded) and, with
-// "0 Kalanı Gösterme", those with something left. Enter, "&TAMAM" or a double click chooses (the
-// result is stok_secildi and the current row of Data.stok_2), Esc or "İ&PTAL" cancels. "Yeni Stok
-// Ekle" makes a card through the stock card and returns it. Opened for a return document
-// (FinderRequest), its return box starts ticked.
+// "0 Kalanı Gösterme", those with something left. Enter, "&TAMAM" or a double click chooses, Esc or
+// "İ&PTAL" cancels; choice() is the result (the chosen card is the current row of Data.stok_2, and
+// whether the return box was ticked). "Yeni Stok Ekle" makes a card through the stock card and
+// returns it. Opened for a return document (FinderRequest), its return box starts ticked.
 //
 // yalanci_showmodal is the scanner entry of the invoice and production barcode panels: the dialog
 // is never shown; the scanned text is looked up (weighed barcodes, variant barcodes) and chosen as
-// if the user had picked the row; the weighed quantity and the variant come back with the choice.
-// An unknown barcode gets the Tuyari_F notice.
+// if the user had picked the row (never as a return); the weighed quantity and the variant come
+// back with the choice. An unknown barcode gets the Tuyari_F notice.
 
 #include <QString>
 #include <functional>
@@ -80,6 +80,9 @@ public:
     // İPTAL, Esc and the title bar close without a choice.
     void done(int result) override;
 
+    // What the finder closed with (after exec or the scanner entry): nothing until TAMAM.
+    const stock::StockPick& choice() const { return choice_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -105,6 +108,7 @@ private:
     QCheckBox* automaticVariants_ = nullptr;
     QWidget* serialPanel_ = nullptr;
     QVariant placedOn_; // the card the search text placed the list on
+    stock::StockPick choice_;
     bool scannerMode_ = false;
     bool prepared_ = false;
     bool closed_ = false;

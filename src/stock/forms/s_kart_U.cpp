@@ -815,9 +815,7 @@ void Ts_kart_F::findStock()
 {
     if (refusedWhileUnsaved() || !hooks_.stockFinder)
         return;
-    platform::appState().setFlag(stock::stok_secildi, false);
-    hooks_.stockFinder();
-    if (isSet(stock::stok_secildi)) {
+    if (hooks_.stockFinder()) {
         const QVariant chosen = data_.stok_2().fieldByName("AUTO_STOKNO").value();
         data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {chosen});
     }

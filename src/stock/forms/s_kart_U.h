@@ -56,7 +56,7 @@ public:
         std::function<void()> orders;          // "&Siparişler"
         std::function<void()> shelfLabel;      // "Ürün Raf &Etiketi"
         std::function<void()> barcodeLabel;    // "&Barkod Yazdır"
-        std::function<void()> stockFinder;     // "Stok &Bul", F5
+        std::function<bool()> stockFinder;     // "Stok &Bul", F5: true when a card was chosen (Data.stok_2)
         std::function<void()> barcodeFinder;   // "&Parametreler" > "Barkodlar"
         std::function<void()> variantPicker;   // double click on the variant grid
         std::function<void()> scrapDepots;     // "Fire Gruplarını Göster"

@@ -78,7 +78,7 @@ Ts_kart_F::Hooks cardHooks()
 {
     Ts_kart_F::Hooks hooks;
     hooks.currencyCard = currencyCard();
-    hooks.stockFinder = [] { runStockFinder(activeParent()); };
+    hooks.stockFinder = [] { return runStockFinder(activeParent()).chosen; };
     hooks.barcodeFinder = [] { openBarcodeFinder(activeParent()); };
     hooks.variantPicker = [] { runVariantPicker(activeParent()); };
     hooks.exportVariants = [] {
@@ -151,19 +151,17 @@ template <typename Form> void openModal(QWidget* parent)
 
 } // namespace
 
-bool runStockFinder(QWidget* parent, FinderRequest request)
+StockPick runStockFinder(QWidget* parent, FinderRequest request)
 {
-    platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
     hooks.stockCard = [] { return openNewCardForFinder(activeParent()); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
     finder.exec();
-    return isSet(stok_secildi);
+    return finder.choice();
 }
 
 StockPick runStockScanner(const QString& scannedText, QWidget* parent, FinderRequest request)
 {
-    platform::appState().setFlag(stok_secildi, false);
     Ts_bul_F::Hooks hooks;
     hooks.stockCard = [] { return openNewCardForFinder(activeParent()); };
     Ts_bul_F finder(core::Data(), hooks, parent, request);
@@ -195,7 +193,7 @@ std::optional<LabelVariant> runLabelVariantPicker(QWidget* parent)
 bool openTransfer(QWidget* parent)
 {
     Ts_virman_F::Hooks hooks;
-    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+    hooks.stockFinder = [] { return runStockFinder(activeParent()).chosen; };
     // The picker gives its choice back; the transfer writes it into the side asked for.
     hooks.variantPicker = [](int) { return runVariantPicker(activeParent()); };
     Ts_virman_F transfer(core::Data(), hooks, parent);
@@ -235,7 +233,7 @@ std::optional<Variant> runMovementReport(QWidget* parent, const MovementReportOp
     Trs_hrk_F::Hooks hooks;
     hooks.stockCard = [] { openStockCard(activeParent()); };
     hooks.movementForm = [] { openMovementForm(activeParent()); };
-    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+    hooks.stockFinder = [] { return runStockFinder(activeParent()).chosen; };
     hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
     hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
     hooks.purchaseInvoices = mainMenu && mainMenu->hasCommand(QStringLiteral("AlFaturas1"));
@@ -268,7 +266,7 @@ std::optional<Variant> openMovementReportForVariant(const PickerMovements& reque
 void openMovementForm(QWidget* parent, bool newMovement)
 {
     Ts_hrkt_F::Hooks hooks;
-    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+    hooks.stockFinder = [] { return runStockFinder(activeParent()).chosen; };
     hooks.stockCard = [] { return openStockCard(QApplication::activeModalWidget()); };
     hooks.currencyCard = currencyCard();
     // The account line: the account finder's confirmed row of cari_2 becomes the movement's account.
@@ -325,7 +323,7 @@ void installStockScreens(Tmenu_F& menu)
     mainMenu = &menu;
     menu.setCommand(QStringLiteral("StokKartKaydi1"), [&menu] { openStockCard(&menu); });
     menu.setCommand(QStringLiteral("StokArama1"), [&menu] {
-        if (runStockFinder(&menu) && locateChosenCard())
+        if (runStockFinder(&menu).chosen && locateChosenCard())
             openStockCard(&menu);
     });
     menu.setCommand(QStringLiteral("Barkodlar1"), [&menu] { openBarcodeFinder(&menu); });
@@ -334,7 +332,7 @@ void installStockScreens(Tmenu_F& menu)
             openStockCard(&menu);
             return;
         }
-        if (runStockFinder(&menu) && locateChosenCard())
+        if (runStockFinder(&menu).chosen && locateChosenCard())
             openMovementForm(&menu);
     });
     menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] {
@@ -349,9 +347,12 @@ void installStockScreens(Tmenu_F& menu)
             openStockCard(&menu);
             return;
         }
-        if (!runStockFinder(&menu))
+        if (!runStockFinder(&menu).chosen)
             return;
-        openMovementReport(&menu, {.oneStock = true});
+        // The report lists the chosen stock.
+        MovementReportOpening opening{.oneStock = true};
+        opening.chosenStock = core::Data().stok_2().fieldByName("AUTO_STOKNO").asInteger();
+        openMovementReport(&menu, opening);
     });
     menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
         Trs_lst_F list(core::Data(), listHooks(), &menu);
@@ -361,7 +362,7 @@ void installStockScreens(Tmenu_F& menu)
     const auto inventory = [&menu](bool valuation) {
         Trs_env_F::Hooks hooks;
         hooks.stockCard = [] { openStockCard(activeParent()); };
-        hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+        hooks.stockFinder = [] { return runStockFinder(activeParent()).chosen; };
         Trs_env_F report(core::Data(), valuation, hooks, &menu);
         report.exec();
     };

@@ -31,8 +31,9 @@ bool openStockCard(QWidget* parent = nullptr);
 // The stock card opened by the stock finder's new-stock button: it starts a new card; the key of
 // the card posted on it (0: none), for the finder to choose.
 qint64 openNewCardForFinder(QWidget* parent = nullptr);
-// The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
-bool runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
+// The stock finder, shown modally; its choice: whether a card was chosen (the current row of
+// Data.stok_2) and whether its return box was ticked.
+StockPick runStockFinder(QWidget* parent = nullptr, FinderRequest request = {});
 // The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
 // (only the notices show); the pick, with the weighed quantity and the variant the barcode names.
 StockPick runStockScanner(const QString& scannedText, QWidget* parent = nullptr, FinderRequest request = {});

@@ -211,7 +211,7 @@ QWidget* Te_ocarta_gonder_F::settingsPage()
     pick->setMaximumWidth(30);
     pick->hide();
     connect(pick, &QPushButton::clicked, this, [this] {
-        if (stock::runStockFinder(this))
+        if (stock::runStockFinder(this).chosen)
             code_->setText(data_.stok_2().fieldByName("STOKKODU").asString());
     });
     connect(allCode_, &QCheckBox::toggled, this, [this, pick](bool everything) {
