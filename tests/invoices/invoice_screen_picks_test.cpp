@@ -1,7 +1,7 @@
 // The stock pick of the invoice screens through the program's own finder and variant picker, as
 // the menu opens them: the finder knows which invoice it serves (return box, serial entry), the
 // variant chosen in the picker reaches the saved line, a return line is marked and priced from
-// the other side, serial entry keeps offering the finder until it is cancelled, and a scanned
+// the other side and leaves nothing for a later pick, serial entry keeps offering the finder until it is cancelled, and a scanned
 // barcode's weighed quantity and variant belong to the line it made. The account finder, opened
 // from the invoice screen and from the menu, finds by the criterion it opens with.
 // The screens are made active as a window manager would, so that their keys reach them.
@@ -357,6 +357,44 @@ TEST_F(InvoicePicks, AReturnLineIsMarkedAndPricedFromTheOtherSide)
         EXPECT_EQ(savedLine("LOGICAL1", gomlek), c.returnLine ? 1 : 0);
         EXPECT_EQ(savedLine("KPB_FIYATI", gomlek), c.price);
     }
+}
+
+// A return line picked on a saved invoice (the pick opens it in the buffers and ends there) shows no
+// earlier lines, and leaves nothing for the next pick: a finder closed without a choice afterwards
+// shows none either.
+TEST_F(InvoicePicks, AReturnLineOnASavedInvoiceLeavesNoEarlierLinesForTheNextPick)
+{
+    std::vector<bool> shownAfter;
+    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+        showActive(screen);
+        giveFirm();
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) { chooseInFinder(finder, "Gömlek", false); });
+        press(screen, Qt::Key_F5);
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        ASSERT_FALSE(screen.editor().isEditing());
+
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) { chooseInFinder(finder, "Toplu", true); });
+        press(screen, Qt::Key_F5);
+        EXPECT_TRUE(screen.editor().isEditing());
+        shownAfter.push_back(screen.earlierLinesShown());
+        showActive(screen);
+        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+            showActive(finder);
+            press(finder, Qt::Key_Escape);
+        });
+        press(screen, Qt::Key_F5);
+        shownAfter.push_back(screen.earlierLinesShown());
+        showActive(screen);
+        press(screen, Qt::Key_F2);
+        EXPECT_FALSE(screen.editor().isEditing());
+        screen.close();
+    });
+    menu.runItem("SatFaturas1");
+    EXPECT_EQ(shownAfter, (std::vector<bool>{false, false}));
+    EXPECT_EQ(savedLine("LOGICAL1", gomlek), 0);
+    EXPECT_EQ(savedLine("LOGICAL1", igne), 1);
+    EXPECT_EQ(savedLine("KPB_FIYATI", igne), 1) << "a return on the sales side is priced from the purchases";
 }
 
 // Whoever opens an invoice screen says what for, and the invoice the screen opens carries it: the

@@ -1,6 +1,7 @@
 // The variant picker: its filter, the open order quantities and lines, what TAMAM gives to each
 // receiver, label mode, and the menu commands that reach it through the finder (movement entry
-// and transfer) or the stock card (its movement buttons open the movement report).
+// and transfer) or the stock card (its movement buttons open the movement report); the old
+// movements list the stock chosen for them.
 
 #include <QApplication>
 #include <QTabWidget>
@@ -501,6 +502,66 @@ TEST_F(StockMenuCommands, TheTransfersResultAndTheCardsScrapButtonOpenTheMovemen
     EXPECT_EQ(shown.scrapChoice, 2);
     EXPECT_EQ(shown.listed, std::vector<qint64>{shirtScrap});
     watch.stop();
+    closeMenu(menu);
+}
+
+// "Stok Eski Hareketleri" lists the stock chosen in its finder at every activation: a stock chosen
+// in the finder of the stock card opened from the report is the card's, and the report stays on
+// its own; a stock chosen with the report's own F5 is the listed one from then on.
+TEST_F(StockMenuCommands, TheOldMovementsListTheStockChosenForThemAtEveryActivation)
+{
+    const double shirt = makeCard("Gömlek");
+    const double other = makeCard("Pantolon");
+    const qint64 shirtIn = post(shirt, {.miktar = 5});
+    const qint64 otherIn = post(other, {.miktar = 2});
+    data().stok_2().refresh();
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+
+    const auto listed = [](Trs_hrk_F& report) {
+        std::vector<qint64> keys;
+        for (const QVariant& k : report.listedKeys("AUTO_STOKHAREKETNO"))
+            keys.push_back(k.toLongLong());
+        return keys;
+    };
+    const auto chooseIn = [this](double card, int& driven) {
+        whenShown<Ts_bul_F>(
+            [this, card](Ts_bul_F& finder) {
+                ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {card}));
+                finder.tamam();
+            },
+            driven);
+    };
+    int driven = 0;
+    std::vector<qint64> first, afterCard, afterOwnChoice;
+    double cardStoodOn = 0;
+    chooseIn(shirt, driven);
+    whenShown<Trs_hrk_F>(
+        [&](Trs_hrk_F& report) {
+            first = listed(report);
+            whenShown<Ts_kart_F>(
+                [&](Ts_kart_F& card) {
+                    chooseIn(other, driven);
+                    press(card, Qt::Key_F5);
+                    cardStoodOn = data().stok().fieldByName("AUTO_STOKNO").asFloat();
+                },
+                driven);
+            boxes->expectMessage(ui::Answer::No, {.title = "Soru"}); // refresh the subtotals?
+            QTest::mouseClick(report.findChild<QPushButton*>("stok_kartini_ac"), Qt::LeftButton);
+            showActive(report);
+            afterCard = listed(report);
+            chooseIn(other, driven);
+            press(report, Qt::Key_F5);
+            showActive(report);
+            afterOwnChoice = listed(report);
+        },
+        driven);
+    menu.runItem("EskiStokHareketleri1");
+    EXPECT_EQ(driven, 5);
+    EXPECT_EQ(first, std::vector<qint64>{shirtIn});
+    EXPECT_EQ(cardStoodOn, other);
+    EXPECT_EQ(afterCard, std::vector<qint64>{shirtIn}) << "the card's choice is the card's";
+    EXPECT_EQ(afterOwnChoice, std::vector<qint64>{otherIn});
     closeMenu(menu);
 }
 
