@@ -267,8 +267,7 @@ QSet<QString> shownParts(const QMainWindow& form)
     return shown;
 }
 
-// The flags that are on, but for the stock finder's note that it has been shown once and its
-// answer (a choice stays confirmed until the finder is shown again).
+// The flags that are on, but for the stock finder's note that it has been shown once.
 std::vector<std::string> flagsOn()
 {
     std::vector<std::string> on = platform::appState().flagsOn();
