@@ -142,6 +142,31 @@ protected:
         press(finder, Qt::Key_Return);
     }
 
+    // The shirt has two variants; a sales invoice is saved through the screen with one shirt line,
+    // its variant (Mavi, 40) chosen in the picker that the pick offers.
+    void saveShirtInBlue()
+    {
+        variantRow(gomlek, "Kırmızı", "38");
+        variantRow(gomlek, "Mavi", "40");
+        core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
+        onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
+            showActive(screen);
+            giveFirm();
+            onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
+                onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
+                    ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
+                    picker.tamam();
+                });
+                chooseInFinder(finder, "Gömlek", false);
+            });
+            press(screen, Qt::Key_F5);
+            showActive(screen);
+            press(screen, Qt::Key_F2);
+            screen.close();
+        });
+        menu.runItem("SatFaturas1");
+    }
+
     double savedLine(const char* field, double stokno)
     {
         return scalar(QStringLiteral("SELECT %1 FROM f_hrkt WHERE STOKNO = ?").arg(QLatin1String(field)), {stokno});
@@ -205,25 +230,7 @@ TEST_F(InvoicePicks, TheVariantChosenAfterTheFinderReachesTheSavedLine)
 // there is the stored line's after F2.
 TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
 {
-    variantRow(gomlek, "Kırmızı", "38");
-    variantRow(gomlek, "Mavi", "40");
-    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
-    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
-        showActive(screen);
-        giveFirm();
-        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
-            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
-                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
-                picker.tamam();
-            });
-            chooseInFinder(finder, "Gömlek", false);
-        });
-        press(screen, Qt::Key_F5);
-        showActive(screen);
-        press(screen, Qt::Key_F2);
-        screen.close();
-    });
-    menu.runItem("SatFaturas1");
+    saveShirtInBlue();
     ASSERT_EQ(savedText("RENK", gomlek), "Mavi");
 
     // The screen opens on the saved invoice, not on a new one.
@@ -251,25 +258,7 @@ TEST_F(InvoicePicks, F8OnASavedLineChangesItsVariant)
 // a key typed there, and the saved line changes only when the invoice is saved.
 TEST_F(InvoicePicks, AVariantChosenForASavedInvoiceOpensItOnTheLine)
 {
-    variantRow(gomlek, "Kırmızı", "38");
-    variantRow(gomlek, "Mavi", "40");
-    core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
-    onModal<invoices::TF_sts_F>([&](invoices::TF_sts_F& screen) {
-        showActive(screen);
-        giveFirm();
-        onModal<Ts_bul_F>([&](Ts_bul_F& finder) {
-            onModal<TStokDetay_F>([&](TStokDetay_F& picker) {
-                ASSERT_TRUE(data().sh_bky().locate("RENK;BEDENNO", {"Mavi", "40"}));
-                picker.tamam();
-            });
-            chooseInFinder(finder, "Gömlek", false);
-        });
-        press(screen, Qt::Key_F5);
-        showActive(screen);
-        press(screen, Qt::Key_F2);
-        screen.close();
-    });
-    menu.runItem("SatFaturas1");
+    saveShirtInBlue();
     ASSERT_EQ(savedText("RENK", gomlek), "Mavi");
 
     noAutomaticNewInvoice(data());
