@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "platform/password_hash.h"
 
 TEST(PasswordHash, RoundTripWithSaltAndLongPasswords)
