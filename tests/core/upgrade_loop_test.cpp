@@ -8,6 +8,8 @@
 #include "core/startup/upgrade_loop.h"
 #include "db/errors.h"
 
+#include <QStringList>
+
 using core::LoopEnd;
 using core::LoopKind;
 using core::UpgradeStep;

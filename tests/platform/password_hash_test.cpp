@@ -6,6 +6,8 @@
 
 #include "platform/password_hash.h"
 
+#include <QStringList>
+
 TEST(PasswordHash, RoundTripWithSaltAndLongPasswords)
 {
     const QString longPassword = QStringLiteral("çok uzun bir şifre 1234567890 İĞÜŞÖÇ");
