@@ -1,9 +1,11 @@
 #include "accounts/document_movement.h"
 
 #include "accounts/account_flags.h"
+#include "accounts/rule_context.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 
 namespace accounts {
 
@@ -53,12 +55,9 @@ void writeDocumentMovement(db::Table& m, const DocumentMovement& movement, const
     m.fieldByName("OZELKODU").setAsString(movement.specialCode);
     if (more)
         more(m);
-    if (movement.foreignAccount) {
-        m.fieldByName("DOVIZ_TUTAR").setAsFloat(movement.foreignAmount);
-    } else {
-        m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
-        m.fieldByName("KPB_TUTAR").setAsFloat(movement.ownAmount);
-    }
+    m.fieldByName("DOVIZ_TUTAR").setAsFloat(movement.currency.isEmpty() ? 0.0 : movement.foreignAmount);
+    m.fieldByName("KPB_TUTAR").setAsFloat(movement.ownAmount);
+    const platform::ScopedValue<bool> bothStated(ruleContext().documentStatesBothAmounts, true);
     m.post();
 }
 

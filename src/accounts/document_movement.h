@@ -3,7 +3,8 @@
 // The movement a document (an invoice, a production's labour) keeps in its account (c_hrkt): found
 // again by the document's number, the account, the origin and the direction, edited when found and
 // inserted otherwise, with the account rules' waivers and their counter-value and rate look-ups
-// held back (the document gives its own rates).
+// held back: the document gives its own rates and both its amounts, the figures it states in
+// each currency, so that the movement carries the document's figures whichever rates it keeps.
 
 #include <QString>
 #include <QVariant>
@@ -31,8 +32,8 @@ struct DocumentMovement {
     QString kind;                // ISL_TUR
     QString documentNumber;      // EVRAKNO
     QString specialCode;         // OZELKODU
-    double foreignAmount = 0;    // DOVIZ_TUTAR of a foreign account
-    double ownAmount = 0;        // KPB_TUTAR of an own-currency account
+    double foreignAmount = 0;    // DOVIZ_TUTAR: the document's figure in its currency (0 without one)
+    double ownAmount = 0;        // KPB_TUTAR: its figure in the own currency
 };
 
 // The first movement of the document in the account with that origin and direction.

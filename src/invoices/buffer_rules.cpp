@@ -69,15 +69,18 @@ using documents::optionalOf;
 using documents::put;
 using documents::putText;
 
-// A VAT-included document as the totals see it ("Dahil" ignoring the case of a-z).
-std::optional<double> documentRateOf(const db::DataSet& header)
+// The one rate a foreign-currency document's own figures are turned at, under the company's rate
+// choice (foreignDocumentRate).
+std::optional<double> documentRateOf(const db::DataSet& header, const QString& rateChoice)
 {
     const QString symbol = header.fieldByName("DVZ_SMG").asString();
     return invoices::foreignDocumentRate(header.fieldByName("DVZ_FYTLNDRMS").asBoolean(),
-                               !symbol.isEmpty() && accounts::isKnownCurrency(symbol),
-                               header.fieldByName("ALIS_KURU").asFloat(), header.fieldByName("SATIS_KURU").asFloat());
+                                         !symbol.isEmpty() && accounts::isKnownCurrency(symbol),
+                                         header.fieldByName("ALIS_KURU").asFloat(),
+                                         header.fieldByName("SATIS_KURU").asFloat(), rateChoice);
 }
 
+// A VAT-included document as the totals see it ("Dahil" ignoring the case of a-z).
 bool totalsVatIncluded(const db::DataSet& header)
 {
     return asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) == asciiUpper(kDahil);
@@ -158,7 +161,7 @@ public:
         in.discountOnGross = header.fieldByName(fields::kDiscountOnGross).asBoolean();
         in.withholding = header.fieldByName(fields::kWithholding).asBoolean();
         in.withholdingText = header.fieldByName(fields::kWithholdingRate).asString();
-        in.foreignRate = documentRateOf(header);
+        in.foreignRate = documentRateOf(header, invoiceRateChoice(data_));
         const Footer f = computeFooter(stored, edited, in);
 
         if (f.rateLeftOut && header.fieldByName("FAT_TURU").asBoolean() && !seventhRateTold_) {

@@ -28,11 +28,16 @@ qint64 cashOf(double gross, const FooterLine& line, bool vatIncluded)
 
 } // namespace
 
-std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling)
+std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling,
+                                          const QString& rateChoice)
 {
     if (!currencyPriced || !listedCurrency)
         return std::nullopt;
-    const double rate = buying > 0.0 ? buying : selling;
+    double rate = 0.0;
+    if (rateChoice == QLatin1String("SATIS"))
+        rate = selling;
+    else if (rateChoice == QLatin1String("ALIS"))
+        rate = buying;
     return rate > 0.0 ? std::optional<double>(rate) : std::nullopt;
 }
 

@@ -43,9 +43,10 @@ struct FooterInputs {
     bool discountOnGross = false;                       // LOGICAL1: the footer discount ignores line discounts
     bool withholding = false;                           // LOGICAL2
     QString withholdingText = {};                       // ALPHA6
-    // The rate of a document priced in a foreign currency (ALIS_KURU, else SATIS_KURU), nothing for
-    // an own-currency document: its own-currency figures are then its foreign figures turned at
-    // this rate (foreignCurrencyConvention below).
+    // The one rate of a document priced in a foreign currency under a company that chose one
+    // (foreignDocumentRate), nothing otherwise: its own-currency figures are then its foreign
+    // figures turned at this rate (computeFooter below). Without it each currency's figures are
+    // the sums of the lines in that currency.
     std::optional<double> foreignRate = std::nullopt;
 };
 
@@ -82,10 +83,14 @@ struct Footer {
 Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::optional<EditedLine>& edited,
                      const FooterInputs& inputs);
 
-// The rate the own-currency figures of a document priced in a currency are turned at: the buying
-// rate (the one its foreign prices become own prices at), the selling rate when that is 0; nothing
-// for a document not priced in a listed currency or without a rate.
-std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling);
+// The rate the own-currency figures of a document priced in a currency are turned at: the rate
+// the company chose for its invoices (`rateChoice`, FATURADA_DOVIZ_KURU: "SATIS" the selling
+// rate, "ALIS" the buying rate; the invoice holds both rates equal to it). Nothing for a document
+// not priced in a listed currency, without that rate, or under any other choice: an invoice that
+// keeps both rates states each currency as its lines add up in it, and no total is turned back
+// from the other currency at the other rate.
+std::optional<double> foreignDocumentRate(bool currencyPriced, bool listedCurrency, double buying, double selling,
+                                          const QString& rateChoice);
 
 // The footer discount amounts of a percentage over the current bases (own and foreign): the
 // gross subtotals when the discount is taken on them, else the subtotals after line discounts;

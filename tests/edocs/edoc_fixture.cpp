@@ -132,7 +132,7 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
                                                         .withholding = !inv.withholding.isEmpty(),
                                                         .withholdingText = inv.withholding,
                                                         .foreignRate = invoices::foreignDocumentRate(
-                                                            foreign, foreign, inv.rate, inv.rate)});
+                                                            foreign, foreign, inv.rate, inv.rate, QStringLiteral("SATIS"))});
 
     QVariantMap h = {{"FAT_TURU", true},
                      {"HESAP", inv.type == QStringLiteral("IADE") ? "İade" : "Açık"},

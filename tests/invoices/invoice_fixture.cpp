@@ -198,7 +198,7 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
         invoices::computeFooter(lines, std::nullopt,
                                 {.vatIncluded = inv.kdvMode == QStringLiteral("Dahil"),
                                  .foreignRate = invoices::foreignDocumentRate(!inv.currency.isEmpty(), true, inv.rate,
-                                                                              inv.rate)});
+                                                                              inv.rate, QStringLiteral("SATIS"))});
     h.fieldByName("KPB_ARATOPLAM").setAsFloat(f.ownGross);
     h.fieldByName("KPB_KDVTUTAR").setAsFloat(f.ownVat);
     h.fieldByName("KPB_GENTOP").setAsFloat(f.ownTotal);

@@ -314,7 +314,8 @@ void beforePost(db::Table& t)
     t.fieldByName(inserting ? fields::kMovementSavedBy : fields::kMovementChangedBy).setAsString(core::loggedInUserName());
     collection(t);
     normaliseAndCopy(t);
-    ch_karsilik_tutarini_hesapla(t);
+    if (!ruleContext().documentStatesBothAmounts)
+        ch_karsilik_tutarini_hesapla(t);
     balanceAmount(t);
     movementRecordChangedCheck(t);
     words(t);

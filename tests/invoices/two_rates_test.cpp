@@ -1,0 +1,138 @@
+// One invoice, one figure per currency, whichever rates it keeps. An invoice that keeps both rates
+// (the company chose none) states each currency as its lines add up in it, and its account
+// movement carries those two figures; under a chosen rate the own figures are the foreign ones
+// turned at that rate. Each case is typed through the editor and held against hand arithmetic.
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "invoice_fixture.h"
+#include "invoices/invoice_editor.h"
+
+namespace kvtest {
+namespace {
+
+struct TypedLine {
+    double quantity;
+    double price;
+    bool inCurrency; // the price is typed in the invoice's currency (DVZ_FIYATI), else in TL
+    double vat = 18;
+};
+
+struct Figures {
+    double gross, total; // ARATOPLAM, GENTOP
+};
+
+struct Case {
+    const char* what;
+    const char* rateChoice; // FATURADA_DOVIZ_KURU
+    double buying, selling; // typed on the invoice in this order
+    const char* vatMode;
+    bool accountInCurrency;
+    std::vector<TypedLine> lines;
+    Figures own, foreign; // by hand
+};
+
+class TwoRates : public InvoiceTest {
+protected:
+    TwoRates() : editor(data())
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        card = addCard("Defter");
+        addRate("USD", QDate(2026, 3, 1), QTime(9, 0), 3, 3);
+    }
+
+    db::Table& header() { return data().f_tmp(); }
+    db::Table& lines() { return data().fh_tmp(); }
+
+    double type(const Case& c, double account)
+    {
+        EXPECT_TRUE(editor.startNew());
+        EXPECT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
+        header().fieldByName("CARINO").setAsFloat(account);
+        header().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
+        header().fieldByName("TICUNV").setAsString(data().cari().fieldByName("TICARIUNVANI").asString());
+        header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
+        header().fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
+        header().fieldByName("KDV_DHL_HRC").setAsString(QString::fromUtf8(c.vatMode));
+        header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        header().fieldByName("DVZ_SMG").setAsString("USD");
+        header().fieldByName("ALIS_KURU").setAsFloat(c.buying);
+        header().fieldByName("SATIS_KURU").setAsFloat(c.selling);
+        header().fieldByName("C_HESAP").setAsBoolean(c.accountInCurrency);
+        for (const TypedLine& l : c.lines) {
+            EXPECT_TRUE(editor.addLine());
+            lines().fieldByName("STOKNO").setAsFloat(card);
+            lines().fieldByName("CINSI").setAsString(QStringLiteral("Defter"));
+            lines().fieldByName("MIKTAR").setAsFloat(l.quantity);
+            lines().fieldByName("KDV_YUZDE").setAsFloat(l.vat);
+            lines().fieldByName(l.inCurrency ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(l.price);
+            lines().post();
+        }
+        EXPECT_TRUE(editor.save());
+        return scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
+    }
+
+    QTemporaryDir settingsDir;
+    invoices::InvoiceEditor editor;
+    kvtest::InvoiceScreenShown salesScreen{invoices::Side::Sales};
+    double card = 0;
+};
+
+TEST_F(TwoRates, EachCurrencyStatesItsLinesAndTheAccountIsChargedTheInvoicesFigures)
+{
+    const Case cases[] = {
+        // 100 TL at 4 / 5: 20 USD on the line; the TL books 100 / 118, not 20 × 4 = 80 / 94,40.
+        {"both rates, one TL line", "", 4, 5, "Hariç", false, {{1, 100, false}}, {100, 118}, {20, 23.6}},
+        {"both rates, kept in USD", "", 4, 5, "Hariç", true, {{1, 100, false}}, {100, 118}, {20, 23.6}},
+        // 5 × 65 TL at 34,50 / 34,80: 9,34 USD; the books say 325, not 9,34 × 34,50 = 322,23.
+        {"both rates, everyday", "", 34.5, 34.8, "Dahil", false, {{5, 65, false, 20}}, {325, 325}, {9.34, 9.34}},
+        // A TL line (100 → 20 USD) and a USD line (2 × 10 → 80 TL): each currency its own sum.
+        {"both rates, TL and USD lines", "", 4, 5, "Hariç", false, {{1, 100, false}, {2, 10, true}},
+         {180, 212.4}, {40, 47.2}},
+        // Under a chosen rate the invoice holds that one rate and the TL books are the USD figures
+        // turned at it: the selling rate 5 (100 TL → 20 USD, 2 × 10 USD → 100 TL) ...
+        {"selling rate, TL and USD lines", "SATIS", 4, 5, "Hariç", false, {{1, 100, false}, {2, 10, true}},
+         {200, 236}, {40, 47.2}},
+        // ... or the buying rate 4 (100 TL → 25 USD, 2 × 10 USD → 80 TL).
+        {"buying rate, TL and USD lines", "ALIS", 4, 5, "Hariç", true, {{1, 100, false}, {2, 10, true}},
+         {180, 212.4}, {45, 53.1}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(c.rateChoice));
+        const double fatno = type(c, addAccount(QStringLiteral("Kırtasiye %1").arg(++n)));
+        ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
+        const db::Table& h = data().fatura();
+        const auto head = [&h](const char* field) { return h.fieldByName(QLatin1String(field)).asFloat(); };
+        EXPECT_EQ(head("KPB_ARATOPLAM"), c.own.gross);
+        EXPECT_EQ(head("KPB_GENTOP"), c.own.total);
+        EXPECT_EQ(head("DVZ_ARATOPLAM"), c.foreign.gross);
+        EXPECT_EQ(head("DVZ_GENTOP"), c.foreign.total);
+
+        const bool bothRates = QString::fromLatin1(c.rateChoice).isEmpty();
+        const double rate = head("ALIS_KURU");
+        if (bothRates) {
+            EXPECT_EQ(head("ALIS_KURU"), c.buying);
+            EXPECT_EQ(head("SATIS_KURU"), c.selling);
+            // Header = Σ lines in each currency.
+            EXPECT_EQ(head("KPB_ARATOPLAM"), scalar("SELECT SUM(KPB_TUTARI) FROM f_hrkt WHERE FATNO = ?", {fatno}));
+            EXPECT_EQ(head("DVZ_ARATOPLAM"), scalar("SELECT SUM(DVZ_TUTARI) FROM f_hrkt WHERE FATNO = ?", {fatno}));
+        } else {
+            EXPECT_EQ(head("SATIS_KURU"), rate) << "one rate chosen, one rate held";
+            EXPECT_DOUBLE_EQ(head("KPB_GENTOP"), std::round(head("DVZ_GENTOP") * rate * 100) / 100);
+        }
+
+        // The account movement carries the invoice's two figures, in whichever currency it is kept.
+        const QString movement = QStringLiteral("FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND ISLENDIGI_YER = 'F'");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KPB_TUTAR ") + movement, {fatno}), c.own.total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DOVIZ_TUTAR ") + movement, {fatno}), c.foreign.total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT H_TUTAR ") + movement, {fatno}),
+                  c.accountInCurrency ? c.foreign.total : c.own.total);
+    }
+}
+
+} // namespace
+} // namespace kvtest
