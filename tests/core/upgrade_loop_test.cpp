@@ -1,5 +1,3 @@
-#include <QStringList>
-
 #include <gtest/gtest.h>
 
 #include <QStringList>
