@@ -139,18 +139,18 @@ private:
 
 class SaveEngine {
 public:
-    SaveEngine(DocumentKind& kind, core::TData& data)
-        : kind_(kind), data_(data), saved_(kind.saved(data)), savedLines_(kind.savedLines(data)),
+    SaveEngine(DocumentKind& kind, core::TData& data, const DocumentRequest& request)
+        : kind_(kind), data_(data), request_(request), saved_(kind.saved(data)), savedLines_(kind.savedLines(data)),
           buffer_(kind.buffer(data)), lines_(kind.bufferLines(data))
     {
     }
 
-    void run(SaveAction action, DocumentMode mode)
+    void run(SaveAction action)
     {
         {
             SaveRun run(kind_, data_);
             cancelPending();
-            if (action == SaveAction::Save && mode == DocumentMode::Edit)
+            if (action == SaveAction::Save && request_.document == DocumentMode::Edit)
                 saveExisting();
             else if (action == SaveAction::Save)
                 saveNew();
@@ -158,15 +158,29 @@ public:
                 deleteSaved();
             end();
         }
-        // The header's final post, after all its lines and outside the engine's flags: its rules
-        // run once more with the complete document.
+        // The header's final post, after all its lines and outside the engine's flags: it is
+        // posted once more as the complete document.
         if (savedLines_.isEditing())
-            savedLines_.post();
+            postLine(true);
         if (saved_.isEditing())
-            saved_.post();
+            postHeader(true);
     }
 
 private:
+    // The saved header, then a saved line, written with what the kind posts for them (in the
+    // write's own transaction level: a failed posting leaves the row in edit as it was).
+    void postHeader(bool complete)
+    {
+        saved_.post([this, complete] { kind_.description.postings.header(context(complete)); });
+    }
+
+    void postLine(bool complete)
+    {
+        savedLines_.post([this, complete] { kind_.description.postings.line(context(complete), savedLines_); });
+    }
+
+    PostingContext context(bool complete) const { return {data_, saved_, request_, complete}; }
+
     void cancelPending()
     {
         if (savedLines_.isEditing())
@@ -251,7 +265,7 @@ private:
         }
         copyFields(buffer_, saved_, {kind_.keys.saved});
         saved_.fieldByName(kind_.keys.savedBy).setAsString(core::loggedInUserName());
-        saved_.post();
+        postHeader(false);
         kind_.newHeaderSaved(data_);
         writeLines(progress, false);
     }
@@ -302,7 +316,7 @@ private:
             }
             lineCopy.copy();
             kind_.lineSaved(lines_);
-            savedLines_.post();
+            postLine(false);
         }
         if (lastLeftAlone > 0)
             savedLines_.locate(kind_.keys.savedLine, {lastLeftAlone});
@@ -329,6 +343,7 @@ private:
 
     DocumentKind& kind_;
     core::TData& data_;
+    const DocumentRequest request_;
     db::Table& saved_;
     db::Table& savedLines_;
     db::Table& buffer_;
@@ -373,7 +388,7 @@ void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode)
     kind.afterOpened(data);
 }
 
-void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action, DocumentMode mode)
+void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action, const DocumentRequest& request)
 {
     // A failed run leaves the buffers as the rollback restored them, shown again.
     const auto keepEditing = [&] {
@@ -387,7 +402,7 @@ void saveBuffers(DocumentKind& kind, core::TData& data, SaveAction action, Docum
             // The document is saved whole or not at all: the posts of its header, lines and
             // movements share this level and open no savepoints of their own.
             db::Transaction transaction(kind.buffer(data).database(), db::Transaction::Kind::Joined);
-            SaveEngine(kind, data).run(action, mode);
+            SaveEngine(kind, data, request).run(action);
             transaction.commit();
         });
     } catch (const MissingDocument&) {

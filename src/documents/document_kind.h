@@ -2,8 +2,8 @@
 
 // A document kind as the engine sees it: which saved tables and buffers hold it, the keys that tie
 // its header and lines together, the program-wide flags its rules read while the engine works,
-// the texts of its runs, and hooks for what only this kind does (its defaults, its own postings,
-// its screens). Invoices and productions each describe themselves by one; the engine
+// the texts of its runs, its postings, and hooks for what only this kind does (its defaults, its
+// screens). Invoices and productions each describe themselves by one; the engine
 // (documents/buffer_engine.h) runs the rest the same way for both.
 
 #include <QSet>
@@ -81,6 +81,29 @@ struct DocumentTexts {
 class DocumentKind;
 struct KindGuards;
 
+// One write of a kind's saved document as its posting is given it: the saved header (standing on
+// the document, just written), what the document is (its request: new, or the saved document it
+// replaces; its side and purpose), and whether the write completes it. While the engine writes
+// the parts of a document (its header before its lines, each line) `complete` is false, and what
+// follows a finished write (the line view refreshed, the information sheet printed) waits for the
+// header's last write; a writer whose writes each stand alone passes true.
+struct PostingContext {
+    core::TData& data;
+    const db::Table& header;
+    DocumentRequest request;
+    bool complete = true;
+};
+
+// A kind's bookkeeping of its saved tables: what a write of the saved header and of a saved line
+// posts (movements, prices, counters). The engine calls them after each write of the saved
+// tables, within the write's transaction level (a failure rolls the write back too); a writer of
+// the saved tables other than the engine (a transfer merge) calls them the same way. The saved
+// tables' events keep their checks and completions only.
+struct KindPostings {
+    void (*header)(const PostingContext& document);
+    void (*line)(const PostingContext& document, const db::Table& line);
+};
+
 // The kind's hooks for one opened document (documents/document_session.h).
 using KindMaker = std::unique_ptr<DocumentKind> (*)(const DocumentRequest& request);
 
@@ -92,6 +115,7 @@ struct DocumentDescription {
     DocumentTexts texts;
     KindMaker makeKind;
     const KindGuards* guards; // what the kind gives the guards of its tables (documents/edit_guards.h)
+    KindPostings postings;    // the bookkeeping of a write of its saved tables
 };
 
 // A kind's description with its hooks; a kind makes one for each opened document (it may keep what

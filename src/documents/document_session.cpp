@@ -65,7 +65,7 @@ void DocumentSession::finish(SaveAction action)
 {
     const DocumentDescription& kind = kind_->description;
     const Held self = held(kind); // this session, kept through the run
-    saveBuffers(*kind_, data_, action, request_.document);
+    saveBuffers(*kind_, data_, action, request_);
     if (held(kind).get() == this)
         platform::appState().erase(stateName(kind));
 }

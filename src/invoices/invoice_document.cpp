@@ -37,7 +37,8 @@ const documents::DocumentDescription& invoiceDocument()
         {QStringLiteral("Fatura Düzenlenme Moduna Alınıyor."),
          QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor")},
         makeInvoiceKind,
-        &invoiceGuards()};
+        &invoiceGuards(),
+        {postInvoice, postInvoiceLine}};
     return description;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
-// The posting of saved invoices: the rules of `fatura` and `f_hrkt` that complete a header before
-// it is stored, write the invoice's account movement (and, for a paid invoice, its counter-movement)
-// and each line's stock movement as the state word allows, update the stock card's purchase price
-// from purchase invoices, advance the document counters after a sale, and remove everything an
-// invoice wrote when it is deleted. The movements are written through the account and stock
-// movement views with their own rules, which recompute the balances.
+// The posting of saved invoices: what a write of a `fatura` row posts (the invoice's account
+// movement and, for a paid invoice, its counter-movement, the recount of its lines' stock, the
+// open screen's controls and the document counters after a sale) and of an `f_hrkt` row (its
+// stock movement as the state word allows, the stock card's purchase price from purchase
+// invoices): calls the save engine makes after each write (the invoice's KindPostings) and so does
+// any other writer of the saved tables. The rules of the two tables complete a header before it is
+// stored and remove everything an invoice wrote when it is deleted. The movements are written
+// through the account and stock movement views with their own rules, which recompute the
+// balances.
 
 #include <QSet>
 #include <QString>
@@ -17,10 +20,23 @@ class TData;
 namespace db {
 class Table;
 }
+namespace documents {
+struct PostingContext;
+}
 
 namespace invoices {
 
 void installPostingRules(core::TData& data);
+
+// The postings of a written saved header (standing on it in `invoice.header`) and of a written
+// saved line of it.
+void postInvoice(const documents::PostingContext& invoice);
+void postInvoiceLine(const documents::PostingContext& invoice, const db::Table& line);
+// The same postings for a writer of the saved tables outside the engine whose writes each stand
+// alone (a transfer merge writing an invoice of a transfer file as it is): `header` is the saved
+// header just written, or the one `line` was written under.
+void postWrittenInvoice(core::TData& data, const db::Table& header);
+void postWrittenInvoiceLine(core::TData& data, const db::Table& header, const db::Table& line);
 
 // The stock part of a line delete (the line's stock movement removed); the line delete rule
 // runs it after its rights and hand-off checks.

@@ -1,6 +1,7 @@
-// Rules of the saved invoice tables: fatura (completion before post, account movements after
-// post, the cascade of a delete) and f_hrkt (header copies before post, the stock movement and the
-// purchase price after post, the stock movement of a deleted line).
+// The posting of the saved invoice tables: a written fatura row's account movements, recount,
+// screen updates and counters, and a written f_hrkt row's stock movement and purchase price (the
+// save engine and the other writers call them); and the tables' rules: fatura's completion before
+// a post and the cascade of a delete, f_hrkt's header copies before a post.
 
 #include <QUuid>
 #include <exception>
@@ -16,6 +17,7 @@
 #include "core/rights/rights_table.h"
 #include "core/rule_context.h"
 #include "documents/delete_rule.h"
+#include "documents/document_kind.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
 #include "core/settings/option_globals.h"
@@ -216,10 +218,9 @@ public:
         completeHeader(data_, header);
     }
 
-    void afterPost(db::Table& header)
+    void postHeader(const documents::PostingContext& invoice)
     {
-        if (carryOver())
-            return;
+        const db::Table& header = invoice.header;
         PostingNotesScope notes;
         const core::StateWords& words = core::hesap_kelimeleri();
         const Postings postings =
@@ -252,10 +253,10 @@ public:
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
                 s->footerDiscountChanged();
-                if (!isSet(fatura_tamponu_islemde) && core::invoiceSettings(data_.i_ayar()).infoSlipAutoPrint)
+                if (invoice.complete && core::invoiceSettings(data_.i_ayar()).infoSlipAutoPrint)
                     s->printInformationSheet();
             }
-            advanceCounters(header);
+            advanceCounters(header, invoice.request.purpose == documents::Purpose::Batch);
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
                 s->eDocumentControlsChanged(header.fieldByName("GIRIS_TURU").asString());
         } else if (!sale && screenOpen(Side::Purchase)) {
@@ -289,9 +290,8 @@ public:
             stock::recomputeVariant(data_, r.stockNo, r.variant);
     }
 
-    void advanceCounters(const db::Table& header)
+    void advanceCounters(const db::Table& header, bool batch)
     {
-        const bool batch = invoiceOpenFor(documents::Purpose::Batch);
         if (batch && !core::programSwitches().nextInvoiceNumberAutomatic)
             return;
         const QString type = header.fieldByName("GIRIS_TURU").asString();
@@ -560,10 +560,10 @@ public:
         card.post();
     }
 
-    void lineAfterPost(db::Table& line)
+    void postLine(const documents::PostingContext& invoice, const db::Table& line)
     {
         PostingNotesScope notes;
-        if (!isSet(fatura_tamponu_islemde))
+        if (invoice.complete)
             refreshAllLines();
         if (!locateCard(line)) {
             if (line.fieldByName("STOKNO").asFloat() > 0
@@ -573,7 +573,7 @@ public:
                                 .trimmed());
             return;
         }
-        const db::Table& header = headerOfSource(data_);
+        const db::Table& header = invoice.header;
         const Postings postings =
             postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName(fields::kPostsToAccount).asBoolean(),
                         header.fieldByName(fields::kPostsToStock).asBoolean(), core::hesap_kelimeleri());
@@ -607,11 +607,9 @@ void PostingRules::install()
     auto self = shared_from_this();
     db::Table& header = data_.fatura();
     header.beforePost = [self](db::Table& t) { self->beforePost(t); };
-    header.afterPost = [self](db::Table& t) { self->afterPost(t); };
     header.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
     db::Table& line = data_.f_hrkt();
     line.beforePost = [self](db::Table& t) { self->lineBeforePost(t); };
-    line.afterPost = [self](db::Table& t) { self->lineAfterPost(t); };
     // The line's delete rule (rights, hand-off, question, then the stock part) is the edit guards'.
     line.afterDelete = [self](db::Table&) {
         if (!isSet(fatura_tamponu_islemde) && !isSet(satirlar_siliniyor))
@@ -625,6 +623,37 @@ void PostingRules::install()
 void installPostingRules(core::TData& data)
 {
     std::make_shared<PostingRules>(data)->install();
+}
+
+void postInvoice(const documents::PostingContext& invoice)
+{
+    PostingRules(invoice.data).postHeader(invoice);
+}
+
+void postInvoiceLine(const documents::PostingContext& invoice, const db::Table& line)
+{
+    PostingRules(invoice.data).postLine(invoice, line);
+}
+
+namespace {
+
+documents::PostingContext writtenAsItIs(core::TData& data, const db::Table& header)
+{
+    const documents::Side side =
+        header.fieldByName("FAT_TURU").asBoolean() ? documents::Side::Sales : documents::Side::Purchase;
+    return {data, header, {documents::DocumentMode::New, side, documents::Purpose::Automatic}, true};
+}
+
+} // namespace
+
+void postWrittenInvoice(core::TData& data, const db::Table& header)
+{
+    postInvoice(writtenAsItIs(data, header));
+}
+
+void postWrittenInvoiceLine(core::TData& data, const db::Table& header, const db::Table& line)
+{
+    postInvoiceLine(writtenAsItIs(data, header), line);
 }
 
 void deleteLineStockMovement(core::TData& data, db::Table& line)
@@ -692,7 +721,7 @@ const QSet<QString>& headerFieldsReadByLines()
         QStringLiteral("DVZ_SMG"), QStringLiteral("FAT_TURU"), QStringLiteral("ISL_TUR"), QStringLiteral("EVRAK_NO"),
         QStringLiteral("MUHASEBELENDI"), QStringLiteral("CARIKODU"), QStringLiteral("VADE_TAR"),
         QStringLiteral("IRS_TAR"), QStringLiteral("HESAP"), QStringLiteral("KDV_DHL_HRC"),
-        // lineAfterPost: the postings by the state word and the return switches
+        // postLine: the postings by the state word and the return switches
         QString::fromLatin1(fields::kPostsToAccount), QString::fromLatin1(fields::kPostsToStock),
         // writeStockMovement, movementUnitPrice and purchasePrice besides the above
         QStringLiteral("ALIS_KURU"), QStringLiteral("SATIS_KURU"), QStringLiteral("TICUNV")};

@@ -1,10 +1,11 @@
 #pragma once
 
-// The postings of saved productions: the rules of `uretim` and `u_hrkt` that complete a header
-// before it is stored, write the product, waste and labour movements after the header's post and
-// each part's movement after its row's post, write the product card's purchase price, and remove
-// everything a production wrote when it or a part row is deleted. The movements are written
-// through the stock and account movement views with their own rules, which recompute the balances.
+// The postings of saved productions: what a write of an `uretim` row posts (the product, waste
+// and labour movements, the product card's purchase price) and of a `u_hrkt` row (its part's
+// movement): calls the save engine makes after each write (the production's KindPostings). The
+// rules of the two tables complete a header before it is stored and remove everything a
+// production wrote when it or a part row is deleted. The movements are written through the stock
+// and account movement views with their own rules, which recompute the balances.
 
 namespace core {
 class TData;
@@ -12,10 +13,18 @@ class TData;
 namespace db {
 class Table;
 }
+namespace documents {
+struct PostingContext;
+}
 
 namespace production {
 
 void installPostingRules(core::TData& data);
+
+// The postings of a written saved header (standing on it in `production.header`) and of a written
+// part row of it.
+void postProduction(const documents::PostingContext& production);
+void postProductionRow(const documents::PostingContext& production, const db::Table& row);
 
 // The movements of a saved production on the card of its (old) product, on the account of its
 // (old) subcontractor, and of one saved part row on the card of its (old) stock: removed. The save

@@ -1,6 +1,7 @@
-// Rules of the saved production tables: uretim (completion before post, product, waste and labour
-// movements after post, the cascade of a delete) and u_hrkt (header copies before post, the part's
-// stock movement after post and at a delete).
+// The posting of the saved production tables: a written uretim row's product, waste and labour
+// movements and card price, a written u_hrkt row's part movement (the save engine calls them);
+// and the tables' rules: uretim's completion before a post and the cascade of a delete, u_hrkt's
+// header copies before a post.
 
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
 #include "documents/delete_rule.h"
+#include "documents/document_kind.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
@@ -146,10 +148,9 @@ public:
         h.fieldByName("HESAP_PRM").setAsString(stateKey(h.fieldByName("HESAP").asString(), stateWords()));
     }
 
-    void afterPost(db::Table& h)
+    void postHeader(const documents::PostingContext& production)
     {
-        if (carryOver())
-            return;
+        const db::Table& h = production.header;
         const Postings postings = postingsFor(h.fieldByName("HESAP").asString(), stateWords());
         const double urno = h.fieldByName("AUTO_URNO").asFloat();
         if (locateCard(data_, h.fieldByName("UR_STOKAUTONO").asFloat())) {
@@ -412,13 +413,13 @@ public:
         row.fieldByName(fields::kRowOrder).setAsBoolean(h.fieldByName("HESAP").asString() == stateWords()(Siparis));
     }
 
-    void rowAfterPost(db::Table& row)
+    void postRow(const documents::PostingContext& production, const db::Table& row)
     {
-        if (!isSet(uretim_toplu_silme) && !isSet(uretim_kaydediliyor))
+        if (production.complete)
             refreshAllRows();
         if (!locateCard(data_, row.fieldByName("STOKNO").asFloat()))
             return;
-        const db::Table& h = data_.uretim();
+        const db::Table& h = production.header;
         const double uhno = row.fieldByName("AUTO_UHNO").asFloat();
         if (!postingsFor(h.fieldByName("HESAP").asString(), stateWords()).stock) {
             if (const auto key = partMovementKey(data_, uhno))
@@ -477,11 +478,9 @@ void PostingRules::install()
     auto self = shared_from_this();
     db::Table& header = data_.uretim();
     header.beforePost = [self](db::Table& t) { self->beforePost(t); };
-    header.afterPost = [self](db::Table& t) { self->afterPost(t); };
     header.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
     db::Table& rows = data_.u_hrkt();
     rows.beforePost = [self](db::Table& t) { self->rowBeforePost(t); };
-    rows.afterPost = [self](db::Table& t) { self->rowAfterPost(t); };
     rows.afterDelete = [self](db::Table&) {
         if (!isSet(uretim_toplu_silme) && !isSet(uretim_kaydediliyor))
             self->refreshAllRows();
@@ -493,6 +492,16 @@ void PostingRules::install()
 void installPostingRules(core::TData& data)
 {
     std::make_shared<PostingRules>(data)->install();
+}
+
+void postProduction(const documents::PostingContext& production)
+{
+    PostingRules(production.data).postHeader(production);
+}
+
+void postProductionRow(const documents::PostingContext& production, const db::Table& row)
+{
+    PostingRules(production.data).postRow(production, row);
 }
 
 void removeProductMovements(core::TData& data, double urno, double stokno)

@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "production/engine.h"
+#include "production/posting.h"
 #include "production/production_flags.h"
 #include "production/table_rules.h"
 #include "production/field_names.h"
@@ -37,7 +38,8 @@ const documents::DocumentDescription& productionDocument()
         {QStringLiteral("Uretim Düzenlenme Moduna Alınıyor."),
          QStringLiteral("Stok Hesaplarına Otomatik Kaydediliyor")},
         makeProductionKind,
-        &productionGuards()};
+        &productionGuards(),
+        {postProduction, postProductionRow}};
     return description;
 }
 

@@ -16,6 +16,7 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/posting.h"
 #include "platform/app_state.h"
 #include "platform/xml_document.h"
 #include "platform/xml_received.h"
@@ -432,7 +433,7 @@ public:
                 relinkAccount(fatura);
                 if (fatura.fieldByName("FAT_TURU").isNull())
                     fatura.fieldByName("FAT_TURU").setAsBoolean(true);
-                fatura.post();
+                fatura.post([&] { invoices::postWrittenInvoice(data_, fatura); });
                 if (kinds_.faturaHareketi) {
                     for (const pugi::xml_node& line : recordsOf(r, QStringLiteral("row_f_hrkt") + code)) {
                         // The invoice is written as it is: its header stays in edit while its
@@ -446,11 +447,11 @@ public:
                                                 QStringLiteral("AUTO_STOKNO"));
                         if (stokno.isValid())
                             lines.fieldByName("STOKNO").setValue(stokno);
-                        lines.post();
+                        lines.post([&] { invoices::postWrittenInvoiceLine(data_, fatura, lines); });
                     }
                 }
                 if (fatura.isEditing())
-                    fatura.post();
+                    fatura.post([&] { invoices::postWrittenInvoice(data_, fatura); });
                 replace.commit();
                 ++result_.invoices;
                 step();

@@ -59,10 +59,30 @@ const QString kMissing = QStringLiteral("Kaydedilecek Belge Bulunamadı!");
 const QString kSureDeleteLine = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
 const QString kBufferDeleteQuestion = QStringLiteral("Açık Belgeyi Silmek İstediğinizden Emin Misiniz?");
 
-// What the kind's screen asks a new document for (nullopt: no screen of the kind is open), and the
-// stocks of the lines the kind's hooks saw in the last save run.
+// What the kind's screen asks a new document for (nullopt: no screen of the kind is open), the
+// stocks of the lines the kind's hooks saw in the last save run, and what its postings were given
+// ("header", "header complete" or the line's stock, with the document's purpose).
 std::optional<DocumentRequest> screenRequest;
 std::vector<double> linesSeen;
+std::vector<QString> postings;
+
+// The kind's postings: what each write of its saved tables was given; a line of stock 13 cannot be
+// posted.
+void postSmallHeader(const documents::PostingContext& document)
+{
+    postings.push_back(QStringLiteral("%1%2 %3")
+                           .arg(document.complete ? QStringLiteral("header complete") : QStringLiteral("header"))
+                           .arg(document.request.document == DocumentMode::Edit ? QStringLiteral(" (saved)") : QString())
+                           .arg(int(document.request.purpose)));
+}
+
+void postSmallLine(const documents::PostingContext& document, const db::Table& line)
+{
+    const double stock = line.fieldByName("STOKNO").asFloat();
+    if (stock == 13)
+        throw std::runtime_error("Stok 13 işlenemez");
+    postings.push_back(QStringLiteral("%1 %2").arg(stock).arg(int(document.request.purpose)));
+}
 
 std::unique_ptr<documents::DocumentKind> makeSmallKind(const DocumentRequest& request);
 
@@ -152,7 +172,8 @@ const documents::DocumentDescription& smallDocument()
          {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli}},
         {QStringLiteral("Belge Yükleniyor.."), QStringLiteral("Belge Kaydediliyor..")},
         makeSmallKind,
-        &smallGuards()};
+        &smallGuards(),
+        {postSmallHeader, postSmallLine}};
     return d;
 }
 
@@ -217,6 +238,7 @@ protected:
         platform::appState().clear();
         screenRequest = DocumentRequest{};
         linesSeen.clear();
+        postings.clear();
         pointView(data.rf_tmp(), store.database(), QStringLiteral("belge"));
         pointView(data.rfh_tmp(), store.database(), QStringLiteral("belge_satir"), QStringLiteral("i_belge"));
         pointView(data.ru_tmp(), store.database(), QStringLiteral("belge_tmp"));
@@ -459,6 +481,50 @@ TEST_F(DocumentEngine, AFailedSaveChangesNothingAndKeepsTheDocumentOpen)
         EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge WHERE NOTLAR = 'ilk not'")), 1);
         save(SaveAction::Cancel);
     }
+}
+
+// Each write of the saved tables is followed by the kind's posting, given the document's request;
+// the tables' own after-post events are not where it lives, so whatever another installer puts
+// there replaces nothing. A posting that fails fails the save as a refused write does.
+TEST_F(DocumentEngine, EachWriteOfTheSavedTablesIsPostedByTheKind)
+{
+    int eventsHeard = 0;
+    saved().afterPost = [&](db::Table&) { ++eventsHeard; };
+    savedLines().afterPost = [&](db::Table&) { ++eventsHeard; };
+    open(DocumentMode::New, Purpose::Return);
+    addLine(7, 1, 10);
+    addLine(8, 2, 10);
+    save();
+    const int returns = int(Purpose::Return);
+    EXPECT_EQ(postings, (std::vector<QString>{QStringLiteral("header %1").arg(returns),
+                                              QStringLiteral("7 %1").arg(returns), QStringLiteral("8 %1").arg(returns),
+                                              QStringLiteral("header complete %1").arg(returns)}));
+    EXPECT_EQ(eventsHeard, 4) << "the other installer's events ran beside the postings";
+
+    // A saved document written back posts its changed line and its header as the saved one.
+    postings.clear();
+    open(DocumentMode::Edit);
+    ASSERT_TRUE(goToLine(8));
+    lines().edit();
+    lines().fieldByName("MIKTAR").setAsFloat(3);
+    lines().post();
+    save();
+    const int normal = int(Purpose::Normal);
+    EXPECT_EQ(postings, (std::vector<QString>{QStringLiteral("8 %1").arg(normal),
+                                              QStringLiteral("header complete (saved) %1").arg(normal)}));
+
+    // A line its posting refuses: nothing of the save is kept.
+    postings.clear();
+    open(DocumentMode::Edit);
+    addLine(13, 1, 1);
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = documents::withReason(kSaveFailed, QStringLiteral("Stok 13 işlenemez"))});
+    EXPECT_THROW(save(), db::Abort);
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM belge_satir")), 2);
+    EXPECT_EQ(sql(QStringLiteral("SELECT MIKTAR FROM belge_satir WHERE STOKNO = 8")), 3);
+    save(SaveAction::Cancel);
 }
 
 TEST_F(DocumentEngine, ADocumentDeletedMeanwhileIsNotWrittenBack)

@@ -144,13 +144,13 @@ void InvoiceTest::writeLine(const Line& l, const Invoice& invoice)
     line.fieldByName("LOGICAL1").setAsBoolean(l.returnLine);
     line.fieldByName("NUMBER5").setAsFloat(100);
     stock::writeVariant(line, l.variant);
-    line.post();
+    line.post([&] { invoices::postWrittenInvoiceLine(data(), data().fatura(), line); });
 }
 
 double InvoiceTest::saveInvoice(const Invoice& inv)
 {
-    // The saved lines written as the program's own (their rights waived, as the save engine
-    // writes them).
+    // The saved tables written as the program's own (the lines' rights waived, as the save engine
+    // writes them) and posted as the engine posts them.
     FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
     FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     invoices::PostingNotesScope notes;
@@ -203,21 +203,22 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
     h.fieldByName("KPB_KDVTUTAR").setAsFloat(f.ownVat);
     h.fieldByName("KPB_GENTOP").setAsFloat(f.ownTotal);
     h.fieldByName("DVZ_GENTOP").setAsFloat(f.foreignTotal);
-    h.post();
+    const auto posted = [&h, this] { invoices::postWrittenInvoice(data(), h); };
+    h.post(posted);
     const double fatno = h.fieldByName("AUTO_FATNO").asFloat();
     for (const Line& l : inv.lines)
         writeLine(l, inv);
     h.edit();
     h.fieldByName("ALPHA8").setAsString(names.join(",") + "..");
-    h.post();
+    h.post(posted);
     transaction.commit();
     return fatno;
 }
 
 void InvoiceTest::resaveInvoice(double fatno, const std::function<void(db::Table&)>& change)
 {
-    // The saved lines written as the program's own (their rights waived, as the save engine
-    // writes them).
+    // The saved tables written as the program's own (the lines' rights waived, as the save engine
+    // writes them) and posted as the engine posts them.
     FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
     FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     invoices::PostingNotesScope notes;
@@ -229,9 +230,9 @@ void InvoiceTest::resaveInvoice(double fatno, const std::function<void(db::Table
     db::Table& lines = data().f_hrkt();
     for (lines.first(); !lines.eof(); lines.next()) {
         lines.edit();
-        lines.post();
+        lines.post([&] { invoices::postWrittenInvoiceLine(data(), h, lines); });
     }
-    h.post();
+    h.post([&] { invoices::postWrittenInvoice(data(), h); });
     transaction.commit();
 }
 

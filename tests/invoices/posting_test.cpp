@@ -68,6 +68,29 @@ TEST_F(Posting, TheMatrixOfStateWordsAndReturnSwitches)
     }
 }
 
+// The postings are calls of the save, not events of the saved tables: an after-post handler put on
+// fatura or f_hrkt by another installer replaces nothing of them.
+TEST_F(Posting, AnotherInstallerOnTheSavedTablesLeavesThePostingAlone)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double card = addCard("Vida");
+    const double remaining = scalar("SELECT KALAN_MIKTAR FROM stok WHERE AUTO_STOKNO = ?", {card});
+    int heard = 0;
+    data().fatura().afterPost = [&heard](db::Table&) { ++heard; };
+    data().f_hrkt().afterPost = [&heard](db::Table&) { ++heard; };
+    const double fatno = saveInvoice({.hesap = "Kapalı",
+                                      .carino = account,
+                                      .lines = {{.stokno = card, .miktar = 2, .price = 59, .cinsi = "Vida"},
+                                                {.stokno = card, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    EXPECT_GT(heard, 0);
+    EXPECT_EQ(accountMovements(fatno, true), 1);
+    EXPECT_EQ(accountMovements(fatno, false), 1);
+    EXPECT_EQ(stockMovements(fatno), 2);
+    EXPECT_EQ(scalar("SELECT KALAN_MIKTAR FROM stok WHERE AUTO_STOKNO = ?", {card}), remaining - 3);
+    data().fatura().afterPost = nullptr;
+    data().f_hrkt().afterPost = nullptr;
+}
+
 TEST_F(Posting, APaidInvoiceSettlesTheAccountAndLosesTheSettlementWhenOpenedAgain)
 {
     const double account = addAccount("Ali Bakkal");

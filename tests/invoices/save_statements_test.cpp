@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "invoice_fixture.h"
 #include "invoices/invoice_flags.h"
+#include "documents/document_kind.h"
 #include "invoices/posting.h"
 #include "platform/app_state.h"
 #include "stock/balancing.h"
@@ -52,7 +53,9 @@ protected:
         h.fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
         h.fieldByName("KDV_DHL_HRC").setAsString("Dahil");
         h.fieldByName("KPB_GENTOP").setAsFloat(kLines * quantity * 10);
-        h.post();
+        // Each write posted as the engine posts the parts of a document.
+        const documents::PostingContext invoice{data(), h, {}, false};
+        h.post([&] { invoices::postInvoice(invoice); });
         const double fatno = h.fieldByName("AUTO_FATNO").asFloat();
         db::Table& line = data().f_hrkt();
         for (double card : cards) {
@@ -65,11 +68,11 @@ protected:
             line.fieldByName("KPB_STR_TOP").setAsFloat(quantity * 10);
             line.fieldByName("KDV_YUZDE").setAsFloat(18);
             line.fieldByName("DEPONO").setAsString("Depo1");
-            line.post();
+            line.post([&] { invoices::postInvoiceLine(invoice, line); });
         }
         h.edit();
         h.fieldByName("ALPHA8").setAsString("Vida..");
-        h.post();
+        h.post([&] { invoices::postInvoice(invoice); });
         transaction.commit();
         return fatno;
     }
