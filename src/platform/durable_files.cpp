@@ -56,6 +56,24 @@ bool syncFolder(const QString& folder)
 #endif
 }
 
+bool syncFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    int rc = 0;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    ::close(fd);
+    return rc == 0;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool writeFileDurably(const QString& path, const QByteArray& bytes)
 {
 #ifdef Q_OS_UNIX

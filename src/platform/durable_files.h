@@ -17,6 +17,9 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes);
 // Flushes the entries of `folder` to the disk (after a rename, a removal or a new file in it).
 bool syncFolder(const QString& folder);
 
+// Flushes the data of the file `path` to the disk (before it is renamed into its place).
+bool syncFile(const QString& path);
+
 // Renames `from` to `to` (files or folders, one file system) and flushes both parent folders.
 bool renameDurably(const QString& from, const QString& to);
 

@@ -100,23 +100,62 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreSwap,
     ::testing::Values(
         SwapCase{"Complete", "geri_yuklenen\r\neski_data\r\n", Restored::Whole, true, {}, false, "restored"},
-        SwapCase{"RestoredFolderMissing", "geri_yuklenen\neski_data\n", Restored::Missing, false, kNoValidRoot, true,
+        SwapCase{"RestoredFolderMissing", "geri_yuklenen\neski_data\n", Restored::Missing, false, kNoValidRoot, false,
                  "current"},
         SwapCase{"RestoredFolderWithoutDatabase", "geri_yuklenen\neski_data\n", Restored::Empty, false, kNoValidRoot,
-                 true, "current"},
-        SwapCase{"RestoredFolderIsALink", "geri_yuklenen\neski_data\n", Restored::Link, false, kNoValidRoot, true,
+                 false, "current"},
+        SwapCase{"RestoredFolderIsALink", "geri_yuklenen\neski_data\n", Restored::Link, false, kNoValidRoot, false,
                  "current"},
-        SwapCase{"RestoredDatabaseDamaged", "geri_yuklenen\neski_data\n", Restored::Damaged, false, kNoValidRoot, true,
+        SwapCase{"RestoredDatabaseDamaged", "geri_yuklenen\neski_data\n", Restored::Damaged, false, kNoValidRoot, false,
                  "current"},
         SwapCase{"SecondNameTaken", "geri_yuklenen\neski_data\n", Restored::Whole, false,
-                 QStringLiteral("data yine değişmedi"), true, "current", true},
+                 QStringLiteral("data yine değişmedi"), false, "current", true},
         SwapCase{"ParentInLineTwoRefused", "geri_yuklenen\n../disari\n", Restored::Whole, false,
-                 QStringLiteral("data yine değişmedi"), true, "current"},
+                 QStringLiteral("data yine değişmedi"), false, "current"},
         SwapCase{"SeparatorInLineOneRefused", "a/b\neski_data\n", Restored::Whole, false,
-                 QStringLiteral("data yine değişmedi"), true, "current"},
-        SwapCase{"EmptyFileRefused", "", Restored::Whole, false, QStringLiteral("data yine değişmedi"), true,
+                 QStringLiteral("data yine değişmedi"), false, "current"},
+        SwapCase{"EmptyFileRefused", "", Restored::Whole, false, QStringLiteral("data yine değişmedi"), false,
                  "current"}),
     [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
+
+// A refused swap is said once: the pending restore ends, the folder it named stays for the user
+// (a restore copy of ours too, which no later start takes for one stopped while it copied), and
+// the starts after it are silent.
+TEST(RestoreSwapFile, ARefusedSwapIsSaidOnceAndItsFolderStays)
+{
+    QTemporaryDir tmp;
+    QDir program(tmp.path());
+    makeDataRoot(program.filePath(QStringLiteral("DATA")));
+    writeFile(program.filePath(QStringLiteral("DATA/marker")), "current");
+    const QString copy = QStringLiteral("DATA_YEDEKTEN_20250315_120000");
+    program.mkdir(copy);
+    writeFile(program.filePath(copy + QStringLiteral("/notlar.txt")), "kullanıcının");
+    writeFile(program.filePath(QStringLiteral("yedektenal.txt")), (copy + QStringLiteral("\nDATA_ONCEKI_20250315_120000\n")).toUtf8());
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        const core::RestoreSwapResult r = core::runPendingRestoreSwap(tmp.path(), QStringLiteral("DATA"));
+        const QStringList removed = core::removeStoppedRestoreCopies(tmp.path());
+        EXPECT_FALSE(r.swapped);
+        EXPECT_TRUE(removed.isEmpty()) << qPrintable(removed.join('|'));
+        if (start == 1) {
+            EXPECT_TRUE(r.pending);
+            ASSERT_EQ(r.messages.size(), 1);
+            EXPECT_EQ(r.messages.first(),
+                      QStringLiteral("Geri Yüklenecek ") + QDir::toNativeSeparators(program.filePath(copy))
+                          + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı. Verileriniz "
+                                           "Değiştirilmedi.\r\rBekleyen Geri Yükleme Sonlandırıldı; ")
+                          + QDir::toNativeSeparators(program.filePath(copy))
+                          + QStringLiteral(" Olduğu Gibi Bırakıldı, İçindekileri Kontrol Edebilirsiniz."));
+        } else {
+            EXPECT_FALSE(r.pending);
+            EXPECT_TRUE(r.messages.isEmpty()) << qPrintable(r.messages.join('|'));
+        }
+        EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("yedektenal.txt"))));
+        EXPECT_EQ(readFile(program.filePath(copy + QStringLiteral("/notlar.txt"))), QByteArray("kullanıcının"));
+        EXPECT_EQ(readFile(program.filePath(QStringLiteral("DATA/marker"))), QByteArray("current"));
+    }
+}
 
 TEST(RestoreSwapFile, NoFileMeansNothingPending)
 {

@@ -92,6 +92,19 @@ TEST(RestoreRefusal, ABackupTheProgramCouldNotStartOnIsRefusedAndNothingChanges)
              sqlite3_close(other);
          },
          "SUBE Klasöründeki Veri Tabanı Bir İşyeri Veri Tabanı Değil"},
+        {"a company database that is a symbolic link",
+         [](const QString& b) {
+             const QString company = databaseIn(QDir(b).filePath(QStringLiteral("FIRMA1")));
+             QFile::rename(company, company + QStringLiteral(".gercek"));
+             QFile::link(company + QStringLiteral(".gercek"), company);
+         },
+         "FIRMA1/tablolar.sqlite Veri Tabanı Bir Bağlantı (Kısayol); Gerçek Bir Dosya Olmalı."},
+        {"the data root's database a symbolic link",
+         [](const QString& b) {
+             QFile::rename(databaseIn(b), databaseIn(b) + QStringLiteral(".gercek"));
+             QFile::link(databaseIn(b) + QStringLiteral(".gercek"), databaseIn(b));
+         },
+         "tablolar.sqlite Veri Tabanı Bir Bağlantı (Kısayol); Gerçek Bir Dosya Olmalı."},
         {"a company database that is not a database at all",
          [](const QString& b) { writeBytes(databaseIn(QDir(b).filePath(QStringLiteral("FIRMA1"))), QByteArray(8192, 'x')); },
          "Okunamıyor ya da Bozuk"},

@@ -31,6 +31,8 @@ bool isUnfinishedBackupName(const QString& name)
 namespace {
 
 const QString kUnchanged = QStringLiteral(" Verileriniz Değiştirilmedi.");
+const QString kLinkNotFolder = QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı.");
+const QString kLinkNotFile = QStringLiteral(" Veri Tabanı Bir Bağlantı (Kısayol); Gerçek Bir Dosya Olmalı.");
 
 // Tables that every company database has and a data root has not.
 const char* const kCompanyTables[] = {"i_ayar", "stok", "cari", "fatura"};
@@ -60,7 +62,12 @@ std::optional<QString> companyRefusal(const QString& folder, db::ReadCheck check
     if (copyUnderWay(folder))
         return unfinishedText(shown);
     const QFileInfo file(databaseOf(folder));
-    if (QFileInfo(folder).isSymLink() || !file.isFile() || file.isSymLink())
+    if (QFileInfo(folder).isSymLink())
+        return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown + kLinkNotFolder + kUnchanged;
+    if (file.isSymLink())
+        return QStringLiteral("Geri Yüklenecek Yedekteki ") + QDir::toNativeSeparators(file.filePath()) + kLinkNotFile
+            + kUnchanged;
+    if (!file.isFile())
         return QStringLiteral("Geri Yüklenecek Yedekteki ") + shown
             + QStringLiteral(" İşyeri Klasöründe Veri Tabanı Bulunamadı.") + kUnchanged;
     const db::ReadOnlyFile database(file.filePath(), check);
@@ -74,7 +81,38 @@ std::optional<QString> companyRefusal(const QString& folder, db::ReadCheck check
     return std::nullopt;
 }
 
+BackupContents contentsOf(const db::ReadOnlyFile& root)
+{
+    BackupContents contents;
+    contents.activeCode = root.firstColumn("SELECT KODU FROM aktif WHERE AKTIFISYERINO > 0").value(0).trimmed();
+    for (const QString& code : root.firstColumn("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO"))
+        if (!code.trimmed().isEmpty() && !contents.listed.contains(code.trimmed()))
+            contents.listed << code.trimmed();
+    // The option as the backup engine reads it (a Boolean that is not set is false): a settings
+    // row whose TUMUNUYEDEKLE is not true made a backup of the active company only.
+    const QStringList all = root.firstColumn("SELECT COALESCE(TUMUNUYEDEKLE, 0) FROM g_ayar LIMIT 1");
+    const QString word = all.value(0).trimmed().toLower();
+    contents.activeOnly = !all.isEmpty() && (word == QLatin1String("0") || word == QLatin1String("false"));
+    return contents;
+}
+
 } // namespace
+
+BackupContents backupContents(const QString& backupPath)
+{
+    const db::ReadOnlyFile root(databaseOf(backupPath), db::ReadCheck::SchemaOnly);
+    if (root.problem())
+        return {};
+    BackupContents contents = contentsOf(root);
+    contents.activeName = root.firstColumn("SELECT ADI FROM aktif WHERE AKTIFISYERINO > 0").value(0).trimmed();
+    if (contents.activeOnly) {
+        const QDir dir(backupPath);
+        for (const QString& code : contents.listed)
+            if (code != contents.activeCode && !QFileInfo::exists(dir.filePath(code)))
+                contents.notHeld << code;
+    }
+    return contents;
+}
 
 std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::ReadCheck check)
 {
@@ -83,11 +121,13 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::Re
     const QString shown = QDir::toNativeSeparators(restoredPath);
     const QFileInfo folder(restoredPath);
     if (folder.isSymLink())
-        return QStringLiteral("Geri Yüklenecek ") + shown
-            + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı.") + kUnchanged;
+        return QStringLiteral("Geri Yüklenecek ") + shown + kLinkNotFolder + kUnchanged;
     if (isUnfinishedBackupName(folder.fileName()) || (folder.isDir() && copyUnderWay(restoredPath)))
         return unfinishedText(shown);
     const QFileInfo file(databaseOf(restoredPath));
+    if (folder.isDir() && file.isSymLink())
+        return QStringLiteral("Geri Yüklenecek ") + QDir::toNativeSeparators(file.filePath()) + kLinkNotFile
+            + kUnchanged;
     bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
     std::optional<db::ReadOnlyFile> root;
     if (whole) {
@@ -100,14 +140,15 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::Re
         return QStringLiteral("Geri Yüklenecek ") + shown
             + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı.") + kUnchanged;
 
-    // The company the restored data start on must be there, so must every company the backup's own
-    // company list names (a company missing from it would be left behind in the data moved aside),
-    // and every company folder the restore brings must hold a company database that opens whole.
-    const QString active = root->firstColumn("SELECT KODU FROM aktif WHERE AKTIFISYERINO > 0").value(0).trimmed();
-    QStringList listed;
-    for (const QString& code : root->firstColumn("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO"))
-        if (!code.trimmed().isEmpty() && !listed.contains(code.trimmed()))
-            listed << code.trimmed();
+    // The company the restored data start on must be there, so must every company the backup says
+    // it holds: with "Tüm İşyerleri Verilerini Yedekle" every company of its own company list (a
+    // company missing from it would be left behind in the data moved aside); with "Sadece Aktif
+    // İşyerini Yedekle" the active one, the others being the live data's (carried in by the
+    // restore). Every company folder the restore brings must hold a company database that opens
+    // whole.
+    const BackupContents contents = contentsOf(*root);
+    const QString active = contents.activeCode;
+    QStringList listed = contents.listed;
     root.reset();
     const QDir dir(restoredPath);
     if (!active.isEmpty()) {
@@ -121,6 +162,8 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::Re
         if (code == active)
             continue;
         const QFileInfo folder(dir.filePath(code));
+        if (contents.activeOnly && !folder.exists() && !folder.isSymLink())
+            continue; // not held by a backup of the active company only
         if (!isPlainFolderName(code) || !folder.isDir() || folder.isSymLink())
             return QStringLiteral("Geri Yüklenecek Yedekte ") + code
                 + QStringLiteral(" İşyerinin Klasörü Bulunamadı; Yedek Eksik ya da Yarım Kalmış.") + kUnchanged;
@@ -140,6 +183,19 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath, db::Re
 namespace {
 
 const char* const kStepWords[] = {"VERI_KENARA", "YEDEK_YERINE", "TAMAMLANDI"};
+
+// The trimmed lines of a small text file of ours; empty when it cannot be read.
+QStringList namesIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            names << line.trimmed();
+    return names;
+}
 
 // The journal: the step about to be taken, then the restored folder's name and the old data's.
 struct Journal {
@@ -243,6 +299,13 @@ public:
     void startFromSwapFile();
 
 private:
+    // A swap file refused before anything was moved: the pending restore ends (the swap file goes)
+    // and the folder it named stays where it is, so that the next start says nothing again.
+    // True when it ended.
+    bool endRefused(const QString& restoredName);
+    // What the refusal of the restored folder adds: the restore ended, the folder left alone.
+    QString endedText() const;
+
     static bool isRealFolder(const QString& path)
     {
         const QFileInfo info(path);
@@ -312,6 +375,30 @@ private:
     Journal journal_;
 };
 
+bool Swap::endRefused(const QString& restoredName)
+{
+    // The refused folder is the user's to look at: it is written down first, so that no later start
+    // takes a restore copy of ours for one stopped while it copied and removes it.
+    if (isPlainFolderName(restoredName) && (QFileInfo::exists(restoredPath_) || QFileInfo(restoredPath_).isSymLink())) {
+        const QString record = program_.filePath(QString::fromLatin1(kRefusedRestoreFile));
+        QStringList names = namesIn(record);
+        if (!names.contains(restoredName))
+            names << restoredName;
+        if (!platform::writeFileDurably(record, (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()))
+            return false; // the swap file stays: its folder must not be taken for a stopped copy
+    }
+    return platform::removeFileDurably(swapFile_);
+}
+
+QString Swap::endedText() const
+{
+    QString ended = QStringLiteral("Bekleyen Geri Yükleme Sonlandırıldı");
+    if (QFileInfo::exists(restoredPath_) || QFileInfo(restoredPath_).isSymLink())
+        ended += QStringLiteral("; ") + QDir::toNativeSeparators(restoredPath_)
+            + QStringLiteral(" Olduğu Gibi Bırakıldı, İçindekileri Kontrol Edebilirsiniz");
+    return ended + QLatin1Char('.');
+}
+
 void Swap::startFromSwapFile()
 {
     QFile file(swapFile_);
@@ -328,6 +415,7 @@ void Swap::startFromSwapFile()
     const QString oldDataName = lines.value(1).trimmed();
     if (!isPlainFolderName(restoredName) || !isPlainFolderName(oldDataName)) {
         result_.messages << QStringLiteral("data yine değişmedi");
+        endRefused(QString());
         return;
     }
     name(restoredName, oldDataName);
@@ -346,10 +434,13 @@ void Swap::startFromSwapFile()
     // current data are never moved aside for a link, an empty folder or a damaged database.
     if (const std::optional<QString> why = restoredFolderRefusal(restoredPath_)) {
         result_.messages << *why;
+        if (endRefused(restoredName))
+            result_.messages.last() += QStringLiteral("\r\r") + endedText();
         return;
     }
     if (QFileInfo::exists(oldDataPath_) || QFileInfo(oldDataPath_).isSymLink()) {
         result_.messages << QStringLiteral("data yine değişmedi");
+        endRefused(restoredName);
         return;
     }
     begin();
@@ -383,13 +474,8 @@ QStringList removeStoppedRestoreCopies(const QString& programFolder)
     QStringList messages;
     const QDir program(programFolder);
     QStringList named;
-    for (const QString& file : {QString::fromLatin1(kRestoreSwapFile), QString::fromLatin1(kRestoreSwapJournalFile)}) {
-        QFile f(program.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
-            named << line.trimmed();
-    }
+    for (const char* file : {kRestoreSwapFile, kRestoreSwapJournalFile, kRefusedRestoreFile})
+        named << namesIn(program.filePath(QString::fromLatin1(file)));
     static const QRegularExpression copyName(QStringLiteral("^%1\\d{8}_\\d{6}$").arg(QLatin1String(kRestoredFolderPrefix)));
     for (const QFileInfo& entry : program.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!copyName.match(entry.fileName()).hasMatch() || named.contains(entry.fileName()) || entry.isSymLink())

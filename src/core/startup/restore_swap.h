@@ -26,6 +26,9 @@ inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
 // The swap's journal beside the data root: the step about to be taken and both folder names,
 // written whole and flushed to the disk before each step, removed (flushed too) when the swap ends.
 inline constexpr const char* kRestoreSwapJournalFile = "yedektenal_adim.txt";
+// The restored folders of refused swap files, one a line: a refused swap ends (its swap file goes)
+// and leaves its folder to the user, which no later start removes as a stopped restore copy.
+inline constexpr const char* kRefusedRestoreFile = "yedektenal_reddedildi.txt";
 // The names the restore gives its folders: the copied backup and the data it replaces, each with a
 // stamp "yyyyMMdd_HHmmss".
 inline constexpr const char* kRestoredFolderPrefix = "DATA_YEDEKTEN_";
@@ -47,14 +50,15 @@ using SwapStepHook = std::function<void(SwapStep)>;
 // under way is finished (the restored folder goes in) or, when the restored folder is gone, undone
 // (the old data go back); a swap stopped by a start that kept no journal is read from the folders.
 // A name that is not a plain folder name, a restored folder that is a link or holds no whole data
-// root, and a second name already taken refuse the swap; when the second rename fails the first is
-// rolled back. The file is removed only after a complete swap, so a failed swap can be retried
-// after the cause is mended.
+// root, and a second name already taken refuse the swap, once: the swap file is removed (the
+// folder it names stays, written down in kRefusedRestoreFile) and the message says so. When the
+// second rename fails the first is rolled back and the swap file stays, so that a swap that failed
+// on the way can be retried after the cause is mended.
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName,
                                         const SwapStepHook& beforeStep = {});
 
-// Removes the restore copies (kRestoredFolderPrefix and a stamp) that neither the swap file nor the
-// journal names: a restore stopped while it copied the backup. The data root is never touched.
+// Removes the restore copies (kRestoredFolderPrefix and a stamp) that neither the swap file, the
+// journal nor the record of refused swaps names: a restore stopped while it copied the backup. The data root is never touched.
 // One plain message per removed copy.
 QStringList removeStoppedRestoreCopies(const QString& programFolder);
 
@@ -66,16 +70,31 @@ inline constexpr const char* kReplacedBackupSuffix = ".degistiriliyor";
 bool isUnfinishedBackupName(const QString& name);
 
 // Why the restored folder cannot become the data root, in the user's words; nullopt when it can.
-// Refused: a symbolic link; a backup that never finished (its folder under a staging name, or a
-// database copy of it left under way); no data root that opens whole (its database with the root
-// tables, passing the engine's quick check); a company of the backup's own company list (or its
-// active company) whose folder is missing; any company folder whose database is missing, damaged
-// or not a company database. Every database is opened read-only by a connection of the check's
+// Refused: a symbolic link (the folder, a company folder or a database: told as a link); a backup
+// that never finished (its folder under a staging name, or a database copy of it left under way);
+// no data root that opens whole (its database with the root tables, passing the engine's quick
+// check); its active company's folder missing, or (for a backup of every company) the folder of a
+// company of its own company list; any company folder whose database is missing, damaged or not a
+// company database. A backup of the active company only may lack the other companies' folders. Every database is opened read-only by a connection of the check's
 // own that makes no file (db::ReadOnlyFile), so the folder checked is never written to.
 // `check` db::ReadCheck::SchemaOnly leaves the engine's quick check out (every database still has
 // to open and hold its tables): for a folder whose databases were checked page by page already.
 std::optional<QString> restoredFolderRefusal(const QString& restoredPath,
                                              db::ReadCheck check = db::ReadCheck::Pages);
+
+// What a backup holds by the option that made it: "Tüm İşyerleri Verilerini Yedekle" holds every
+// company of its company list, "Sadece Aktif İşyerini Yedekle" (its settings row's TUMUNUYEDEKLE
+// not true) the data root's tables and the active company; `notHeld` are the codes of its company
+// list that such a backup has no folder of (their data are the live ones). All empty for a folder
+// without a readable data root.
+struct BackupContents {
+    bool activeOnly = false;
+    QString activeCode;
+    QString activeName;
+    QStringList listed;  // the company list's codes, in key order
+    QStringList notHeld; // activeOnly: listed companies without a folder in the backup
+};
+BackupContents backupContents(const QString& backupPath);
 
 // A plain folder name: not empty, not "." or "..", no path separators, no control characters.
 bool isPlainFolderName(const QString& name);

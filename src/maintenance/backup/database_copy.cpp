@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
 #include "db/read_only_file.h"
 #include "db/turkish.h"
+#include "platform/durable_files.h"
 
 namespace maintenance {
 
@@ -134,6 +136,10 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
         // rename() replaces the target in one step.
         if (std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(targetFile).constData()) != 0)
             failure = QStringLiteral("kopya %1 adını alamadı").arg(QDir::toNativeSeparators(targetFile));
+        // The new name is on the disk before anything that relies on the copy (a backup taking
+        // its name, a restore's swap file) is: the engine flushed the file's data at its commit.
+        else if (!platform::syncFolder(QFileInfo(targetFile).absolutePath()))
+            failure = QStringLiteral("kopya %1 diske yazılamadı").arg(QDir::toNativeSeparators(targetFile));
     }
     if (failure) {
         QFile::remove(partFile);

@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "maintenance/backup/database_copy.h"
+#include "platform/durable_files.h"
 
 namespace maintenance {
 
@@ -35,6 +36,10 @@ std::optional<QString> copyPlainFile(const QString& source, const QString& targe
         QFile::remove(part);
         return QStringLiteral("kopya eksik kaldı");
     }
+    if (!platform::syncFile(part)) {
+        QFile::remove(part);
+        return QStringLiteral("kopya diske yazılamadı");
+    }
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         QFile::remove(part);
         return QStringLiteral("önceki kopya değiştirilemedi");
@@ -43,6 +48,10 @@ std::optional<QString> copyPlainFile(const QString& source, const QString& targe
         QFile::remove(part);
         return QStringLiteral("kopya adını alamadı");
     }
+    // The name is on the disk before anything that relies on the copy (a backup taking its name,
+    // a restore's swap file) is.
+    if (!platform::syncFolder(QFileInfo(target).absolutePath()))
+        return QStringLiteral("kopya diske yazılamadı");
     return std::nullopt;
 }
 

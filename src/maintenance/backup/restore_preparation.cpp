@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "core/data/program_folders.h"
 #include "core/startup/restore_swap.h"
 #include "db/database.h"
 #include "maintenance/backup/folder_copy.h"
+#include "platform/durable_files.h"
 #include "ui/progress.h"
 
 namespace maintenance {
@@ -22,6 +23,21 @@ QString failureText(const QList<FileFailure>& failures)
 }
 
 } // namespace
+
+QString restoredCompaniesText(const RestorePlan& plan)
+{
+    if (!plan.activeOnly)
+        return {};
+    QString company = plan.restoredCompany;
+    if (!plan.restoredCompanyName.isEmpty())
+        company = plan.restoredCompanyName + QStringLiteral(" (") + plan.restoredCompany + QLatin1Char(')');
+    QString text = QStringLiteral("Bu Yedek Sadece Aktif İşyerinin Yedeği: Yedekten Geri Yüklenecek İşyeri ") + company
+        + QStringLiteral("; Programın Genel Tabloları da Yedekteki Haliyle Gelecek.");
+    if (!plan.keptCompanies.isEmpty())
+        text += QStringLiteral("\r\rYedekte Olmayan İşyerlerinin (") + plan.keptCompanies.join(QStringLiteral(", "))
+            + QStringLiteral(") Bilgileri Şu Anki Halleriyle Korunacak.");
+    return text;
+}
 
 std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
                                                   const QDateTime& now)
@@ -52,6 +68,8 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
     qint64 total = bytesToCopy(backupFolder);
     for (const QString& name : companies)
         total += bytesToCopy(backup.filePath(name));
+    for (const QString& code : core::backupContents(backupFolder).notHeld)
+        total += bytesToCopy(program.filePath(QLatin1String(core::kDataFolderName) + QLatin1Char('/') + code));
     // KiB, so that the progress's whole numbers hold any size.
     progress.setLabel(QStringLiteral("Yedek Geri Yükleniyor..."));
     progress.target().setMaximum(int(std::max<qint64>(total / 1024, 1)));
@@ -78,6 +96,26 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
         }
         failures += copyFolderFiles(backup.filePath(name), target, copied, leftUntouched).failures;
     }
+    // A backup of the active company only holds no folder of the other companies: their live data
+    // go into the restored data as they are (each database a snapshot of its own, checked), so that
+    // the restore brings back the one company and leaves the others whole.
+    const core::BackupContents contents = core::backupContents(backupFolder);
+    plan.activeOnly = contents.activeOnly;
+    plan.restoredCompany = contents.activeCode;
+    plan.restoredCompanyName = contents.activeName;
+    const QDir live(program.filePath(QLatin1String(core::kDataFolderName)));
+    for (const QString& code : contents.notHeld) {
+        const QFileInfo folder(live.filePath(code));
+        if (!core::isPlainFolderName(code) || !folder.isDir() || folder.isSymLink())
+            continue; // neither the backup nor the live data have it
+        const QString target = QDir(restored).filePath(code);
+        if (!QDir().mkdir(target)) {
+            failures.append({QDir::toNativeSeparators(folder.filePath()), QStringLiteral("klasör oluşturulamadı")});
+            continue;
+        }
+        failures += copyFolderFiles(folder.filePath(), target, copied).failures;
+        plan.keptCompanies << code;
+    }
     if (!failures.isEmpty()) {
         QDir(restored).removeRecursively();
         return failureText(failures);
@@ -88,12 +126,14 @@ std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, 
         return *why;
     }
 
-    QSaveFile swap(program.filePath(QString::fromLatin1(core::kRestoreSwapFile)));
-    if (!swap.open(QIODevice::WriteOnly | QIODevice::Text)
-        || swap.write((plan.restoredName + QLatin1Char('\n') + plan.oldDataName + QLatin1Char('\n')).toUtf8()) < 0
-        || !swap.commit()) {
+    // The copy's company folders are on the disk before the swap file makes the copy the one the
+    // next start puts in place (each file's rename flushed its own folder already).
+    const QString swapFile = program.filePath(QString::fromLatin1(core::kRestoreSwapFile));
+    if (!platform::syncFolder(restored)
+        || !platform::writeFileDurably(swapFile,
+                                       (plan.restoredName + QLatin1Char('\n') + plan.oldDataName + QLatin1Char('\n')).toUtf8())) {
         QDir(restored).removeRecursively();
-        return QStringLiteral("Geri Yükleme Dosyası Yazılamadı: ") + QDir::toNativeSeparators(swap.fileName());
+        return QStringLiteral("Geri Yükleme Dosyası Yazılamadı: ") + QDir::toNativeSeparators(swapFile);
     }
     return plan;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/durable_files.h"
+
 namespace maintenance {
 
 namespace {
@@ -94,6 +96,10 @@ std::optional<QString> publishStaged(const QString& backupFolder, const QString&
     };
     if (!removeTree(replaced))
         return failed(QStringLiteral("önceki yedeğin eski kopyası kaldırılamadı"));
+    // The staged folder's company folders are on the disk before it takes the name (each copied
+    // file's rename flushed its own folder).
+    if (!platform::syncFolder(staged))
+        return failed(QStringLiteral("yedek diske yazılamadı"));
     const bool hadOld = QFileInfo::exists(real) || QFileInfo(real).isSymLink();
     if (hadOld && !QDir().rename(real, replaced))
         return failed(QStringLiteral("önceki yedek yer değiştiremedi"));
@@ -102,6 +108,10 @@ std::optional<QString> publishStaged(const QString& backupFolder, const QString&
             QDir().rename(replaced, real);
         return failed(QStringLiteral("yedek klasörü adını alamadı"));
     }
+    // The backup's name is on the disk before its date is stored in the data: a power cut never
+    // leaves "backed up today" without the backup.
+    if (!platform::syncFolder(backupFolder))
+        return QStringLiteral("yedek diske yazılamadı: ") + QDir::toNativeSeparators(real);
     // The backup is in place now; a leftover of the old one not folded in is put right at the
     // next start.
     if (hadOld) {

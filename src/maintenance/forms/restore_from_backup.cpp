@@ -39,12 +39,14 @@ bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, co
         return false;
     }
     const RestorePlan& plan = std::get<RestorePlan>(prepared);
-    ui::messages().information(
-        QStringLiteral("Bilgi"),
-        QStringLiteral("Yedek Geri Yüklemeye Hazır. Program Şimdi Kapatılacak; Tekrar Açtığınızda Yedekteki "
-                       "Bilgilerle Çalışacaksınız.\r\rŞu Anki Bilgileriniz ")
-            + QDir::toNativeSeparators(QDir(programFolder).filePath(plan.oldDataName))
-            + QStringLiteral(" Klasöründe Saklanacak."));
+    QString ready = QStringLiteral("Yedek Geri Yüklemeye Hazır. Program Şimdi Kapatılacak; Tekrar Açtığınızda Yedekteki "
+                                   "Bilgilerle Çalışacaksınız.");
+    if (const QString companies = restoredCompaniesText(plan); !companies.isEmpty())
+        ready += QStringLiteral("\r\r") + companies;
+    ui::messages().information(QStringLiteral("Bilgi"),
+                               ready + QStringLiteral("\r\rŞu Anki Bilgileriniz ")
+                                   + QDir::toNativeSeparators(QDir(programFolder).filePath(plan.oldDataName))
+                                   + QStringLiteral(" Klasöründe Saklanacak."));
     return true;
 }
 
