@@ -13,7 +13,6 @@
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
 #include "maintenance/advice/guarded_application.h"
-#include "platform/single_instance.h"
 #include "ui/screen.h"
 
 namespace {
@@ -41,8 +40,8 @@ int main(int argc, char* argv[])
     ui::setProgramCaption(core::program_adi);
 
     const QString folder = programFolder();
-    const std::unique_ptr<platform::SingleInstance> instance = core::programInstanceLock(folder);
-    if (const std::optional<int> refused = core::startRefusal(*instance))
+    core::ProgramLocks locks(folder);
+    if (const std::optional<int> refused = locks.startRefusal())
         return *refused;
 
     // The program's title is in the main form's caption and every screen takes that caption; Qt's
@@ -58,6 +57,9 @@ int main(int argc, char* argv[])
                 splash->repaint();
         });
         splash.reset();
+        // The start's restore swap may have put another folder in the data root's place.
+        if (const std::optional<int> refused = locks.refusalAfterSwap())
+            return *refused;
 
         Tmenu_F& menu = program.mainForm();
         menu.setRunsStartupWhenShown(true);

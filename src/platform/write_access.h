@@ -13,4 +13,9 @@ namespace platform {
 // the right, and read-only file systems answer false).
 bool mayWrite(const QString& path);
 
+// 0 when this process (its effective user) may make and change entries in the folder `path`,
+// else the system's error number that says why not (EROFS: a read-only file system; EACCES: no
+// right to write it; ENOENT: no such folder).
+int folderWriteError(const QString& path);
+
 } // namespace platform

@@ -2,13 +2,19 @@
 // Zaten Çalışıyor."; a link, a folder or a read-only disk at the lock's place is told as what it
 // is, with what to do, and a link's target is never opened, made or changed.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -151,19 +157,102 @@ TEST(LockTruthDecision, EachOpenFailureIsToldAsWhatItIs)
     EXPECT_TRUE(core::lockProblemText({platform::LockOutcome::HeldByAnother, 0}, lock).isEmpty());
 }
 
-// A program folder on a read-only disk that already holds the lock file: the lock is taken on the
-// file opened for reading (no running copy is claimed), and a second copy is still refused; the
-// start goes on to tell the data root that cannot be written.
-TEST(LockTruthReadOnly, AnExistingLockFileOnAReadOnlyDiskStillLocks)
+// A program folder this process may not write is told the same way whether the lock file is there
+// already (and opens, for reading) or not: before any screen, with the folder's reason, never a
+// start that goes on to fail at its first write. A test run as root cannot be a user without the
+// right to write: that case runs in a child process that gives root up for "nobody".
+enum class Unwritable { ReadOnlyMount, NoRightToWrite };
+
+struct UnwritableCase {
+    const char* name;
+    Unwritable how;
+    bool lockFileThere;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os)
 {
-    QTemporaryDir program;
-    ASSERT_TRUE(kvtest::writeFileBytes(QDir(program.path()).filePath(QStringLiteral(".QX1.lock")), QByteArray()));
-    kvtest::ReadOnlyFolder readOnly(program.path());
-    if (!readOnly.ok())
-        GTEST_SKIP() << "no read-only mount on this machine";
-    const auto first = core::programInstanceLock(program.path());
-    kvtest::ScriptedMessagesScope boxes;
-    EXPECT_FALSE(core::startRefusal(*first).has_value());
-    EXPECT_TRUE(boxes->shown().empty());
-    EXPECT_EQ(core::programInstanceLock(program.path())->tryAcquire().outcome, platform::LockOutcome::HeldByAnother);
+    *os << c.name;
 }
+
+class UnwritableProgramFolder : public ::testing::TestWithParam<UnwritableCase> { };
+
+const char* const kChildFolder = "KALVEROS_LOCK_TRUTH_FOLDER";
+
+// The child: the start's lock on the folder it is given, its exit code and message on stdout.
+TEST(UnwritableProgramFolderChild, DISABLED_TellsTheLock)
+{
+    const QString folder = qEnvironmentVariable(kChildFolder);
+    ASSERT_FALSE(folder.isEmpty());
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {});
+    const std::optional<int> refused = core::startRefusal(*core::programInstanceLock(folder));
+    std::cout << "exit=" << refused.value_or(-1) << "\ntext="
+              << (boxes->shown().empty() ? QByteArray() : boxes->shown()[0].message.text.toUtf8().toBase64()).constData()
+              << std::endl;
+}
+
+TEST_P(UnwritableProgramFolder, IsToldTheSameWithOrWithoutALockFile)
+{
+    const UnwritableCase& c = GetParam();
+    QTemporaryDir program;
+    const QString lock = QDir(program.path()).filePath(QStringLiteral(".QX1.lock"));
+    if (c.lockFileThere)
+        ASSERT_TRUE(kvtest::writeFileBytes(lock, QByteArray()));
+    int exitCode = -1;
+    QString text;
+    platform::LockOutcome outcome = platform::LockOutcome::ReadOnlyDisk;
+    std::optional<kvtest::ReadOnlyFolder> readOnly;
+    if (c.how == Unwritable::ReadOnlyMount) {
+        readOnly.emplace(program.path());
+        if (!readOnly->ok())
+            GTEST_SKIP() << "no read-only mount on this machine";
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"), .icon = ui::Icon::Error});
+        exitCode = core::startRefusal(*core::programInstanceLock(program.path())).value_or(-1);
+        ASSERT_EQ(boxes->shown().size(), 1U);
+        text = boxes->shown()[0].message.text;
+    } else {
+        outcome = platform::LockOutcome::NoPermission;
+        ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildFolder), program.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), QDir::tempPath());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        if (::geteuid() == 0) {
+            // Root writes any folder: the child becomes "nobody" before it runs.
+            child.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(77);
+            });
+        }
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=UnwritableProgramFolderChild.DISABLED_TellsTheLock"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        if (child.exitCode() == 77)
+            GTEST_SKIP() << "this machine does not let a test give root up";
+        const QByteArray out = child.readAllStandardOutput();
+        const QRegularExpressionMatch exit = QRegularExpression(QStringLiteral("exit=(-?\\d+)")).match(QString::fromUtf8(out));
+        const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("text=(\\S*)")).match(QString::fromUtf8(out));
+        ASSERT_TRUE(exit.hasMatch() && shown.hasMatch()) << out.toStdString() << child.readAllStandardError().toStdString();
+        exitCode = exit.captured(1).toInt();
+        text = QString::fromUtf8(QByteArray::fromBase64(shown.captured(1).toLatin1()));
+    }
+
+    EXPECT_EQ(exitCode, core::kLockUnusableExitCode);
+    EXPECT_EQ(text, core::lockProblemText({outcome, 0}, lock)) << "the same words with or without the lock file";
+    EXPECT_FALSE(text.contains(QStringLiteral("Zaten Çalışıyor")));
+    EXPECT_EQ(QFileInfo::exists(lock), c.lockFileThere) << "nothing is made in the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnwritableProgramFolder,
+    ::testing::Values(UnwritableCase{"ReadOnlyDiskWithoutLockFile", Unwritable::ReadOnlyMount, false},
+                      UnwritableCase{"ReadOnlyDiskWithLockFile", Unwritable::ReadOnlyMount, true},
+                      UnwritableCase{"NoRightToWriteWithoutLockFile", Unwritable::NoRightToWrite, false},
+                      UnwritableCase{"NoRightToWriteWithLockFile", Unwritable::NoRightToWrite, true}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
