@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "../support/scripted_messages_scope.h"
 #include "core/startup/upgrade_loop.h"
 #include "db/errors.h"

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "platform/password_hash.h"
 
 #include <QStringList>
