@@ -17,13 +17,13 @@ struct Balance {
 };
 
 Balance balanceOf(double debit, double credit);
-// The same of two sums of money, in hundredths: the balance as the sums show it, without a
-// double's residue. The balance rows are written with it.
-Balance moneyBalanceOf(double debit, double credit);
+// The same of two sums of money at `decimals` (their currency's, as the company keeps it): the
+// balance as the sums show it, without a double's residue. The balance rows are written with it.
+Balance moneyBalanceOf(double debit, double credit, int decimals);
 
 // Fills DEVIR_BAKIYE(TUR), HAREKET_BAKIYE(TUR), TOPLAM_BORC, TOPLAM_ALACAK and
 // TOPLAM_BAKIYE(TUR) of the balance row being edited; empty amounts become 0 first; every amount
-// is written to the kuruş (the four sums too).
+// is written at the decimals of the row's currency PARASIMGE (the four sums too).
 void applyBalanceArithmetic(db::Table& bakiye);
 
 } // namespace accounts

@@ -80,16 +80,18 @@ MovementSums movementSums(double carino, const QString& symbol)
     q.addBindValue(carino);
     q.addBindValue(symbol);
     q.open();
-    return {core::roundedMoney(q.field(0).asFloat()), core::roundedMoney(q.field(1).asFloat())};
+    const int decimals = decimalsOfCurrency(symbol);
+    return {core::roundedMoney(q.field(0).asFloat(), decimals), core::roundedMoney(q.field(1).asFloat(), decimals)};
 }
 
 namespace {
 
-// A sum moved by a change, to the kuruş: the movements' amounts are stored rounded, so their
-// sum is the rounded sum and never keeps a double's residue (184.6, not 184.60000000000002).
-double moved(double sum, double change)
+// A sum moved by a change, at the decimals of its currency: the movements' amounts are stored
+// rounded, so their sum is the rounded sum and never keeps a double's residue (184.6, not
+// 184.60000000000002).
+double moved(double sum, double change, int decimals)
 {
-    return core::roundedMoney(sum + change);
+    return core::roundedMoney(sum + change, decimals);
 }
 
 // The row of the currency from all its movements (no change given) or moved by a change.
@@ -113,9 +115,11 @@ void updateBalance(const QString& symbol, double carino, const MovementSums* cha
 
     int count = rowsOf(b, symbol);
     std::optional<MovementSums> movedSums;
-    if (change && count == 1 && b.locate(QStringLiteral("PARASIMGE"), {symbol}))
-        movedSums = MovementSums{moved(b.fieldByName("HAREKET_BORC").asFloat(), change->debit),
-                                 moved(b.fieldByName("HAREKET_ALACAK").asFloat(), change->credit)};
+    if (change && count == 1 && b.locate(QStringLiteral("PARASIMGE"), {symbol})) {
+        const int decimals = decimalsOfCurrency(symbol);
+        movedSums = MovementSums{moved(b.fieldByName("HAREKET_BORC").asFloat(), change->debit, decimals),
+                                 moved(b.fieldByName("HAREKET_ALACAK").asFloat(), change->credit, decimals)};
+    }
     const MovementSums sums = movedSums ? *movedSums : movementSums(carino, symbol);
     for (int pass = 0; count >= 2 && pass < 4; ++pass) {
         removeSpareRows(b, symbol);

@@ -84,7 +84,9 @@ public:
                                  "TOPLAM_BORC, TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, LIMIT_KULLAN, "
                                  "BORC_BAKIYESI_LIMITI, ALACAK_BAKIYESI_LIMITI) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)")),
-          remove_(companyDatabase(), QStringLiteral("DELETE FROM bakiye WHERE AUTO_BAKIYENO = ?"))
+          remove_(companyDatabase(), QStringLiteral("DELETE FROM bakiye WHERE AUTO_BAKIYENO = ?")),
+          decimals_(moneyDecimals()),
+          ownSymbol_(ownCurrencySymbol())
     {
     }
 
@@ -97,17 +99,18 @@ public:
             q.addBindValue(carino);
             q.addBindValue(symbol);
         }
-        // Every sum is stored as it shows, to the kuruş.
-        using core::roundedMoney;
-        const double carriedDebit = roundedMoney(carried.carriedDebit);
-        const double carriedCredit = roundedMoney(carried.carriedCredit);
-        const double movedDebit = roundedMoney(sums.debit);
-        const double movedCredit = roundedMoney(sums.credit);
-        const double debit = roundedMoney(carriedDebit + movedDebit);
-        const double credit = roundedMoney(carriedCredit + movedCredit);
-        const Balance carriedBalance = moneyBalanceOf(carriedDebit, carriedCredit);
-        const Balance movedBalance = moneyBalanceOf(movedDebit, movedCredit);
-        const Balance total = moneyBalanceOf(debit, credit);
+        // Every sum is stored as it shows, at the decimals of the row's currency.
+        const int decimals = decimals_.of(symbol != ownSymbol_);
+        const auto money = [decimals](double v) { return core::roundedMoney(v, decimals); };
+        const double carriedDebit = money(carried.carriedDebit);
+        const double carriedCredit = money(carried.carriedCredit);
+        const double movedDebit = money(sums.debit);
+        const double movedCredit = money(sums.credit);
+        const double debit = money(carriedDebit + movedDebit);
+        const double credit = money(carriedCredit + movedCredit);
+        const Balance carriedBalance = moneyBalanceOf(carriedDebit, carriedCredit, decimals);
+        const Balance movedBalance = moneyBalanceOf(movedDebit, movedCredit, decimals);
+        const Balance total = moneyBalanceOf(debit, credit, decimals);
         for (const QVariant& value :
              {QVariant(carriedDebit), QVariant(carriedCredit), QVariant(carriedBalance.amount),
               QVariant(carriedBalance.word), QVariant(movedDebit), QVariant(movedCredit), QVariant(movedBalance.amount),
@@ -130,6 +133,8 @@ private:
     db::Query update_;
     db::Query insert_;
     db::Query remove_;
+    core::MoneyDecimals decimals_;
+    QString ownSymbol_;
 };
 
 } // namespace

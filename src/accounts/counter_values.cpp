@@ -11,10 +11,6 @@
 
 namespace accounts {
 
-namespace {
-
-} // namespace
-
 RememberedMovement& rememberedMovement()
 {
     static RememberedMovement remembered;
@@ -34,12 +30,16 @@ void ch_karsilik_tutarini_hesapla(db::Table& t)
         db::Field& own = t.fieldByName("KPB_TUTAR");
         const bool derivable = !own.isNull() && known && selling != 0.0;
         t.fieldByName("DOVIZ_TUTAR")
-            .setAsFloat(derivable ? core::roundedMoney(core::guvenli_bolme(buying, selling, own.asFloat())) : 0.0);
+            .setAsFloat(derivable ? core::roundedMoney(core::guvenli_bolme(buying, selling, own.asFloat()),
+                                                       moneyDecimals().foreign)
+                                  : 0.0);
     } else {
         db::Field& foreign = t.fieldByName("DOVIZ_TUTAR");
         const bool derivable = !foreign.isNull() && known;
         t.fieldByName("KPB_TUTAR")
-            .setAsFloat(derivable ? core::roundedMoney(core::carpim_hesapla(buying, selling, foreign.asFloat())) : 0.0);
+            .setAsFloat(derivable ? core::roundedMoney(core::carpim_hesapla(buying, selling, foreign.asFloat()),
+                                                       moneyDecimals().own)
+                                  : 0.0);
     }
 }
 

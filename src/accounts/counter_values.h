@@ -13,7 +13,7 @@ class Table;
 
 namespace accounts {
 
-// Derives the other amount of the current movement, rounded to the kuruş (cent): entered in the own currency
+// Derives the other amount of the current movement, rounded at the decimals of its currency: entered in the own currency
 // (ISLEM true) the foreign amount is KPB_TUTAR / DVZ_SATIS, else the own amount is
 // DOVIZ_TUTAR x DVZ_ALIS; an unknown currency, an empty amount or a zero selling rate give 0.
 // A browsing row is put into edit first (as a program edit).

@@ -1,6 +1,7 @@
 #include "accounts/store.h"
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "db/errors.h"
@@ -40,6 +41,16 @@ QString ownCurrencySymbol()
     if (!settings.isActive() || settings.isEmpty())
         return {};
     return settings.fieldByName("KPBSIMGE").asString();
+}
+
+core::MoneyDecimals moneyDecimals()
+{
+    return core::moneyDecimals(core::Data().i_ayar());
+}
+
+int decimalsOfCurrency(const QString& symbol)
+{
+    return core::decimalsOfCurrency(core::Data().i_ayar(), symbol);
 }
 
 bool isKnownCurrency(const QString& symbol)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "core/helpers/money_rounding.h"
 #include "db/database.h"
 #include "platform/app_state.h"
 
@@ -26,6 +27,10 @@ qint64 execute(const QString& sql, const QVariantList& values = {});
 
 // The own-currency symbol KPBSIMGE of the company settings.
 QString ownCurrencySymbol();
+// The decimals the company keeps its amounts at (core::moneyDecimals), and those of an amount in
+// the currency `symbol` (the own currency's for the own symbol, the foreign ones' for another).
+core::MoneyDecimals moneyDecimals();
+int decimalsOfCurrency(const QString& symbol);
 
 // Whether `symbol` is the SIMGESI of a currency card: exact and case-sensitive, an empty symbol
 // is never known.

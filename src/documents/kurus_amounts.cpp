@@ -9,9 +9,9 @@
 
 namespace documents {
 
-qint64 toKurus(double amount)
+qint64 toKurus(double amount, int decimals)
 {
-    return core::toHundredths(amount);
+    return core::toMinorUnits(amount, decimals);
 }
 
 namespace {
@@ -45,16 +45,18 @@ void spreadFooterDiscount(std::vector<KurusLine>& lines, qint64 total)
 
 // The lines' figures on their prices as typed (with VAT when the prices include it): base, line
 // discount, footer share and what each comes to; the VAT is left for the caller.
-std::vector<KurusLine> typedFigures(const std::vector<KurusLineInput>& inputs, const FooterDiscountInput& footer)
+std::vector<KurusLine> typedFigures(const std::vector<KurusLineInput>& inputs, const FooterDiscountInput& footer,
+                                    int decimals)
 {
+    const auto amount = [decimals](qint64 kurus) { return core::fromMinorUnits(kurus, decimals); };
     std::vector<KurusLine> lines;
     lines.reserve(inputs.size());
     qint64 gross = 0;
     qint64 lineDiscount = 0;
     for (const KurusLineInput& in : inputs) {
         KurusLine l;
-        l.base = toKurus(in.gross);
-        l.lineDiscount = toKurus(double(l.base) / 100.0 * in.discount / 100.0);
+        l.base = toKurus(in.gross, decimals);
+        l.lineDiscount = toKurus(amount(l.base) * in.discount / 100.0, decimals);
         l.footerBase = l.base - l.lineDiscount;
         gross += l.base;
         lineDiscount += l.lineDiscount;
@@ -62,7 +64,7 @@ std::vector<KurusLine> typedFigures(const std::vector<KurusLineInput>& inputs, c
     }
     if (footer.on && footer.percent != 0.0) {
         const qint64 base = footer.onGross ? gross : gross - lineDiscount;
-        spreadFooterDiscount(lines, toKurus(double(base) / 100.0 * footer.percent / 100.0));
+        spreadFooterDiscount(lines, toKurus(amount(base) * footer.percent / 100.0, decimals));
     }
     for (KurusLine& l : lines)
         l.amount = l.footerBase - l.footerDiscount;
@@ -70,17 +72,19 @@ std::vector<KurusLine> typedFigures(const std::vector<KurusLineInput>& inputs, c
 }
 
 // An amount with VAT without it, to the kuruş.
-qint64 withoutVat(qint64 withVat, double rate)
+qint64 withoutVat(qint64 withVat, double rate, int decimals)
 {
-    return toKurus(double(withVat) / 100.0 / ((100.0 + rate) / 100.0));
+    return toKurus(core::fromMinorUnits(withVat, decimals) / ((100.0 + rate) / 100.0), decimals);
 }
 
 } // namespace
 
-KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatIncluded, const FooterDiscountInput& footer)
+KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatIncluded, const FooterDiscountInput& footer,
+                        int decimals)
 {
     KurusTotals t;
-    t.lines = typedFigures(inputs, footer);
+    t.decimals = decimals;
+    t.lines = typedFigures(inputs, footer, decimals);
     for (std::size_t i = 0; i < t.lines.size(); ++i) {
         KurusLine& l = t.lines[i];
         const double rate = inputs[i].vat;
@@ -92,14 +96,14 @@ KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatInclu
             // after the line discount are split the same way and the discounts are what lies
             // between them, so that a line without a discount shows none.
             const qint64 comesTo = l.amount;
-            l.base = withoutVat(l.base, rate);
-            l.footerBase = withoutVat(l.footerBase, rate);
-            l.amount = withoutVat(comesTo, rate);
+            l.base = withoutVat(l.base, rate, decimals);
+            l.footerBase = withoutVat(l.footerBase, rate, decimals);
+            l.amount = withoutVat(comesTo, rate, decimals);
             l.lineDiscount = l.base - l.footerBase;
             l.footerDiscount = l.footerBase - l.amount;
             l.vat = comesTo - l.amount;
         } else {
-            l.vat = toKurus(double(l.amount) / 100.0 * rate / 100.0);
+            l.vat = toKurus(core::fromMinorUnits(l.amount, decimals) * rate / 100.0, decimals);
         }
         t.gross += l.base;
         t.lineDiscount += l.lineDiscount;
@@ -110,9 +114,9 @@ KurusTotals kurusTotals(const std::vector<KurusLineInput>& inputs, bool vatInclu
     return t;
 }
 
-qint64 withheldKurus(qint64 vat, double percent)
+qint64 withheldKurus(qint64 vat, double percent, int decimals)
 {
-    return toKurus(double(vat) / 100.0 * percent / 100.0);
+    return toKurus(core::fromMinorUnits(vat, decimals) * percent / 100.0, decimals);
 }
 
 } // namespace documents

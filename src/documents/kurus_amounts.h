@@ -1,9 +1,11 @@
 #pragma once
 
-// The amounts of a document's lines worked out to the kuruş (hundredths of the document's
-// currency), once, for every place that states them: the invoice's totals, the figure its account
-// is charged, its amount in words and its e-invoice. Each line is rounded to the kuruş first and
-// every total is a sum of those rounded lines, so the sums hold exactly.
+// The amounts of a document's lines worked out to the kuruş, once, for every place that states
+// them: the invoice's totals, the figure its account is charged, its amount in words and its
+// e-invoice. A kuruş here is the last decimal the company keeps the currency at (hundredths with
+// the default two decimals, ten-thousandths with four: `decimals`, core::moneyDecimals); every
+// figure is a whole number of them. Each line is rounded first and every total is a sum of those
+// rounded lines, so the sums hold exactly.
 //
 // Prices without VAT:
 //   base = quantity × price, rounded;
@@ -29,9 +31,9 @@
 
 namespace documents {
 
-// An amount rounded to the kuruş, halves away from zero on its decimal form (1.005 → 1.01, as it
-// reads, not as its binary neighbour would).
-qint64 toKurus(double amount);
+// An amount rounded to the kuruş at `decimals`, halves away from zero on its decimal form (1.005 →
+// 1.01 at two decimals, as it reads, not as its binary neighbour would).
+qint64 toKurus(double amount, int decimals);
 
 struct KurusLineInput {
     double gross = 0.0;    // quantity × unit price, as the line holds it
@@ -56,6 +58,7 @@ struct KurusLine {
 };
 
 struct KurusTotals {
+    int decimals = 2;             // what a kuruş of these figures is
     std::vector<KurusLine> lines; // in the order given
     qint64 gross = 0;             // Σ bases
     qint64 lineDiscount = 0;      // Σ line discounts
@@ -71,9 +74,9 @@ struct KurusTotals {
 
 // `vatIncluded`: the lines' prices include VAT, and each line is split from what it comes to.
 KurusTotals kurusTotals(const std::vector<KurusLineInput>& lines, bool vatIncluded,
-                        const FooterDiscountInput& footer);
+                        const FooterDiscountInput& footer, int decimals);
 
-// The withheld part of a VAT total at a withholding percentage, rounded.
-qint64 withheldKurus(qint64 vat, double percent);
+// The withheld part of a VAT total at a withholding percentage, rounded at `decimals`.
+qint64 withheldKurus(qint64 vat, double percent, int decimals);
 
 } // namespace documents

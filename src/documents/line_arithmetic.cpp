@@ -23,11 +23,12 @@ double currencyFactor(bool sameCurrency, double cardCurrencyRate, double documen
     return safeDivide(cardCurrencyRate, documentRate);
 }
 
-double roundedAfterDiscount(double gross, double discount)
+double roundedAfterDiscount(double gross, double discount, int decimals)
 {
     if (discount == 0.0)
         return gross;
-    return double(core::toHundredths(gross) - core::toHundredths(gross * discount / 100.0)) / 100.0;
+    return core::fromMinorUnits(
+        core::toMinorUnits(gross, decimals) - core::toMinorUnits(gross * discount / 100.0, decimals), decimals);
 }
 
 LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currency, LineInput changed)
@@ -40,15 +41,17 @@ LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currenc
     v.vat = inputs.vat.value_or(0.0);
     // The price that was entered leads; the other follows through the document's currency.
     if (changed == LineInput::OwnPrice)
-        v.foreignPrice = currency.listed ? safeDivide(v.ownPrice, currency.selling) : 0.0;
+        v.foreignPrice = currency.listed ? core::roundedPrice(safeDivide(v.ownPrice, currency.selling)) : 0.0;
     else if (changed == LineInput::ForeignPrice)
-        v.ownPrice = currency.listed ? v.foreignPrice * currency.buying : 0.0;
-    // The amounts are what the line shows, to the kuruş (cent), worked as the totals work them
-    // (kurus_amounts.h): the gross rounded, the discount rounded from it, the rest after it.
-    v.ownGross = core::roundedMoney(v.quantity * v.ownPrice);
-    v.foreignGross = core::roundedMoney(v.quantity * v.foreignPrice);
-    v.ownNet = roundedAfterDiscount(v.ownGross, v.discount);
-    v.foreignNet = roundedAfterDiscount(v.foreignGross, v.discount);
+        v.ownPrice = currency.listed ? core::roundedPrice(v.foreignPrice * currency.buying) : 0.0;
+    // The amounts are what the line shows, at their currency's decimals, worked as the totals work
+    // them (kurus_amounts.h): the gross rounded, the discount rounded from it, the rest after it.
+    const int own = currency.decimals.own;
+    const int foreign = currency.decimals.foreign;
+    v.ownGross = core::roundedMoney(v.quantity * v.ownPrice, own);
+    v.foreignGross = core::roundedMoney(v.quantity * v.foreignPrice, foreign);
+    v.ownNet = roundedAfterDiscount(v.ownGross, v.discount, own);
+    v.foreignNet = roundedAfterDiscount(v.foreignGross, v.discount, foreign);
     return v;
 }
 

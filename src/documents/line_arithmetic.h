@@ -5,11 +5,15 @@
 // gives the foreign price (÷ the selling rate), a changed foreign price the own price (× the
 // buying rate), each once: the converted price is not converted back. A changed quantity or
 // discount only recomputes the amounts from both prices as they stand; a changed VAT rate changes
-// no amount. The prices keep their precision; the amounts are rounded to the kuruş (cent) the way
-// the totals round a line (kurus_amounts.h): gross = quantity × price rounded, after the discount
-// = gross − (gross × discount %) rounded, so no amount is stored with float residue.
+// no amount. A converted price is kept at core::kPriceDecimals (the exact product of a price and a
+// rate, without a double's tail); a typed price keeps its precision. The amounts are rounded at the
+// decimals the company keeps their currency at, the way the totals round a line
+// (kurus_amounts.h): gross = quantity × price rounded, after the discount = gross − (gross ×
+// discount %) rounded, so no amount is stored with float residue.
 
 #include <optional>
+
+#include "core/helpers/money_rounding.h"
 
 namespace documents {
 
@@ -31,6 +35,7 @@ struct DocumentCurrency {
     bool listed = false;
     double buying = 0.0;
     double selling = 0.0;
+    core::MoneyDecimals decimals; // the own and the foreign amounts' decimals (core::moneyDecimals)
 };
 
 // Every computed value of a line; the empty inputs come back as 0.
@@ -40,7 +45,7 @@ struct LineValues {
     double foreignPrice = 0.0;
     double discount = 0.0;
     double vat = 0.0;
-    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI, to the kuruş
+    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI, at the own decimals
     double foreignGross = 0.0; // DVZ_TUTARI
     double ownNet = 0.0;       // KPB_STR_TOP: after the line discount
     double foreignNet = 0.0;   // DVZ_STR_TOP
@@ -53,8 +58,8 @@ LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currenc
 double afterDiscount(double amount, double discount);
 
 // The line amount after its discount as the line stores it: the rounded gross less its rounded
-// discount, in hundredths (the gross itself without a discount).
-double roundedAfterDiscount(double gross, double discount);
+// discount, at `decimals` (the gross itself without a discount).
+double roundedAfterDiscount(double gross, double discount, int decimals);
 // a / b, and 0 when b is 0 (a zero rate gives zero, never a division by zero).
 double safeDivide(double a, double b);
 

@@ -30,7 +30,7 @@ double keptValue(double value)
 // with VAT, may give a line a kuruş more or less than its base × the nominal factor).
 QString allowanceFactor(const QString& nominal, qint64 allowance, qint64 base)
 {
-    if (base == 0 || documents::toKurus(double(base) / 100.0 * nominal.toDouble()) == allowance)
+    if (base == 0 || toKurus(double(base) / 100.0 * nominal.toDouble()) == allowance)
         return nominal;
     return plainNumber(double(allowance) / double(base), kFooterFactorDecimals);
 }
@@ -68,7 +68,7 @@ QString isoCurrencyOf(const QString& symbol)
 
 qint64 toKurus(double amount)
 {
-    return documents::toKurus(amount);
+    return documents::toKurus(amount, kDocumentDecimals);
 }
 
 QString kurusText(qint64 kurus)
@@ -135,7 +135,8 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
                           l.number("KDV_YUZDE")});
     const documents::KurusTotals kurus = documents::kurusTotals(
         inputs, included,
-        {inv.flag("FAT_ALTI_ISK"), inv.number("FAT_ALTI_ISK_YUZDE"), inv.flag(fields::kDiscountOnGross)});
+        {inv.flag("FAT_ALTI_ISK"), inv.number("FAT_ALTI_ISK_YUZDE"), inv.flag(fields::kDiscountOnGross)},
+        kDocumentDecimals);
 
     // The footer discount's percentage is of the lines it is spread over, unless it was taken of
     // the gross subtotal: then its share of what the line discounts leave.
@@ -222,7 +223,7 @@ DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& r, const QString& 
         d.withholding.typeCode = QString::fromLatin1(type.code);
         d.withholding.typeName = QString::fromUtf8(type.name);
         d.withholding.taxable = d.taxTotal;
-        d.withholding.amount = documents::withheldKurus(d.taxTotal, *percent);
+        d.withholding.amount = documents::withheldKurus(d.taxTotal, *percent, kDocumentDecimals);
         d.payable = d.taxInclusive - d.withholding.amount;
     }
     return d;

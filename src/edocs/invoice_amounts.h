@@ -15,7 +15,11 @@
 //   VAT total = Σ rate VATs; amount with VAT = amount without VAT + VAT total;
 //   payable = amount with VAT − withheld VAT.
 // Every amount is kept in kuruş (hundredths of the document currency) so that the sums hold
-// exactly; quantities and unit prices keep the precision they are stored in.
+// exactly; quantities and unit prices keep the precision they are stored in. GİB's rules take an
+// amount with at most two decimals (the Schematron's "noktadan sonra (kuruş) en fazla 2 haneli"),
+// so the document states its amounts at two decimals whatever the company keeps
+// (kDocumentDecimals): an invoice kept at four decimals goes out with its lines rounded to the
+// kuruş, and a stored total that differs from that payable says so in the payable notice.
 //
 // Prices that include VAT go out net of VAT (price / (1 + rate)); the base and the discounts are
 // the line's split from its figures with VAT, an allowance whose base × nominal factor misses it
@@ -81,6 +85,9 @@ struct DocumentAmounts {
 // Throws BuildError (Turkish) for what cannot be written right: a currency that is not an ISO
 // code, a foreign invoice without its rate, a withholding rate without a withholding type.
 DocumentAmounts computeDocumentAmounts(const EInvoiceRecords& records, const QString& ownCurrency);
+
+// The decimals every amount of the document is written with.
+inline constexpr int kDocumentDecimals = 2;
 
 // An amount in kuruş as the document writes it ("12.5", "100", "0").
 QString kurusText(qint64 kurus);

@@ -43,13 +43,6 @@ double roundingRemainder(double total, double downPayment, int count, double amo
     return (total - downPayment) - count * amount;
 }
 
-int moneyDecimals(std::optional<double> setting)
-{
-    if (setting && *setting >= 0 && *setting <= 4 && *setting == std::floor(*setting))
-        return static_cast<int>(*setting);
-    return 2;
-}
-
 double roundMoney(double amount, int decimals)
 {
     const double rounded = core::roundHalfEven(amount, decimals);

@@ -28,8 +28,7 @@ int countForAmount(double total, double downPayment, double amount);
 double roundingRemainder(double total, double downPayment, int count, double amount, std::optional<int> digit);
 
 // Instalment and payment amounts are money: kept at the decimals the plan's amounts are shown with
-// (the foreign-amount decimals setting: 0 to 4, any other value two), halves to the even neighbour.
-int moneyDecimals(std::optional<double> setting);
+// (the foreign-amount decimals setting, core::moneyDecimals), halves to the even neighbour.
 double roundMoney(double amount, int decimals);
 
 // The amounts of a generated series of `count` instalments of `amount`, as money. The rows add up

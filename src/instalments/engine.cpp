@@ -1013,7 +1013,7 @@ void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
 
 int moneyDecimalsOf(core::TData& data)
 {
-    return moneyDecimals(core::ownCurrencySettings(data.i_ayar()).foreignDecimals);
+    return core::moneyDecimals(data.i_ayar()).foreign;
 }
 
 void t_hrkt_odenme_durumunu_denetle(core::TData& data)

@@ -162,6 +162,7 @@ public:
         in.withholding = header.fieldByName(fields::kWithholding).asBoolean();
         in.withholdingText = header.fieldByName(fields::kWithholdingRate).asString();
         in.foreignRate = documentRateOf(header, invoiceRateChoice(data_));
+        in.decimals = core::moneyDecimals(data_.i_ayar());
         const Footer f = computeFooter(stored, edited, in);
 
         if (f.rateLeftOut && header.fieldByName("FAT_TURU").asBoolean() && !seventhRateTold_) {
@@ -218,6 +219,7 @@ public:
     {
         db::Table& header = data_.f_tmp();
         DocumentCurrency c;
+        c.decimals = core::moneyDecimals(data_.i_ayar());
         if (!header.isActive() || (header.isEmpty() && !header.isEditing()))
             return c;
         const QString symbol = header.fieldByName("DVZ_SMG").asString();

@@ -13,17 +13,17 @@ namespace invoices {
 
 namespace {
 
-// The cash part of a line in hundredths: its amount after the line discount with its VAT (as typed
+// The cash part of a line in kuruş: its amount after the line discount with its VAT (as typed
 // when the prices include VAT), at its cash percentage, rounded — so that a fully cash invoice's
 // cash part is its total to the kuruş.
-qint64 cashOf(double gross, const FooterLine& line, bool vatIncluded)
+qint64 cashOf(double gross, const FooterLine& line, bool vatIncluded, int decimals)
 {
-    const qint64 base = documents::toKurus(gross);
-    const qint64 afterDiscount = base - documents::toKurus(double(base) / 100.0 * line.discount / 100.0);
-    const qint64 withVat = vatIncluded
-        ? afterDiscount
-        : afterDiscount + documents::toKurus(double(afterDiscount) / 100.0 * line.vat / 100.0);
-    return documents::toKurus(double(withVat) / 100.0 * line.cashPercent / 100.0);
+    const auto kurus = [decimals](double amount) { return documents::toKurus(amount, decimals); };
+    const auto amount = [decimals](qint64 k) { return core::fromMinorUnits(k, decimals); };
+    const qint64 base = kurus(gross);
+    const qint64 afterDiscount = base - kurus(amount(base) * line.discount / 100.0);
+    const qint64 withVat = vatIncluded ? afterDiscount : afterDiscount + kurus(amount(afterDiscount) * line.vat / 100.0);
+    return kurus(amount(withVat) * line.cashPercent / 100.0);
 }
 
 } // namespace
@@ -115,12 +115,8 @@ documents::KurusTotals kurusOf(const std::vector<FooterLine>& lines, bool foreig
     for (const FooterLine& l : lines)
         inputs.push_back({foreign ? l.foreignGross : l.ownGross, l.discount, l.vat});
     return documents::kurusTotals(inputs, in.vatIncluded,
-                                  {in.footerDiscountOn, in.footerPercent.value_or(0.0), in.discountOnGross});
-}
-
-double money(qint64 kurus)
-{
-    return double(kurus) / 100.0;
+                                  {in.footerDiscountOn, in.footerPercent.value_or(0.0), in.discountOnGross},
+                                  in.decimals.of(foreign));
 }
 
 } // namespace
@@ -139,10 +135,13 @@ struct Figures {
 
 // The own-currency figures of a foreign-currency document: its foreign figures turned at the rate
 // (foreignCurrencyConvention in the header).
-Figures turned(const Figures& f, double rate, bool vatIncluded, bool bucketsCoverVat)
+Figures turned(const Figures& f, double rate, const core::MoneyDecimals& decimals, bool vatIncluded,
+               bool bucketsCoverVat)
 {
     Figures t;
-    const auto turn = [rate](qint64 v) { return core::turnedHundredths(v, rate); };
+    const auto turn = [rate, decimals](qint64 v) {
+        return core::turnedMinorUnits(v, decimals.foreign, rate, decimals.own);
+    };
     t.total = turn(f.total);
     t.vat = turn(f.vat);
     t.withheld = turn(f.withheld);
@@ -222,16 +221,16 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
         f.footerDiscount = in.footerDiscountOn ? k.statedFooterDiscount : 0;
         f.vat = k.vat;
         if (in.withholding) {
-            f.withheld = documents::withheldKurus(f.vat, w);
+            f.withheld = documents::withheldKurus(f.vat, w, k.decimals);
             f.vat -= f.withheld;
             for (qint64& bucket : f.buckets)
-                bucket -= documents::withheldKurus(bucket, w);
+                bucket -= documents::withheldKurus(bucket, w, k.decimals);
         }
         // The total is what the buyer pays: the lines, their VAT, less the withheld VAT, whether
         // the prices include VAT or not.
         f.total = k.net + f.vat;
         for (const FooterLine& line : lines)
-            f.cash += cashOf(line.*gross, line, in.vatIncluded);
+            f.cash += cashOf(line.*gross, line, in.vatIncluded, k.decimals);
         // The cash part never exceeds the total (a footer discount lowers the total below the
         // lines' cash parts), so the deferred part is never negative.
         if ((f.total >= 0 && f.cash > f.total) || (f.total < 0 && f.cash < f.total))
@@ -240,23 +239,26 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
     figuresOf(own, &FooterLine::ownGross, ownFigures);
     figuresOf(foreign, &FooterLine::foreignGross, foreignFigures);
     if (foreignDocument)
-        ownFigures = turned(foreignFigures, *in.foreignRate, in.vatIncluded, !edited && !out.rateLeftOut);
+        ownFigures = turned(foreignFigures, *in.foreignRate, in.decimals, in.vatIncluded, !edited && !out.rateLeftOut);
 
+    const auto money = [&in](qint64 kurus) { return core::fromMinorUnits(kurus, in.decimals.own); };
+    const auto foreignMoney = [&in](qint64 kurus) { return core::fromMinorUnits(kurus, in.decimals.foreign); };
     out.ownGross = money(ownFigures.gross);
-    out.foreignGross = money(foreignFigures.gross);
+    out.foreignGross = foreignMoney(foreignFigures.gross);
     out.ownLineDiscount = money(ownFigures.lineDiscount);
-    out.foreignLineDiscount = money(foreignFigures.lineDiscount);
+    out.foreignLineDiscount = foreignMoney(foreignFigures.lineDiscount);
     out.ownFooterDiscount = money(ownFigures.footerDiscount);
-    out.foreignFooterDiscount = money(foreignFigures.footerDiscount);
+    out.foreignFooterDiscount = foreignMoney(foreignFigures.footerDiscount);
     out.withheld = money(ownFigures.withheld);
     out.ownVat = money(ownFigures.vat);
-    out.foreignVat = money(foreignFigures.vat);
+    out.foreignVat = foreignMoney(foreignFigures.vat);
     for (std::size_t b = 0; b < out.buckets.size(); ++b)
         out.buckets[b].amount = money(ownFigures.buckets[b]);
     out.ownTotal = money(ownFigures.total);
-    out.foreignTotal = money(foreignFigures.total);
+    out.foreignTotal = foreignMoney(foreignFigures.total);
     out.ownNetSubtotal = in.vatIncluded ? out.ownTotal : money(ownFigures.total - ownFigures.vat);
-    out.foreignNetSubtotal = in.vatIncluded ? out.foreignTotal : money(foreignFigures.total - foreignFigures.vat);
+    out.foreignNetSubtotal =
+        in.vatIncluded ? out.foreignTotal : foreignMoney(foreignFigures.total - foreignFigures.vat);
     out.cashPart = money(ownFigures.cash);
     out.deferredPart = money(ownFigures.total - ownFigures.cash);
     return out;

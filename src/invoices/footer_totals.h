@@ -3,7 +3,8 @@
 // The footer of an invoice computed from its lines in one call: gross subtotal, line discounts,
 // footer discount, VAT total and up to six VAT buckets by rate, VAT withholding, grand totals, net
 // subtotals and the cash and deferred parts. The amounts stated anywhere — the VAT, each rate's
-// VAT, the withheld VAT, the totals — are the lines rounded to the kuruş and added up
+// VAT, the withheld VAT, the totals — are the lines rounded to the kuruş (the last decimal the
+// company keeps the currency at) and added up
 // (documents::kurusTotals), the way the e-invoice states them, so that the account is charged, the
 // screen and the print show and the e-invoice asks one figure. The subtotal and discounts are the
 // same rounded sums, with VAT when the prices include it, so that a VAT-included document comes to
@@ -13,6 +14,8 @@
 #include <array>
 #include <optional>
 #include <vector>
+
+#include "core/helpers/money_rounding.h"
 
 namespace invoices {
 
@@ -48,6 +51,9 @@ struct FooterInputs {
     // figures turned at this rate (computeFooter below). Without it each currency's figures are
     // the sums of the lines in that currency.
     std::optional<double> foreignRate = std::nullopt;
+    // The decimals the company keeps the own and the foreign amounts at (core::moneyDecimals): a
+    // kuruş of the figures below is the last of them.
+    core::MoneyDecimals decimals = {};
 };
 
 struct VatBucket {

@@ -62,22 +62,22 @@ Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<Edi
         else
             ++t.rowCount;
     }
-    // The amounts are stored as shown, to the kuruş (cent); the unit costs are prices and keep
-    // their precision.
-    using core::roundedMoney;
-    t.ownGross = roundedMoney(sum.ownGross);
-    t.foreignGross = roundedMoney(sum.foreignGross);
-    t.ownDiscount = roundedMoney(sum.ownDiscount);
-    t.foreignDiscount = roundedMoney(sum.foreignDiscount);
-    t.ownVat = roundedMoney(sum.ownVat);
-    t.foreignVat = roundedMoney(sum.foreignVat);
+    // The amounts are stored as shown, at their currency's decimals; the unit costs are prices and
+    // keep their precision.
+    const auto own = [&h](double v) { return core::roundedMoney(v, h.decimals.own); };
+    const auto foreign = [&h](double v) { return core::roundedMoney(v, h.decimals.foreign); };
+    t.ownGross = own(sum.ownGross);
+    t.foreignGross = foreign(sum.foreignGross);
+    t.ownDiscount = own(sum.ownDiscount);
+    t.foreignDiscount = foreign(sum.foreignDiscount);
+    t.ownVat = own(sum.ownVat);
+    t.foreignVat = foreign(sum.foreignVat);
     t.partQuantity = sum.quantity;
-    t.ownLabour = roundedMoney(h.produced * h.ownLabourPrice);
-    t.foreignLabour = roundedMoney(h.produced * h.foreignLabourPrice);
-    t.ownCost = roundedMoney(t.ownGross - t.ownDiscount + (h.vatIncluded ? 0.0 : t.ownVat)
-                             + (h.labourInCost ? t.ownLabour : 0.0));
-    t.foreignCost = roundedMoney(t.foreignGross - t.foreignDiscount + (h.vatIncluded ? 0.0 : t.foreignVat)
-                                 + (h.labourInCost ? t.foreignLabour : 0.0));
+    t.ownLabour = own(h.produced * h.ownLabourPrice);
+    t.foreignLabour = foreign(h.produced * h.foreignLabourPrice);
+    t.ownCost = own(t.ownGross - t.ownDiscount + (h.vatIncluded ? 0.0 : t.ownVat) + (h.labourInCost ? t.ownLabour : 0.0));
+    t.foreignCost = foreign(t.foreignGross - t.foreignDiscount + (h.vatIncluded ? 0.0 : t.foreignVat)
+                            + (h.labourInCost ? t.foreignLabour : 0.0));
     const double divisor = h.wasteExcluded ? h.produced : h.produced - h.waste;
     t.ownUnitCost = safeDivide(t.ownCost, divisor);
     t.foreignUnitCost = safeDivide(t.foreignCost, divisor);
@@ -109,12 +109,12 @@ bool rateReprices(bool buyingChanged, RateChoice choice)
 
 double ownFromForeign(double foreign, double buying)
 {
-    return foreign * buying;
+    return core::roundedPrice(foreign * buying);
 }
 
 double foreignFromOwn(double own, double selling)
 {
-    return safeDivide(own, selling);
+    return core::roundedPrice(safeDivide(own, selling));
 }
 
 double partMovementPrice(double rowNet, double quantity, double vat, bool pricesExcludeVat)

@@ -4,7 +4,8 @@
 // its inputs (by the input that changed), the totals of the production from its rows and header,
 // the two rates held equal to the rate the company's documents use, and the prices the postings
 // derive (a part's movement price, the product card's purchase price, a part's price taken from
-// its card). All values are doubles, nothing is rounded (decimals are display only). Every
+// its card). The totals are kept at the company's decimals of their currency and a price turned at
+// a rate at core::kPriceDecimals; the unit costs and the other prices keep their precision. Every
 // division by a quantity, by the net quantity or by a rate that is 0 gives 0.
 
 #include <QString>
@@ -62,6 +63,7 @@ struct TotalsHeader {
     bool labourInCost = false;       // MALIYETE_ISCILIK_DAHIL
     double ownLabourPrice = 0.0;     // KPB_ISCILIK_FIYAT
     double foreignLabourPrice = 0.0; // DVZ_ISCILIK_FIYAT
+    core::MoneyDecimals decimals;    // the amounts are kept at these (core::moneyDecimals)
 };
 
 struct Totals {
@@ -99,7 +101,8 @@ Rates equaliseRates(Rates typed, RateChoice choice);
 // Whether a change of this rate reprices the rows: only the rate the setting names.
 bool rateReprices(bool buyingChanged, RateChoice choice);
 
-// The labour price in the other currency: own = foreign × buying, foreign = own ÷ selling.
+// The labour price in the other currency: own = foreign × buying, foreign = own ÷ selling, at
+// core::kPriceDecimals.
 double ownFromForeign(double foreign, double buying);
 double foreignFromOwn(double own, double selling);
 

@@ -161,6 +161,7 @@ public:
         th.labourInCost = h.fieldByName("MALIYETE_ISCILIK_DAHIL").asBoolean();
         th.ownLabourPrice = h.fieldByName("KPB_ISCILIK_FIYAT").asFloat();
         th.foreignLabourPrice = h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat();
+        th.decimals = core::moneyDecimals(data_.i_ayar());
         const Totals t = computeTotals(stored, edited, th);
         editHeader();
         FlagGuard writing(toplam_yaziliyor);
@@ -196,7 +197,7 @@ public:
         const db::Table& h = header();
         const QString symbol = h.fieldByName("DVZ_SIMGE").asString();
         return {!symbol.isEmpty() && accounts::isKnownCurrency(symbol), h.fieldByName("DVZ_ALIS_KURU").asFloat(),
-                h.fieldByName("DVZ_SATIS_KURU").asFloat()};
+                h.fieldByName("DVZ_SATIS_KURU").asFloat(), core::moneyDecimals(data_.i_ayar())};
     }
 
     // Computes the current row from its inputs and writes what it derives.

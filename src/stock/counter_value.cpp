@@ -1,5 +1,6 @@
 #include "stock/counter_value.h"
 
+#include "core/helpers/money_rounding.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "stock/quantity.h"
 
@@ -9,11 +10,11 @@ CounterValue counterValue(const CounterValueInput& in)
 {
     if (in.ownPriceLeads) {
         if (in.kpbFiyati && in.knownCurrency && in.dvzSatis != 0.0)
-            return {true, core::guvenli_bolme(in.dvzAlis, in.dvzSatis, *in.kpbFiyati)};
+            return {true, core::roundedPrice(core::guvenli_bolme(in.dvzAlis, in.dvzSatis, *in.kpbFiyati))};
         return {true, 0.0};
     }
     if (in.dvzFiyati && in.knownCurrency)
-        return {false, core::carpim_hesapla(in.dvzAlis, in.dvzSatis, *in.dvzFiyati)};
+        return {false, core::roundedPrice(core::carpim_hesapla(in.dvzAlis, in.dvzSatis, *in.dvzFiyati))};
     return {false, 0.0};
 }
 

@@ -18,7 +18,7 @@ struct CounterValueInput {
 
 // Own price leads: the foreign price = own price / selling rate (0 without a price, a known
 // currency or a selling rate). Foreign price leads: the own price = foreign price x buying rate
-// (0 without a price or a known currency).
+// (0 without a price or a known currency). The price is kept at core::kPriceDecimals.
 struct CounterValue {
     bool writesForeign = true; // true: the result is DVZ_FIYATI, false: KPB_FIYATI
     double price = 0.0;

@@ -3,6 +3,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/movement_rate_refusal.h"
+#include "core/helpers/money_rounding.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "db/errors.h"
@@ -59,7 +60,7 @@ std::optional<double> foreignFromTypedOwn(const TypedPrice& typed, bool knownCur
     if (typed.kind == TypedPrice::Unfinished)
         return std::nullopt;
     if (typed.kind == TypedPrice::Number && knownCurrency)
-        return core::guvenli_bolme(0.0, dvzSatis, typed.value);
+        return core::roundedPrice(core::guvenli_bolme(0.0, dvzSatis, typed.value));
     return 0.0;
 }
 
@@ -68,7 +69,7 @@ std::optional<double> ownFromTypedForeign(const TypedPrice& typed, bool knownCur
     if (typed.kind == TypedPrice::Unfinished)
         return std::nullopt;
     if (typed.kind == TypedPrice::Number && knownCurrency)
-        return core::carpim_hesapla(dvzAlis, 0.0, typed.value);
+        return core::roundedPrice(core::carpim_hesapla(dvzAlis, 0.0, typed.value));
     return 0.0;
 }
 
@@ -77,9 +78,9 @@ std::optional<double> ownAfterRadio(bool ownPriceEntered, std::optional<double> 
 {
     const bool priced = dvzFiyati.has_value() && knownCurrency;
     if (!ownPriceEntered)
-        return priced ? core::carpim_hesapla(dvzAlis, dvzSatis, *dvzFiyati) : 0.0;
+        return priced ? core::roundedPrice(core::carpim_hesapla(dvzAlis, dvzSatis, *dvzFiyati)) : 0.0;
     if (priced)
-        return core::carpim_hesapla_2(dvzAlis, dvzSatis, *dvzFiyati);
+        return core::roundedPrice(core::carpim_hesapla_2(dvzAlis, dvzSatis, *dvzFiyati));
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
+#include "core/settings/company_settings.h"
 #include "db/errors.h"
 #include "platform/local_clock.h"
 #include "stock/balancing.h"
@@ -166,9 +167,9 @@ public:
         t.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
         t.afterDelete = [self](db::Table&) { self->afterDelete(); };
 
-        t.fieldByName("KPB_FIYATI").onChange = [](db::Field& f) { amounts(f, true, false); };
-        t.fieldByName("DVZ_FIYATI").onChange = [](db::Field& f) { amounts(f, false, true); };
-        t.fieldByName("MIKTAR").onChange = [](db::Field& f) { amounts(f, true, true); };
+        t.fieldByName("KPB_FIYATI").onChange = [self](db::Field& f) { self->amounts(f, true, false); };
+        t.fieldByName("DVZ_FIYATI").onChange = [self](db::Field& f) { self->amounts(f, false, true); };
+        t.fieldByName("MIKTAR").onChange = [self](db::Field& f) { self->amounts(f, true, true); };
         for (const char* name : {"DVZ_SIMGESI", "ISL_TRH", "ISL_SAAT"})
             t.fieldByName(name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
         t.fieldByName("DVZ_ALIS").onChange = [self](db::Field& f) { self->typedRate(f, true); };
@@ -198,18 +199,27 @@ private:
         t.fieldByName("DVZ_SATIS").setAsFloat(selling);
     }
 
-    static void amounts(db::Field& f, bool own, bool foreign)
+    void amounts(db::Field& f, bool own, bool foreign)
     {
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0); // runs this handler again with the value 0
+        writeAmounts(t, own, foreign);
+    }
+
+    // KPB_TUTARI and DVZ_TUTARI from the quantity and the prices, each stored as it shows, at the
+    // decimals the company keeps its currency at; the prices keep their precision. A value held
+    // is not written again.
+    void writeAmounts(db::Table& t, bool own, bool foreign)
+    {
+        const core::MoneyDecimals decimals = core::moneyDecimals(data_.i_ayar());
         const double quantity = t.fieldByName("MIKTAR").asFloat();
         if (own)
             setNumberUnlessHeld(t.fieldByName("KPB_TUTARI"),
-                                core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat()));
+                                core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat(), decimals.own));
         if (foreign)
-            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"),
-                                core::roundedMoney(quantity * t.fieldByName("DVZ_FIYATI").asFloat()));
+            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"), core::roundedMoney(quantity * t.fieldByName("DVZ_FIYATI").asFloat(),
+                                                                                decimals.foreign));
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -331,12 +341,9 @@ private:
         counterValue(t);
         // 8-9: amounts and the amount in the currency the movement is held in
         // (the price handlers have mostly written them already: a value held is not written again)
-        const double quantity = t.fieldByName("MIKTAR").asFloat();
+        writeAmounts(t, true, true);
         db::Field& ownAmount = t.fieldByName("KPB_TUTARI");
         db::Field& foreignAmount = t.fieldByName("DVZ_TUTARI");
-        // The amounts are stored as they show, to the kuruş (cent); the prices keep their precision.
-        setNumberUnlessHeld(ownAmount, core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat()));
-        setNumberUnlessHeld(foreignAmount, core::roundedMoney(quantity * foreignPrice.asFloat()));
         const bool foreign = heldInForeign.asBoolean();
         setNumberUnlessHeld(t.fieldByName("H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
         setTextUnlessHeld(t.fieldByName("H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());

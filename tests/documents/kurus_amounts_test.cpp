@@ -20,7 +20,7 @@ TEST(KurusAmounts, RoundsHalvesAwayFromZeroAsTheAmountReads)
     } cases[] = {{1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.0049, 0}, {1234567.895, 123456790},
                  {-0.005, -1},  {12.3449, 1234}};
     for (const auto& c : cases)
-        EXPECT_EQ(toKurus(c.amount), c.kurus) << c.amount;
+        EXPECT_EQ(toKurus(c.amount, 2), c.kurus) << c.amount;
 }
 
 TEST(KurusAmounts, EveryTotalIsTheSumOfItsRoundedLines)
@@ -63,7 +63,7 @@ TEST(KurusAmounts, EveryTotalIsTheSumOfItsRoundedLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const KurusTotals t = kurusTotals(c.lines, c.vatIncluded, c.footer);
+        const KurusTotals t = kurusTotals(c.lines, c.vatIncluded, c.footer, 2);
         EXPECT_EQ(t.gross, c.gross);
         EXPECT_EQ(t.lineDiscount, c.lineDiscount);
         EXPECT_EQ(t.footerDiscount, c.footerDiscount);
@@ -135,7 +135,7 @@ TEST(KurusAmounts, PricesWithVatComeToThePricesTyped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const KurusTotals t = kurusTotals(c.lines, true, c.footer);
+        const KurusTotals t = kurusTotals(c.lines, true, c.footer, 2);
         EXPECT_EQ(t.statedGross, c.statedGross);
         EXPECT_EQ(t.statedLineDiscount, c.statedLineDiscount);
         EXPECT_EQ(t.statedFooterDiscount, c.statedFooterDiscount);
@@ -168,9 +168,9 @@ TEST(KurusAmounts, PricesWithVatComeToThePricesTyped)
 
 TEST(KurusAmounts, TheWithheldPartIsRoundedOnce)
 {
-    EXPECT_EQ(withheldKurus(18000, 50), 9000);
-    EXPECT_EQ(withheldKurus(4943, 50), 2472); // 24.715 → 24.72
-    EXPECT_EQ(withheldKurus(3600, 90), 3240);
+    EXPECT_EQ(withheldKurus(18000, 50, 2), 9000);
+    EXPECT_EQ(withheldKurus(4943, 50, 2), 2472); // 24.715 → 24.72
+    EXPECT_EQ(withheldKurus(3600, 90, 2), 3240);
 }
 
 } // namespace

@@ -114,7 +114,10 @@ QVariant EdocTest::invoiceValue(double fatno, const QString& column)
 double EdocTest::addInvoice(const EdocInvoice& inv)
 {
     const bool foreign = !inv.currency.isEmpty();
-    const invoices::DocumentCurrency currency{foreign, inv.rate, inv.rate};
+    db::runStatement(company(), QStringLiteral("UPDATE i_ayar SET NUMBER12 = ?, NUMBER13 = ?"),
+                     {inv.decimals, inv.decimals});
+    const core::MoneyDecimals decimals{inv.decimals, inv.decimals};
+    const invoices::DocumentCurrency currency{foreign, inv.rate, inv.rate, decimals};
     std::vector<invoices::FooterLine> footerLines;
     std::vector<invoices::LineValues> values;
     for (const EdocLine& l : inv.lines) {
@@ -132,7 +135,8 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
                                                         .withholding = !inv.withholding.isEmpty(),
                                                         .withholdingText = inv.withholding,
                                                         .foreignRate = invoices::foreignDocumentRate(
-                                                            foreign, foreign, inv.rate, inv.rate, QStringLiteral("SATIS"))});
+                                                            foreign, foreign, inv.rate, inv.rate, QStringLiteral("SATIS")),
+                                                        .decimals = decimals});
 
     QVariantMap h = {{"FAT_TURU", true},
                      {"HESAP", inv.type == QStringLiteral("IADE") ? "İade" : "Açık"},

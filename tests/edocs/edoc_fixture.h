@@ -49,6 +49,7 @@ struct EdocInvoice {
     QDate waybillDate = {};
     double account = 0;     // CARINO
     QVariantMap extra = {}; // further header fields
+    int decimals = 2;       // the company's own and foreign amount decimals (NUMBER12, NUMBER13)
     std::vector<EdocLine> lines;
 };
 

@@ -302,6 +302,31 @@ std::vector<Case> cases(double account)
                      {.name = QStringLiteral("Kitapçık"), .quantity = 3, .price = 18.35, .vat = 10}};
         all.push_back({"surcharge", inv});
     }
+    {
+        // A company that keeps its amounts at four decimals: the document states its lines to the
+        // kuruş, as GİB's rules take amounts (prices with VAT, a footer discount).
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000014");
+        inv.uuid = uuid(14);
+        inv.account = account;
+        inv.decimals = 4;
+        inv.vatMode = QStringLiteral("Dahil");
+        inv.footerPercent = 2.5;
+        inv.lines = {{.name = QStringLiteral("Somun M6"), .quantity = 3, .price = 0.1234, .vat = 20},
+                     {.name = QStringLiteral("Pul"), .quantity = 1250, .price = 0.0137, .vat = 10, .discount = 3}};
+        all.push_back({"four_decimals", inv});
+    }
+    {
+        EdocInvoice inv;
+        inv.eId = QStringLiteral("KLV2026000000015");
+        inv.uuid = uuid(15);
+        inv.account = account;
+        inv.decimals = 4;
+        inv.currency = QStringLiteral("USD");
+        inv.rate = 34.5678;
+        inv.lines = {{.name = QStringLiteral("Rulman"), .quantity = 7, .price = 0.3125, .vat = 20}};
+        all.push_back({"four_decimals_usd", inv});
+    }
     return all;
 }
 
@@ -335,11 +360,15 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         // rounding difference is never needed.
         const QStringList arithmetic = testsupport::ublArithmeticFailures(b.invoice);
         EXPECT_TRUE(arithmetic.isEmpty()) << arithmetic.join(QLatin1Char('\n')).toStdString();
+        // (A company keeping four decimals states its books finer than the document may: GİB takes
+        // amounts to the kuruş, and the notice tells a payable that differs.)
         const double payable = amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount")));
         const double screen = screenPayable(c.invoice, invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble(),
                                             invoiceValue(fatno, QStringLiteral("DVZ_GENTOP")).toDouble());
-        EXPECT_EQ(edocs::Tutar_Noktali(payable), edocs::Tutar_Noktali(screen));
-        EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
+        if (c.invoice.decimals == 2) {
+            EXPECT_EQ(edocs::Tutar_Noktali(payable), edocs::Tutar_Noktali(screen));
+            EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
+        }
         EXPECT_EQ(int(find(b.invoice, QStringLiteral("InvoiceLine")).size()), int(c.invoice.lines.size()));
 
         // The golden envelope.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/company_settings.h"
 #include "instalments/amounts.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST(InstalmentAmounts, MoneyDecimalsAndWholeCounts)
     const std::pair<std::optional<double>, int> settings[] = {
         {std::nullopt, 2}, {0, 0}, {3, 3}, {4, 4}, {5, 2}, {-1, 2}, {2.5, 2}};
     for (const auto& [setting, decimals] : settings)
-        EXPECT_EQ(moneyDecimals(setting), decimals) << (setting ? *setting : -99);
+        EXPECT_EQ(core::amountDecimals(setting), decimals) << (setting ? *setting : -99);
     EXPECT_EQ(roundMoney(833.333333333333, 2), 833.33);
     EXPECT_EQ(roundMoney(2.675, 2), 2.68);
     EXPECT_FALSE(std::signbit(roundMoney(-0.001, 2)));

@@ -317,13 +317,14 @@ TEST_F(EntryRules, LinesPastedAtAnotherRateOrCurrencyArePricedAgainAndSavedSo)
         // Each line keeps its USD price; the TL price follows the new rate (10 × 32, 20 × 32).
         {"another rate", "USD", 32, {320, 10, 576, 18}, {640, 20, 640, 20}, 1216, 38, 185.6},
         // "Somun" is no longer kept in its card's currency: its TL price leads, and its EUR
-        // amounts are the TL ones at the rate, to the cent. The invoice states 32.57 EUR
+        // amounts are the TL ones at the rate, to the cent; the EUR prices are kept at eight
+        // decimals (300 / 35 = 8,57142857). The invoice states 32.57 EUR
         // (15.43 + 17.14) and books them at 35: 1139.95 TL, its VAT 4.96 EUR 173.60 TL.
         {"another currency",
          "EUR",
          35,
-         {300, 300.0 / 35, 540, 15.43},
-         {600, 600.0 / 35, 600, 17.14},
+         {300, 8.57142857, 540, 15.43},
+         {600, 17.14285714, 600, 17.14},
          1139.95,
          32.57,
          173.6},

@@ -240,12 +240,13 @@ void normaliseAndCopy(db::Table& t)
 
 void balanceAmount(db::Table& t)
 {
-    // The amounts are stored as they show, to the kuruş (cent): a typed or copied amount with
-    // more decimals keeps none of them in the balance.
-    for (const char* name : {"KPB_TUTAR", "DOVIZ_TUTAR"}) {
+    // The amounts are stored as they show, at the decimals the company keeps their currency at: a
+    // typed or copied amount with more decimals keeps none of them in the balance.
+    const core::MoneyDecimals decimals = moneyDecimals();
+    for (const auto& [name, places] : {std::pair{"KPB_TUTAR", decimals.own}, std::pair{"DOVIZ_TUTAR", decimals.foreign}}) {
         db::Field& f = t.fieldByName(QString::fromLatin1(name));
-        if (!f.isNull() && core::roundedMoney(f.asFloat()) != f.asFloat())
-            f.setAsFloat(core::roundedMoney(f.asFloat()));
+        if (const double shown = core::roundedMoney(f.asFloat(), places); !f.isNull() && shown != f.asFloat())
+            f.setAsFloat(shown);
     }
     if (t.fieldByName("HESAP").asBoolean()) {
         t.fieldByName("H_TUTAR").setValue(t.fieldByName("DOVIZ_TUTAR").value());

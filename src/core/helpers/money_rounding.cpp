@@ -3,30 +3,55 @@
 #include <QString>
 #include <cmath>
 
+#include "core/helpers/rounding.h"
+
 namespace core {
 
-qint64 toHundredths(double amount)
+namespace {
+
+double powerOfTen(int decimals)
+{
+    static constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    return kPowers[qBound(0, decimals, 4)];
+}
+
+} // namespace
+
+qint64 toMinorUnits(double amount, int decimals)
 {
     if (!std::isfinite(amount))
         return 0;
     // 15 significant digits give the decimal form the amount was typed or computed in; the scaled
-    // amount goes through its shortest decimal form again so that a 5 in the third decimal is a 5.
+    // amount goes through its shortest decimal form again so that a 5 after the last kept decimal
+    // is a 5.
     const double decimalForm = QString::number(amount, 'g', 15).toDouble();
-    const double scaled = QString::number(std::fabs(decimalForm) * 100.0, 'g', 15).toDouble();
+    const double scaled = QString::number(std::fabs(decimalForm) * powerOfTen(decimals), 'g', 15).toDouble();
     const qint64 rounded = qint64(std::floor(scaled + 0.5));
     return decimalForm < 0 ? -rounded : rounded;
 }
 
-double roundedMoney(double amount)
+double fromMinorUnits(qint64 units, int decimals)
+{
+    // A whole number over an exact power of ten is the double nearest the decimal.
+    return double(units) / powerOfTen(decimals);
+}
+
+double roundedMoney(double amount, int decimals)
 {
     if (!std::isfinite(amount))
         return amount;
-    return double(toHundredths(amount)) / 100.0;
+    return fromMinorUnits(toMinorUnits(amount, decimals), decimals);
 }
 
-qint64 turnedHundredths(qint64 foreignHundredths, double rate)
+qint64 turnedMinorUnits(qint64 units, int decimals, double rate, int toDecimals)
 {
-    return toHundredths(double(foreignHundredths) / 100.0 * rate);
+    return toMinorUnits(fromMinorUnits(units, decimals) * rate, toDecimals);
+}
+
+double roundedPrice(double price)
+{
+    const double rounded = roundHalfEven(price, kPriceDecimals);
+    return rounded == 0.0 ? 0.0 : rounded; // never a negative zero
 }
 
 } // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/settings/settings_row.h"
 
+#include <cmath>
+
 namespace core {
 
 namespace fields = company_fields;
@@ -16,6 +18,24 @@ OwnCurrencySettings ownCurrencySettings(db::Table& i_ayar)
     s.foreignDecimals = settingNumber(i_ayar, fields::kForeignDecimals);
     s.rateChoice = settingText(i_ayar, "FATURADA_DOVIZ_KURU");
     return s;
+}
+
+int amountDecimals(std::optional<double> setting)
+{
+    if (setting && *setting >= 0 && *setting <= 4 && *setting == std::floor(*setting))
+        return static_cast<int>(*setting);
+    return 2;
+}
+
+MoneyDecimals moneyDecimals(db::Table& i_ayar)
+{
+    return {amountDecimals(settingNumber(i_ayar, fields::kOwnDecimals)),
+            amountDecimals(settingNumber(i_ayar, fields::kForeignDecimals))};
+}
+
+int decimalsOfCurrency(db::Table& i_ayar, const QString& symbol)
+{
+    return moneyDecimals(i_ayar).of(symbol != settingText(i_ayar, "KPBSIMGE"));
 }
 
 InvoiceSettings invoiceSettings(db::Table& i_ayar)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/helpers/money_rounding.h"
+
 namespace db {
 class Table;
 }
@@ -90,6 +92,17 @@ struct OwnCurrencySettings {
     QString rateChoice; // FATURADA_DOVIZ_KURU: "SATIS", "ALIS" or empty
 };
 OwnCurrencySettings ownCurrencySettings(db::Table& i_ayar);
+
+// The decimals of a decimals setting ("KPB Küsürat Hassasiyeti", "Döviz Birimi Küsürat
+// Hassasiyeti"): a whole number 0 to 4 gives that many, any other value (or none) two. The
+// amounts' display formats and the rounding of every stored amount read it.
+int amountDecimals(std::optional<double> setting);
+// The decimals the company keeps its amounts at: the own currency's (NUMBER12) and the foreign
+// currencies' (NUMBER13); two and two for a closed or empty table.
+MoneyDecimals moneyDecimals(db::Table& i_ayar);
+// The decimals of an amount in the currency `symbol`: the own currency's for the own symbol
+// (KPBSIMGE), the foreign currencies' for any other.
+int decimalsOfCurrency(db::Table& i_ayar, const QString& symbol);
 
 // The invoice and document switches and counters.
 struct InvoiceSettings {

@@ -1,14 +1,14 @@
 #include "core/settings/decimal_formats.h"
 
+#include "core/settings/company_settings.h"
+
 #include <cmath>
 
 namespace core {
 
 FormatPair formatPairForDecimals(std::optional<double> setting)
 {
-    int d = 2;
-    if (setting && *setting >= 0 && *setting <= 4 && *setting == std::floor(*setting))
-        d = static_cast<int>(*setting);
+    const int d = amountDecimals(setting);
     if (d == 0)
         return {QStringLiteral("0;-0"), QStringLiteral(",0;-,0")};
     const QString zeros(d, QLatin1Char('0'));
