@@ -167,6 +167,8 @@ private:
 
 void Builder::check() const
 {
+    if (const std::optional<QString> refused = sellerRefusal(company_.text("E_VERGINO")))
+        throw BuildError(*refused);
     if (!inv_.date("FAT_TAR").isValid())
         throw BuildError(QStringLiteral("Fatura Tarihi (FAT_TAR) boş: e-belge oluşturulamadı. Lütfen faturanın "
                                         "tarihini giriniz."));

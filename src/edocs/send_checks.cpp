@@ -89,7 +89,18 @@ std::optional<SendRefusal> contentRefusal(const QVariantMap& h, const QStringLis
     return std::nullopt;
 }
 
-std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord)
+std::optional<QString> sellerRefusal(const QString& sellerTaxNumber)
+{
+    if (!sellerTaxNumber.trimmed().isEmpty())
+        return std::nullopt;
+    return QStringLiteral("İşyeri bilgilerinin \"E - Bilgiler\" bölümündeki \"Vergi No / TC Kimlik No\" alanı boş. "
+                          "E-belgede satıcının (işyerinizin) vergi numarası veya TC kimlik numarası bulunmalıdır: "
+                          "e-belge oluşturulmadı ve gönderilmedi.\r\rLütfen İşyeri Kartının \"E - Bilgiler\" "
+                          "bölümünü doldurunuz.");
+}
+
+std::optional<SendRefusal> sendRefusal(const db::Database& company, const db::Database& root, double fatno,
+                                       const QString& cancelledWord)
 {
     const QString warning = QStringLiteral("UYARI");
     QStringList units, unitNames;
@@ -101,6 +112,13 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
     const QVariantMap h = header(company, fatno);
     if (std::optional<SendRefusal> refusal = contentRefusal(h, units, unitNames))
         return refusal;
+    QString sellerTaxNumber;
+    db::walkRows(root,
+                 QStringLiteral("SELECT E_VERGINO FROM isyeri WHERE AUTO_ISYERINO = "
+                                "(SELECT AKTIFISYERINO FROM aktif LIMIT 1)"),
+                 {}, [&](const db::RowReader& r) { sellerTaxNumber = r.text(0); });
+    if (const std::optional<QString> refused = sellerRefusal(sellerTaxNumber))
+        return SendRefusal{warning, *refused};
     auto text = [&](const char* f) { return h.value(QString::fromLatin1(f)).toString(); };
     if (text("E_UUID").isEmpty())
         return SendRefusal{warning,

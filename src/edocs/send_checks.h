@@ -31,10 +31,18 @@ std::optional<SendRefusal> contentRefusal(const QVariantMap& header, const QStri
                                           const QStringList& unitNames);
 
 // nullopt when the invoice `fatno` may go to the e-document screen: the content checks on the
-// stored invoice, then its UUID, not cancelled, no withholding, then its amounts as the e-document
-// would state them (amountsRefusal, and what computeDocumentAmounts refuses). `cancelledWord` is the
-// company's state word of a cancelled document (key 6).
-std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord);
+// stored invoice, the seller (the active company of `root`: sellerRefusal), then its UUID, not
+// cancelled, no withholding, then its amounts as the e-document would state them (amountsRefusal,
+// and what computeDocumentAmounts refuses). `cancelledWord` is the company's state word of a
+// cancelled document (key 6).
+std::optional<SendRefusal> sendRefusal(const db::Database& company, const db::Database& root, double fatno,
+                                       const QString& cancelledWord);
+
+// The Turkish text that refuses a seller UBL-TR cannot name, nullopt when it may go: every
+// e-invoice carries the seller's block (AccountingSupplierParty) with its tax or identity number,
+// the company's "Vergi No / TC Kimlik No" (E_VERGINO) of its "E - Bilgiler". The builder refuses
+// such an invoice before it writes anything, and sendRefusal before the e-document screen opens.
+std::optional<QString> sellerRefusal(const QString& sellerTaxNumber);
 
 struct DocumentAmounts;
 

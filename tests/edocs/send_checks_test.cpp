@@ -78,7 +78,7 @@ TEST_F(SendChecksTest, FirstFailingCheckRefuses)
         SCOPED_TRACE(c.name);
         kvtest::EdocInvoice inv = base();
         c.change(inv);
-        const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), addInvoice(inv), cancelled);
+        const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), root(), addInvoice(inv), cancelled);
         if (c.textStart.isEmpty()) {
             EXPECT_FALSE(r.has_value()) << r->text.toStdString();
             continue;
@@ -96,7 +96,8 @@ TEST_F(SendChecksTest, TheMissingUnitMessageNamesTheMenuPathOfTheUnitList)
     kvtest::EdocInvoice inv;
     inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
     inv.lines = {{.name = QStringLiteral("Birimsiz"), .quantity = 1, .price = 5, .unit = QString()}};
-    const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), addInvoice(inv), QStringLiteral("İPTAL"));
+    const std::optional<edocs::SendRefusal> r =
+        edocs::sendRefusal(company(), root(), addInvoice(inv), QStringLiteral("İPTAL"));
     ASSERT_TRUE(r.has_value());
     const QRegularExpressionMatch path =
         QRegularExpression(QStringLiteral(R"(\( AnaMenü > (.+) formunda da )")).match(r->text);
@@ -110,3 +111,32 @@ TEST_F(SendChecksTest, TheMissingUnitMessageNamesTheMenuPathOfTheUnitList)
 }
 
 } // namespace
+
+// A company whose "E - Bilgiler" hold no tax or identity number is refused by the send checks,
+// naming the empty field, and the builder writes nothing for it: every e-invoice names its seller.
+TEST_F(SendChecksTest, ASellerWithoutTaxNumberIsRefusedBeforeAnythingIsBuilt)
+{
+    kvtest::EdocInvoice inv;
+    inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+    inv.eId = QStringLiteral("KLV2026000000099");
+    inv.lines = {{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 10}};
+    const double fatno = addInvoice(inv);
+    for (const QString& empty : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(empty.size());
+        setCompany({{"E_VERGINO", empty}});
+        const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), root(), fatno, QStringLiteral("İPTAL"));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->title, QStringLiteral("UYARI"));
+        EXPECT_TRUE(r->text.contains(QStringLiteral("\"E - Bilgiler\""))) << r->text.toStdString();
+        EXPECT_TRUE(r->text.contains(QStringLiteral("\"Vergi No / TC Kimlik No\" alanı boş"))) << r->text.toStdString();
+        const edocs::EInvoiceRecords records = edocs::readEInvoiceRecords(company(), root(), fatno);
+        try {
+            edocs::buildEnvelope(records, QByteArray(), QStringLiteral("efatura_sablonu.xml"), QDateTime::currentDateTimeUtc());
+            ADD_FAILURE() << "built an e-invoice without its seller's number";
+        } catch (const edocs::BuildError& e) {
+            EXPECT_EQ(e.message(), *edocs::sellerRefusal(empty));
+        }
+    }
+    setCompany({{"E_VERGINO", QStringLiteral("9876543210")}});
+    EXPECT_FALSE(edocs::sendRefusal(company(), root(), fatno, QStringLiteral("İPTAL")).has_value());
+}

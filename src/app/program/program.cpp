@@ -75,7 +75,8 @@ void installEDocuments()
     commands.check = [](double fatno) {
         invoices::EDocumentCommands::Refusal out;
         const std::optional<edocs::SendRefusal> refusal =
-            edocs::sendRefusal(core::Data().fatura().database(), fatno, core::hesap_kelimeleri().word(6));
+            edocs::sendRefusal(core::Data().fatura().database(), core::Data().isyeri().database(), fatno,
+                               core::hesap_kelimeleri().word(6));
         if (refusal)
             out = {refusal->title, refusal->text, refusal->line, refusal->showSpecialPanel};
         return out;
