@@ -413,6 +413,9 @@ QVariant Field::normalized(const QVariant& v) const
         const double number = ok ? detail::numberIn(v) : v.toDouble(&ok);
         if (!ok)
             refuse(v.toString(), notANumber);
+        // NaN is no number at all (a value reckoned from nothing, 0/0), not one beyond the limit.
+        if (std::isnan(number))
+            refuse(format::formatGeneral(number), notANumber);
         if (!format::fitsNumberLimit(number))
             refuse(format::formatGeneral(number), RefusedAs::TooLarge);
         return number;

@@ -284,6 +284,17 @@ TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
          "\"Miktar\" alanına yazılan \"-1E308\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
         {"MIKTAR", number(std::numeric_limits<double>::infinity()),
          "\"Miktar\" alanına yazılan \"INF\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        // NaN is told as no number (a value reckoned from nothing), by code or by text; an
+        // infinity is beyond the limit.
+        {"MIKTAR", number(std::numeric_limits<double>::quiet_NaN()),
+         "\"Miktar\" alanına yazılan \"NAN\" bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
+         "ayırır, virgül ondalık işaretidir."},
+        {"MIKTAR", [](db::Field& x) { x.setValue(QVariant(-std::numeric_limits<double>::quiet_NaN())); },
+         "\"Miktar\" alanına yazılan \"NAN\" bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
+         "ayırır, virgül ondalık işaretidir."},
+        {"MIKTAR", text("NaN"),
+         "\"Miktar\" alanına yazılan \"NaN\" bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
+         "ayırır, virgül ondalık işaretidir."},
         {"MIKTAR", number(1e15),
          "\"Miktar\" alanına yazılan \"1E15\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
         {"MIKTAR", text("123456789012345678901234567890123456789012345678901234567890"),
