@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/sheet_address.h"
@@ -27,9 +29,20 @@ public:
     using FieldCallback = std::function<void(int record, int field, QString& value, bool quoted)>;
     using RecordCallback = std::function<void(int record)>;
 
+    using LongFieldCallback = std::function<void(int record, int field)>;
+
     CsvFields(QChar separator, FieldCallback onField, RecordCallback onRecordEnd)
         : sep_(separator), onField_(std::move(onField)), onRecordEnd_(std::move(onRecordEnd))
     {
+    }
+
+    // A field's text is kept up to one character beyond `maxChars`: when it grows past that,
+    // onLong is told once (it may throw) and the rest of the field's text is not kept, so a field
+    // of many megabytes never stands whole in memory.
+    void limitFieldText(qsizetype maxChars, LongFieldCallback onLong)
+    {
+        maxChars_ = maxChars;
+        onLong_ = std::move(onLong);
     }
 
     void feed(QStringView text)
@@ -69,7 +82,7 @@ private:
             if (c == u'"')
                 quoteInQuotes_ = true;
             else
-                value_ += c;
+                keep(c);
         } else if (c == u'"' && value_.isEmpty() && !wasQuoted_) {
             quoted_ = true;
             wasQuoted_ = true;
@@ -82,7 +95,20 @@ private:
             column_ = 1;
             afterCr_ = c == u'\r';
         } else {
+            keep(c);
+        }
+    }
+
+    void keep(QChar c)
+    {
+        if (value_.size() <= maxChars_) {
             value_ += c;
+            return;
+        }
+        if (!toldLong_) {
+            toldLong_ = true;
+            if (onLong_)
+                onLong_(record_, column_);
         }
     }
 
@@ -91,6 +117,7 @@ private:
         onField_(record_, column_, value_, wasQuoted_);
         value_.clear();
         wasQuoted_ = false;
+        toldLong_ = false;
         ++column_;
     }
 
@@ -104,6 +131,9 @@ private:
     bool quoteInQuotes_ = false; // a quote inside quotes: "" or the closing one, told by what follows
     bool wasQuoted_ = false;     // the field began with a quote
     bool afterCr_ = false;       // a CR ended the record: an LF right after it belongs to it
+    qsizetype maxChars_ = std::numeric_limits<qsizetype>::max() - 1;
+    LongFieldCallback onLong_;
+    bool toldLong_ = false; // the field at hand passed maxChars_
 };
 
 // The file in decoded pieces: UTF-8 (a byte-order mark dropped) or Windows-1254.
@@ -195,14 +225,60 @@ QChar detectSeparator(const QString& head, bool whole)
     return c > s ? QChar(u',') : QChar(u';');
 }
 
-// Whether the text holds more than ten record ends (outside quotes, for either separator).
-bool holdsElevenRecords(const QString& text)
+// The refusals of a cell's place and text, the same while the file's beginning is looked at and
+// while its rows are read.
+std::optional<SpreadsheetError> placeRefusal(const QString& path, int record, int field)
 {
-    int ends = 0;
-    CsvFields fields(u';', [](int, int, QString&, bool) {}, [&](int) { ++ends; });
-    fields.feed(text);
-    return ends > 10;
+    if (record > kMaxSheetRows)
+        return fileTooLarge(path, QStringLiteral("%1 satırdan fazla").arg(kMaxSheetRows));
+    if (field > kMaxSheetColumns)
+        return fileTooLarge(path, QStringLiteral("%1 sütundan fazla").arg(kMaxSheetColumns));
+    return std::nullopt;
 }
+
+SpreadsheetError longTextRefusal(const QString& path, int record, int field, const SpreadsheetReadLimits& limits)
+{
+    return fileError(path, QStringLiteral("%1 hücresinin metni çok uzun (bir hücre en çok %2 karakter tutar).")
+                               .arg(cellName(record, field), QLocale(QLocale::Turkish).toString(limits.maxCellText)));
+}
+
+// The file's first record as one separator splits it, looked at while the file's beginning is
+// read for the separator: its fields and the first limit of the sheet it passes (its columns, a
+// field's text), and the record ends of the text read so far.
+class FirstRecordScan {
+public:
+    FirstRecordScan(QChar separator, const QString& path, const SpreadsheetReadLimits& limits)
+        : path_(path),
+          fields_(
+              separator,
+              [this](int record, int field, QString&, bool) {
+                  if (record == 1) {
+                      fieldsInFirst_ = field;
+                      if (!refusal_)
+                          refusal_ = placeRefusal(path_, record, field);
+                  }
+              },
+              [this](int) { ++recordEnds_; })
+    {
+        fields_.limitFieldText(limits.maxCellText, [this, limits](int record, int field) {
+            if (record == 1 && !refusal_)
+                refusal_ = placeRefusal(path_, record, field).value_or(longTextRefusal(path_, record, field, limits));
+        });
+    }
+
+    void feed(QStringView text) { fields_.feed(text); }
+    int recordEnds() const { return recordEnds_; }
+    int fieldsInFirstRecord() const { return fieldsInFirst_; }
+    // The first record's refusal under this separator; nullopt while it is within the limits.
+    const std::optional<SpreadsheetError>& refusal() const { return refusal_; }
+
+private:
+    QString path_;
+    CsvFields fields_;
+    int recordEnds_ = 0;
+    int fieldsInFirst_ = 0;
+    std::optional<SpreadsheetError> refusal_;
+};
 
 class CsvRows : public SpreadsheetRowReader {
 public:
@@ -227,9 +303,20 @@ public:
         text_ = std::make_unique<CsvText>(path, scan.valid());
         text_->open();
         // The separator from the first ten records: the file's beginning, read until it holds them.
+        // A first record that passes the sheet's limits under either separator refuses the file at
+        // once (a file of one line of many megabytes is not read whole first).
         QString head;
-        while (!text_->ended() && !holdsElevenRecords(head))
-            head += text_->next();
+        FirstRecordScan semicolon(u';', path, limits_);
+        FirstRecordScan comma(u',', path, limits_);
+        while (!text_->ended() && semicolon.recordEnds() <= 10) {
+            const QString piece = text_->next();
+            semicolon.feed(piece);
+            comma.feed(piece);
+            if (semicolon.refusal() && comma.refusal())
+                throw comma.fieldsInFirstRecord() > semicolon.fieldsInFirstRecord() ? *comma.refusal()
+                                                                                     : *semicolon.refusal();
+            head += piece;
+        }
         const bool whole = text_->ended();
         // A blank last line is no record.
         while (whole && (head.endsWith(u'\n') || head.endsWith(u'\r')))
@@ -262,23 +349,24 @@ protected:
         fields_ = std::make_unique<CsvFields>(
             separator_, [this](int record, int field, QString& value, bool quoted) { onField(record, field, value, quoted); },
             [this](int record) { onRecordEnd(record); });
+        fields_->limitFieldText(limits_.maxCellText, [this](int record, int field) {
+            if (std::optional<SpreadsheetError> place = placeRefusal(path_, record, field))
+                throw *place;
+            throw longTextRefusal(path_, record, field, limits_);
+        });
     }
 
 private:
     void onField(int record, int field, QString& value, bool quoted)
     {
-        if (record > kMaxSheetRows)
-            throw fileTooLarge(path_, QStringLiteral("%1 satırdan fazla").arg(kMaxSheetRows));
-        if (field > kMaxSheetColumns)
-            throw fileTooLarge(path_, QStringLiteral("%1 sütundan fazla").arg(kMaxSheetColumns));
+        if (std::optional<SpreadsheetError> place = placeRefusal(path_, record, field))
+            throw *place;
         if (value.isEmpty() && !quoted)
             return;
         if (++cells_ > limits_.maxCells)
             throw fileTooLarge(path_, QStringLiteral("%1 hücreden fazla").arg(limits_.maxCells));
         if (value.size() > limits_.maxCellText)
-            throw fileError(
-                path_, QStringLiteral("%1 hücresinin metni çok uzun (bir hücre en çok %2 karakter tutar).")
-                           .arg(cellName(record, field), QLocale(QLocale::Turkish).toString(limits_.maxCellText)));
+            throw longTextRefusal(path_, record, field, limits_);
         if (!value.isEmpty()) {
             current_.number = record;
             current_.setCell(field, SpreadsheetCell{CellType::Text, std::exchange(value, QString())});

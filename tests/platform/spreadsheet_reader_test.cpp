@@ -464,6 +464,44 @@ book(sys.argv[2], '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r=
         << messageOf(exact, small).toStdString();
 }
 
+// A CSV of one line of 50 MB whose first row passes the sheet's limits under either separator
+// is refused at its beginning, while the separator is looked for: neither the line nor a field of
+// it is held whole (memory grows by far less than the file), and the refusal names the limit the
+// first row passes as the rows would have been read.
+TEST(CsvReader, AOneLineFileBeyondTheLimitsIsRefusedAtItsBeginning)
+{
+    struct Case {
+        const char* what;
+        QByteArray piece; // repeated to 50 MB, no line break
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fields of ';' (one field of ',' too long)", "x;", "16384 sütundan fazla"},
+        {"fields of ',' (one field of ';' too long)", "x,", "16384 sütundan fazla"},
+        {"both separators, columns", "1,5;", "16384 sütundan fazla"},
+        {"no separator at all", "abcdefgh", "A1 hücresinin metni çok uzun"},
+        {"Turkish letters, no separator", "çşğüöı", "A1 hücresinin metni çok uzun"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("tek_satir.csv"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray mb = c.piece.repeated(1024 * 1024 / c.piece.size());
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(f.write(mb), mb.size());
+        }
+        ASSERT_GE(QFileInfo(path).size(), 49LL * 1024 * 1024);
+        const qint64 before = peakMemoryKb();
+        const QString message = messageOf(path);
+        const qint64 grew = peakMemoryKb() - before;
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_LT(grew, 16 * 1024) << "peak grew by " << grew << " kB";
+    }
+}
+
 TEST(SpreadsheetReader, ADateBefore1900RefusesItsRowAndTheOtherRowsRead)
 {
     // LibreOffice saves a date before 1900 as a negative serial under a date format.
