@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
 #include "core/data/program_folders.h"
+#include "db/database.h"
 #include "db/errors.h"
 #include "maintenance/advice/exception_advice.h"
 #include "db/table.h"
@@ -122,6 +124,64 @@ TEST(FullDisk, TheErrorBoxOfAFailingWriteTellsAFullDiskAsFull)
     }
     core::setProgramFolders(before);
 
+}
+
+// A start on a disk with less than 1 MB free warns (the disk, its room in KB, what to free and the
+// backups' folder to free it in); 1 MB or more, or a disk that cannot be measured, says nothing.
+// The backups' folder is read from the data root without a file written beside it.
+TEST(FullDisk, AStartOnADiskWithNextToNoRoomWarns)
+{
+    kvtest::ProgramFolderFixture folder;
+    folder.rootDatabase().execute(QStringLiteral("DELETE FROM g_ayar"));
+    folder.rootDatabase().execute(
+        QStringLiteral("INSERT INTO g_ayar (YEDEKLENECEKDIZIN) VALUES ('/veri/program/backups')"));
+    const QString dataRoot = folder.dataRoot();
+    struct Case {
+        const char* what;
+        maintenance::DriveMeter meter;
+        const char* room; // nullptr: no warning
+    };
+    const Case cases[] = {
+        {"nothing free", diskWithFree(0), "Boş Yer: 0 KB"},
+        {"512 KB free", diskWithFree(512 * 1024), "Boş Yer: 512 KB"},
+        {"one byte short of 1 MB", diskWithFree(kMiB - 1), "Boş Yer: 1023 KB"},
+        {"1 MB free", diskWithFree(kMiB), nullptr},
+        {"10 GB free", diskWithFree(10LL << 30), nullptr},
+        {"not measurable", unmeasurable(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        const std::optional<QString> text = maintenance::nextToNoRoomStartText(
+            dataRoot,
+            [&] {
+                asked = true;
+                return maintenance::backupFolderReadOnly(dataRoot);
+            },
+            c.meter);
+        ASSERT_EQ(text.has_value(), c.room != nullptr);
+        EXPECT_EQ(asked, c.room != nullptr) << "the settings are read only for the warning";
+        if (!text)
+            continue;
+        EXPECT_TRUE(text->startsWith(
+            QStringLiteral("Verilerinizin Bulunduğu Diskte Boş Yer Kalmadı! Yapacağınız Kayıtlar Kaydedilemeyebilir.")))
+            << text->toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("Disk: ") + QDir::toNativeSeparators(QStringLiteral("/veri"))
+                                   + QStringLiteral("   ") + QString::fromUtf8(c.room)))
+            << text->toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("yedekler klasöründeki (")
+                                   + QDir::toNativeSeparators(QStringLiteral("/veri/program/backups"))));
+        EXPECT_TRUE(text->contains(QStringLiteral("en az 32 MB boş yer")));
+    }
+    // No data root yet (the first start): measured on the program folder, no backups' folder named.
+    const std::optional<QString> first =
+        maintenance::nextToNoRoomStartText(folder.programFolder(), [&] {
+            return maintenance::backupFolderReadOnly(folder.programFolder());
+        }, diskWithFree(0));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(first->contains(QStringLiteral("yedekler klasöründeki")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.programFolder()).filePath(QLatin1String(db::Database::kFileName))))
+        << "nothing made where no database was";
 }
 
 // The help form the start opens for an opening error explains a full disk as such.

@@ -284,6 +284,7 @@ QStringList Program::emptyHooks() const
         {"applicationError", bool(s.applicationError)},
         {"automaticBackup", bool(s.automaticBackup)},
         {"settleBackupFolders", bool(s.settleBackupFolders)},
+        {"lowRoomWarning", bool(s.lowRoomWarning)},
         {"dailyRatePrompt", bool(s.dailyRatePrompt)},
         {"login", bool(s.login)},
         {"lockMenus", bool(s.lockMenus)},

@@ -192,6 +192,9 @@ ShowEnd Startup::showSteps()
         dataHeldAside(folders.data_klasoru, dataHeldIn_);
         return ShowEnd::FolderMissing;
     }
+    if (services_.lowRoomWarning)
+        services_.lowRoomWarning(QFileInfo(folders.data_klasoru).isDir() ? folders.data_klasoru
+                                                                         : folders.program_klasoru);
     ensureDataRoot(folders.data_klasoru, folders.freedb_klasoru);
     if (!writableDataFolder(folders.data_klasoru)) {
         unwritableFolder(folders.data_klasoru);

@@ -47,6 +47,9 @@ struct StartupServices {
     // The login (OturumAc1Click) and the menu lock by login state (menu_kilit).
     std::function<void()> login;
     std::function<void()> lockMenus;
+    // Warns, before the start writes anything, when the disk of the data root (of the program
+    // folder before the first start made it) has next to no room left.
+    std::function<void(const QString& folder)> lowRoomWarning;
     // Settles work on the data root that a crash interrupted (a year-end carry-over's new company
     // not yet in place), before the root tables are read.
     std::function<void(const QString& dataRoot)> settleDataRoot;

@@ -1,7 +1,10 @@
 #include "maintenance/backup/full_disk.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "db/database.h"
+#include "db/read_only_file.h"
 #include "maintenance/backup/backup_engine.h"
 
 namespace maintenance {
@@ -92,6 +95,38 @@ std::optional<QString> fullDiskWorkText(const QString& dataRoot, const QString& 
         lines.last() += QStringLiteral(" ya da yedekler klasöründeki (") + QDir::toNativeSeparators(backupFolder)
             + QStringLiteral(") eski yedeklerin bazılarını");
     lines.last() += QStringLiteral(" silip (en az %1 MB boş yer) işlemi tekrarlayınız.").arg(wholeMiB(kNextToNoRoomBytes));
+    return lines.join(QLatin1Char('\r'));
+}
+
+QString backupFolderReadOnly(const QString& dataRoot)
+{
+    const QString database = QDir(dataRoot).filePath(QLatin1String(db::Database::kFileName));
+    if (!QFileInfo(database).isFile())
+        return {};
+    const db::ReadOnlyFile root(database, db::ReadCheck::SchemaOnly);
+    if (root.problem())
+        return {};
+    return root.firstColumn("SELECT YEDEKLENECEKDIZIN FROM g_ayar LIMIT 1").value(0).trimmed();
+}
+
+std::optional<QString> nextToNoRoomStartText(const QString& folder, const std::function<QString()>& backupFolderOf,
+                                             const DriveMeter& meter)
+{
+    const std::optional<DriveSpace> space = meter ? meter(folder) : measureDrive(folder);
+    if (!space || space->freeBytes >= kStartWarningBytes)
+        return std::nullopt;
+    // Below one MB the room is told in KB: "0 MB" would hide what is left.
+    const QString room = QStringLiteral("Disk: ") + QDir::toNativeSeparators(space->drive)
+        + QStringLiteral("   Boş Yer: %1 KB").arg(std::max<qint64>(space->freeBytes, 0) / 1024);
+    QStringList lines{QStringLiteral("Verilerinizin Bulunduğu Diskte Boş Yer Kalmadı! Yapacağınız Kayıtlar "
+                                     "Kaydedilemeyebilir."),
+                      QString(), room, QString(),
+                      QStringLiteral("Kayıt yapmadan önce diskte yer açınız: diskteki gereksiz dosyaları")};
+    const QString backupFolder = backupFolderOf ? backupFolderOf() : QString();
+    if (!backupFolder.isEmpty())
+        lines.last() += QStringLiteral(" ya da yedekler klasöründeki (") + QDir::toNativeSeparators(backupFolder)
+            + QStringLiteral(") eski yedeklerin bazılarını");
+    lines.last() += QStringLiteral(" silip en az %1 MB boş yer açınız.").arg(wholeMiB(kNextToNoRoomBytes));
     return lines.join(QLatin1Char('\r'));
 }
 

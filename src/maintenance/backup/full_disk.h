@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "maintenance/backup/disk_fullness.h"
@@ -49,6 +50,20 @@ QString backupFailureText(const BackupRun& run, const DriveMeter& meter = {});
 // disk failure or the disk has room (the error is then told in its own words).
 std::optional<QString> fullDiskWorkText(const QString& dataRoot, const QString& backupFolder, const QString& reason,
                                         const DriveMeter& meter = {});
+
+// Room below this on the data's disk at the start: the first save may find no room, so the start
+// warns before it writes anything.
+inline constexpr qint64 kStartWarningBytes = 1024 * 1024;
+
+// The start's warning for a data root (or, before the first start made it, the program folder
+// `folder`) whose disk has less than kStartWarningBytes free: the disk, its room and what to free
+// (`backupFolder`, asked only then, names the backups' folder; empty: not named). nullopt when it
+// has that room or cannot be measured.
+std::optional<QString> nextToNoRoomStartText(const QString& folder, const std::function<QString()>& backupFolder,
+                                             const DriveMeter& meter = {});
+// The backups' folder of the settings in the data root's database, read without writing anything
+// (not even the engine's files beside it); empty when there is none or it cannot be read.
+QString backupFolderReadOnly(const QString& dataRoot);
 
 // The message of a start that could not open or repair the data because the data root's disk is
 // full; nullopt when the failure is something else.

@@ -8,11 +8,13 @@
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
 #include "maintenance/backup/backup_engine.h"
+#include "maintenance/backup/full_disk.h"
 #include "maintenance/backup/staged_folder.h"
 #include "maintenance/forms/oto_ydk_U.h"
 #include "maintenance/forms/sistem_U.h"
 #include "maintenance/forms/y_ayar_U.h"
 #include "maintenance/forms/yedek_sil_U.h"
+#include "ui/messages.h"
 
 namespace maintenance {
 
@@ -55,6 +57,12 @@ void installBackupScreens(Tmenu_F& menu)
             return;
         settleBackupFolder(settings.fieldByName("YEDEKLENECEKDIZIN").asString());
         settleBackupFolder(settings.fieldByName("ALPHA20").asString());
+    };
+    // A disk with next to no room is told at the start, before its first save fails on it.
+    menu.startup().services().lowRoomWarning = [](const QString& folder) {
+        if (const std::optional<QString> text =
+                nextToNoRoomStartText(folder, [folder] { return backupFolderReadOnly(folder); }))
+            ui::messages().warning(QStringLiteral("Uyarı"), *text);
     };
     auto running = std::make_shared<QPointer<Toto_ydk_F>>();
     menu.startup().services().automaticBackup = [form, running] {
