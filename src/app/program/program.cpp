@@ -6,10 +6,12 @@
 #include <QTranslator>
 #include <QUrl>
 #include <exception>
+#include <memory>
 
 #include "accounts/forms/accounts_screens.h"
 #include "app/program/table_rules.h"
 #include "core/data/data_modules.h"
+#include "core/data/open_tables.h"
 #include "core/data/table_rules.h"
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
@@ -183,6 +185,11 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
         .dataRoot = {},
         .launcher = nullptr,
         .closeAllTables = [] { core::tum_tablolari_kapat(); },
+        .keepOpenTables =
+            [] {
+                auto open = std::make_shared<const core::OpenTables>(core::OpenTables::now());
+                return std::function<void()>([open] { open->reopen(); });
+            },
         .closeMainForm =
             [&mainForm] {
                 if (mainForm)

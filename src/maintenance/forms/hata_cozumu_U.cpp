@@ -347,9 +347,16 @@ void showDatabaseErrorHelp(const QString& message, const QString& className, con
 
 void showRestoreGuide(const HelpFormEnvironment& environment, QWidget* parent)
 {
-    Thata_cozumu_F form(environment, parent);
-    form.setRestoreMode();
-    form.exec();
+    const std::function<void()> reopen = environment.keepOpenTables ? environment.keepOpenTables() : nullptr;
+    int result = QDialog::Rejected;
+    {
+        Thata_cozumu_F form(environment, parent);
+        form.setRestoreMode();
+        result = form.exec();
+    }
+    // Accepted: a restore is ready or a tool runs, and the program is closing on closed tables.
+    if (result != QDialog::Accepted && !platform::appState().flag(core::programdan_cikis_onaylandi) && reopen)
+        reopen();
 }
 
 void showDatabaseErrorHelpText(const QString& text, const HelpFormEnvironment& environment, QWidget* parent)

@@ -28,6 +28,9 @@ struct HelpFormEnvironment {
     QString dataRoot;
     OutsideLauncher* launcher = nullptr;
     std::function<void()> closeAllTables; // tum_tablolari_kapat
+    // Called before the restore guide shows: gives what opens again the tables open now, run when
+    // the guide closes without a restore or an outside tool (the program goes on).
+    std::function<std::function<void()>()> keepOpenTables;
     std::function<void()> closeMainForm;
     std::function<void()> openAbout; // the main form's about box
     std::function<QDate()> today;
@@ -84,6 +87,8 @@ namespace maintenance {
 
 // The openers: the upgrade loops for an opening error no step covers, and the "Yedekten Al" command.
 void showDatabaseErrorHelp(const QString& message, const QString& className, const HelpFormEnvironment& environment);
+// The guide closes every table (the backup location, an outside tool); closed without a restore
+// or a tool, it opens again what was open when it came (HelpFormEnvironment::keepOpenTables).
 void showRestoreGuide(const HelpFormEnvironment& environment, QWidget* parent = nullptr);
 // The opener of the start-up and chooser loops, given the text they make.
 void showDatabaseErrorHelpText(const QString& text, const HelpFormEnvironment& environment, QWidget* parent = nullptr);
