@@ -1,10 +1,12 @@
 // The program's main block: the single-instance guard, the splash form, the program's one
 // composition (app::Program: data modules, rules, hooks, handlers, screens, progress window), then
-// the message loop (the main form runs the start-up when it is first shown).
+// the message loop (the main form runs the start-up when it is first shown). A logout or shutdown
+// (SIGTERM, SIGHUP) closes the main form as its window's close does (Tmenu_F::closeForSessionEnd).
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <memory>
 
 #include "app/program/program.h"
@@ -13,6 +15,7 @@
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
 #include "maintenance/advice/guarded_application.h"
+#include "platform/termination_signals.h"
 #include "ui/screen.h"
 
 namespace {
@@ -44,6 +47,10 @@ int main(int argc, char* argv[])
     if (const std::optional<int> refused = locks.startRefusal())
         return *refused;
 
+    // A logout or shutdown (SIGTERM, SIGHUP) asks the program to close the way its window's close
+    // does, from the start on: it is no longer ended in the middle of its work.
+    platform::TerminationSignals sessionEnd;
+
     // The program's title is in the main form's caption and every screen takes that caption; Qt's
     // application display name would add the name to each caption once more, so it stays unset.
     auto splash = std::make_unique<Tsplash_F>();
@@ -62,6 +69,9 @@ int main(int argc, char* argv[])
             return *refused;
 
         Tmenu_F& menu = program.mainForm();
+        QObject::connect(&sessionEnd, &platform::TerminationSignals::requested, &menu, &Tmenu_F::closeForSessionEnd);
+        if (sessionEnd.wasRequested()) // asked while the program was being made
+            QTimer::singleShot(0, &menu, &Tmenu_F::closeForSessionEnd);
         menu.setRunsStartupWhenShown(true);
         menu.show();
         menu.raise();

@@ -546,6 +546,16 @@ void Tmenu_F::Cikis1Click()
     close();
 }
 
+void Tmenu_F::closeForSessionEnd()
+{
+    if (sessionEnding_)
+        return;
+    sessionEnding_ = true;
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+    close();
+    QCoreApplication::exit(0);
+}
+
 void Tmenu_F::closeEvent(QCloseEvent* event)
 {
     if (platform::appState().flag(core::programdan_cikis_onaylandi) || core::exitConfirmed()) {

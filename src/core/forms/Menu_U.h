@@ -97,6 +97,11 @@ public:
 
     // "Programdan Çıkmak İstiyor Musunuz?"; on Yes the program closes without asking again.
     void Cikis1Click();
+    // The session ends (a logout or shutdown asked the program to end): the program closes as the
+    // window's close does, without the exit question, for the system asked: an automatic backup
+    // under way finishes first with its notice (beforeExit); then every event loop ends, so the
+    // program ends also when a screen is open. Asked again meanwhile, nothing more is done.
+    void closeForSessionEnd();
 
     QToolBar* quickBar() const { return quickBar_; }
     core::InfoPanels& infoPanels() const { return *infoPanels_; }
@@ -150,6 +155,7 @@ private:
     bool startupScheduled_ = false;
     bool startupRunning_ = false;
     bool activationPending_ = false;
+    bool sessionEnding_ = false;
     // The start-up stopped before the tables were opened (a missing or unreadable folder, a
     // database error): only the commands that need no table run (help, repair tool, restore, about,
     // exit).
