@@ -1,11 +1,10 @@
 #include "accounts/document_movement.h"
 
 #include "accounts/account_flags.h"
-#include "accounts/rule_context.h"
+#include "accounts/movement_post.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/app_state.h"
-#include "platform/scoped_value.h"
 
 namespace accounts {
 
@@ -57,8 +56,7 @@ void writeDocumentMovement(db::Table& m, const DocumentMovement& movement, const
         more(m);
     m.fieldByName("DOVIZ_TUTAR").setAsFloat(movement.currency.isEmpty() ? 0.0 : movement.foreignAmount);
     m.fieldByName("KPB_TUTAR").setAsFloat(movement.ownAmount);
-    const platform::ScopedValue<bool> bothStated(ruleContext().documentStatesBothAmounts, true);
-    m.post();
+    postMovement(m, CounterValue::AsWritten);
 }
 
 } // namespace accounts

@@ -36,9 +36,6 @@ struct AccountRuleContext {
     bool movementImport = false;
     // The year-end carry-over runs: no limit warnings, the balance refresh asks and tells nothing.
     bool carryOver = false;
-    // A document writes its movement with both amounts as it states them (writeDocumentMovement):
-    // the post derives neither from the other at the movement's rates.
-    bool documentStatesBothAmounts = false;
 };
 
 // The one context of the process (user-interface thread only).

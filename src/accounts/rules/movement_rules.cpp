@@ -9,6 +9,7 @@
 #include "accounts/counter_values.h"
 #include "accounts/field_names.h"
 #include "accounts/movement_memory.h"
+#include "accounts/movement_post.h"
 #include "accounts/movement_words.h"
 #include "accounts/record_changed.h"
 #include "accounts/rule_context.h"
@@ -28,6 +29,7 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "platform/scoped_value.h"
 #include "ui/messages.h"
 
 namespace accounts {
@@ -305,7 +307,7 @@ void moveBalance(const Share& share, const MovementSums& change)
         moveAccountBalance(share.symbol, share.account, change);
 }
 
-void beforePost(db::Table& t)
+void beforePost(db::Table& t, CounterValue counterValue)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
     checkCurrency(t);
@@ -315,7 +317,7 @@ void beforePost(db::Table& t)
     t.fieldByName(inserting ? fields::kMovementSavedBy : fields::kMovementChangedBy).setAsString(core::loggedInUserName());
     collection(t);
     normaliseAndCopy(t);
-    if (!ruleContext().documentStatesBothAmounts)
+    if (counterValue == CounterValue::Derived)
         ch_karsilik_tutarini_hesapla(t);
     balanceAmount(t);
     movementRecordChangedCheck(t);
@@ -491,7 +493,7 @@ void installMovementRules(core::TData& data)
         originGuard(t);
         remember(t);
     };
-    c.beforePost = beforePost;
+    c.beforePost = [](db::Table& t) { beforePost(t, CounterValue::Derived); };
     c.afterPost = afterPost;
     c.beforeDelete = beforeDelete;
     c.afterDelete = afterDelete;
@@ -514,6 +516,20 @@ void installMovementRules(core::TData& data)
         {QStringLiteral("ISL_TRH")});
     c.fieldByName("DVZ_ALIS").onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName("DVZ_SATIS").onChange = [&c](db::Field&) { rateChanged(c, false); };
+}
+
+void postMovement(db::Table& c_hrkt, CounterValue counterValue)
+{
+    // db::Table::post takes no arguments: the one post runs the movement rules with the
+    // counter-value step as asked, the view's own rule (every other writer's post derives it) is
+    // back in place after it, also when the post fails. A view without the rules posts as it is.
+    if (!c_hrkt.beforePost) {
+        c_hrkt.post();
+        return;
+    }
+    const platform::ScopedValue<std::function<void(db::Table&)>> rules(
+        c_hrkt.beforePost, [counterValue](db::Table& t) { beforePost(t, counterValue); });
+    c_hrkt.post();
 }
 
 } // namespace accounts
