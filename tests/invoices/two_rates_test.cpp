@@ -5,6 +5,7 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "invoice_fixture.h"
@@ -32,6 +33,7 @@ struct Case {
     bool accountInCurrency;
     std::vector<TypedLine> lines;
     Figures own, foreign; // by hand
+    int decimals = 2;       // NUMBER12 and NUMBER13
 };
 
 class TwoRates : public InvoiceTest {
@@ -98,11 +100,24 @@ TEST_F(TwoRates, EachCurrencyStatesItsLinesAndTheAccountIsChargedTheInvoicesFigu
         // ... or the buying rate 4 (100 TL → 25 USD, 2 × 10 USD → 80 TL).
         {"buying rate, TL and USD lines", "ALIS", 4, 5, "Hariç", true, {{1, 100, false}, {2, 10, true}},
          {180, 212.4}, {45, 53.1}},
+        // At four decimals each currency keeps four: 5 × 65 TL at 34,80 is 5 × 1,86781609 =
+        // 9,3391 USD beside the line's 325 TL ...
+        {"both rates, everyday, four decimals", "", 34.5, 34.8, "Dahil", false, {{5, 65, false, 20}}, {325, 325},
+         {9.3391, 9.3391}, 4},
+        // ... under the selling rate the TL books are 9,3391 × 34,80 = 325,00068 → 325,0007 ...
+        {"selling rate, everyday, four decimals", "SATIS", 34.5, 34.8, "Dahil", false, {{5, 65, false, 20}},
+         {325.0007, 325.0007}, {9.3391, 9.3391}, 4},
+        // ... and a USD line of 12,3456 at 34,50 is 425,9232 TL, its VAT 76,666176 → 76,6662 TL
+        // and 2,222208 → 2,2222 USD.
+        {"both rates, USD line, four decimals", "", 34.5, 34.8, "Hariç", true, {{1, 12.3456, true}},
+         {425.9232, 502.5894}, {12.3456, 14.5678}, 4},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(c.rateChoice));
+        setCompany("NUMBER12", c.decimals);
+        setCompany("NUMBER13", c.decimals);
         const double fatno = type(c, addAccount(QStringLiteral("Kırtasiye %1").arg(++n)));
         ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
         const db::Table& h = data().fatura();
@@ -122,7 +137,8 @@ TEST_F(TwoRates, EachCurrencyStatesItsLinesAndTheAccountIsChargedTheInvoicesFigu
             EXPECT_EQ(head("DVZ_ARATOPLAM"), scalar("SELECT SUM(DVZ_TUTARI) FROM f_hrkt WHERE FATNO = ?", {fatno}));
         } else {
             EXPECT_EQ(head("SATIS_KURU"), rate) << "one rate chosen, one rate held";
-            EXPECT_DOUBLE_EQ(head("KPB_GENTOP"), std::round(head("DVZ_GENTOP") * rate * 100) / 100);
+            const double scale = std::pow(10.0, c.decimals);
+            EXPECT_DOUBLE_EQ(head("KPB_GENTOP"), std::round(head("DVZ_GENTOP") * rate * scale) / scale);
         }
 
         // The account movement carries the invoice's two figures, in whichever currency it is kept.
