@@ -202,6 +202,21 @@ TEST_F(CompanyDecimals, AConvertedUnitPriceIsTheExactProduct)
         const double own = scalar("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno});
         EXPECT_EQ(own, c.own) << QString::number(own, 'g', 17).toStdString();
         EXPECT_EQ(QString::number(own, 'g', 17), QString::number(c.own, 'g', 17));
+
+        // A stock movement priced in USD at the same buying rate keeps the same own price.
+        ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {card}));
+        db::Table& s = data().s_hrkt();
+        s.insert();
+        s.fieldByName("ISL_TRH").setAsDate(QDate(2026, 3, 2));
+        s.fieldByName("ISL_SAAT").setAsTime(QTime(10, 0));
+        s.fieldByName("DVZ_SIMGESI").setAsString("USD");
+        s.fieldByName("ISLEM").setAsBoolean(false);
+        s.fieldByName("DVZ_ALIS").setAsFloat(c.rate);
+        s.fieldByName("DVZ_FIYATI").setAsFloat(c.price);
+        s.post();
+        const double movement = s.fieldByName("AUTO_STOKHAREKETNO").asFloat();
+        const double stockOwn = scalar("SELECT KPB_FIYATI FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {movement});
+        EXPECT_EQ(QString::number(stockOwn, 'g', 17), QString::number(c.own, 'g', 17));
     }
 }
 
