@@ -17,6 +17,7 @@
 #include "db/database.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "documents/document_kind.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
 #include "platform/app_state.h"
@@ -93,7 +94,8 @@ private:
 // A sales invoice on the open account kAccount dated 02.03.2026 10:00, VAT included, written
 // through Data.fatura and Data.f_hrkt and their posting rules in one transaction as the invoice
 // screen saves it: the header, `lines` lines of 2 × 10 (VAT 18 %, store Depo1) on the stocks
-// stockOf(line), the header posted again with its note. The level is a joined one, as the save
+// stockOf(line), the header posted again with its note, each write posted by the invoice's
+// postings as the engine calls them. The level is a joined one, as the save
 // engine opens (documents::saveBuffers): the posts of the header, the lines and their movements
 // share it and open no savepoints of their own.
 struct SalesInvoice {
@@ -126,7 +128,10 @@ void writeSalesInvoice(core::TData& d, const db::Database& database, const Sales
     if (!invoice.paymentKind.isEmpty())
         h.fieldByName("ISL_TUR").setAsString(invoice.paymentKind);
     h.fieldByName("KPB_GENTOP").setAsFloat(invoice.lines * 20.0);
-    h.post();
+    // Each write posted as the engine posts the parts of a document; the header's last post
+    // completes it.
+    const documents::PostingContext writing{d, h, {}, false};
+    h.post([&] { invoices::postInvoice(writing); });
     if (invoice.number)
         *invoice.number = h.fieldByName("AUTO_FATNO").asFloat();
     db::Table& lines = d.f_hrkt();
@@ -142,11 +147,12 @@ void writeSalesInvoice(core::TData& d, const db::Database& database, const Sales
         if (invoice.lineNumber5 != 0)
             lines.fieldByName("NUMBER5").setAsFloat(invoice.lineNumber5);
         lines.fieldByName("DEPONO").setAsString("Depo1");
-        lines.post();
+        lines.post([&] { invoices::postInvoiceLine(writing, lines); });
     }
     h.edit();
     h.fieldByName("ALPHA8").setAsString("Stok..");
-    h.post();
+    const documents::PostingContext complete{d, h, {}, true};
+    h.post([&] { invoices::postInvoice(complete); });
     transaction.commit();
 }
 
