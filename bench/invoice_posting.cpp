@@ -16,6 +16,12 @@
 //                      (line by line: its stock movement by its key); the invoice each iteration
 //                      deletes is saved through the rules before it, untimed, on both sides
 //
+// InvoiceSaveHot / InvoiceDeleteHot are the same pairs on a company of 100,000 movements whose five
+// busy stocks hold M movements each more (M = 20,000) in store Depo1: the 50 lines go over those
+// five, taking turns (line i on busy stock i mod 5), as an invoice of a few best sellers. The stocks
+// and their pages are the same few on every line, so the plain side reads nothing from the disk
+// and what the layer does beyond it shows whole.
+//
 // Flushes per iteration are counted at the file layer (one commit each is the goal); the delete
 // counts only its own.
 
@@ -36,11 +42,41 @@ using namespace trade_bench;
 using bench::Statement;
 
 constexpr int kLines = 50;
+constexpr int kHotStocks = 5;
 
 // One company at a time (by N).
 SizedFixture<TradeCompany> company([](int movements) {
     return std::make_unique<TradeCompany>(movements, TradeCompany::Analyze::AfterFill);
 });
+
+// The company of 100,000 movements whose stocks 1 … kHotStocks hold `perStock` movements each more
+// in store Depo1 (dated over a year), their balance rows summed again.
+class HotCompany {
+public:
+    explicit HotCompany(int perStock) : company_(100000, TradeCompany::Analyze::ByOwner)
+    {
+        company_.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
+                      "KPB_FIYATI, KPB_TUTARI, DEPONO) SELECT (i % ?) + 1, 'Stok', 'Nakit', "
+                      "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, 2, "
+                      "2 * (1 + i % 7), 'Depo1' FROM n",
+                      {perStock * kHotStocks, kHotStocks});
+        company_.exec("DELETE FROM sh_bky WHERE STOKNO <= ?", {kHotStocks});
+        company_.exec("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
+                      "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
+                      "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt WHERE STOKNO <= ? "
+                      "GROUP BY STOKNO, DEPONO",
+                      {kHotStocks});
+        company_.exec("ANALYZE");
+    }
+
+    TradeCompany& company() { return company_; }
+
+private:
+    TradeCompany company_;
+};
+
+SizedFixture<HotCompany> hotCompany;
 
 // The stock of line i of invoice n: spread over the cards.
 double stockOf(int invoice, int line)
@@ -48,22 +84,28 @@ double stockOf(int invoice, int line)
     return double((invoice * 97 + line * 389) % kStocks + 1);
 }
 
-void BM_InvoiceSave_Layer(benchmark::State& state)
+// The stock of line i on the busy stocks, taking turns.
+double hotStockOf(int, int line)
 {
-    TradeCompany& c = company(int(state.range(0)));
+    return double(line % kHotStocks + 1);
+}
+
+using StockOf = double (*)(int invoice, int line);
+
+void saveByRules(benchmark::State& state, TradeCompany& c, StockOf stockOf)
+{
     int invoice = 0;
     const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         ++invoice;
         writeSalesInvoice(c.data(), c.database(), SalesInvoice(kLines),
-                          [invoice](int line) { return stockOf(invoice, line); });
+                          [invoice, stockOf](int line) { return stockOf(invoice, line); });
     }
     state.counters["invoices/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_InvoiceSave_Sql(benchmark::State& state)
+void saveBySql(benchmark::State& state, TradeCompany& c, StockOf stockOf)
 {
-    TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
     Statement header(db,
                      "INSERT INTO fatura (FAT_TURU, HESAP, HESAP_PRM, CARINO, FAT_TAR, FAT_SAAT, KDV_DHL_HRC, "
@@ -104,23 +146,24 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
 }
 
 // The invoices the delete benchmarks delete: saved through the rules, numbered apart from the saves'.
-double savedInvoice(TradeCompany& c, int invoice)
+double savedInvoice(TradeCompany& c, int invoice, StockOf stockOf)
 {
     double fatno = 0;
     SalesInvoice saved(kLines);
     saved.number = &fatno;
-    writeSalesInvoice(c.data(), c.database(), saved, [invoice](int line) { return stockOf(invoice + 50000, line); });
+    writeSalesInvoice(c.data(), c.database(), saved,
+                      [invoice, stockOf](int line) { return stockOf(invoice + 50000, line); });
     return fatno;
 }
 
 // Times `remove` on a freshly saved invoice per iteration, counting only its flushes.
-template <class Remove> void deleteEach(benchmark::State& state, TradeCompany& c, Remove remove)
+template <class Remove> void deleteEach(benchmark::State& state, TradeCompany& c, StockOf stockOf, Remove remove)
 {
     int invoice = 0;
     long long flushes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double fatno = savedInvoice(c, ++invoice);
+        const double fatno = savedInvoice(c, ++invoice, stockOf);
         state.ResumeTiming();
         const long long before = flushcount::flushCount();
         remove(fatno);
@@ -129,10 +172,9 @@ template <class Remove> void deleteEach(benchmark::State& state, TradeCompany& c
     state.counters["flushes"] = double(flushes) / double(state.iterations());
 }
 
-void BM_InvoiceDelete_Layer(benchmark::State& state)
+void deleteByRules(benchmark::State& state, TradeCompany& c, StockOf stockOf)
 {
-    TradeCompany& c = company(int(state.range(0)));
-    deleteEach(state, c, [&c](double fatno) {
+    deleteEach(state, c, stockOf, [&c](double fatno) {
         platform::FlagGuard mayDelete(invoices::fatura_sil_izinli);
         platform::FlagGuard silent(invoices::fatura_sormadan_sil);
         stock::OuterStockOperation operation(c.data());
@@ -143,9 +185,8 @@ void BM_InvoiceDelete_Layer(benchmark::State& state)
     });
 }
 
-void BM_InvoiceDelete_Sql(benchmark::State& state)
+void deleteBySql(benchmark::State& state, TradeCompany& c, StockOf stockOf)
 {
-    TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
     Statement lines(db, "SELECT STOKNO, MIKTAR, AUTO_FHNO FROM f_hrkt WHERE FATNO = ?1");
     // By the lines' and the invoice's indexes: the columns are empty in most movements, which the
@@ -163,7 +204,7 @@ void BM_InvoiceDelete_Sql(benchmark::State& state)
         std::abort();
     Statement header(db, "DELETE FROM fatura WHERE AUTO_FATNO = ?1");
     TotalsByDifference totals(db);
-    deleteEach(state, c, [&](double fatno) {
+    deleteEach(state, c, stockOf, [&](double fatno) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         lines.bind({fatno});
         while (sqlite3_step(lines.s) == SQLITE_ROW) {
@@ -182,6 +223,40 @@ void BM_InvoiceDelete_Sql(benchmark::State& state)
     });
 }
 
+void BM_InvoiceSave_Layer(benchmark::State& state)
+{
+    saveByRules(state, company(int(state.range(0))), stockOf);
+}
+void BM_InvoiceSave_Sql(benchmark::State& state)
+{
+    saveBySql(state, company(int(state.range(0))), stockOf);
+}
+void BM_InvoiceDelete_Layer(benchmark::State& state)
+{
+    deleteByRules(state, company(int(state.range(0))), stockOf);
+}
+void BM_InvoiceDelete_Sql(benchmark::State& state)
+{
+    deleteBySql(state, company(int(state.range(0))), stockOf);
+}
+
+void BM_InvoiceSaveHot_Layer(benchmark::State& state)
+{
+    saveByRules(state, hotCompany(int(state.range(0))).company(), hotStockOf);
+}
+void BM_InvoiceSaveHot_Sql(benchmark::State& state)
+{
+    saveBySql(state, hotCompany(int(state.range(0))).company(), hotStockOf);
+}
+void BM_InvoiceDeleteHot_Layer(benchmark::State& state)
+{
+    deleteByRules(state, hotCompany(int(state.range(0))).company(), hotStockOf);
+}
+void BM_InvoiceDeleteHot_Sql(benchmark::State& state)
+{
+    deleteBySql(state, hotCompany(int(state.range(0))).company(), hotStockOf);
+}
+
 // One pair per company size (the reporter pairs <name>_Layer with <name>_Sql), each company built once.
 void registerPairs()
 {
@@ -196,6 +271,16 @@ void registerPairs()
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
     }
+    // Half a second a repetition: the hot stocks' pages are in the cache from the first
+    // iteration, and the run of both pairs in turns stays short enough to repeat.
+    BenchmarkPair("InvoiceSaveHot", BM_InvoiceSaveHot_Layer, BM_InvoiceSaveHot_Sql)
+        .Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
+    BenchmarkPair("InvoiceDeleteHot", BM_InvoiceDeleteHot_Layer, BM_InvoiceDeleteHot_Sql)
+        .Arg(20000)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
 }
 
 } // namespace
@@ -204,5 +289,8 @@ int main(int argc, char** argv)
 {
     flushcount::install();
     registerPairs();
-    return runBenchmarks(argc, argv, [] { company.reset(); });
+    return runBenchmarks(argc, argv, [] {
+        company.reset();
+        hotCompany.reset();
+    });
 }
