@@ -11,6 +11,7 @@
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
+#include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -123,11 +124,7 @@ public:
         stock::OuterStockOperation operation(data);
         // The card view stands on each row's card in turn: its detail views follow it when they
         // are read (a row's movement), not at every card, and once more when the save ends.
-        struct CardsHeld {
-            db::Table& cards;
-            explicit CardsHeld(db::Table& view) : cards(view) { cards.disableControls(); }
-            ~CardsHeld() { cards.enableControls(); }
-        } held(data.stok());
+        const db::ControlsHeld held(data.stok());
         save();
     }
 

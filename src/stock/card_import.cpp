@@ -1,6 +1,7 @@
 #include "stock/card_import.h"
 
 #include "core/data/data_modules.h"
+#include "db/controls_held.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "stock/field_names.h"
@@ -182,11 +183,7 @@ core::ImportOutcome importCards(core::TData& data, platform::SpreadsheetRowReade
     const int keyColumn = keyAt == settings.columns.end() ? 0 : keyAt->second;
 
     // The detail views of the cards follow once the run is over, not at every card.
-    struct ControlsHeld {
-        db::Table& t;
-        explicit ControlsHeld(db::Table& table) : t(table) { t.disableControls(); }
-        ~ControlsHeld() { t.enableControls(); }
-    } held(stok);
+    const db::ControlsHeld held(stok);
 
     db::Field& batchField = stok.fieldByName(fields::kImportBatch);
     db::Field& stockNoField = stok.fieldByName(kStockNo);
