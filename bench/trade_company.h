@@ -14,6 +14,7 @@
 #include "bench_company.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_global.h"
+#include "db/controls_held.h"
 #include "db/database.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -97,7 +98,8 @@ private:
 // stockOf(line), the header posted again with its note, each write posted by the invoice's
 // postings as the engine calls them. The level is a joined one, as the save
 // engine opens (documents::saveBuffers): the posts of the header, the lines and their movements
-// share it and open no savepoints of their own.
+// share it and open no savepoints of their own; the card view's controls are held, as the
+// invoice's save holds them.
 struct SalesInvoice {
     explicit SalesInvoice(int lineCount) : lines(lineCount) { }
 
@@ -116,6 +118,7 @@ void writeSalesInvoice(core::TData& d, const db::Database& database, const Sales
     platform::FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
     stock::OuterStockOperation operation(d);
     invoices::PostingNotesScope notes;
+    const db::ControlsHeld cardsInTurn(d.stok());
     db::Transaction transaction(database, db::Transaction::Kind::Joined);
     db::Table& h = d.fatura();
     h.insert();

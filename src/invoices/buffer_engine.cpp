@@ -16,6 +16,7 @@
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"
+#include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -161,9 +162,12 @@ public:
         state.setFlag(cari_secimi_bekliyor, false);
     }
 
-    void saveWithin(core::TData&, const std::function<void()>& save) override
+    void saveWithin(core::TData& data, const std::function<void()>& save) override
     {
         PostingNotesScope notes;
+        // The card view stands on each line's card in turn: its detail views follow it when they
+        // are read (a line's movement), not at every card, and once more when the save ends.
+        const db::ControlsHeld cardsInTurn(data.stok());
         save();
     }
 

@@ -23,6 +23,7 @@
 #include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
+#include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -351,6 +352,9 @@ public:
             FlagGuard mayDelete(f_hrkt_sil_izinli);
             FlagGuard silent(f_hrkt_sormadan_sil);
             FlagGuard removing(satirlar_siliniyor);
+            // The card view stands on each line's card in turn: its detail views follow it when
+            // they are read (the line's movement), not at every card, and once more at the end.
+            const db::ControlsHeld cardsInTurn(data_.stok());
             while (!lines.isEmpty()) {
                 lines.first();
                 lines.remove();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../support/statement_log.h"
+#include "db/controls_held.h"
 #include "db/transaction.h"
 #include "invoice_fixture.h"
 #include "invoices/invoice_flags.h"
@@ -34,7 +35,7 @@ protected:
 
     // A sales invoice of one line of `quantity` × 10 on every card (store Depo1), written as the
     // save engine writes it: the header, the lines, the header again, in one joined level that the
-    // posts share.
+    // posts share, the card view's controls held.
     double saveAsTheEngine(double quantity)
     {
         // The flags the save engine raises while it writes the saved tables.
@@ -43,6 +44,7 @@ protected:
     FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
         stock::OuterStockOperation operation(data());
         invoices::PostingNotesScope notes;
+        const db::ControlsHeld cardsInTurn(data().stok());
         db::Transaction transaction(database(), db::Transaction::Kind::Joined);
         db::Table& h = data().fatura();
         h.insert();
