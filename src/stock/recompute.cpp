@@ -119,17 +119,22 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
     return rows;
 }
 
-// The card's rows as the last move by a change left them, for the next move of the same card and
-// variant in the same transaction: a run of posts of one card (an invoice of one stock, an import,
-// a production run) reads them once. They are kept only when that move's write of its balance row
-// was the only write of the balance rows since they were read, and used only while nothing has
-// written them since (db::ReadStamp).
-struct KeptCardRows {
-    db::ReadStamp stamp;
+// The rows of the cards the last moves by a change left them, for the next moves of those cards and
+// variants in the same transaction: a run of posts of one card (an import, a production run) reads
+// them once, and so does an invoice whose lines take turns over a few stocks. A move keeps its
+// card's rows only when its write of its balance row was the only write of the balance rows since
+// the kept rows were read or kept; all of them are used only while nothing else has written the
+// balance rows since (db::ReadStamp). The last kKeptCards cards moved are kept.
+struct KeptCard {
     double stockNo = 0;
     Variant variant;
     std::vector<CardRow> rows;
 };
+struct KeptCardRows {
+    db::ReadStamp stamp;
+    std::vector<KeptCard> cards; // the card moved last at the back
+};
+constexpr std::size_t kKeptCards = 16;
 
 KeptCardRows& keptCardRows()
 {
@@ -306,14 +311,22 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // held only zeros).
     const db::Database& database = card.database();
     KeptCardRows& kept = keptCardRows();
+    std::vector<KeptCard> others; // the other cards' rows, kept again with this card's
+    if (kept.stamp.isCurrent(database))
+        others = std::move(kept.cards);
+    kept = {}; // until this move keeps the rows again
     std::vector<CardRow> all;
     if (change) {
-        if (kept.stockNo == stockNo && kept.variant == variant && kept.stamp.isCurrent(database))
-            all = std::move(kept.rows);
+        const auto same = std::find_if(others.begin(), others.end(), [&](const KeptCard& k) {
+            return k.stockNo == stockNo && k.variant == variant;
+        });
+        if (same != others.end())
+            all = std::move(same->rows);
         else
             all = cardRows(database, stockNo, variant);
     }
-    kept.stamp = {}; // until this move keeps the rows again
+    // This card's rows kept for another variant no longer hold what this move writes.
+    std::erase_if(others, [stockNo](const KeptCard& k) { return k.stockNo == stockNo; });
     const BalanceRows rows = change ? variantRows(all) : balanceRows(database, stockNo, variant);
     const bool movedOne = change && rows.keys.size() == 1;
     const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(database, stockNo, variant);
@@ -338,7 +351,10 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
         if (!writtenBeside || !afterWrite.isCurrent(database))
             return;
         written->sums = sums;
-        kept = {afterWrite, stockNo, variant, std::move(all)};
+        if (others.size() >= kKeptCards)
+            others.erase(others.begin());
+        others.push_back({stockNo, variant, std::move(all)});
+        kept = {afterWrite, std::move(others)};
     };
 
     if (isSet(sadece_fire_depolari)) {
