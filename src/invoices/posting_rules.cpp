@@ -355,8 +355,10 @@ public:
             // The card view stands on each line's card in turn: its detail views follow it when
             // they are read (the line's movement), not at every card, and once more at the end.
             const db::ControlsHeld cardsInTurn(data_.stok());
+            // Each line removed in turn from the first: a removed line leaves the view on the
+            // one after it, which is then the first (read once, not again from the start).
+            lines.first();
             while (!lines.isEmpty()) {
-                lines.first();
                 lines.remove();
                 progress.step();
             }
