@@ -36,7 +36,9 @@ protected:
     // A sales invoice of one line of `quantity` × 10 on every card (store Depo1), written as the
     // save engine writes it: the header, the lines, the header again, in one joined level that the
     // posts share, the card view's controls held.
-    double saveAsTheEngine(double quantity)
+    double saveAsTheEngine(double quantity) { return saveAsTheEngine(quantity, cards); }
+    // The same with one line on each card of `lineCards`, in that order.
+    double saveAsTheEngine(double quantity, const std::vector<double>& lineCards)
     {
         // The flags the save engine raises while it writes the saved tables.
     FlagGuard busy(invoices::fatura_tamponu_islemde);
@@ -54,13 +56,13 @@ protected:
         h.fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
         h.fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
         h.fieldByName("KDV_DHL_HRC").setAsString("Dahil");
-        h.fieldByName("KPB_GENTOP").setAsFloat(kLines * quantity * 10);
+        h.fieldByName("KPB_GENTOP").setAsFloat(double(lineCards.size()) * quantity * 10);
         // Each write posted as the engine posts the parts of a document.
         const documents::PostingContext invoice{data(), h, {}, false};
         h.post([&] { invoices::postInvoice(invoice); });
         const double fatno = h.fieldByName("AUTO_FATNO").asFloat();
         db::Table& line = data().f_hrkt();
-        for (double card : cards) {
+        for (double card : lineCards) {
             line.insert();
             line.fieldByName("STOKNO").setAsFloat(card);
             line.fieldByName("CINSI").setAsString("Vida");
@@ -104,6 +106,14 @@ protected:
         return int(log.statements.filter(QRegularExpression(QStringLiteral("^SAVEPOINT\\b"))).size());
     }
 
+    // The reads of a table in a log (SELECT … FROM the table, quoted or not).
+    static int readsOf(const StatementLog& log, const char* table)
+    {
+        const QRegularExpression read(QStringLiteral(R"(^\s*SELECT\b.*?\bFROM\s+"?%1"?(\s|$))").arg(QLatin1String(table)),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        return int(log.statements.filter(read).size());
+    }
+
     double balanceOut(double card)
     {
         return scalar("SELECT TOPCIKAN FROM sh_bky WHERE STOKNO = ? AND DEPONO = 'Depo1'", {card});
@@ -143,6 +153,48 @@ TEST_F(SaveStatements, FiftyLineSaveAndDeleteStayWithinTheirBudgets)
     for (double card : cards) {
         EXPECT_EQ(balanceOut(card), 1) << card;
         EXPECT_EQ(cardOut(card), 1) << card;
+    }
+    EXPECT_EQ(stockMovements(fatno), 0);
+}
+
+// Fifty lines taking turns over five cards (ten each, as an invoice of a few best sellers): the
+// card view moves to another card at every line. A card's balance rows are read once in the save
+// and once in the delete, not once a line; the barcodes and the balance-row view, which no posting
+// reads, follow the card view once at the end instead of at every line; the delete reads the line
+// view once a line, not again from its start before each.
+TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
+{
+    constexpr int kCards = 5;
+    std::vector<double> lineCards;
+    for (int i = 0; i < kLines; ++i)
+        lineCards.push_back(cards[std::size_t(i % kCards)]);
+    double fatno = 0;
+    {
+        StatementLog log(database().handle());
+        fatno = saveAsTheEngine(2, lineCards);
+        EXPECT_LE(log.statements.size(), 8 * kLines + 20) << histogram(log);
+        EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
+        EXPECT_LE(readsOf(log, "s_barkod"), 1) << histogram(log);
+        EXPECT_EQ(savepoints(log), 0) << histogram(log);
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const double card = cards[std::size_t(i)];
+        const double out = i < kCards ? 1 + 2 * (kLines / kCards) : 1;
+        EXPECT_EQ(balanceOut(card), out) << card;
+        EXPECT_EQ(cardOut(card), out) << card;
+    }
+    EXPECT_EQ(stockMovements(fatno), kLines);
+    {
+        StatementLog log(database().handle());
+        stock::OuterStockOperation operation(data());
+        deleteInvoice(fatno);
+        EXPECT_LE(log.statements.size(), 11 * kLines + 30) << histogram(log);
+        EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
+        EXPECT_LE(readsOf(log, "f_hrkt"), kLines + 10) << histogram(log);
+    }
+    for (int i = 0; i < kCards; ++i) {
+        EXPECT_EQ(balanceOut(cards[std::size_t(i)]), 1) << cards[std::size_t(i)];
+        EXPECT_EQ(cardOut(cards[std::size_t(i)]), 1) << cards[std::size_t(i)];
     }
     EXPECT_EQ(stockMovements(fatno), 0);
 }
