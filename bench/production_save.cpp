@@ -15,6 +15,10 @@
 //                         the totals and the cost moved by the change of the row; the movements found
 //                         by their source row's index named, as the planner takes that mostly empty
 //                         column for a poor index and reads every movement instead)
+//   ProductionTyping/N   a new production's N part rows typed as the screen types them (the part
+//                        picked, its quantity, price and depot written, the row posted, the totals
+//                        following every field); counter: the time per typed row, which should be
+//                        the same at 500 rows as at 50
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -26,6 +30,8 @@
 #include "core/data/table_groups.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "documents/edit_guards.h"
+#include "production/production_document.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
 #include "platform/scoped_value.h"
@@ -54,14 +60,25 @@ double partOf(int production, int row)
     return double((production * 97 + row * 389) % (kStocks - 1) + 2);
 }
 
-// A new production in the buffers: product 1, 10 made with 1 waste, labour 5 for the bench
-// account, 100 parts of 2 × 10 from Depo1.
-void fillBuffers(core::TData& d, int production)
+// The production current in uretim (Edit) or a new one opened into the buffers, as the screen
+// opens it.
+void openProduction(core::TData& d, documents::DocumentMode mode)
 {
-    try {
-        d.uretim().insert();
-    } catch (const db::Abort&) {
-    }
+    if (documents::openAsked(production::productionDocument(), d, mode) != documents::OpenAnswer::Opened)
+        throw db::Error(QStringLiteral("the production did not open"));
+}
+
+// The buffers saved as the screen's "Kaydet" saves them.
+void saveProduction(core::TData& d)
+{
+    documents::saveAsked(production::productionDocument(), d);
+}
+
+// A new production's header in the buffers: product 1, 10 made with 1 waste, labour 5 for the
+// bench account.
+void newProduction(core::TData& d)
+{
+    openProduction(d, documents::DocumentMode::New);
     production::uretilecek_stogu_ata(d, kProduct);
     production::fasoncuyu_uretime_ata(d, kAccount);
     db::Table& h = d.u_tmp();
@@ -72,14 +89,25 @@ void fillBuffers(core::TData& d, int production)
     h.fieldByName("DEPONO").setAsString("Depo1");
     h.fieldByName("DEPONO_FIRE").setAsString("FR-Depo");
     h.fieldByName("KPB_ISCILIK_FIYAT").setAsFloat(5);
+}
+
+// One part row typed: the part picked, 2 × 10 from Depo1, the row posted.
+void typePart(core::TData& d, double stock)
+{
     db::Table& rows = d.uh_tmp();
-    for (int i = 0; i < kParts; ++i) {
-        production::stogu_uretime_ekle(d, partOf(production, i));
-        rows.fieldByName("MIKTAR").setAsFloat(2);
-        rows.fieldByName("KPB_FIYATI").setAsFloat(10);
-        rows.fieldByName("DEPONO").setAsString("Depo1");
-        rows.post();
-    }
+    production::stogu_uretime_ekle(d, stock);
+    rows.fieldByName("MIKTAR").setAsFloat(2);
+    rows.fieldByName("KPB_FIYATI").setAsFloat(10);
+    rows.fieldByName("DEPONO").setAsString("Depo1");
+    rows.post();
+}
+
+// A new production in the buffers with 100 parts.
+void fillBuffers(core::TData& d, int production)
+{
+    newProduction(d);
+    for (int i = 0; i < kParts; ++i)
+        typePart(d, partOf(production, i));
 }
 
 void BM_ProductionSave_Layer(benchmark::State& state)
@@ -91,7 +119,9 @@ void BM_ProductionSave_Layer(benchmark::State& state)
         state.PauseTiming();
         fillBuffers(c.data(), ++n);
         state.ResumeTiming();
-        c.data().u_tmp().post();
+        saveProduction(c.data());
+        if (production::productionInBuffers(c.data()))
+            state.SkipWithError("the production was not saved");
     }
     state.counters["productions/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -166,7 +196,7 @@ double savedProduction(TradeCompany& c)
     if (owner != &c) {
         const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
         fillBuffers(c.data(), 0);
-        c.data().u_tmp().post();
+        saveProduction(c.data());
         db::Query q(c.database(), "SELECT MAX(AUTO_URNO) FROM uretim");
         q.open();
         urno = q.field(0).asFloat();
@@ -185,17 +215,14 @@ void BM_ProductionEditOneRow_Layer(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         d.uretim().locate("AUTO_URNO", {urno});
-        try {
-            d.uretim().edit();
-        } catch (const db::Abort&) {
-        }
+        openProduction(d, documents::DocumentMode::Edit);
         db::Table& rows = d.uh_tmp();
         rows.first();
         rows.edit();
         rows.fieldByName("MIKTAR").setAsFloat(2 + (++n % 5));
         rows.post();
         state.ResumeTiming();
-        d.u_tmp().post();
+        saveProduction(d);
     }
 }
 
@@ -238,8 +265,35 @@ void BM_ProductionEditOneRow_Sql(benchmark::State& state)
     }
 }
 
+void BM_ProductionTyping(benchmark::State& state)
+{
+    TradeCompany& c = company(100000);
+    const int parts = int(state.range(0));
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
+    core::TData& d = c.data();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        newProduction(d);
+        ++n;
+        state.ResumeTiming();
+        for (int i = 0; i < parts; ++i)
+            typePart(d, partOf(n, i));
+        state.PauseTiming();
+        documents::cancelAsked(production::productionDocument(), d);
+        state.ResumeTiming();
+    }
+    state.counters["per_row"] = benchmark::Counter(double(parts) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void registerPairs()
 {
+    benchmark::RegisterBenchmark("ProductionTyping", BM_ProductionTyping)
+        ->Arg(50)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     for (int movements : {100000, 1000000}) {
         const std::string size = movements == 100000 ? "100k" : "1M";
         BenchmarkPair("ProductionSave" + size, BM_ProductionSave_Layer, BM_ProductionSave_Sql)

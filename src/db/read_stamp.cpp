@@ -56,12 +56,31 @@ ReadStamp ReadStamp::of(const Database& database, const QString& table)
     return stamp;
 }
 
+ReadStamp ReadStamp::ofStored(const Database& database, const QString& table)
+{
+    ReadStamp stamp;
+    const std::shared_ptr<detail::Connection>& connection = database.connection();
+    if (!connection)
+        return stamp;
+    connection->checkExternalChanges();
+    stamp.connection_ = connection;
+    stamp.generation_ = counterOf(connection, table);
+    stamp.version_ = connection->allWritten() + *stamp.generation_;
+    stamp.stored_ = true;
+    return stamp;
+}
+
 bool ReadStamp::isCurrent(const Database& database) const
 {
     // The counter is read only on the connection the stamp was taken on.
     const std::shared_ptr<detail::Connection>& connection = database.connection();
-    return generation_ && connection && connection->transactionDepth() > 0 && sameConnection(connection_, connection)
-        && connection->allWritten() + *generation_ == version_;
+    if (!generation_ || !connection || !sameConnection(connection_, connection))
+        return false;
+    if (stored_)
+        connection->checkExternalChanges();
+    else if (connection->transactionDepth() == 0)
+        return false;
+    return connection->allWritten() + *generation_ == version_;
 }
 
 ReadStamp ReadStamp::afterOneWrite() const

@@ -4,7 +4,8 @@
 // is still what the table holds while the stamp it took then is current. The stamp moves with every
 // write of the table through the store (a view's post or delete, a query, a statement, a write
 // beside a view), and a rollback or the start of a transaction moves every table's. Inside a
-// transaction no other connection can write, so nothing else changes the rows.
+// transaction no other connection can write, so nothing else changes the rows; outside one, a
+// stamp of ofStored also moves with another connection's commit.
 
 #include <QString>
 #include <QtGlobal>
@@ -24,8 +25,16 @@ public:
 
     // The table's stamp now; one that is current nowhere outside a transaction.
     static ReadStamp of(const Database& database, const QString& table);
+    // The table's stamp now, also outside a transaction, for rows a reader keeps from one
+    // transaction to the next: the store is asked first whether another connection committed since
+    // it last looked (such a commit, like the start of a transaction, moves every table's stamp),
+    // and asked again by isCurrent. Current inside a transaction or outside while the table holds
+    // what it held when the stamp was taken, on the same folder's store.
+    static ReadStamp ofStored(const Database& database, const QString& table);
     // Whether the table the stamp was taken of still holds what it held then. The stamp keeps the
-    // table's write counter, so the check reads two numbers and looks nothing up.
+    // table's write counter, so the check reads two numbers and looks nothing up (a stamp of
+    // ofStored asks the store for other connections' commits first, one statement outside a
+    // transaction).
     bool isCurrent(const Database& database) const;
     // The stamp after exactly one more write of the table: a reader that then wrote the table once
     // itself still knows what it holds when this is current (no other write came between).
@@ -35,6 +44,7 @@ private:
     std::weak_ptr<detail::Connection> connection_;
     const quint64* generation_ = nullptr; // the table's counter, valid while the connection lives
     quint64 version_ = 0;
+    bool stored_ = false; // taken by ofStored: current outside a transaction too
 };
 
 } // namespace db

@@ -48,13 +48,26 @@ RowShare shareOf(const TotalsRow& r, bool vatIncluded)
 
 } // namespace
 
-Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited, const TotalsHeader& h)
+PartSums sumPartRows(const std::vector<TotalsRow>& rows, bool vatIncluded)
 {
     RowShare sum;
     for (const TotalsRow& r : rows)
-        sum.add(shareOf(r, h.vatIncluded), 1.0);
+        sum.add(shareOf(r, vatIncluded), 1.0);
+    return {vatIncluded,     int(rows.size()),    sum.ownGross, sum.foreignGross, sum.ownDiscount,
+            sum.foreignDiscount, sum.ownVat, sum.foreignVat, sum.quantity};
+}
+
+Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited, const TotalsHeader& h)
+{
+    return computeTotals(sumPartRows(rows, h.vatIncluded), edited, h);
+}
+
+Totals computeTotals(const PartSums& stored, const std::optional<EditedRow>& edited, const TotalsHeader& h)
+{
+    RowShare sum{stored.ownGross, stored.foreignGross, stored.ownDiscount, stored.foreignDiscount,
+                 stored.ownVat,   stored.foreignVat,   stored.quantity};
     Totals t;
-    t.rowCount = int(rows.size());
+    t.rowCount = stored.rowCount;
     if (edited) {
         sum.add(shareOf(edited->current, h.vatIncluded), 1.0);
         if (edited->stored)

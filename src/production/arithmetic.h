@@ -84,6 +84,21 @@ struct Totals {
 Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited,
                      const TotalsHeader& header);
 
+// The stored part rows summed for one VAT mode, in their order: what computeTotals adds the
+// edited row to. A rule that keeps the rows while they stay keeps their sums too, and a field
+// typed into one row then costs the same whatever the number of rows.
+struct PartSums {
+    bool vatIncluded = true;
+    int rowCount = 0;
+    double ownGross = 0, foreignGross = 0;
+    double ownDiscount = 0, foreignDiscount = 0;
+    double ownVat = 0, foreignVat = 0;
+    double quantity = 0;
+};
+PartSums sumPartRows(const std::vector<TotalsRow>& rows, bool vatIncluded);
+// The same totals as above from the rows' sums (`stored.vatIncluded` is the header's mode).
+Totals computeTotals(const PartSums& stored, const std::optional<EditedRow>& edited, const TotalsHeader& header);
+
 // ---- rates -----------------------------------------------------------------------------------
 
 // The rate the company's documents use (i_ayar FATURADA_DOVIZ_KURU): "ALIS", "SATIS" or anything

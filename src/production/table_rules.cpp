@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,8 @@
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_stamp.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "documents/edit_guards.h"
 #include "documents/field_writes.h"
@@ -127,30 +130,12 @@ public:
         if (!h.isActive() || (h.isEmpty() && !h.isEditing()))
             return;
         db::Table& r = rows();
-        std::vector<TotalsRow> stored;
-        std::vector<double> keys;
-        {
-            db::Query q(
-                r.database(),
-                QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
-                               "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"));
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                keys.push_back(q.field(0).asFloat());
-                stored.push_back({q.field(1).asFloat(), q.field(2).asFloat(), q.field(3).asFloat(),
-                                  q.field(4).asFloat(), q.field(5).asFloat(), q.field(6).asFloat(),
-                                  q.field(7).asFloat()});
-            }
-        }
+        StoredRows& stored = storedRows();
         std::optional<EditedRow> edited;
         if (countsEditedRow(who) && r.isActive() && r.isEditing()) {
             EditedRow e{totalsRowOf(r), std::nullopt};
-            if (r.state() == db::DataSetState::Edit) {
-                const double key = r.fieldByName("AUTO_URHTMPNO").asFloat();
-                for (std::size_t i = 0; i < keys.size(); ++i)
-                    if (keys[i] == key)
-                        e.stored = stored[i];
-            }
+            if (r.state() == db::DataSetState::Edit)
+                e.stored = stored.find(r.fieldByName("AUTO_URHTMPNO").asFloat());
             edited = e;
         }
         TotalsHeader th;
@@ -162,7 +147,9 @@ public:
         th.ownLabourPrice = h.fieldByName("KPB_ISCILIK_FIYAT").asFloat();
         th.foreignLabourPrice = h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat();
         th.decimals = core::moneyDecimals(data_.i_ayar());
-        const Totals t = computeTotals(stored, edited, th);
+        if (!stored.sums || stored.sums->vatIncluded != th.vatIncluded)
+            stored.sums = sumPartRows(stored.rows, th.vatIncluded);
+        const Totals t = computeTotals(*stored.sums, edited, th);
         editHeader();
         FlagGuard writing(toplam_yaziliyor);
         put(h.fieldByName("UR_KPB_ARATOPLAM"), t.ownGross);
@@ -175,6 +162,48 @@ public:
         put(h.fieldByName("UR_DVZ_GENELMALIYET"), t.foreignCost);
         put(h.fieldByName("UR_KPB_BIRIMMALIYET"), t.ownUnitCost);
         put(h.fieldByName("UR_DVZ_BIRIMMALIYET"), t.foreignUnitCost);
+    }
+
+    // The part rows as uh_tmp stores them, in key order. They are read again only when the table
+    // may have changed since (db::ReadStamp::ofStored: any write of it, a rollback, the start of
+    // a transaction, another connection's commit, another folder): the field writes of the row
+    // being typed add the row to the kept rows' sums instead of reading and summing every row at
+    // each field.
+    struct StoredRows {
+        db::ReadStamp stamp; // taken before the rows were read
+        std::vector<double> keys; // AUTO_URHTMPNO, ascending
+        std::vector<TotalsRow> rows;
+        std::optional<PartSums> sums; // of `rows`, once summed
+
+        std::optional<TotalsRow> find(double key) const
+        {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+            if (at == keys.end() || *at != key)
+                return std::nullopt;
+            return rows[std::size_t(at - keys.begin())];
+        }
+    };
+
+    StoredRows& storedRows()
+    {
+        const db::Database& database = rows().database();
+        if (stored_.stamp.isCurrent(database))
+            return stored_;
+        const db::ReadStamp stamp = db::ReadStamp::ofStored(database, QStringLiteral("uh_tmp"));
+        stored_.stamp = {}; // kept only once every row is read
+        stored_.keys.clear();
+        stored_.rows.clear();
+        stored_.sums.reset();
+        db::walkRows(database,
+                     QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
+                                    "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"),
+                     {}, [&](const db::RowReader& row) {
+                         stored_.keys.push_back(row.number(0));
+                         stored_.rows.push_back({row.number(1), row.number(2), row.number(3), row.number(4),
+                                                 row.number(5), row.number(6), row.number(7)});
+                     });
+        stored_.stamp = stamp;
+        return stored_;
     }
 
     std::function<void(Requester)> totalsRun()
@@ -660,6 +689,7 @@ public:
     }
 
     core::TData& data_;
+    StoredRows stored_;
 };
 
 std::shared_ptr<TableRules>& installedRules()

@@ -410,6 +410,53 @@ TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
     EXPECT_FALSE(last.isCurrent(database)) << "rows read in one transaction are not known in the next";
 }
 
+// A stamp of ofStored is current outside a transaction too, until the table is written, a
+// transaction starts (rows kept from before it may be rewritten inside) or another connection to
+// the file commits; on another folder it is current nowhere.
+TEST_F(Transactions, AStoredReadStampHoldsBetweenTransactions)
+{
+    const db::Database& database = temp.database();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"another table's post", [&] { addRow(stok, {{"KODU", "V"}}); }, false},
+        {"a read of the table", [&] { db::Query(database, "SELECT COUNT(*) FROM s_hrkt").open(); }, false},
+        {"another connection's read",
+         [&] { EXPECT_EQ(sqlite3_exec(other, "SELECT COUNT(*) FROM s_hrkt", nullptr, nullptr, nullptr), SQLITE_OK); },
+         false},
+        {"a view's post", [&] { addRow(hrkt, {{"MIKTAR", 1}}); }, true},
+        {"a statement", [&] { db::runStatement(database, "UPDATE s_hrkt SET MIKTAR = ?", {2}); }, true},
+        {"a transaction begun", [&] { db::Transaction(database).commit(); }, true},
+        {"another connection's commit",
+         [&] {
+             EXPECT_EQ(sqlite3_exec(other, "UPDATE s_hrkt SET MIKTAR = 3", nullptr, nullptr, nullptr), SQLITE_OK)
+                 << sqlite3_errmsg(other);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::ReadStamp stamp = db::ReadStamp::ofStored(database, "s_hrkt");
+        EXPECT_TRUE(stamp.isCurrent(database));
+        c.write();
+        EXPECT_EQ(stamp.isCurrent(database), !c.moves);
+        EXPECT_EQ(stamp.isCurrent(database), !c.moves) << "asked twice";
+    }
+    sqlite3_close(other);
+
+    testsupport::TempDatabase otherFolder({cardTable()});
+    const db::ReadStamp here = db::ReadStamp::ofStored(database, "s_hrkt");
+    EXPECT_FALSE(here.isCurrent(otherFolder.database())) << "a stamp is current only on its own folder";
+    EXPECT_TRUE(here.isCurrent(database));
+}
+
 // Stamps of one table name in two data folders follow their own folder's writes, whichever was
 // taken first.
 TEST_F(Transactions, AReadStampFollowsItsOwnFolder)

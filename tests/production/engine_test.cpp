@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include "../support/money_residue.h"
 #include "documents/document_session.h"
@@ -13,6 +14,7 @@
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "platform/app_state.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
@@ -342,6 +344,60 @@ TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
     rows.first();
     EXPECT_DOUBLE_EQ(rows.fieldByName("DVZ_FIYATI").asFloat(), 0);
     EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 87);
+    cancelProductionBuffers(data());
+}
+
+// The totals keep the part rows they read while the buffer is unwritten: every way the rows
+// change afterwards shows in the totals, and a new production opened over an unsaved one starts
+// with no rows.
+TEST_F(ProductionEngine, TheTotalsFollowEveryChangeOfThePartRowsAndANewProductionStartsEmpty)
+{
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
+    ASSERT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+    const auto cost = [&] { return h.fieldByName("UR_KPB_GENELMALIYET").asFloat(); };
+    for (const auto& [stokno, quantity, price] : {std::tuple{legs, 4.0, 25.0}, {top, 1.0, 50.0}, {screws, 10.0, 2.0}}) {
+        ASSERT_TRUE(production::stogu_uretime_ekle(data(), stokno));
+        rows.fieldByName("MIKTAR").setAsFloat(quantity);
+        rows.fieldByName("KPB_FIYATI").setAsFloat(price);
+        rows.post();
+    }
+    EXPECT_DOUBLE_EQ(cost(), 170);
+
+    // A posted row edited: its typed values replace its stored ones, field by field.
+    ASSERT_TRUE(rows.locate("STOKNO", {top}));
+    rows.edit();
+    rows.fieldByName("MIKTAR").setAsFloat(3);
+    EXPECT_DOUBLE_EQ(cost(), 270);
+    rows.fieldByName("KPB_FIYATI").setAsFloat(40);
+    EXPECT_DOUBLE_EQ(cost(), 240);
+    rows.cancel();
+    EXPECT_DOUBLE_EQ(cost(), 170);
+    rows.edit();
+    rows.fieldByName("MIKTAR").setAsFloat(3);
+    rows.post();
+    EXPECT_DOUBLE_EQ(cost(), 270);
+
+    // A row written beside the views, then the totals asked for.
+    db::runStatement(database(), "UPDATE uh_tmp SET KPB_TUTARI = 30, KPB_STR_TOP = 30 WHERE STOKNO = ?", {screws});
+    production::uretim_altini_hesapla(data());
+    EXPECT_DOUBLE_EQ(cost(), 280);
+
+    ASSERT_TRUE(rows.locate("STOKNO", {legs}));
+    boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+    rows.remove();
+    EXPECT_DOUBLE_EQ(cost(), 180);
+
+    // Left unsaved: the next new production has no rows and no totals.
+    ASSERT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 0);
+    EXPECT_TRUE(rows.isEmpty());
+    ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), legs));
+    rows.fieldByName("KPB_FIYATI").setAsFloat(7);
+    EXPECT_DOUBLE_EQ(cost(), 7);
     cancelProductionBuffers(data());
 }
 
