@@ -394,15 +394,20 @@ public:
         const double planNo = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
         const bool forInvoice = invoiceAtWork(plan);
         const int rows = instalmentRowCount(data_, planNo);
-        const QStringList payments = paymentDescriptions(data_, planNo);
         if (!forInvoice) {
+            // The plan's own right and question; its payments go with it under the plan's delete.
             require("T_S", taksit_silme_serbest);
             if (rows > 0 && !isSet(taksit_hareketi_silme_serbest) && !core::hasRight(QStringLiteral("TH_S")))
                 core::refuseRight(QStringLiteral("TH_S"));
-        }
-        if (!payments.isEmpty()) {
-            // Received payments go with the plan only when the user may delete payments, and only
-            // after a question that names them.
+            if (!isSet(taksit_silme_onayi_sorulmasin)
+                && ui::messages().question(QStringLiteral("Onayla"),
+                                           QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
+                                           ui::Buttons::YesNoCancel)
+                       != ui::Answer::Yes)
+                db::abort();
+        } else if (const QStringList payments = paymentDescriptions(data_, planNo); !payments.isEmpty()) {
+            // An invoice's plan: received payments go with the invoice only when the user may delete
+            // payments, and only after a question that names them.
             require("TH_S_odeme", taksit_odemesi_silme_serbest);
             if (!isSet(taksit_odemesi_silme_onayi_sorulmasin)
                 && ui::messages().question(QStringLiteral("Onayla"),
@@ -413,12 +418,6 @@ public:
                                            ui::Buttons::YesNoCancel)
                     != ui::Answer::Yes)
                 db::abort();
-        } else if (!forInvoice && !isSet(taksit_silme_onayi_sorulmasin)
-                   && ui::messages().question(QStringLiteral("Onayla"),
-                                              QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
-                                              ui::Buttons::YesNoCancel)
-                       != ui::Answer::Yes) {
-            db::abort();
         }
         db::Transaction transaction(database(), db::Transaction::Kind::Joined);
         const double carino = plan.fieldByName("CARINO").asFloat();

@@ -425,35 +425,40 @@ TEST_F(Rules, ARowOrPaymentDeleteNeedsItsRightAndItsQuestion)
     }
 }
 
-TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
+// A plan with rows and payments: the plan's delete right and, for its rows, the row delete right;
+// the payments go with it under the plan's delete (no payment right, no list of them).
+TEST_F(Rules, DeletingAPlanWithPaymentsAsksThePlainQuestionAndOnlyThePlansRights)
 {
     const double account = addAccount("Ali", "Kaya");
     const double planNo = newPlan({.carino = account, .total = 300, .count = 3, .digit = 0, .remainderAt = 1});
     ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
     addPayment(125.5, QDate(2024, 2, 5));
+    const QString question = QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?");
+    const struct {
+        const char* missing; // the one right the user lacks
+        const char* refusal; // empty: the question is asked
+    } users[] = {
+        {"T_S", "Taksit Silme İşlemi İçin Yetkilendirilmemişsiniz."},
+        {"TH_S", "Taksit Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."},
+        {"TH_S_odeme", ""},
+        {"", ""},
+    };
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.missing);
+        core::RightsScope rights([&](const QString& right) { return right != QLatin1String(u.missing); });
+        if (*u.refusal)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = QString::fromUtf8(u.refusal)});
+        else
+            boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = question});
+        EXPECT_THROW(plan().remove(), db::Abort);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 4);
+    }
+
     {
         core::RightsScope noPaymentDelete([](const QString& right) { return right != "TH_S_odeme"; });
-        boxes->expectMessage(ui::Answer::Ok,
-                             {.title = "YETKİNİZ YOK!",
-                              .text = "Taksit Ödeme Hareketi Silme İşlemi "
-                                      "İçin Yetkilendirilmemişsiniz."});
-        EXPECT_THROW(plan().remove(), db::Abort);
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = question});
+        plan().remove();
     }
-    {
-        core::RightsScope noRowDelete([](const QString& right) { return right != "TH_S"; });
-        boxes->expectMessage(ui::Answer::Ok,
-                             {.title = "YETKİNİZ YOK!",
-                              .text = "Taksit Hareketi Silme İşlemi İçin "
-                                      "Yetkilendirilmemişsiniz."});
-        EXPECT_THROW(plan().remove(), db::Abort);
-    }
-    boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
-    EXPECT_THROW(plan().remove(), db::Abort);
-    EXPECT_TRUE(boxes->shown().back().message.text.contains("05.02.2024 Nakit 125,50 TL"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 4);
-
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
-    plan().remove();
     EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {account}), 0);
