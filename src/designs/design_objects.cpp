@@ -193,63 +193,6 @@ std::span<const char* const> outputBinNames()
     return kOutputBins;
 }
 
-namespace {
-
-QString wordOf(const QString& name, std::initializer_list<std::pair<const char*, const char*>> words)
-{
-    for (const auto& [known, word] : words)
-        if (name == QLatin1String(known))
-            return QString::fromUtf8(word);
-    return name;
-}
-
-} // namespace
-
-QString paperWord(const QString& name)
-{
-    return wordOf(name, {{"A4Small", "A4 Küçük"},
-                         {"CSheet", "C Sayfası"},
-                         {"Custom", "Özel"},
-                         {"Default", "Varsayılan"},
-                         {"DSheet", "D Sayfası"},
-                         {"Env10", "Zarf No 10"},
-                         {"Env11", "Zarf No 11"},
-                         {"Env12", "Zarf No 12"},
-                         {"Env14", "Zarf No 14"},
-                         {"Env9", "Zarf No 9"},
-                         {"ESheet", "E Sayfası"},
-                         {"Executive", "Yönetici (Executive)"},
-                         {"Folio", "Folyo (Folio)"},
-                         {"Ledger", "Defter (Ledger)"},
-                         {"Legal", "Resmi (Legal)"},
-                         {"Letter", "Mektup (Letter)"},
-                         {"LetterSmall", "Mektup Küçük (Letter Small)"},
-                         {"Note", "Not (Note)"},
-                         {"qr10x14", "10 x 14 inç"},
-                         {"qr11x17", "11 x 17 inç"},
-                         {"Quarto", "Kuarto (Quarto)"},
-                         {"Statement", "Ekstre (Statement)"},
-                         {"Tabloid", "Tabloid"}});
-}
-
-QString binWord(const QString& name)
-{
-    return wordOf(name, {{"Auto", "Otomatik"},
-                         {"Cassette", "Kaset"},
-                         {"Envelope", "Zarf"},
-                         {"EnvManual", "Elle Zarf Besleme"},
-                         {"First", "İlk Tepsi"},
-                         {"LargeCapacity", "Yüksek Kapasiteli Tepsi"},
-                         {"LargeFormat", "Büyük Boy Kağıt"},
-                         {"Last", "Son Tepsi"},
-                         {"Lower", "Alt Tepsi"},
-                         {"Manual", "Elle Besleme"},
-                         {"Middle", "Orta Tepsi"},
-                         {"SmallFormat", "Küçük Boy Kağıt"},
-                         {"Tractor", "Traktör"},
-                         {"Upper", "Üst Tepsi"}});
-}
-
 int listCode(int item)
 {
     return item >= 0 && item <= 2 ? item : 0;
@@ -449,7 +392,7 @@ QString paperRefusal(bool layoutFileEngine, const QString& paper)
     if (!layoutFileEngine)
         return QString();
     const QString pick =
-        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Özel\" seçeneğini seçiniz.");
+        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
     if (paper.isEmpty())
         return pick;
     for (const char* name : kLayoutFilePapers)

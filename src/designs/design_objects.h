@@ -128,10 +128,5 @@ QString paperRefusal(bool layoutFileEngine, const QString& paper);
 std::span<const char* const> runtimePaperNames();
 std::span<const char* const> layoutFilePaperNames();
 std::span<const char* const> outputBinNames();
-// The words the lists show for those names (the field keeps the name the engines know): "Custom"
-// is "Özel", "Auto" "Otomatik", "Letter" "Mektup (Letter)" and so on; a name without a word of its
-// own (A4, B5) is shown as it is.
-QString paperWord(const QString& name);
-QString binWord(const QString& name);
 
 } // namespace designs

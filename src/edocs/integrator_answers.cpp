@@ -88,7 +88,8 @@ SendAnswer readSendAnswer(const QByteArray& answer)
     if (!p.result)
         throw x::XmlError(QStringLiteral("Gönderim cevabında sonuç yok"));
     a.succeeded = toBool(p.result, "IsSucceded");
-    a.message = x::attribute(p.result, QStringLiteral("Message"));
+    if (p.result.attribute("Message"))
+        a.message = x::attribute(p.result, QStringLiteral("Message"));
     if (const pugi::xml_node identity = firstElement(p.result)) {
         a.id = x::attribute(identity, QStringLiteral("Id"));
         a.number = x::attribute(identity, QStringLiteral("Number"));
@@ -212,7 +213,10 @@ SendRecord recordSendAnswer(const db::Database& company, const QString& answerPa
     if (!a.hasBody)
         return SendRecord::Nothing;
     if (!a.succeeded) {
-        const QString text = a.message.isEmpty() ? QString() : QStringLiteral("Gelen Mesaj: ") + a.message;
+        // No message at all keeps the bare "Gelen Mesaj: "; an empty one gives nothing.
+        const QString text = !a.message                ? QStringLiteral("Gelen Mesaj: ")
+                             : a.message->isEmpty() ? QString()
+                                                    : QStringLiteral("Gelen Mesaj: ") + *a.message;
         ui::messages().warning(QStringLiteral("Gönderim YAPILAMADI"),
                                QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\r") + text);
         return SendRecord::Refused;

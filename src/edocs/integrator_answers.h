@@ -22,7 +22,7 @@ struct Exchange;
 struct SendAnswer {
     bool hasBody = false;
     bool succeeded = false;
-    QString message;
+    std::optional<QString> message; // none when the result has no Message attribute
     QString id;       // the invoice UUID at the integrator
     QString number;   // the invoice number given by the integrator
     QString scenario; // "E - Fatura" for "eInvoice", else as sent

@@ -629,10 +629,11 @@ void Builder::dropEmptyElements()
                     stack.push_back(c);
                 }
             // The extension content is the slot the integrator signs into: it stays, empty. The
-            // invoice's six notes stay too, an empty one as an empty element.
-            const bool headerNote = n.parent() == invoice_ && x::localName(n) == QLatin1String("Note");
+            // invoice's six notes and each line's note stay too, an empty one as an empty element.
+            const bool keptNote = x::localName(n) == QLatin1String("Note")
+                && (n.parent() == invoice_ || x::localName(n.parent()) == QLatin1String("InvoiceLine"));
             if (n != invoice_ && !hasElement && x::text(n).trimmed().isEmpty()
-                && x::localName(n) != QLatin1String("ExtensionContent") && !headerNote)
+                && x::localName(n) != QLatin1String("ExtensionContent") && !keptNote)
                 empty.push_back(n);
         }
         for (const pugi::xml_node& n : empty) {

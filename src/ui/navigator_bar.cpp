@@ -15,8 +15,6 @@ Navigator* newSaveCancelNavigator()
 {
     auto* navigator = new Navigator;
     navigator->setVisibleButtons({Navigator::Button::Post, Navigator::Button::Cancel});
-    navigator->setHint(Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
-    navigator->setHint(Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
     return navigator;
 }
 

@@ -20,7 +20,8 @@ namespace ui {
 
 class Navigator;
 
-// A navigator with only Post and Cancel, hinted "Kaydet (F2)" and "İptal Et (F3)".
+// A navigator with only Post and Cancel, with the navigator's own hints ("Değişikliği Kaydet (F2)",
+// "Son Yapılan İşlemi İptal Et (F3)").
 Navigator* newSaveCancelNavigator();
 
 // Adds the bar to `layout`; the close button reads `closeText`. Returns the close button.

@@ -114,6 +114,8 @@ TEST_F(InstalmentReportsMenu, AGroupTypedOnTheGroupScreenIsKeptWhenTheCloseQuest
         SCOPED_TRACE(c.name);
         whenShown<instalments::Tt_grup_F>([&](instalments::Tt_grup_F& groups) {
             EXPECT_TRUE(platform::appState().flag(instalments::taksit_grup_ekrani_acik));
+            EXPECT_EQ(groups.countLabel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=")
+                                                       + QString::number(core::Data().t_grup().recordCount()));
             kvtest::press(groups, Qt::Key_F4);
             kvtest::keys(groups.nameEdit(), QString::fromUtf8(c.name));
             boxes->expectMessage(

@@ -140,7 +140,7 @@ QStringList cutGridTitles(QWidget* screen)
 }
 
 // What a screen shows that is the engine's rather than the user's: a caption with an underscore (a
-// field or object name) on a visible label, button, group box, tab or grid title, and a grid cell
+// field or object name, but for the program's own few) on a visible label, button, group box, tab or grid title, and a grid cell
 // reading "True" or "False".
 QStringList rawTexts(QWidget* screen)
 {
@@ -148,9 +148,11 @@ QStringList rawTexts(QWidget* screen)
     QStringList raw;
     // A file's name (a design's "fr3_fatura_1.fr3") is the user's data, shown as it is.
     static const QRegularExpression fileName(QStringLiteral("[^\\s()]+\\.[A-Za-z0-9]{2,4}\\b"));
+    // Captions the program gives with an underscore of their own (the web-shop category column).
+    static const QStringList given{QStringLiteral("Opencard_ID")};
     auto check = [&](const QString& caption) {
         const QString plain = ui::plainCaption(caption).trimmed();
-        if (QString(plain).remove(fileName).contains(QLatin1Char('_')))
+        if (!given.contains(plain) && QString(plain).remove(fileName).contains(QLatin1Char('_')))
             raw << type + QStringLiteral(": ") + plain;
     };
     for (const QLabel* label : screen->findChildren<QLabel*>())

@@ -63,7 +63,7 @@ void closeNextModal(Modal& seen)
     });
 }
 
-const QString kCaption = QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01");
+const QString kCaption = QStringLiteral(" VORKANTIS KALVEROS PROGRAMI v5.01");
 
 } // namespace
 

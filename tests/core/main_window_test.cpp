@@ -11,7 +11,7 @@ TEST(MainWindow, ComesUpWithTheProgramTitle)
     Tmenu_F menu;
     menu.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    EXPECT_EQ(menu.windowTitle(), QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01"));
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral(" VORKANTIS KALVEROS PROGRAMI v5.01"));
     EXPECT_TRUE(menu.isVisible());
     menu.close();
     EXPECT_FALSE(menu.isVisible());

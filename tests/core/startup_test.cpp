@@ -125,7 +125,7 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
     EXPECT_FALSE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
     EXPECT_TRUE(QFileInfo::exists(QDir(program.dataRoot()).filePath(QStringLiteral("fatstate.ini"))));
     EXPECT_EQ(core::hesap_kelimeleri().word(1), QStringLiteral("Açık"));
-    EXPECT_EQ(view.caption, QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01"));
+    EXPECT_EQ(view.caption, QStringLiteral(" VORKANTIS KALVEROS PROGRAMI v5.01"));
     EXPECT_EQ(view.companyName, QStringLiteral("İlk İşyeri"));
     EXPECT_EQ(platform::appState().value(core::calisilan_isyeri_adi), QStringLiteral("İlk İşyeri"));
     EXPECT_FALSE(platform::appState().flag(core::acilis_devam_ediyor));

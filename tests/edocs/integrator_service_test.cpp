@@ -134,6 +134,7 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
         QString textPart;
         bool recorded; // E_SONUCU, E_ID, FAT_NO, E_UUID, E_TURU written
         bool logged;   // an entry in MEMO1
+        bool whole = false; // the message is textPart and nothing else
     };
     const Case cases[] = {
         {"success", QStringLiteral("E - FaturaOLUŞTURULDU"), Icon::Information,
@@ -143,6 +144,11 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
          QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\rGelen Mesaj: Şema hatası: Alıcı vergi numarası geçersiz "
                         "(İĞÜŞÖÇ ığüşöç)"),
          false, false},
+        // A refusal without a message says so; an empty message gives nothing after the line breaks.
+        {"refusedbare", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
+         QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\rGelen Mesaj: "), false, false, true},
+        {"refusedblank", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
+         QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\r"), false, false, true},
         {"nonumber", QStringLiteral("NUMARA ALINAMADI"), Icon::Information,
          QStringLiteral("Fatura Numarası ALINAMADI..\r\r\r\rGönderim Sonucunu PORTALDAN"), false, true},
         {"fault", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
@@ -174,6 +180,8 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
         ASSERT_EQ(boxes->shown().size(), 2u);
         EXPECT_TRUE(boxes->shown()[1].message.text.contains(c.textPart))
             << boxes->shown()[1].message.text.toStdString();
+        if (c.whole)
+            EXPECT_EQ(boxes->shown()[1].message.text, c.textPart);
         EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
 
         const bool unknown = c.title == QStringLiteral("Gönderim SONUCU BİLİNMİYOR");

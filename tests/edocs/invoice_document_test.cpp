@@ -370,6 +370,11 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
             EXPECT_TRUE(b.envelope.notices.isEmpty()) << b.envelope.notices.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_EQ(int(find(b.invoice, QStringLiteral("InvoiceLine")).size()), int(c.invoice.lines.size()));
+        // Each line carries its note, an empty note as an empty element.
+        const std::vector<pugi::xml_node> notes = find(b.invoice, QStringLiteral("InvoiceLine/Note"));
+        ASSERT_EQ(notes.size(), c.invoice.lines.size());
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            EXPECT_EQ(x::text(notes[i]), c.invoice.lines[i].note) << "line " << i + 1;
 
         // The golden envelope.
         const QString golden =

@@ -6,12 +6,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 #include "../support/external_tool.h"
 #include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
 #include "instalments_fixture.h"
+#include "report/layout.h"
 #include "report/output.h"
+#include "report/prepared_report.h"
+#include "report/text_metrics.h"
 
 namespace kvtest {
 namespace {
@@ -155,6 +160,58 @@ TEST_F(TrackingCharts, TheCompactChartFitsItsSmallPaperWithTheAccountCodeAndNoGu
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
     for (const char* absent : {"Gül Şahin", "Kefil", "Sayfa", "VORKANTIS"})
         EXPECT_FALSE(pdf.contains(QString::fromUtf8(absent))) << absent;
+}
+
+// The laid-out title and summary: the full chart's captions stand left with their whole text and
+// their values after them; the compact chart's total headings are Arial 8 bold and apart.
+TEST_F(TrackingCharts, CaptionsStandLeftAndWholeAndTheCompactTotalsHeadingsApart)
+{
+    makePlan(3);
+    auto itemsOf = [](TrackingChart& chart) {
+        const report::PreparedReport pages = report::prepare(chart.report());
+        std::map<QString, report::PreparedItem> items;
+        const report::PreparedPage page = pages.page(0);
+        for (const report::PreparedItem& item : page.items)
+            if (item.kind == report::Element::Kind::Text && !item.lines.isEmpty())
+                items.emplace(item.lines.join(QLatin1Char('\n')), item);
+        return items;
+    };
+    {
+        TrackingChart chart(f.data(), TrackingChart::Kind::Full);
+        const auto items = itemsOf(chart);
+        const struct {
+            const char* caption;
+            const char* value;
+        } pairs[] = {{"Cari Adı-Soyadı :", "Ayşe Çelik"}, {"Kefil Adı-Soyadı :", "Gül Şahin"}};
+        for (const auto& p : pairs) {
+            SCOPED_TRACE(p.caption);
+            ASSERT_TRUE(items.count(QString::fromUtf8(p.caption)) && items.count(QString::fromUtf8(p.value)));
+            const report::PreparedItem& caption = items.at(QString::fromUtf8(p.caption));
+            const report::PreparedItem& value = items.at(QString::fromUtf8(p.value));
+            EXPECT_EQ(caption.alignment, report::Alignment::Left);
+            EXPECT_NEAR(caption.rect.left(), 10 + (p.caption[0] == 'C' ? 72.8 : 72.5), 0.01) << "its own place";
+            EXPECT_GE(caption.rect.width(), report::metrics::widthMm(caption.font, caption.lines.first()));
+            EXPECT_LE(caption.rect.right(), value.rect.left()) << "the value after the caption";
+        }
+        for (const char* caption : {"Tarih :", "Saat :"})
+            EXPECT_EQ(items.at(QString::fromUtf8(caption)).alignment, report::Alignment::Left) << caption;
+    }
+    {
+        TrackingChart chart(f.data(), TrackingChart::Kind::Compact);
+        const auto items = itemsOf(chart);
+        std::vector<report::PreparedItem> headings;
+        for (const char* h : {"Tkst.Adedi", "Topl.Taksitlenen Tutar", "Topl. Ödenen Tutar", "Topl. Kalan"}) {
+            ASSERT_TRUE(items.count(QString::fromUtf8(h))) << h;
+            headings.push_back(items.at(QString::fromUtf8(h)));
+            EXPECT_EQ(headings.back().font.family, QStringLiteral("Arial")) << h;
+            EXPECT_EQ(headings.back().font.pointSize, 8) << h;
+            EXPECT_TRUE(headings.back().font.bold) << h;
+            EXPECT_GE(headings.back().rect.width(), report::metrics::widthMm(headings.back().font, QString::fromUtf8(h)));
+        }
+        for (std::size_t i = 1; i < headings.size(); ++i)
+            EXPECT_LT(headings[i - 1].rect.right(), headings[i].rect.left()) << headings[i].lines.first().toStdString();
+        EXPECT_LE(headings.back().rect.right(), 110) << "inside the printable width";
+    }
 }
 
 TEST_F(TrackingCharts, APlanWithoutRowsPrintsItsHeadingsAndTotalsAndNoLine)

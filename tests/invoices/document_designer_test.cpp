@@ -678,7 +678,7 @@ TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout
 TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
 {
     const QString pick =
-        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Özel\" seçeneğini seçiniz.");
+        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
     const QString unknown = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. ") + pick;
     const struct {
         bool layoutFile;
@@ -703,44 +703,8 @@ TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
     EXPECT_EQ(designs::outputBinNames().size(), 14u);
 }
 
-// The paper and bin lists speak Turkish; the design keeps the names the engines know.
-TEST(DesignPaper, PapersAndBinsAreShownInTurkishWords)
-{
-    const struct {
-        QString (*word)(const QString&);
-        const char* name;
-        const char* shown;
-    } cases[] = {
-        {designs::paperWord, "Custom", "Özel"},
-        {designs::paperWord, "Executive", "Yönetici (Executive)"},
-        {designs::paperWord, "Legal", "Resmi (Legal)"},
-        {designs::paperWord, "Letter", "Mektup (Letter)"},
-        {designs::paperWord, "Default", "Varsayılan"},
-        {designs::paperWord, "A4", "A4"},
-        {designs::binWord, "Auto", "Otomatik"},
-        {designs::binWord, "Manual", "Elle Besleme"},
-        {designs::binWord, "Tepsi 3", "Tepsi 3"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.word(QLatin1String(c.name)), QString::fromUtf8(c.shown)) << c.name;
-    // No English word is left in the lists, and no two names share a word.
-    using Word = QString (*)(const QString&);
-    for (const auto& [list, word] : {std::pair<std::span<const char* const>, Word>{designs::runtimePaperNames(),
-                                                                                   designs::paperWord},
-                                     std::pair<std::span<const char* const>, Word>{designs::outputBinNames(),
-                                                                                   designs::binWord}}) {
-        QSet<QString> words;
-        for (const char* name : list) {
-            const QString shown = word(QLatin1String(name));
-            EXPECT_FALSE(words.contains(shown)) << name;
-            words.insert(shown);
-            for (const char* english : {"Custom", "Auto", "Default", "Manual", "Upper", "Lower"})
-                EXPECT_NE(shown, QLatin1String(english)) << name;
-        }
-    }
-}
-
-TEST_F(DocumentDesignerTest, ThePrinterDialogStoresTheNameOfTheWordChosen)
+// The lists show the names the engines know, exactly, and the design keeps the one chosen.
+TEST_F(DocumentDesignerTest, ThePrinterDialogListsTheEnginesNamesAndStoresTheOneChosen)
 {
     open(designs::kInvoice);
     designs::Tfd_yazici_F dialog(data(), designer.get());
@@ -749,10 +713,27 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogStoresTheNameOfTheWordChosen)
         dialog.engineBox()->click();
     auto* bin = dialog.findChild<QComboBox*>(QStringLiteral("DBComboBox_cikis_birimi"));
     ASSERT_NE(bin, nullptr);
+    auto items = [](QComboBox* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+    auto names = [](std::span<const char* const> list) {
+        QStringList out;
+        for (const char* n : list)
+            out << QLatin1String(n);
+        return out;
+    };
+    EXPECT_EQ(items(dialog.runtimePapers()), names(designs::runtimePaperNames()));
+    EXPECT_EQ(items(dialog.layoutFilePapers()), names(designs::layoutFilePaperNames()));
+    EXPECT_EQ(items(bin), names(designs::outputBinNames()));
+    EXPECT_TRUE(items(dialog.runtimePapers()).contains(QStringLiteral("Default")));
+    EXPECT_EQ(items(bin).first(), QStringLiteral("Auto"));
     for (QComboBox* list : {static_cast<QComboBox*>(dialog.runtimePapers()), bin}) {
         list->setFocus();
         list->showPopup();
-        const int item = list->findText(list == bin ? QStringLiteral("Elle Besleme") : QStringLiteral("Mektup (Letter)"));
+        const int item = list->findText(list == bin ? QStringLiteral("Manual") : QStringLiteral("Letter"));
         ASSERT_GE(item, 0);
         list->setCurrentIndex(item);
         emit list->activated(item);
@@ -785,7 +766,7 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToClos
 
     boxes->expectMessage(ui::Answer::Ok,
                          {.text = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. "
-                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Özel\" "
+                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" "
                                                  "seçeneğini seçiniz.")});
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible()) << "closing is refused";
@@ -813,7 +794,7 @@ TEST_F(DocumentDesignerTest,
         const char* paper;
         bool custom;
         const char* shown;
-    } cases[] = {{"Custom", true, "Özel"}, {"custom", false, "custom"}, {"A4", false, "A4"}};
+    } cases[] = {{"Custom", true, "Custom"}, {"custom", false, "custom"}, {"A4", false, "A4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paper);
         {

@@ -29,12 +29,15 @@
 #include "platform/app_state.h"
 #include "report/output.h"
 #include "report/units.h"
+#include "ui/navigator.h"
+#include "ui/screen.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolButton>
 
 namespace kvtest {
 namespace {
@@ -501,6 +504,19 @@ TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesigner)
     std::vector<int> opened;
     designs::Tp_ayar_F settings(data(), [&](int kind) { opened.push_back(kind); });
     ASSERT_EQ(settings.designerButtons().size(), 8);
+    // The main form's caption; the navigator's hints and the close button's as given.
+    EXPECT_EQ(settings.windowTitle(), ui::programCaption());
+    auto* navigator = settings.findChild<ui::Navigator*>();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->button(ui::Navigator::Button::Post)->toolTip(), QStringLiteral("Değişikliği Kaydet (F2)"));
+    EXPECT_EQ(navigator->button(ui::Navigator::Button::Cancel)->toolTip(),
+              QStringLiteral("Son Yapılan İşlemi İptal Et (F3)"));
+    QPushButton* exit = nullptr;
+    for (QPushButton* b : settings.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral(" ÇIKIŞ "))
+            exit = b;
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->toolTip(), QStringLiteral("Formu Kapat..          (Esc)"));
     const QList<int> kinds = designs::Tp_ayar_F::buttonKinds();
     for (QPushButton* b : settings.designerButtons())
         b->click();

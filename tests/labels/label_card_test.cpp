@@ -605,10 +605,10 @@ TEST_F(LabelCardTest, DefaultPaperAtTheOpeningWritesA4sSizeAndOnlyAnOwnPaperUnlo
         bool own;
         QString width;
     } choices[] = {
-        {"A5 locks the size", paper->findData(QStringLiteral("A5")), {}, false, QStringLiteral("148")},
-        {"the own paper unlocks it", paper->findData(QStringLiteral("Custom")), {}, true, QStringLiteral("148")},
+        {"A5 locks the size", paper->findText(QStringLiteral("A5")), {}, false, QStringLiteral("148")},
+        {"the own paper unlocks it", paper->findText(QStringLiteral("Custom")), {}, true, QStringLiteral("148")},
         {"a name the list lacks unlocks it", -1, QStringLiteral("Etiket 100"), true, QStringLiteral("148")},
-        {"Default locks it with the size last applied", paper->findData(QStringLiteral("Default")), {}, false,
+        {"Default locks it with the size last applied", paper->findText(QStringLiteral("Default")), {}, false,
          QStringLiteral("148")},
     };
     for (const auto& c : choices) {
@@ -698,8 +698,9 @@ TEST_F(LabelCardTest, KaydetKeepsADraggedPlaceAndTheChosenPaper)
     again.reject();
 }
 
-// The paper and bin lists show Turkish words; the design keeps the names the printer knows.
-TEST_F(LabelCardTest, PaperAndBinListsShowTurkishWordsAndStoreTheNames)
+// The paper and bin lists show the names as the printer knows them, in the order given; so do the
+// paper's name above its size, the guidance message and the paper box's hint.
+TEST_F(LabelCardTest, PaperAndBinListsShowTheNamesAsGivenAndStoreThem)
 {
     kvtest::ScriptedMessagesScope boxes;
     labels::Tbar_kart_F card(program.data());
@@ -708,14 +709,37 @@ TEST_F(LabelCardTest, PaperAndBinListsShowTurkishWordsAndStoreTheNames)
     auto* paper = card.findChild<QComboBox*>(QStringLiteral("Kagit_Boyutu"));
     auto* bin = card.findChild<QComboBox*>(QStringLiteral("Kagit_Cikis_Birimi"));
     auto* save = card.findChild<QPushButton*>(QStringLiteral("Button_dizayn_kaydet"));
-    ASSERT_TRUE(paper && bin && save);
-    EXPECT_EQ(bin->currentText(), QStringLiteral("Otomatik")) << "the new design's \"Auto\"";
-    for (QComboBox* list : {paper, bin})
+    auto* info = card.findChild<QPushButton*>(QStringLiteral("SpeedButton1"));
+    auto* paperName = card.findChild<QLabel*>(QStringLiteral("Label_kagit_adi"));
+    ASSERT_TRUE(paper && bin && save && info && paperName);
+    auto items = [](QComboBox* list) {
+        QStringList out;
         for (int i = 0; i < list->count(); ++i)
-            for (const char* english : {"Custom", "Auto", "Executive", "Legal", "Letter"})
-                EXPECT_NE(list->itemText(i), QLatin1String(english));
-    const int custom = paper->findText(QStringLiteral("Özel"));
-    const int manual = bin->findText(QStringLiteral("Elle Besleme"));
+            out << list->itemText(i);
+        return out;
+    };
+    const QStringList papers = QStringLiteral("A3 A4 A4Small A5 B4 B5 CSheet Custom Default DSheet Env10 Env11 Env12 "
+                                              "Env14 Env9 ESheet Executive Folio Ledger Legal Letter LetterSmall Note "
+                                              "qr10x14 qr11x17 Quarto Statement Tabloid")
+                                   .split(QLatin1Char(' '));
+    const QStringList bins = QStringLiteral("Auto Cassette Envelope EnvManual First LargeCapacity LargeFormat Last "
+                                            "Lower Manual Middle SmallFormat Tractor Upper")
+                                 .split(QLatin1Char(' '));
+    EXPECT_EQ(items(paper), papers);
+    EXPECT_EQ(items(bin), bins);
+    EXPECT_EQ(bin->currentText(), QStringLiteral("Auto")) << "the new design's bin";
+    EXPECT_EQ(paperName->text(), designs().fieldByName(QStringLiteral("Kagit_Boyutu")).asString());
+
+    const QString guidance = QStringLiteral(
+        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
+        "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa listeden "
+        "seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
+    EXPECT_EQ(paper->toolTip(), QString(guidance).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = guidance});
+    QTest::mouseClick(info, Qt::LeftButton);
+
+    const int custom = paper->findText(QStringLiteral("Custom"));
+    const int manual = bin->findText(QStringLiteral("Manual"));
     ASSERT_GE(custom, 0);
     ASSERT_GE(manual, 0);
     paper->setCurrentIndex(custom);
@@ -726,6 +750,7 @@ TEST_F(LabelCardTest, PaperAndBinListsShowTurkishWordsAndStoreTheNames)
     EXPECT_FALSE(designs().isEditing());
     EXPECT_EQ(designs().fieldByName(QStringLiteral("Kagit_Boyutu")).asString(), QStringLiteral("Custom"));
     EXPECT_EQ(designs().fieldByName(QStringLiteral("Kagit_Cikis_Birimi")).asString(), QStringLiteral("Manual"));
+    EXPECT_EQ(paperName->text(), QStringLiteral("Custom"));
     card.reject();
 }
 

@@ -603,6 +603,13 @@ TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseThei
     Ts_grup_F groups(data());
     showActive(groups);
     EXPECT_EQ(groups.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=2"));
+    {
+        QStringList titles;
+        for (int i = 0; i < groups.grid()->model()->columnCount(); ++i)
+            titles << groups.grid()->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("Grup Adı"), QStringLiteral("Açıklama"),
+                                       QStringLiteral("Opencard_ID")}));
+    }
     groups.grid()->dataSource()->setEnabled(false);
     groups.updateCount();
     EXPECT_TRUE(groups.countPanel()->text().isEmpty());

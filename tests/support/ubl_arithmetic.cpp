@@ -174,7 +174,7 @@ QStringList Checker::run()
             fail(QStringLiteral("%1 belgesinde TRY'ye PricingExchangeRate yok ya da eksik").arg(currency_));
     }
 
-    // No empty element anywhere but the invoice's own notes, which are always six.
+    // No empty element anywhere but the notes: the invoice's own six and each line's one.
     std::vector<pugi::xml_node> stack{invoice_};
     while (!stack.empty()) {
         const pugi::xml_node n = stack.back();
@@ -186,7 +186,8 @@ QStringList Checker::run()
                 stack.push_back(c);
             }
         // The extension content is the integrator's slot for its signature.
-        const bool note = n.parent() == invoice_ && localOf(n) == QLatin1String("Note");
+        const bool note = localOf(n) == QLatin1String("Note")
+            && (n.parent() == invoice_ || localOf(n.parent()) == QLatin1String("InvoiceLine"));
         if (!elements && textOf(n).isEmpty() && localOf(n) != QLatin1String("ExtensionContent") && !note)
             fail(QStringLiteral("boş eleman: %1 (%2 içinde)").arg(localOf(n), localOf(n.parent())));
     }

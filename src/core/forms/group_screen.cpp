@@ -22,7 +22,7 @@
 namespace core {
 
 GroupScreen::GroupScreen(TData& data, Setup setup, QWidget* parent)
-    : ui::Screen(parent), table_(setup.table), keepOpen_(std::move(setup.keepOpen))
+    : ui::Screen(parent), table_(setup.table), keepOpen_(std::move(setup.keepOpen)), countText_(std::move(setup.countText))
 {
     setObjectName(setup.objectName);
     setShownFlag(setup.shownFlag);
@@ -88,7 +88,7 @@ void GroupScreen::updateCount()
         count_->clear();
         return;
     }
-    count_->setText(QStringLiteral("Listelenen Kayıt Sayısı =") + QString::number(table_.recordCount()));
+    count_->setText(countText_ + QString::number(table_.recordCount()));
 }
 
 void GroupScreen::showEvent(QShowEvent* event)

@@ -39,6 +39,8 @@ public:
         QString objectName;
         std::function<bool()> keepOpen{};          // true: the table stays open when the screen closes
         QString nameField = QStringLiteral("ADI"); // the group's name column
+        // The status line's words before the count.
+        QString countText = QStringLiteral("Listelenen Kayıt Sayısı =");
     };
 
     GroupScreen(TData& data, Setup setup, QWidget* parent = nullptr);
@@ -50,7 +52,7 @@ public:
     QLabel* countLabel() const { return count_; }
     QWidget* nameEdit() const { return name_; }
 
-    // "Listelenen Kayıt Sayısı =" and the number of groups.
+    // The count text ("Listelenen Kayıt Sayısı =") and the number of groups.
     void updateCount();
 
 protected:
@@ -60,6 +62,7 @@ protected:
 private:
     db::Table& table_;
     std::function<bool()> keepOpen_;
+    QString countText_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     ui::Navigator* navigator_ = nullptr;

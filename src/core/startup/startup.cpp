@@ -140,7 +140,7 @@ QString footerLine()
 
 QString mainCaption()
 {
-    return QStringLiteral("VORKANTIS ") + program_adi + QLatin1Char(' ') + program_surumu;
+    return QStringLiteral(" VORKANTIS ") + program_adi + QLatin1Char(' ') + program_surumu;
 }
 
 Startup::Startup(StartupServices services, StartupView& view)

@@ -250,19 +250,31 @@ void DesignBand::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
         painter.drawLine(printable, 0, printable, height());
     }
-    // The caption one letter a line, at the left edge, as far as the band's height lets it go.
+    // The caption one letter a line at the left edge; the letters are not clipped to their line, so
+    // that the dots of Ü and Ö stay. A band too low for that (the line band at its 35 px) reads its
+    // caption turned upwards along the edge instead.
     QFont f = font();
     f.setPointSize(7);
     f.setBold(true);
     painter.setFont(f);
     painter.setPen(layout_.rule);
-    const int step = QFontMetrics(f).height() - 2;
-    int y = layout_.ruleTop + 1;
-    for (const QChar c : layout_.caption) {
-        if (y + step > height() - layout_.ruleBottom)
-            break;
-        painter.drawText(QRect(1, y, 9, step), Qt::AlignCenter, QString(c));
-        y += step;
+    const QFontMetrics metrics(f);
+    const int step = metrics.height() - 2;
+    // Below the top rule by the room the dots of a first Ü take.
+    const int top = layout_.ruleTop + 3;
+    const int room = height() - layout_.ruleBottom - top;
+    if (step * int(layout_.caption.size()) <= room) {
+        int y = top;
+        for (const QChar c : layout_.caption) {
+            painter.drawText(QRect(1, y, 9, step), Qt::AlignCenter | Qt::TextDontClip, QString(c));
+            y += step;
+        }
+    } else {
+        painter.save();
+        painter.translate(1, top + room);
+        painter.rotate(-90);
+        painter.drawText(QRect(0, 0, room, 9), Qt::AlignCenter | Qt::TextDontClip, layout_.caption);
+        painter.restore();
     }
 }
 

@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/data_modules.h"
@@ -257,6 +259,14 @@ QWidget* Tf_dzyn_F::buildToolStrip()
 
 void Tf_dzyn_F::firstShown()
 {
+    // The designer stands in the middle of the desktop, not of the main window (its top-left
+    // corner kept on the desktop when the desktop is smaller).
+    if (const QScreen* desktop = screen()) {
+        const QRect room = desktop->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveCenter(room.center());
+        move(std::max(frame.left(), room.left()), std::max(frame.top(), room.top()));
+    }
     std::function<void()> printer;
     if (printerDialogAtOpening_)
         printer = [this] { printerDialog(); };

@@ -25,20 +25,17 @@ namespace designs {
 
 namespace {
 
-// The list's names in their words; the field keeps the name.
-std::vector<ui::DbComboBox::Choice> choices(std::span<const char* const> list, QString (*word)(const QString&))
+QStringList names(std::span<const char* const> list)
 {
-    std::vector<ui::DbComboBox::Choice> out;
+    QStringList out;
     for (const char* n : list)
-        out.push_back({word(QLatin1String(n)), QLatin1String(n)});
+        out << QLatin1String(n);
     return out;
 }
 
-// The list gives its word ("Özel"), typing may give either.
 bool isCustom(const QString& paper)
 {
-    return paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0
-        || paper.compare(paperWord(QStringLiteral("Custom")), Qt::CaseInsensitive) == 0;
+    return paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -77,11 +74,11 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
     // Both lists edit the paper name; the engine shows one of them.
     runtimePapers_ = new ui::DbComboBox;
     runtimePapers_->setObjectName(QStringLiteral("DBComboBox_qr_kagit"));
-    runtimePapers_->setChoices(choices(runtimePaperNames(), paperWord));
+    runtimePapers_->setItems(names(runtimePaperNames()));
     runtimePapers_->bind(source, QStringLiteral("ALPHA7"));
     layoutFilePapers_ = new ui::DbComboBox;
     layoutFilePapers_->setObjectName(QStringLiteral("DBComboBox_fr_kagit"));
-    layoutFilePapers_->setChoices(choices(layoutFilePaperNames(), paperWord));
+    layoutFilePapers_->setItems(names(layoutFilePaperNames()));
     layoutFilePapers_->bind(source, QStringLiteral("ALPHA7"));
     auto* papers = new QHBoxLayout;
     papers->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +107,7 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
 
     auto* bin = new ui::DbComboBox;
     bin->setObjectName(QStringLiteral("DBComboBox_cikis_birimi"));
-    bin->setChoices(choices(outputBinNames(), binWord));
+    bin->setItems(names(outputBinNames()));
     bin->bind(source, QStringLiteral("ALPHA9"));
     caption(QStringLiteral("Çıkış Birimi"), bin);
     grid->addWidget(bin, row++, 1, 1, 2);

@@ -46,7 +46,6 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
     : ui::Screen(parent), opener_(std::move(opener))
 {
     setObjectName(QStringLiteral("Tp_ayar_F"));
-    setWindowTitle(QStringLiteral("YAZICI AYARLARI        "));
     whileShown(core::ruleContext().printerSettings);
     db::DataSource* settings = &data.source(QStringLiteral("g_ayar_S"));
 
@@ -90,7 +89,8 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
     auto* main = new QVBoxLayout(this);
     main->addWidget(margins);
     main->addWidget(designers);
-    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "))
+        ->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
 
     addEditedSource(ui::editedSource(*settings));
     core::setProgramSettingsRefusalFocus([this](const QString& field) {

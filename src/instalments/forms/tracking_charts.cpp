@@ -1,10 +1,14 @@
 #include "instalments/forms/tracking_charts.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
 #include "report/dataset_row_source.h"
+#include "report/text_metrics.h"
 #include "ui/report_print.h"
 
 namespace instalments {
@@ -33,14 +37,49 @@ void rule(report::Band& band, double left, double top, double width, const QColo
     band.addLine({left, top, width, 0.5}, Qt::Horizontal, 2).color = color;
 }
 
-// A label that keeps its whole text: it grows from its left edge, its right edge or its centre (the
-// captions before a value are right-aligned, so that a wider font grows them away from the value).
+// A label that keeps its whole text: it grows from its left edge, its right edge or its centre.
 report::Text& label(report::Band& band, const QRectF& rect, const QString& text, const report::FontSpec& f,
                     report::Alignment alignment = report::Alignment::Left)
 {
     report::Text& t = band.addText(rect, text, f, alignment);
     t.overflow = report::Overflow::AutoWidth;
     return t;
+}
+
+// The width a label takes for its text (as the layout measures it).
+double textWidth(const report::FontSpec& f, const QString& text)
+{
+    return report::metrics::widthMm(f, text) + 0.2;
+}
+
+// A caption from its left edge and, after it, its value: at the value's own place, or further right
+// where the caption's font is wider than the place left for it. Returns the value's left edge.
+double captionBefore(report::Band& band, const QRectF& caption, const QString& text, double valueLeft,
+                     const report::FontSpec& f)
+{
+    label(band, caption, text, f);
+    return std::max(valueLeft, caption.left() + textWidth(f, text) + 0.5);
+}
+
+// Headings over columns, left to right: the first from its column's left edge, the others to their
+// column's right edge; one that a wide font would run into the heading before it moves right just
+// far enough to stand apart.
+struct Heading {
+    double left, width;
+    QString text;
+};
+void headingsApart(report::Band& band, double top, const std::vector<Heading>& headings, const report::FontSpec& f)
+{
+    double taken = -1;
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const Heading& h = headings[i];
+        const double width = textWidth(f, h.text);
+        double left = i == 0 ? h.left : h.left + h.width - width;
+        if (i > 0)
+            left = std::max(left, taken + 1);
+        band.addText({left, top, width, 4}, h.text, f, i == 0 ? report::Alignment::Left : report::Alignment::Right);
+        taken = left + width;
+    }
 }
 
 // The plan's values as their fields show them.
@@ -103,15 +142,20 @@ void TrackingChart::buildFull(core::TData& data)
     title.addText({0, 1.1, 190, 4}, companyLine_, font("Verdana", 8, false, kNavy), A::Center);
     rule(title, 1.1, 5.8, 187.6, kNavy);
     label(title, {7.7, 9.5, 55.8, 6}, kTitle, font("Tahoma", 12, true, kNavy), A::Center);
+    // The captions stand left, each value after its caption (the names end before the date).
     const report::FontSpec tahoma = font("Tahoma", 10);
-    label(title, {72.8, 7.1, 25.9, 4.5}, QStringLiteral("Cari Adı-Soyadı :"), tahoma, A::Right);
-    title.addText({99.2, 7.1, 55.6, 4.5}, plan("CARIADI_SOYADI"), tahoma);
-    label(title, {72.5, 12.7, 26.2, 4.5}, QStringLiteral("Kefil Adı-Soyadı :"), tahoma, A::Right);
-    title.addText({99.2, 12.7, 55.6, 4.5}, plan("KEFILADI_SOYADI"), tahoma);
-    label(title, {157.7, 7.1, 10.6, 4.5}, QStringLiteral("Tarih :"), tahoma, A::Right);
-    title.addSystem({169.3, 7.1, 20.7, 4.5}, report::SystemData::Date, {}, tahoma);
-    label(title, {158.8, 12.7, 9.5, 4.5}, QStringLiteral("Saat :"), tahoma, A::Right);
-    title.addSystem({169.3, 12.7, 20.7, 4.5}, report::SystemData::Time, {}, tahoma);
+    const double names = std::max(
+        captionBefore(title, {72.8, 7.1, 25.9, 4.5}, QStringLiteral("Cari Adı-Soyadı :"), 99.2, tahoma),
+        captionBefore(title, {72.5, 12.7, 26.2, 4.5}, QStringLiteral("Kefil Adı-Soyadı :"), 99.2, tahoma));
+    title.addText({names, 7.1, 154.8 - names, 4.5}, plan("CARIADI_SOYADI"), tahoma);
+    title.addText({names, 12.7, 154.8 - names, 4.5}, plan("KEFILADI_SOYADI"), tahoma);
+    const double clock =
+        std::max(captionBefore(title, {157.7, 7.1, 10.6, 4.5}, QStringLiteral("Tarih :"), 169.3, tahoma),
+                 captionBefore(title, {158.8, 12.7, 9.5, 4.5}, QStringLiteral("Saat :"), 169.3, tahoma));
+    report::Text& date = title.addSystem({clock, 7.1, 190 - clock, 4.5}, report::SystemData::Date, {}, tahoma);
+    date.overflow = report::Overflow::AutoWidth;
+    report::Text& time = title.addSystem({clock, 12.7, 190 - clock, 4.5}, report::SystemData::Time, {}, tahoma);
+    time.overflow = report::Overflow::AutoWidth;
     rule(title, 1.1, 19.3, 187.6, kRed);
     // The title prints on the first page only: the footers count the pages from here.
     title.beforePrint = [this](report::Band&) {
@@ -219,12 +263,13 @@ void TrackingChart::buildCompact(core::TData& data)
     summary.height = 14.0;
     summary.color = kBand;
     rule(summary, 1.1, 0.3, 97.9, kRed);
-    // The totals' headings are wider than their columns: a point smaller, they stand apart.
-    const report::FontSpec totalsHeading = font("Arial", 7, true);
-    label(summary, {0, 1.3, 20.6, 4}, QStringLiteral("Tkst.Adedi"), totalsHeading);
-    label(summary, {20.9, 1.3, 23.8, 4}, QStringLiteral("Topl.Taksitlenen Tutar"), totalsHeading, A::Right);
-    label(summary, {45.5, 1.3, 23.8, 4}, QStringLiteral("Topl. Ödenen Tutar"), totalsHeading, A::Right);
-    label(summary, {70.4, 1.3, 23.8, 4}, QStringLiteral("Topl. Kalan"), totalsHeading, A::Right);
+    // The totals' headings are wider than their columns: they stand apart rather than run together.
+    headingsApart(summary, 1.3,
+                  {{0, 20.6, QStringLiteral("Tkst.Adedi")},
+                   {20.9, 23.8, QStringLiteral("Topl.Taksitlenen Tutar")},
+                   {45.5, 23.8, QStringLiteral("Topl. Ödenen Tutar")},
+                   {70.4, 23.8, QStringLiteral("Topl. Kalan")}},
+                  heading);
     rule(summary, 1.1, 5.8, 97.9, kRed);
     summary.addText({1.1, 7.4, 18.0, 3.5}, plan("TOPLAM_TAKSIT_ADEDI"), small);
     summary.addText({20.9, 7.4, 23.8, 3.5}, plan("TOPLAM_TAKSITLENEN_TUTAR"), small, A::Right);

@@ -142,22 +142,13 @@ struct Tbar_kart_F::DesignBox {
     QLineEdit* edit = nullptr;
     QCheckBox* tick = nullptr;
 
-    // A list item may show a word of its own for the stored name (its data): "Özel" for "Custom".
-    QString text() const
-    {
-        if (!combo)
-            return edit ? edit->text() : QString();
-        const int i = combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        return i >= 0 && combo->itemData(i).isValid() ? combo->itemData(i).toString() : combo->currentText();
-    }
+    QString text() const { return combo ? combo->currentText() : edit ? edit->text() : QString(); }
     void setText(const QString& t)
     {
-        if (combo) {
-            const int i = combo->findData(t);
-            combo->setCurrentText(i >= 0 ? combo->itemText(i) : t);
-        } else if (edit) {
+        if (combo)
+            combo->setCurrentText(t);
+        else if (edit)
             edit->setText(t);
-        }
     }
 };
 
@@ -402,7 +393,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     // A box with its caption (named "caption_<field>") and, where the unit follows the box, the
     // unit's word after it ("suffix_<field>").
     auto addBox = [this](QFormLayout* form, const QString& caption, const QString& field, const QStringList& choices,
-                         bool number, QString (*word)(const QString&) = nullptr, const QString& suffix = QString()) {
+                         bool number, const QString& suffix = QString()) {
         auto box = std::make_unique<DesignBox>();
         box->field = field;
         box->number = number;
@@ -410,8 +401,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
         if (!choices.isEmpty() || !number) {
             box->combo = new QComboBox;
             box->combo->setEditable(true);
-            for (const QString& choice : choices)
-                box->combo->addItem(word ? word(choice) : choice, word ? QVariant(choice) : QVariant());
+            box->combo->addItems(choices);
             box->combo->setObjectName(field);
             connect(box->combo, &QComboBox::activated, this, [this](int) { designEdited(); });
             connect(box->combo->lineEdit(), &QLineEdit::editingFinished, this, [this] { designEdited(); });
@@ -468,8 +458,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     pages_->setObjectName(QStringLiteral("PageControl_dizayn"));
     auto* pagePage = new QWidget;
     auto* pageForm = new QFormLayout(pagePage);
-    addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false,
-           designs::paperWord);
+    addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false);
     designBoxes_.back()->combo->setToolTip(paperGuidance().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     auto* paperInfo = button(QStringLiteral("Bilgi.."), QStringLiteral("SpeedButton1"), pagePage);
     connect(paperInfo, &QPushButton::clicked, this,
@@ -480,7 +469,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
             QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"),
             QStringLiteral("Last"), QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Middle"),
             QStringLiteral("SmallFormat"), QStringLiteral("Tractor"), QStringLiteral("Upper")},
-           false, designs::binWord);
+           false);
     addBox(pageForm, QStringLiteral("Kağıt Yönü :"), QStringLiteral("KAGIT_YONU"),
            {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
     addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
@@ -502,9 +491,9 @@ QWidget* Tbar_kart_F::buildDesignSide()
     auto* labelForm = new QFormLayout(labelPage);
     const QString each = QStringLiteral("adet");
     addBox(labelForm, QStringLiteral("Yatayda :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15), true,
-           nullptr, each);
+           each);
     addBox(labelForm, QStringLiteral("Dikeyde :"), QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"),
-           range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true, nullptr,
+           range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true,
            each);
     QFormLayout* gaps =
         addGroup(labelForm, QStringLiteral("Etiketler Arası Boşluk"), QStringLiteral("GroupBox_etiket_arasi"));
@@ -521,14 +510,14 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(contentForm, QStringLiteral("Soldan Boşluk Mesafe:"), QStringLiteral("BARKOD_SOL_MESAFE"), {}, true);
     addBox(contentForm, QStringLiteral("Üstten Boşluk Mesafesi :"), QStringLiteral("BARKOD_UST_MESAFE"), {}, true);
     addBox(contentForm, QStringLiteral("Baskı Açısı :"), QStringLiteral("BARKOD_ACI"),
-           {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true, nullptr,
+           {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true,
            QStringLiteral("derece"));
     addBox(contentForm, QStringLiteral("Çizgilerinin Boyu:"), QStringLiteral("BAR_BOYU"),
            {QStringLiteral("30"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"),
             QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60"), QStringLiteral("70"),
             QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("200"),
             QStringLiteral("500")},
-           true, nullptr, QStringLiteral("px."));
+           true, QStringLiteral("px."));
     addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"),
             QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
     QFormLayout* margins = addGroup(contentForm, QStringLiteral("Marjin (İhtiyat Payı) Değerleri"),
@@ -932,7 +921,7 @@ void Tbar_kart_F::showPaperSize()
     paperSizeGroup_->setAutoFillBackground(true);
     paperSizeGroup_->setPalette(group);
     paperSizeGroup_->setEnabled(ownSize);
-    paperName_->setText(designs::paperWord(paper));
+    paperName_->setText(paper);
     for (const auto& box : designBoxes_)
         if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU")) {
             QPalette edit = box->edit->palette();
@@ -1186,8 +1175,8 @@ void Tbar_kart_F::deleteDesign()
 QString Tbar_kart_F::paperGuidance()
 {
     return QStringLiteral(
-        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Özel\" seçiniz..\r"
-        "Mevcut Kağıda Baskı İçin: \"Varsayılan\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
+        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
+        "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
         "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
 }
 

@@ -18,7 +18,7 @@ stock::CodeTableFormPlan plan()
     plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 180},
                     {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220},
                     // The group's category number in the web shop.
-                    {QStringLiteral("NUMBER4"), QStringLiteral("OpenCard ID"), 90}};
+                    {QStringLiteral("NUMBER4"), QStringLiteral("Opencard_ID"), 90}};
     plan.countNeedsEnabledSource = true;
     return plan;
 }
