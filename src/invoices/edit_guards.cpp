@@ -265,8 +265,9 @@ const documents::KindGuards& invoiceGuards()
         "FH_E",
         "FH_D",
         "FH_S",
-        // Editing the saved lines needs the invoice add or edit right as well as the line right.
-        false,
+        // A change of a saved line opens the invoice with the line's right alone: the header's add
+        // or edit right is waived for that hand-off.
+        true,
     };
     return guards;
 }

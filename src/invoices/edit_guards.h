@@ -9,8 +9,8 @@
 // cancelling ("IPTAL") and deleting ("SIL") an invoice are calls (documents/edit_guards.h) that
 // the invoice editor makes.
 //
-// Editing the saved lines of an invoice needs the invoice add or edit right as well as the line
-// right: the header right is not waived for that redirection.
+// A change of the saved lines of an invoice needs the line's right alone: the invoice opens in the
+// buffers with the header's add or edit right waived for that hand-off.
 
 namespace core {
 class TData;

@@ -5,6 +5,7 @@
 #include "documents/edit_guards.h"
 #include "invoices/invoice_document.h"
 #include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
 #include "core/rule_context.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -72,11 +73,14 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
          {"FH_D"},
          "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
          lineChange(LineChange::Edit)},
-        {"a saved line with the line right only",
-         {"F_D"},
-         "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         lineChange(LineChange::Edit)},
-        {"a new saved line", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", lineChange(LineChange::Insert)},
+        // The line's right alone opens the invoice: the header's rights are waived for the hand-off.
+        {"a saved line with the line right only", {"F_D", "F_E"}, nullptr, lineChange(LineChange::Edit)},
+        {"a new saved line with the line right only", {"F_D", "F_E"}, nullptr, lineChange(LineChange::Insert)},
+        {"a new saved line without the line right",
+         {"FH_E"},
+         "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
+         lineChange(LineChange::Insert)},
+        {"deleting a saved line with the line right only", {"F_D", "F_S"}, nullptr, lineChange(LineChange::Delete)},
         {"a saved line with both rights", {}, nullptr, lineChange(LineChange::Edit)},
         {"a new line on a saved invoice", {}, nullptr, lineChange(LineChange::Insert)},
         {"deleting a saved line without the right",
@@ -103,7 +107,8 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
         }
         ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
     }
-    EXPECT_EQ(screen.editingStates, (QList<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(screen.editingStates,
+              (QList<bool>{true, false, true, false, true, false, true, false, true, false, true, false}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 1);
 
     // Inside the buffers: the line rights and the delete right of the invoice.
@@ -185,6 +190,49 @@ TEST_F(EditGuards, ASavedLineChangesThroughTheSessionOnlyOnItsLine)
     EXPECT_TRUE(lines.isEditing());
     lines.cancel();
     EXPECT_FALSE(showsBuffers());
+}
+
+// Users as their rights rows hold them (each right and its buffer twin loaded from one field): a
+// user with the line edit right and without the invoice edit right changes a saved line's price
+// and saves it; without the line edit right nothing opens.
+TEST_F(EditGuards, ASavedLineIsChangedWithTheLineRightAlone)
+{
+    invoices::ScreenHooksScope open(invoices::Side::Sales, screen);
+    const double vida = addCard("Vida");
+    const double fatno = saveInvoice({.lines = {{.stokno = vida, .price = 10, .cinsi = "Vida"}}});
+    const struct {
+        const char* user;
+        QStringList lacks; // fields of the user's rights row that are off
+        double price;      // the line's price after the change and the save
+    } users[] = {
+        {"line edit right, no invoice rights", {"F_D", "F_E"}, 12},
+        {"both rights", {}, 14},
+        {"no line edit right", {"FH_D"}, 14},
+    };
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.user);
+        core::RightsScope rights([&](const QString& right) {
+            const core::RightDef* def = core::findRight(right);
+            return !def || !u.lacks.contains(QLatin1String(def->field));
+        });
+        ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
+        if (u.lacks.contains("FH_D")) {
+            refused("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.");
+            EXPECT_THROW(documents::lineChangeAsked(invoices::invoiceDocument(), data(), documents::LineChange::Edit),
+                         db::Abort);
+            EXPECT_FALSE(showsBuffers());
+        } else {
+            ASSERT_EQ(documents::lineChangeAsked(invoices::invoiceDocument(), data(), documents::LineChange::Edit),
+                      documents::OpenAnswer::Opened);
+            db::Table& line = data().fh_tmp();
+            line.edit();
+            line.fieldByName("KPB_FIYATI").setAsFloat(u.price);
+            line.post();
+            EXPECT_TRUE(editor.save());
+            EXPECT_FALSE(showsBuffers());
+        }
+        EXPECT_EQ(count("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno}), u.price);
+    }
 }
 
 TEST_F(EditGuards, ANewInvoiceNeedsAnOpenScreen)
