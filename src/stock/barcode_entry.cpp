@@ -10,13 +10,11 @@ namespace stock {
 namespace {
 
 // A row with `number` added after the card's last barcode; `fill` writes the rest. A pending row
-// is posted first. False when a rule refused.
+// is posted first. An empty number gives a row with an empty barcode, as the table's rules let it
+// (the duplicate check passes it; a scan is never empty, so never finds it). False when a rule
+// refused.
 template <typename Fill> bool addBarcode(core::TData& data, const QString& number, Fill fill)
 {
-    if (number.isEmpty()) {
-        ui::messages().warning(QStringLiteral("Uyarı"), emptyBarcodeRefusal());
-        return false;
-    }
     db::Table& barcodes = data.s_barkod();
     try {
         if (barcodes.isEditing())
@@ -33,11 +31,6 @@ template <typename Fill> bool addBarcode(core::TData& data, const QString& numbe
 }
 
 } // namespace
-
-QString emptyBarcodeRefusal()
-{
-    return QStringLiteral("Barkod Numarasını Girmediniz!");
-}
 
 QString barcodeFieldChoice(const QString& typed)
 {

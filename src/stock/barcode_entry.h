@@ -29,16 +29,13 @@ QString variantBarcodeDescription(const QString& fieldChoice, const Variant& var
 Variant scannedVariant(const QString& storedChoice, const Variant& row);
 
 // "Genel Barkod Yap": a pending barcode row is posted, then a row with the number, NUMBER1 -1,
-// an empty field choice and "GENEL BARKOD" is added and posted. An empty number is refused with a
-// message ("Uyarı") and nothing is written. False when refused (by that check or a barcode rule).
+// an empty field choice and "GENEL BARKOD" is added and posted; an empty number gives a row with an
+// empty barcode. False when a barcode rule refused.
 bool addGeneralBarcode(core::TData& data, const QString& number);
 
 // "<=   Alt Kırımla Eşleştir": the same for the variant row current in Data.sh_bky: NUMBER1 its
 // AUTO_SH_AYRINTINO, ALPHA2 the field choice, ALPHA3 the description. Nothing happens without a
-// variant row; an empty number is refused as above.
+// variant row; an empty number gives a row as above.
 bool addVariantBarcode(core::TData& data, const QString& number, const QString& typedChoice);
-
-// The message that refuses an empty barcode number.
-QString emptyBarcodeRefusal();
 
 } // namespace stock

@@ -255,28 +255,35 @@ TEST_F(CardFormRules, GeneralAndVariantBarcodes)
     const double card = makeCard("Gömlek");
     const double other = makeCard("Pantolon");
     standOn(card);
-    // An empty number is refused; nothing is written.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
-    EXPECT_FALSE(stock::addGeneralBarcode(data(), QString()));
+    // An empty number gives a general barcode row with an empty number, without a message.
+    EXPECT_TRUE(stock::addGeneralBarcode(data(), QString()));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND NUMBER1 = -1 "
+                     "AND ALPHA3 = 'GENEL BARKOD' AND COALESCE(BARKOD_NUMARASI, '') = ''",
+                     {card}),
+              1);
     EXPECT_FALSE(stock::addVariantBarcode(data(), "8690009", QString())); // no variant rows: nothing happens
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 1);
 
-    // Two general barcodes for one card are allowed.
+    // More general barcodes for one card are allowed.
     EXPECT_TRUE(stock::addGeneralBarcode(data(), "8690001"));
     EXPECT_TRUE(stock::addGeneralBarcode(data(), "8690002"));
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD' "
                "AND ALPHA2 IS NULL",
                {card}),
-        2);
+        3);
     // Without variant rows nothing is tied to a variant.
     EXPECT_FALSE(stock::addVariantBarcode(data(), "8690003", "BEDEN"));
 
     setVariantRow(card, "Depo1", 5, 0);
     ASSERT_FALSE(data().sh_bky().isEmpty());
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
-    EXPECT_FALSE(stock::addVariantBarcode(data(), QString(), QString()));
     const double rowKey = data().sh_bky().fieldByName("AUTO_SH_AYRINTINO").asFloat();
+    // An empty number tied to the variant is a row as well.
+    EXPECT_TRUE(stock::addVariantBarcode(data(), QString(), QString()));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE NUMBER1 = ? AND COALESCE(BARKOD_NUMARASI, '') = '' "
+                     "AND ALPHA2 = 'BEDEN, RENK'",
+                     {rowKey}),
+              1);
     EXPECT_TRUE(stock::addVariantBarcode(data(), "8690003", QString()));
     EXPECT_EQ(scalar("SELECT NUMBER1 FROM s_barkod WHERE BARKOD_NUMARASI = '8690003'"), rowKey);
     db::Query stored(database(), "SELECT ALPHA2, ALPHA3 FROM s_barkod WHERE BARKOD_NUMARASI = '8690003'");

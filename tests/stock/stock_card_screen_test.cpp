@@ -449,9 +449,10 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
         EXPECT_FALSE(form.variantGroup()->isVisible());
         EXPECT_FALSE(form.fieldChoice()->isVisible());
         EXPECT_TRUE(form.note()->text().startsWith("Bu üründe alt kırımlar henüz oluşturulmamış."));
-        // An empty edit is refused; a typed barcode becomes a general one.
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
+        // An empty edit gives a general barcode with an empty number; a typed barcode becomes a
+        // general one.
         form.generalButton()->click();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE COALESCE(BARKOD_NUMARASI, '') = ''"), 1);
         type(form.generalEdit(), "869000111");
         EXPECT_EQ(form.variantEdit()->text(), QStringLiteral("869000111")); // one scan serves both
         form.generalButton()->click();
@@ -459,7 +460,7 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
         form.reject();
     }
     EXPECT_FALSE(stock::ruleContext().barcodeForm);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD'"), 2);
 
     post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1", .renk = "Beyaz", .bedenno = "L"}});
     standOn(stockNo);
@@ -477,7 +478,7 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
     form.barcodeGrid()->setFocus();
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
     press(form, Qt::Key_F3, Qt::ControlModifier);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 3);
     form.reject();
 }
 

@@ -204,11 +204,6 @@ void Ts_barkod_F::prepareOnShow()
 void Ts_barkod_F::makeGeneralBarcode()
 {
     const QString number = general_->text();
-    if (number.isEmpty()) {
-        stock::addGeneralBarcode(data_, number); // refuses with its message
-        general_->setFocus();
-        return;
-    }
     general_->clear();
     stock::addGeneralBarcode(data_, number);
     general_->setFocus();
@@ -220,11 +215,6 @@ void Ts_barkod_F::matchVariant()
     if (!rows.isActive() || rows.isEmpty())
         return;
     const QString number = variant_->text();
-    if (number.isEmpty()) {
-        stock::addVariantBarcode(data_, number, choice_->currentText()); // refuses with its message
-        variant_->setFocus();
-        return;
-    }
     variant_->clear();
     stock::addVariantBarcode(data_, number, choice_->currentText());
     general_->setFocus();
