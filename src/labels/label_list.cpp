@@ -216,10 +216,6 @@ int refreshListedFromStock(core::TData& data)
                                          "ORDER BY AUTO_BARKODNO LIMIT 1"));
         barcode.addBindValue(stockNo.value());
         barcode.open();
-        const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-        const auto price = [&](const char* own, const char* other) {
-            return stock::labelNumber(card.fieldByName(foreign ? other : own).asFloat());
-        };
         row.edit();
         const auto set = [&row](const char* name, const QString& value) {
             row.fieldByName(QLatin1String(name)).setAsString(value);
@@ -227,9 +223,9 @@ int refreshListedFromStock(core::TData& data)
         set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
         set("YAZI_METNI_1", company.name);
         set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-        set("YAZI_METNI_3", stock::labelSalePrice(card, 1, company.ownSymbol));
-        set("YAZI_METNI_4", stock::labelSalePrice(card, 2, company.ownSymbol));
-        set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
+        set("YAZI_METNI_3", stock::labelSalePrice(card, 1, company.ownSymbol, data.stok()));
+        set("YAZI_METNI_4", stock::labelSalePrice(card, 2, company.ownSymbol, data.stok()));
+        set("YAZI_METNI_9", stock::labelPurchasePrice(card, data.stok()));
         set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
         set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
         set("YAZI_METNI_7", card.fieldByName("TURU").asString());

@@ -107,6 +107,19 @@ Design readDesign(const db::Table& t)
     return d;
 }
 
+Design readPreviewDesign(const db::Table& t)
+{
+    Design d = readDesign(t);
+    // The card's own symbol: every quiet-zone margin 5 and the bars 55 px where the design leaves
+    // them empty.
+    d.barHeightPx = number(t, QStringLiteral("BAR_BOYU"), 55);
+    d.marginLeft = std::clamp(whole(t, QStringLiteral("BARKOD_SOL_MARGIN"), 5), 0, 10);
+    d.marginTop = std::clamp(whole(t, QStringLiteral("BARKOD_UST_MARGIN"), 5), 0, 10);
+    d.marginRight = std::clamp(whole(t, QStringLiteral("BARKOD_SAG_MARGIN"), 5), 0, 10);
+    d.marginBottom = std::clamp(whole(t, QStringLiteral("BARKOD_ALT_MARGIN"), 5), 0, 10);
+    return d;
+}
+
 LabelRecord readRecord(const db::Table& t)
 {
     LabelRecord r;
@@ -301,7 +314,7 @@ int wholeMm(double mm)
 
 } // namespace
 
-QStringList fitWarnings(const Design& d, const LabelRecord& record)
+QStringList fitWarnings(const Design& d, const LabelRecord& record, std::optional<double> cardSymbolWidthMm)
 {
     QStringList warnings;
     const int barMm = wholeMm(d.barHeightPx * 25.4 / 96.0);
@@ -314,6 +327,16 @@ QStringList fitWarnings(const Design& d, const LabelRecord& record)
     const QString lessTop = QStringLiteral("* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..");
     const QString higher = QStringLiteral("* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..");
     if (d.rotation == 0 || d.rotation == 180) {
+        // The width only while the card is open: its preview symbol gives the length.
+        if (cardSymbolWidthMm) {
+            const int length = wholeMm(*cardSymbolWidthMm);
+            if (length + left > width)
+                warnings << fitText(true, QStringLiteral("Barkod Numarasının Yaklaşık Genişliği   : "), length, left,
+                                    width,
+                                    {QStringLiteral("* Yazdığınız Barkodu Kısaltabilirsiniz.."),
+                                     QStringLiteral("* Barkodun Dizaynı - Sol Mesafeyi Azaltabilirsiniz.."),
+                                     QStringLiteral("* Bir Etiketin Ölçüsü - Genişliği Artırabilirsiniz..")});
+        }
         if (barMm + top > height)
             warnings << fitText(false, heightHeader, barMm, top, height, {shorterBars, lessTop, higher});
     } else if (d.rotation == 90 || d.rotation == 270) {

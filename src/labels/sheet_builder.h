@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "labels/sheet_layout.h"
@@ -59,7 +60,12 @@ struct LabelRecord {
 };
 
 // The design on the current row of `bar_dzyn` and the record on the current row of `bar_bilgi`.
+// The printed sheet takes its template symbol's own values where the design leaves a value empty
+// (bars 45 px high, quiet-zone margins left 5, top 0, right 5, bottom 0).
 Design readDesign(const db::Table& design);
+// The design as the card's live and page previews draw it: empty quiet-zone margins are 5 each
+// and an empty BAR_BOYU 55 px; everything else as readDesign.
+Design readPreviewDesign(const db::Table& design);
 LabelRecord readRecord(const db::Table& record);
 
 // Width of one module of the symbols: the nominal 0.33 mm of EAN and UPC, so that a print at
@@ -123,10 +129,12 @@ QString unprintableSymbolsText(const QStringList& rows);
 
 // The fit check of a sheet's symbol: a warning text for each sum of the symbol's approximate size
 // and its offset that is larger than the label (whole millimetres). At 0 and 180 degrees the
-// height (BAR_BOYU) against ETIKET_BOYU; at 90 and 270 the width (BAR_BOYU) against ETIKET_ENI and
+// width of the card's preview symbol (given only while the card is open) against ETIKET_ENI, then
+// the height (BAR_BOYU) against ETIKET_BOYU; at 90 and 270 the width (BAR_BOYU) against ETIKET_ENI and
 // the height (the number's natural length) against ETIKET_BOYU. Shown as warnings titled "Bilgi";
 // the labels print as laid out all the same.
-QStringList fitWarnings(const Design& design, const LabelRecord& record);
+QStringList fitWarnings(const Design& design, const LabelRecord& record,
+                        std::optional<double> cardSymbolWidthMm = std::nullopt);
 
 // Sheet `index` of a run on its own: its slots and its labels.
 PrintRun sheetOf(const PrintRun& run, qint64 index);

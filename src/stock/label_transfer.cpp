@@ -65,14 +65,10 @@ void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& comp
     const QString barcode = barcodeOf(card.database(), stockNo, variant ? variant->number : QVariant());
     if (!barcode.isEmpty())
         set("Numarasi", barcode);
-    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const auto price = [&](const char* own, const char* other) {
-        return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
-    };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol));
-    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol));
+    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol, card));
+    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol, card));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
     set("YAZI_METNI_7", card.fieldByName("TURU").asString());
@@ -80,7 +76,7 @@ void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& comp
         set("YAZI_METNI_8", variant->colour + QLatin1Char(' ') + variant->size);
         set("BASKI_ADEDI", std::clamp(variant->remaining, 1.0, double(kMaxLabelCopies)));
     }
-    set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
+    set("YAZI_METNI_9", labelPurchasePrice(card, card));
     set("YAZI_METNI_10", company.web);
     labels.post();
 }
@@ -101,25 +97,26 @@ LabelCompany labelCompany(core::TData& data)
     return company;
 }
 
-QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol)
+QString labelPrice(const db::DataSet& card, const QString& field, const db::DataSet& shownAs)
 {
-    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const db::Field& price = card.fieldByName((foreign ? QStringLiteral("DOVIZ_SATIS_") : QStringLiteral("KPB_SATIS_"))
-                                              + QString::number(level));
-    if (price.isNull() || price.asFloat() == 0)
-        return QString();
-    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : ownSymbol;
-    double sold = price.asFloat();
-    if (!card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean())
-        sold = core::roundHalfEven(sold * (100 + card.fieldByName("S_KDV").asFloat()) / 100, 2);
-    return labelNumber(sold) + QLatin1Char(' ') + symbol;
+    const db::Field& price = card.fieldByName(field);
+    const double value = price.isNull() ? 0.0 : price.asFloat();
+    return shownAs.fieldByName(field).displayTextOf(QVariant(value));
 }
 
-QString labelNumber(double value)
+QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol, const db::DataSet& shownAs)
 {
-    QLocale locale(QLocale::Turkish, QLocale::Turkey);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const QString field =
+        (foreign ? QStringLiteral("DOVIZ_SATIS_") : QStringLiteral("KPB_SATIS_")) + QString::number(level);
+    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : ownSymbol;
+    return labelPrice(card, field, shownAs) + QLatin1Char(' ') + symbol;
+}
+
+QString labelPurchasePrice(const db::DataSet& card, const db::DataSet& shownAs)
+{
+    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    return labelPrice(card, foreign ? QStringLiteral("DOVIZ_ALIS") : QStringLiteral("KPB_ALIS"), shownAs);
 }
 
 BulkResult transferToLabels(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys, bool variants)

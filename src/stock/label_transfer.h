@@ -29,15 +29,16 @@ struct LabelCompany {
 };
 LabelCompany labelCompany(core::TData& data);
 
-// A price as the label's text: the general number form with the decimal comma ("12,5").
-QString labelNumber(double value);
-// Sale price `level` (1..4) of the card on which `card` stands, as the label shows it: the price as
-// sold with its currency (the foreign price and `DOVIZ_PARASIMGE` on a card priced in a currency,
-// else the own price and `ownSymbol`). A price that includes VAT (`FIYATLARA_KDV_DHL_HRC`) is shown
-// as it is; one that excludes it gets the sales VAT (`S_KDV`, none when empty) added, rounded to
-// cents. Empty for a price not given (empty or 0), so that a label never shows a price the card does
-// not have. `card` carries those fields (the stock table or a query).
-QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol);
+// The prices of the card on which `card` stands as a label writes them: each as the stock card
+// shows it, in the display format its field of `shownAs` (a view of the stock table, which takes
+// it from the company's decimals) gives it ("249,90"; a zero or empty price "0,00"). `card`
+// carries the fields (the stock table or a query); the price is the stored one.
+//   labelSalePrice: sale price `level` (1..4) and a blank and its currency (the foreign price and
+//   `DOVIZ_PARASIMGE` on a card priced in a currency, else the own price and `ownSymbol`).
+//   labelPurchasePrice: the purchase price (DOVIZ_ALIS or KPB_ALIS by the same rule), no symbol.
+QString labelPrice(const db::DataSet& card, const QString& field, const db::DataSet& shownAs);
+QString labelSalePrice(const db::DataSet& card, int level, const QString& ownSymbol, const db::DataSet& shownAs);
+QString labelPurchasePrice(const db::DataSet& card, const db::DataSet& shownAs);
 
 // The most copies of one label row (BASKI_ADEDI); a stock's remaining quantity above it gives it.
 inline constexpr int kMaxLabelCopies = 100000;

@@ -54,14 +54,11 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company,
         set("Numarasi", general);
     }
     const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const auto price = [&](const char* own, const char* other) {
-        return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
-    };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
-    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol));
-    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol));
-    set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + price("KPB_ALIS", "DOVIZ_ALIS"));
+    set("YAZI_METNI_3", labelSalePrice(card, 1, company.ownSymbol, card));
+    set("YAZI_METNI_4", labelSalePrice(card, 2, company.ownSymbol, card));
+    set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + labelPurchasePrice(card, card));
     set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
     set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
     set("YAZI_METNI_7", card.fieldByName("TURU").asString());

@@ -562,9 +562,7 @@ TEST_F(LabelCardTest, TheDesignPagesCarryTheirCaptionsUnitsAndGroups)
     const struct {
         const char* name;
         QString text;
-    } ticks[] = {{"BAR_CIZGILERINI_GOSTERME", QStringLiteral("Barkod Çizgilerinin Baskısını Yapma")},
-                 {"Yazi_Ekle_1", QStringLiteral("Etikete Yazı Ekle -1")},
-                 {"Yazi_Ekle_10", QStringLiteral("Etikete Yazı Ekle -10")}};
+    } ticks[] = {{"BAR_CIZGILERINI_GOSTERME", QStringLiteral("Barkod Çizgilerinin Baskısını Yapma")}};
     for (const auto& t : ticks)
         EXPECT_EQ(card.findChild<QCheckBox*>(QLatin1String(t.name))->text(), t.text);
     const struct {
@@ -911,22 +909,54 @@ TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
     designs().cancel();
 }
 
-TEST_F(LabelCardTest, ATextCaptionTypedOnTheDesignPageTitlesItsRow)
+// The "YAZI EKLE" rows hold each item's tick box "Etikete Yazı Ekle -n" and its caption; the
+// record's text and the settings button of a row show only while its item is ticked. A tick or a
+// typed caption goes into the design.
+TEST_F(LabelCardTest, TheYaziEkleRowsHoldTheTickBoxesAndCaptionsAndHideAnUntickedRowsText)
 {
     labels::Tbar_kart_F card(program.data());
+    card.show();
     card.opening();
-    auto* caption = card.findChild<QComboBox*>(QStringLiteral("Yazi_2_Tanim"));
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->currentText(), QStringLiteral("Ürün Adı"));
-    caption->setCurrentText(QStringLiteral("Ürünün Adı"));
-    emit caption->lineEdit()->editingFinished();
+    QApplication::processEvents();
+    ASSERT_TRUE(card.textsPanelShown());
+    auto* rows = card.findChild<QGroupBox*>(QStringLiteral("Panel_YAZIEKLE"));
+    ASSERT_NE(rows, nullptr);
+    // The new design switches items 1 to 5 on.
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        auto* tick = rows->findChild<QCheckBox*>(QStringLiteral("Yazi_Ekle_%1").arg(n));
+        auto* caption = rows->findChild<QLineEdit*>(QStringLiteral("Yazi_%1_Tanim").arg(n));
+        auto* recordText = rows->findChild<QLineEdit*>(QStringLiteral("dbe%1").arg(n));
+        auto* settings = rows->findChild<QPushButton*>(QStringLiteral("btn%1").arg(n));
+        ASSERT_TRUE(tick && caption && recordText && settings);
+        EXPECT_EQ(tick->text(), QStringLiteral("Etikete Yazı Ekle -%1").arg(n));
+        EXPECT_EQ(tick->isChecked(), n <= 5);
+        EXPECT_TRUE(tick->isVisible());
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text(), text(designs(), QStringLiteral("Yazi_%1_Tanim").arg(n)));
+        EXPECT_EQ(recordText->isVisible(), n <= 5);
+        EXPECT_EQ(settings->isVisible(), n <= 5);
+    }
+    EXPECT_EQ(card.findChildren<QCheckBox*>(QStringLiteral("Yazi_Ekle_1")).size(), 1) << "one tick box per item";
+
+    // Ticking row 7 shows its text and button; unticking row 2 hides them; the design follows.
+    auto* seven = rows->findChild<QCheckBox*>(QStringLiteral("Yazi_Ekle_7"));
+    auto* two = rows->findChild<QCheckBox*>(QStringLiteral("Yazi_Ekle_2"));
+    seven->click();
+    two->click();
     EXPECT_TRUE(designs().isEditing());
+    EXPECT_TRUE(designs().fieldByName(QStringLiteral("Yazi_Ekle_7")).asBoolean());
+    EXPECT_FALSE(designs().fieldByName(QStringLiteral("Yazi_Ekle_2")).asBoolean());
+    EXPECT_TRUE(rows->findChild<QLineEdit*>(QStringLiteral("dbe7"))->isVisible());
+    EXPECT_TRUE(rows->findChild<QPushButton*>(QStringLiteral("btn7"))->isVisible());
+    EXPECT_FALSE(rows->findChild<QLineEdit*>(QStringLiteral("dbe2"))->isVisible());
+    EXPECT_FALSE(rows->findChild<QPushButton*>(QStringLiteral("btn2"))->isVisible());
+    EXPECT_TRUE(rows->findChild<QLineEdit*>(QStringLiteral("Yazi_2_Tanim"))->isVisible());
+
+    auto* caption = rows->findChild<QLineEdit*>(QStringLiteral("Yazi_2_Tanim"));
+    caption->setText(QStringLiteral("Ürünün Adı"));
+    emit caption->editingFinished();
     EXPECT_EQ(text(designs(), QStringLiteral("Yazi_2_Tanim")), QStringLiteral("Ürünün Adı"));
-    const QList<QLabel*> rowCaption = card.findChildren<QLabel*>();
-    bool shown = false;
-    for (QLabel* l : rowCaption)
-        shown = shown || l->text() == QStringLiteral("2) Ürünün Adı");
-    EXPECT_TRUE(shown);
     designs().cancel();
 }
 

@@ -472,7 +472,7 @@ TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsSta
     EXPECT_EQ(list().fieldByName(QStringLiteral("Numarasi")).asString(), QStringLiteral("8690000000029"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Çay 1 kg"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_3")).asString().section(QLatin1Char(' '), 0, 0),
-              QStringLiteral("12,5"));
+              QStringLiteral("12,50"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_9")).asString(), QStringLiteral("8,25"))
         << "plain, without a mark";
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_8")).asString(), QStringLiteral("Özel"));

@@ -282,6 +282,93 @@ TEST(SheetBuilder, TheFitCheckWarnsOfASymbolLargerThanItsLabel)
     EXPECT_FALSE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
 }
 
+// At 0 and 180 degrees, while the card is open, the card's preview symbol length + the left
+// offset is weighed against the label's width, before the height.
+TEST(SheetBuilder, TheFitCheckWeighsTheCardsSymbolWidthAtZeroAndHalfATurn)
+{
+    labels::LabelRecord r = record("869012345678", "EAN 13", "x");
+    const struct {
+        int rotation;
+        std::optional<double> cardWidthMm;
+        double labelWidth;
+        int warnings;
+    } cases[] = {
+        {0, std::nullopt, 20, 0}, // the card is not open: no width check
+        {0, 56.6, 60, 0},         // 57 + 3 = 60 fits
+        {0, 57.6, 60, 1},         // 58 + 3 > 60
+        {180, 40, 40, 1},
+        {90, 80, 60, 0},          // turned: the card's length plays no part in the width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        labels::Design d;
+        d.rotation = c.rotation;
+        d.grid.labelWidth = c.labelWidth;
+        d.grid.labelHeight = 100;
+        EXPECT_EQ(labels::fitWarnings(d, r, c.cardWidthMm).size(), c.warnings);
+    }
+    labels::Design d;
+    QStringList w = labels::fitWarnings(d, r, 58);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0],
+              QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                             "Barkod Numarasının Yaklaşık Genişliği   : 58 mm\r"
+                             "Barkodun Dizaynı- Sol Mesafe               : 3 mm Belirtilmiş.\r"
+                             "Oluşan Genişlik Değeri Toplamı              : 61 mm\r\r"
+                             "Bir Etiketin Ölçüsü-Genişlik                     : 60 mm Belirtilmiş.\r"
+                             "******** ******** ******** ******** ******** ******** \r\r\r\r"
+                             "Ne Yapabilirsiniz ?\r"
+                             "* Yazdığınız Barkodu Kısaltabilirsiniz..\r"
+                             "* Barkodun Dizaynı - Sol Mesafeyi Azaltabilirsiniz..\r"
+                             "* Bir Etiketin Ölçüsü - Genişliği Artırabilirsiniz..\r"));
+    // An empty number has no length: its hint is left out, the offset's stays.
+    d.grid.labelWidth = 2;
+    w = labels::fitWarnings(d, r, 0);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_FALSE(w[0].contains(QStringLiteral("Kısaltabilirsiniz")));
+    EXPECT_TRUE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
+}
+
+// The card's previews and the printed sheet read an empty BAR_BOYU and empty quiet-zone margins
+// each in its own way: the previews 55 px and 5 each, the sheet its template symbol's values
+// (45 px; left 5, top 0, right 5, bottom 0). Stored values are the same for both.
+TEST(LabelTables, ThePreviewsAndTheSheetReadEmptyBarValuesEachTheirOwnWay)
+{
+    kvtest::ProgramFolderFixture program;
+    firstDesign(program);
+    db::Table& designs = program.data().bar_dzyn();
+    const char* const fields[] = {"BAR_BOYU", "BARKOD_SOL_MARGIN", "BARKOD_UST_MARGIN", "BARKOD_SAG_MARGIN",
+                                  "BARKOD_ALT_MARGIN"};
+    const struct {
+        const char* stored; // every field holds it; nullptr: all empty
+        double previewBar, sheetBar;
+        int preview[4], sheet[4]; // left, top, right, bottom
+    } cases[] = {
+        {nullptr, 55, 45, {5, 5, 5, 5}, {5, 0, 5, 0}},
+        {"7", 7, 7, {7, 7, 7, 7}, {7, 7, 7, 7}},
+        {"0", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "empty");
+        designs.edit();
+        for (const char* f : fields) {
+            if (c.stored)
+                designs.fieldByName(QLatin1String(f)).setAsString(QLatin1String(c.stored));
+            else
+                designs.fieldByName(QLatin1String(f)).clear();
+        }
+        designs.post();
+        const labels::Design preview = labels::readPreviewDesign(designs);
+        const labels::Design sheet = labels::readDesign(designs);
+        EXPECT_EQ(preview.barHeightPx, c.previewBar);
+        EXPECT_EQ(sheet.barHeightPx, c.sheetBar);
+        EXPECT_EQ((std::array<int, 4>{preview.marginLeft, preview.marginTop, preview.marginRight, preview.marginBottom}),
+                  (std::array<int, 4>{c.preview[0], c.preview[1], c.preview[2], c.preview[3]}));
+        EXPECT_EQ((std::array<int, 4>{sheet.marginLeft, sheet.marginTop, sheet.marginRight, sheet.marginBottom}),
+                  (std::array<int, 4>{c.sheet[0], c.sheet[1], c.sheet[2], c.sheet[3]}));
+    }
+}
+
 TEST(SheetBuilder, ARunKeepsEachRecordOnceAndWorksItsSheetsOutAsTheSplitDoes)
 {
     // The sheets and their labels agree with the split of the same count.

@@ -208,7 +208,7 @@ TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
               QStringLiteral("Ayva lı"))
         << "the print list's rule takes the apostrophe out";
     EXPECT_EQ(text(QStringLiteral("SELECT YAZI_METNI_3 FROM barbilgi WHERE NUMBER10 = ?"), {a}),
-              QStringLiteral("12,5 ") + accounts::ownCurrencySymbol());
+              QStringLiteral("12,50 ") + accounts::ownCurrencySymbol());
     EXPECT_EQ(text(QStringLiteral("SELECT Formati FROM barbilgi WHERE NUMBER10 = ?"), {a}), QStringLiteral("Code 128"));
 
     const stock::BulkResult variants = stock::transferToLabels(data(), data().stok(), keys, true);

@@ -147,11 +147,11 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
 
     const qint64 shirtLabel = firstKey.at({shirt, red});
     EXPECT_EQ(text("YAZI_METNI_2", shirtLabel), QStringLiteral("Renkli Gömlek"));
-    EXPECT_EQ(text("YAZI_METNI_3", shirtLabel), QStringLiteral("30 TL"));
+    EXPECT_EQ(text("YAZI_METNI_3", shirtLabel), QStringLiteral("30,00 TL"));
     EXPECT_EQ(text("YAZI_METNI_4", shirtLabel), QStringLiteral("31,75 TL"));
     EXPECT_EQ(text("YAZI_METNI_5", shirtLabel), QStringLiteral("Renkli Gömlek"));
     EXPECT_EQ(text("YAZI_METNI_6", shirtLabel), QStringLiteral("Giyim"));
-    EXPECT_EQ(text("YAZI_METNI_9", shirtLabel), QStringLiteral("#20"));
+    EXPECT_EQ(text("YAZI_METNI_9", shirtLabel), QStringLiteral("#20,00"));
 }
 
 TEST_F(SingleLabel, ACardPricedInACurrencyShowsItsSymbolAndTheMarkedPurchasePrice)
@@ -167,12 +167,14 @@ TEST_F(SingleLabel, ACardPricedInACurrencyShowsItsSymbolAndTheMarkedPurchasePric
     c.fieldByName("DOVIZ_SATIS_2").setAsFloat(60.25);
     c.post();
     const qint64 key = stock::writeSingleLabel(data(), k, {});
-    EXPECT_EQ(text("YAZI_METNI_3", key), QStringLiteral("55 USD"));
+    EXPECT_EQ(text("YAZI_METNI_3", key), QStringLiteral("55,00 USD"));
     EXPECT_EQ(text("YAZI_METNI_4", key), QStringLiteral("60,25 USD"));
-    EXPECT_EQ(text("YAZI_METNI_9", key), QStringLiteral("#D40,5"));
+    EXPECT_EQ(text("YAZI_METNI_9", key), QStringLiteral("#D40,50"));
 }
 
-TEST_F(SingleLabel, ThePricesAreThoseTheCardSellsAtAndAnEmptySecondPriceIsLeftOut)
+// The prices go onto the label as stored, as the stock card shows them (its own decimals, two by
+// default): VAT is never added, and a zero or empty price gives its text too.
+TEST_F(SingleLabel, ThePricesAreTheStoredOnesAsTheCardShowsThemAndAZeroPriceIsWritten)
 {
     addCurrency(QStringLiteral("USD"));
     // The label and the stock list's transfer write the same texts: both are checked on each card.
@@ -180,18 +182,18 @@ TEST_F(SingleLabel, ThePricesAreThoseTheCardSellsAtAndAnEmptySecondPriceIsLeftOu
         const char* name;
         bool vatIncluded;
         QVariant vat; // S_KDV; invalid: empty
-        double sale1, sale2;
+        double sale1, sale2; // sale2 0: empty
         const char* currency; // nullptr: the own currency
         const char *text3, *text4;
     };
     const Case cases[] = {
-        {"VAT included: as it is", true, 18, 100, 120, nullptr, "100 TL", "120 TL"},
-        {"VAT excluded: VAT added", false, 18, 100, 50.5, nullptr, "118 TL", "59,59 TL"},
-        {"VAT added rounds to cents", false, 20, 33.33, 0, nullptr, "40 TL", ""},
-        {"VAT excluded without a rate", false, QVariant(), 50, 0, nullptr, "50 TL", ""},
-        {"VAT included, no second price", true, 8, 12.5, 0, nullptr, "12,5 TL", ""},
-        {"a currency price, VAT excluded", false, 10, 55, 60.25, "USD", "60,5 USD", "66,28 USD"},
-        {"a currency price, VAT included", true, 10, 55, 0, "USD", "55 USD", ""},
+        {"VAT included", true, 18, 100, 120, nullptr, "100,00 TL", "120,00 TL"},
+        {"VAT excluded: no VAT added", false, 18, 100, 50.5, nullptr, "100,00 TL", "50,50 TL"},
+        {"more decimals than shown", false, 20, 33.333, 0, nullptr, "33,33 TL", "0,00 TL"},
+        {"a price over a thousand", true, 18, 1249.9, 0, nullptr, "1.249,90 TL", "0,00 TL"},
+        {"VAT excluded without a rate", false, QVariant(), 50, 0, nullptr, "50,00 TL", "0,00 TL"},
+        {"a currency price, VAT excluded", false, 10, 55, 60.25, "USD", "55,00 USD", "60,25 USD"},
+        {"a currency price, no second price", true, 10, 55, 0, "USD", "55,00 USD", "0,00 USD"},
     };
     std::vector<QVariant> keys;
     for (const Case& c : cases) {

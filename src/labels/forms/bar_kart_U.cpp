@@ -332,28 +332,42 @@ QWidget* Tbar_kart_F::buildRecordSide()
     v->addLayout(tabs);
     panels_ = new QStackedWidget(side);
 
-    // "YAZI EKLE": the texts of the items switched on in the design.
+    // "YAZI EKLE": one row per text item: its tick box and caption (the design's), then the
+    // record's text and the item's settings, shown while the item is switched on.
     auto* textsBox = new QGroupBox(QStringLiteral("YAZI EKLE"), side);
     textsBox->setObjectName(QStringLiteral("Panel_YAZIEKLE"));
     auto* tg = new QGridLayout(textsBox);
     tg->setVerticalSpacing(2);
+    tg->setColumnStretch(1, 2);
+    tg->setColumnStretch(2, 3);
     for (int n = 1; n <= 10; ++n) {
-        auto* caption = new QLabel(textsBox);
+        auto tick = std::make_unique<DesignBox>();
+        tick->field = QStringLiteral("Yazi_Ekle_%1").arg(n);
+        tick->tick = new QCheckBox(QStringLiteral("Etikete Yazı Ekle -%1").arg(n), textsBox);
+        tick->tick->setObjectName(tick->field);
+        connect(tick->tick, &QCheckBox::clicked, this, [this] { designEdited(); });
+        tg->addWidget(tick->tick, n - 1, 0);
+        designBoxes_.push_back(std::move(tick));
+        auto caption = std::make_unique<DesignBox>();
+        caption->field = QStringLiteral("Yazi_%1_Tanim").arg(n);
+        caption->edit = new QLineEdit(textsBox);
+        caption->edit->setObjectName(caption->field);
+        connect(caption->edit, &QLineEdit::editingFinished, this, [this] { designEdited(); });
+        tg->addWidget(caption->edit, n - 1, 1);
+        designBoxes_.push_back(std::move(caption));
         auto* edit = new QLineEdit(textsBox);
         edit->setObjectName(QStringLiteral("dbe%1").arg(n));
         edit->setMaxLength(255);
         connect(edit, &QLineEdit::editingFinished, this, [this, n] { writeTextOnExit(n); });
         connect(edit, &QLineEdit::textEdited, this, [this] { refresh(); });
-        captions_[static_cast<size_t>(n - 1)] = caption;
         texts_[static_cast<size_t>(n - 1)] = edit;
         auto* settings = button(QStringLiteral("..."), QStringLiteral("btn%1").arg(n), textsBox);
         settings->setToolTip(QStringLiteral("Yazının Fontu ve Yazının Etiketteki Olması Gereken Yeri Ayarla.. "));
         settings->setMaximumWidth(30);
         connect(settings, &QPushButton::clicked, this, [this, n] { ui::runReported([this, n] { editItem(n); }); });
         settingsButtons_[static_cast<size_t>(n - 1)] = settings;
-        tg->addWidget(caption, n - 1, 0);
-        tg->addWidget(edit, n - 1, 1);
-        tg->addWidget(settings, n - 1, 2);
+        tg->addWidget(edit, n - 1, 2);
+        tg->addWidget(settings, n - 1, 3);
     }
     auto* textCommands = new QHBoxLayout;
     QPushButton* save = button(QStringLiteral("Kaydet"), QStringLiteral("Button_yazi_kaydet"), textsBox);
@@ -363,7 +377,7 @@ QWidget* Tbar_kart_F::buildRecordSide()
     textCommands->addStretch(1);
     textCommands->addWidget(save);
     textCommands->addWidget(cancel);
-    tg->addLayout(textCommands, 10, 0, 1, 3);
+    tg->addLayout(textCommands, 10, 0, 1, 4);
     tg->setRowStretch(11, 1);
     panels_->addWidget(textsBox);
     panels_->addWidget(designPanel_);
@@ -534,10 +548,6 @@ QWidget* Tbar_kart_F::buildDesignSide()
         button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
     connect(defaults, &QPushButton::clicked, this, [this] { ui::runReported([this] { restoreBarcodeDefaults(); }); });
     contentForm->addRow(defaults);
-    for (int n = 1; n <= 10; ++n) {
-        addTick(contentForm, QStringLiteral("Etikete Yazı Ekle -%1").arg(n), QStringLiteral("Yazi_Ekle_%1").arg(n));
-        addBox(contentForm, QStringLiteral("   Başlığı :"), QStringLiteral("Yazi_%1_Tanim").arg(n), {}, false);
-    }
     auto* scroll = new QScrollArea;
     scroll->setWidget(contentPage);
     scroll->setWidgetResizable(true);
@@ -817,13 +827,11 @@ void Tbar_kart_F::loadDesign(bool rebuildPreview)
             box->setText(!f ? QString() : box->number ? numberText(*f) : f->asString());
     }
     numberFont_->setVisible(!(has && design_.fieldByName("Barkod_No_Yazsin").asBoolean()));
-    // Each text row shows while its item is switched on, under the design's caption.
+    // The record's text and the settings button of each row show while its item is switched on.
     for (int n = 1; n <= 10; ++n) {
         const bool on = has && design_.fieldByName(QStringLiteral("Yazi_Ekle_%1").arg(n)).asBoolean();
         const QString caption =
             has ? design_.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString() : QString();
-        captions_[static_cast<size_t>(n - 1)]->setText(QStringLiteral("%1) %2").arg(n).arg(caption));
-        captions_[static_cast<size_t>(n - 1)]->setVisible(on);
         texts_[static_cast<size_t>(n - 1)]->setVisible(on);
         settingsButtons_[static_cast<size_t>(n - 1)]->setVisible(on);
         importCaptions_[static_cast<size_t>(n - 1)]->setText(caption);
@@ -905,7 +913,7 @@ void Tbar_kart_F::refresh()
         return;
     }
     showPaperSize();
-    preview_->setContent(readDesign(design_), shownRecord());
+    preview_->setContent(readPreviewDesign(design_), shownRecord());
 }
 
 void Tbar_kart_F::showPaperSize()
@@ -1015,7 +1023,7 @@ void Tbar_kart_F::showPagePreview()
     }
     refresh();
     if (design_.isActive() && (!design_.isEmpty() || design_.isEditing()))
-        pagePreview_->setContent(readDesign(design_), shownRecord());
+        pagePreview_->setContent(readPreviewDesign(design_), shownRecord());
 }
 
 void Tbar_kart_F::checkValidity()
@@ -1273,6 +1281,8 @@ void Tbar_kart_F::print()
     if (!list_.isEmpty() || list_.isEditing())
         record = readRecord(list_);
     Tkactan_kaca_F dialog(data_, {record}, false, this);
+    const double ppi = preview_->ppi();
+    dialog.setCardSymbolWidthMm(previewSymbolPx(readPreviewDesign(design_), record, ppi).width() * 25.4 / ppi);
     const int chosen = dialog.designChooser()->findText(design_.fieldByName("DIZAYN_ADI").asString());
     if (chosen >= 0)
         dialog.designChooser()->setCurrentIndex(chosen);

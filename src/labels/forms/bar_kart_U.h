@@ -185,7 +185,6 @@ private:
     QComboBox* symbology_ = nullptr;
     QComboBox* group_ = nullptr;
     std::array<QLineEdit*, 10> texts_{};
-    std::array<QLabel*, 10> captions_{};
     std::array<QPushButton*, 10> settingsButtons_{};
     QLabel* warning_ = nullptr;
     QTimer blink_;

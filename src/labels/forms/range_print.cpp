@@ -253,7 +253,7 @@ void Tkactan_kaca_F::print()
     if (run.sheetCount() == 0)
         return;
     // The fit check only warns; the labels print as laid out.
-    for (const QString& warning : fitWarnings(design, run.label(0)))
+    for (const QString& warning : fitWarnings(design, run.label(0), cardSymbolWidthMm_))
         ui::messages().warning(QStringLiteral("Bilgi"), warning);
     if (run.sheetCount() > 1 || needsManySheets(first, last, capacity)) {
         Tseri_baski_F series(design, run, this);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "labels/sheet_builder.h"
@@ -49,6 +50,9 @@ public:
 
     // "TAMAM": one sheet, or the many-sheet printer.
     void print();
+    // The barcode card that opened the dialog hands the length of its preview symbol: the fit
+    // check then also weighs the symbol's width against the label.
+    void setCardSymbolWidthMm(double mm) { cardSymbolWidthMm_ = mm; }
 
 private:
     void firstChanged();
@@ -60,6 +64,7 @@ private:
     core::TData& data_;
     std::vector<LabelRecord> records_;
     bool listPrint_;
+    std::optional<double> cardSymbolWidthMm_;
     int capacity_ = 24;
     QSpinBox* first_ = nullptr;
     QSpinBox* last_ = nullptr;
