@@ -172,6 +172,29 @@ TEST_F(Repricing, AFilterRunHidesTheFinishingAndChangesOnThePanelToo)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// The change value shows as ",0.000;-,0.000" out of the edit and keeps its four decimals.
+TEST_F(Repricing, TheChangeValueShowsWithThreeDecimalsAndKeepsFour)
+{
+    auto list = open();
+    openPanel(*list);
+    RepricingPanel* panel = list->repricingPanel();
+    QLineEdit* value = panel->valueEdit();
+    EXPECT_EQ(value->text(), QStringLiteral("0,000"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        double value;
+    } cases[] = {{"5", "5,000", 5}, {"12,5", "12,500", 12.5}, {"1250", "1.250,000", 1250}, {"2,1255", "2,126", 2.1255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        value->clear();
+        QTest::keyClicks(value, QString::fromUtf8(c.typed));
+        emit value->editingFinished();
+        EXPECT_EQ(value->text(), QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(panel->settings().value, c.value);
+    }
+}
+
 TEST_F(Repricing, MoreThanAHundredCardsAsk)
 {
     cards(100, 10);

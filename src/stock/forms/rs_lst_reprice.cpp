@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/data/data_modules.h"
 #include "core/helpers/run_notices.h"
@@ -39,6 +40,14 @@ double amountOf(const QString& typed)
 QString amountText(double value, int decimals)
 {
     return QLocale(QLocale::Turkish, QLocale::Turkey).toString(value, 'f', decimals);
+}
+
+// The change value: four decimals kept, shown as ",0.000;-,0.000".
+const QString kValueFormat = QStringLiteral(",0.000;-,0.000");
+
+double valueOf(const QString& typed)
+{
+    return std::round(amountOf(typed) * 10000) / 10000;
 }
 
 } // namespace
@@ -76,7 +85,7 @@ RepricingPanel::RepricingPanel(core::TData& data, Host host, QWidget* parent)
     kind_->addItems({QStringLiteral("Yüzde(%)"), QStringLiteral("Rakamsal ")});
     kind_->setCurrentIndex(0);
     priceLayout->addWidget(kind_);
-    value_ = new QLineEdit(amountText(0, 3));
+    value_ = new QLineEdit(db::format::formatFloat(kValueFormat, 0));
     value_->setObjectName(QStringLiteral("CurrencyEdit_FIYAT_DEGISIM_ORANI"));
     value_->setAlignment(Qt::AlignRight);
     value_->setValidator(
@@ -156,7 +165,17 @@ RepricingPanel::RepricingPanel(core::TData& data, Host host, QWidget* parent)
         connect(c, &QComboBox::currentIndexChanged, this, [this] { RadioGroup_Fiyat_KaynakClick(); });
     for (QButtonGroup* g : {direction_, source_, target_})
         connect(g, &QButtonGroup::idClicked, this, [this] { RadioGroup_Fiyat_KaynakClick(); });
-    connect(value_, &QLineEdit::textEdited, this, [this] { RadioGroup_Fiyat_KaynakClick(); });
+    connect(value_, &QLineEdit::textEdited, this, [this] {
+        value4_ = valueOf(value_->text());
+        RadioGroup_Fiyat_KaynakClick();
+    });
+    // Out of the edit, the value shows in its display form; it keeps its four decimals.
+    connect(value_, &QLineEdit::editingFinished, this, [this] {
+        if (!db::format::parseNumber(value_->text()))
+            return;
+        value4_ = valueOf(value_->text());
+        value_->setText(db::format::formatFloat(kValueFormat, value4_));
+    });
     adjustSize();
     hide();
 }
@@ -193,7 +212,8 @@ stock::Repricing RepricingPanel::settings() const
     stock::Repricing r;
     r.mode = kind_->currentIndex() == 0 ? stock::PriceChange::Percent : stock::PriceChange::Amount;
     r.direction = direction_->checkedId() == 0 ? stock::PriceDirection::Raise : stock::PriceDirection::Lower;
-    r.value = amountOf(value_->text());
+    // The shown text rounds to three decimals; the value is the one typed, to four.
+    r.value = db::format::formatFloat(kValueFormat, value4_) == value_->text() ? value4_ : valueOf(value_->text());
     r.digit = stock::roundingDigit(rounding_->currentIndex());
     r.source = stock::priceTagOf(source_->checkedId(), sourceSale_->currentIndex());
     r.target = stock::priceTagOf(target_->checkedId(), targetSale_->currentIndex());

@@ -63,6 +63,7 @@ private:
     Host host_;
     QComboBox* kind_ = nullptr;
     QLineEdit* value_ = nullptr;
+    double value4_ = 0; // the change value as typed, to four decimals
     QButtonGroup* direction_ = nullptr;
     QButtonGroup* source_ = nullptr;
     QComboBox* sourceSale_ = nullptr;
