@@ -117,9 +117,10 @@ void installDesignRules(core::TData& data)
         for (const char* f : {fields::kSummaryFollowsLines, fields::kGroupEndBar, fields::kGroupEndBarAtFoot,
                               fields::kPageEndBar, fields::kUnusedBandSwitch})
             t.fieldByName(f).setAsBoolean(false);
-        // A receipt's or voucher's top band holds its default objects, which reach below 190 px.
+        // Every new design's bands start at 190, 200 and 35 px and its paper at 297 x 210 mm; a
+        // receipt's default objects reach below its top band, which the print lays out all the same.
         const std::optional<int> newKind = newDesignKind(t.tag());
-        t.fieldByName("USTPANEL_YUKSEKLIK").setAsFloat(newKind ? defaultBandHeight(*newKind) : 190);
+        t.fieldByName("USTPANEL_YUKSEKLIK").setAsFloat(190);
         t.fieldByName("ALTPANEL_YUKSEKLIK").setAsFloat(200);
         t.fieldByName("SATIR_YUKSEKLIK").setAsFloat(35);
         t.fieldByName("KAGIT_BOYU").setAsFloat(297);
@@ -132,11 +133,9 @@ void installDesignRules(core::TData& data)
             t.fieldByName(fields::kLeftMargin).setAsFloat(0);
         }
         if (tag == kReceipt || tag == kVoucher) {
-            // A5 laid landscape: the paper fields say what the paper's name says.
+            // A5 laid landscape; the own-size fields keep 297 x 210, read only for a "Custom" paper.
             t.fieldByName(fields::kPaperSize).setAsString(QStringLiteral("A5"));
             t.fieldByName(fields::kOrientation).setAsString(QStringLiteral("Yatay"));
-            t.fieldByName("KAGIT_BOYU").setAsFloat(148);
-            t.fieldByName("KAGIT_ENI").setAsFloat(210);
         } else if (tag == kInfoSheet || tag == kShelfLabel) {
             t.fieldByName(fields::kPaperSize).setAsString(QStringLiteral("Custom"));
             t.fieldByName(fields::kOrientation).setAsString(QStringLiteral("Dikey"));

@@ -403,15 +403,6 @@ std::unique_ptr<DocumentReport> singleBandReport(core::TData& data, int kind)
                                                               : buildSingleBandReport(data, kind);
 }
 
-int defaultBandHeight(int kindCode)
-{
-    int bottom = 190;
-    if (const std::optional<SingleBandKind> kind = singleBandKind(kindCode))
-        for (const DefaultBandObject& o : kind->defaults)
-            bottom = std::max(bottom, o.top + o.height);
-    return bottom;
-}
-
 void addDefaultSingleBandObjects(core::TData& data, int kindCode)
 {
     const std::optional<SingleBandKind> kind = singleBandKind(kindCode);

@@ -79,8 +79,6 @@ std::unique_ptr<DocumentReport> singleBandReport(core::TData& data, int kind);
 
 // Adds the kind's default objects to the current (new) design, without a change stamp.
 void addDefaultSingleBandObjects(core::TData& data, int kind);
-// The top band a new design of the kind needs to hold its default objects (at least 190 px).
-int defaultBandHeight(int kind);
 
 // The print command: the active design of the kind for its current record, previewed.
 // - no design of the kind: "<Makbuz|Tediye|Adres-Etiket|Ürün Raf Etiketi> Dizaynınızı Yapmadınız. …"

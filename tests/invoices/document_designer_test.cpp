@@ -600,6 +600,45 @@ TEST_F(DocumentDesignerTest, NewAndDeletedDesignsRebuildTheCanvasAndTheActiveBut
     EXPECT_TRUE(d.activeLabel()->isVisibleTo(&d));
 }
 
+// A designer opened on a stale active design asks its reminder once, whether the opening moves
+// to that design (the second) or stands on it already (the first).
+TEST_F(DocumentDesignerTest, OpeningOnAStaleDesignAsksTheReminderOnce)
+{
+    {
+        designs::Tf_dzyn_F& d = open(designs::kInvoice);
+        d.navigator()->trigger(ui::Navigator::Button::Insert);
+        QApplication::processEvents();
+        d.hide();
+        designer.reset();
+        selection.reset();
+    }
+    ASSERT_GE(designs().recordCount(), 2);
+    for (const bool second : {true, false}) {
+        SCOPED_TRACE(second ? "the active design is the second" : "the active design is the first");
+        {
+            designs::KindSelection kind(designs(), designs::kInvoice);
+            if (second)
+                designs().last();
+            else
+                designs().first();
+            designs::makeCurrentDesignActive(data());
+            platform::FlagGuard quiet(designs::sessiz_nesne_kaydi);
+            designs().edit();
+            designs().fieldByName("DATE2").setAsDate(QDate(2020, 1, 1));
+            designs().post();
+            designs().first();
+        }
+        const int asked = int(boxes->shown().size());
+        boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = designs::kReminderQuestion});
+        designs::Tf_dzyn_F& d = open(designs::kInvoice);
+        EXPECT_EQ(int(boxes->shown().size()) - asked, 1);
+        EXPECT_EQ(designs::numberOf(designs()), designs::activeDesign(data(), designs::kInvoice));
+        d.hide();
+        designer.reset();
+        selection.reset();
+    }
+}
+
 TEST_F(DocumentDesignerTest, TheLayoutFileIsMadeWhenMissingAndItsUpdateIsOfferedWhenTheDesignIsNewer)
 {
     designs::Tf_dzyn_F& d = open(designs::kInvoice);

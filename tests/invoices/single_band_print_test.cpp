@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include "../support/external_tool.h"
 #include "core/startup/globals.h"
 #include "db/query.h"
@@ -118,8 +120,8 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         const char* paper; // the new design's stored paper: name, orientation, width x height in mm
         int paperWidth, paperHeight;
     } cases[] = {
-        {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 345, "i_ayar.NUMBER1", "A5 Yatay", 210, 148},
-        {designs::kVoucher, "Ttd_dzyn_F", "TEDİYE FİŞİ DİZAYNI", 23, 21, 367, "i_ayar.NUMBER6", "A5 Yatay", 210, 148},
+        {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 190, "i_ayar.NUMBER1", "A5 Yatay", 210, 297},
+        {designs::kVoucher, "Ttd_dzyn_F", "TEDİYE FİŞİ DİZAYNI", 23, 21, 190, "i_ayar.NUMBER6", "A5 Yatay", 210, 297},
         {designs::kAddressLabel, "Tae_dzyn_F", "ADRES-ETİKET DİZAYNI", 34, 8, 190, "i_ayar.NUMBER14", "A4 Dikey", 210,
          297},
         {designs::kShelfLabel, "Turun_dzyn_F", "ÜRÜN RAF ETİKET DİZAYNI", 32, 4, 190, "dty_ayar.SHORT9",
@@ -148,8 +150,6 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE AUTO_F_DZYNNO = ? AND ANADIZAYN_NO = ?", {design, c.kind}),
                   1);
         EXPECT_EQ(count("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {design}), c.bandHeight);
-        EXPECT_GE(c.bandHeight, count("SELECT MAX(UST + YUKSEKLIK) FROM fd_nesne WHERE F_DZYNNO = ?", {design}))
-            << "the band holds its default objects";
         const QString setting = QString::fromLatin1(c.setting);
         EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM %2").arg(setting.section('.', 1), setting.section('.', 0, 0))),
                   design)
@@ -164,14 +164,29 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
             << c.paper;
         d->hide();
     }
-    {
-        // A kind that has its design opens at the designer's own size.
-        designs::KindSelection selection(data().f_dzyn(), designs::kReceipt);
-        designs::Tt_dzyn_F again(data());
-        again.show();
+    // A kind that has its design opens at the designer's own size, with the layout file's group
+    // while the design prints through its file.
+    const struct {
+        int kind;
+        QSize size;
+    } again[] = {{designs::kReceipt, {900, 580}},
+                 {designs::kVoucher, {900, 580}},
+                 {designs::kAddressLabel, {879, 634}},
+                 {designs::kShelfLabel, {900, 580}}};
+    for (const auto& a : again) {
+        SCOPED_TRACE(a.kind);
+        designs::KindSelection selection(data().f_dzyn(), a.kind);
+        designs::SingleBandDesigner d(data(), a.kind);
+        d.show();
         QApplication::processEvents();
-        EXPECT_EQ(again.size(), QSize(900, 580));
-        again.hide();
+        EXPECT_EQ(d.size(), a.size);
+        auto* group = qobject_cast<QGroupBox*>(d.layoutFileGroup());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), QStringLiteral("Fast Report Dosyasını"));
+        EXPECT_EQ(d.updateButton()->text(), QStringLiteral("Bu Dizayna Göre Güncelle"));
+        EXPECT_EQ(d.editFileButton()->text(), QStringLiteral("Fast Reportu Gör && Düzenle"));
+        EXPECT_EQ(group->isVisibleTo(&d), data().f_dzyn().fieldByName("LOGICAL25").asBoolean());
+        d.hide();
     }
     // The voucher's description stands under the account's trade title, not over it.
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne a JOIN fd_nesne b ON a.F_DZYNNO = b.F_DZYNNO "
@@ -481,6 +496,25 @@ TEST_F(SingleBandPrintTest, TheReceiptTakesThePaperSizeFieldsWhateverItsPaperAnd
         EXPECT_NEAR(size.width(), c.printedWidth, 0.5);
         EXPECT_NEAR(size.height(), c.printedHeight, 0.5);
     }
+}
+
+// A new receipt's top band is 190 px while its default objects reach further down; those below
+// the band print all the same.
+TEST_F(SingleBandPrintTest, ANewReceiptsObjectsBelowItsBandPrint)
+{
+    const qint64 design = makeDesign(designs::kReceipt);
+    EXPECT_EQ(count("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {design}), 190);
+    EXPECT_GT(count("SELECT MAX(UST + YUKSEKLIK) FROM fd_nesne WHERE F_DZYNNO = ?", {design}), 190);
+    db::Query low(database(), QStringLiteral("SELECT ALAN_TITLE_MEMO FROM fd_nesne WHERE F_DZYNNO = ? AND "
+                                             "TURU = 'ETIKET' AND UST > 190 ORDER BY UST DESC LIMIT 1"));
+    low.addBindValue(design);
+    low.open();
+    ASSERT_FALSE(low.isEmpty());
+    const QString lowest = low.field(0).asString().trimmed();
+    ASSERT_FALSE(lowest.isEmpty());
+    movement(false);
+    const QString receipt = printed(designs::kReceipt);
+    EXPECT_TRUE(receipt.simplified().contains(lowest.simplified())) << lowest.toStdString() << "\n" << receipt.toStdString();
 }
 
 TEST_F(SingleBandPrintTest, OnlyTopBandObjectsPrint)

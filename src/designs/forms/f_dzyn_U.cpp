@@ -281,7 +281,10 @@ void Tf_dzyn_F::formShow()
     title_->setText(titleOfKind(designs.tag()));
     name_->setFocus();
     standOnOpeningDesign(data_, documentKindOfSelector(designs.tag()));
-    designShown();
+    // A locate that moved to the active design has shown it, and asked its reminder, by its scroll;
+    // the design is shown here only when that did not happen.
+    if (designs.isEmpty() || numberOf(designs) != shownDesign_)
+        designShown();
 }
 
 void Tf_dzyn_F::designShown()

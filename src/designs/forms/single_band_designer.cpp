@@ -1,5 +1,7 @@
 #include "designs/forms/single_band_designer.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include "designs/forms/design_panels.h"
 #include "designs/forms/designer_shell.h"
 #include "designs/forms/fd_yazici_U.h"
+#include "designs/forms/layout_editor_U.h"
 #include "designs/layout_generation.h"
 #include "designs/layout_update.h"
 #include "report/output.h"
@@ -38,8 +41,11 @@ namespace designs {
 
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 580;
+// The window of a design that exists: the address label's is 879 x 634, the others' 900 x 580.
+QSize openingSize(int kind)
+{
+    return kind == kAddressLabel ? QSize(879, 634) : QSize(900, 580);
+}
 // A new design gives the window room below the band for the default objects.
 constexpr QSize kNewDesignSize(900, 680);
 constexpr int kAreaWidth = 860;
@@ -64,7 +70,7 @@ int shownBandHeight(db::Table& designs)
 SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* parent)
     : ui::DesignerWindow(parent), data_(data), kind_(configurationOf(kind))
 {
-    QVBoxLayout* main = newFixedFrame(QSize(kWidth, kHeight));
+    QVBoxLayout* main = newFixedFrame(openingSize(kind_.kind));
     setToolTip(QStringLiteral("Foksiyonları İçin Sağ Tıklayın"));
 
     main->addWidget(buildTitleStrip());
@@ -146,7 +152,46 @@ QWidget* SingleBandDesigner::buildTitleStrip()
     engineRow->addWidget(engine_);
     engineRow->addWidget(fileLine_, 1);
     strip.banner->addLayout(engineRow);
+
+    // The layout file's two commands, shown for a design printed through its file.
+    auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
+    group->setObjectName(QStringLiteral("GroupBox_fastreport"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(4, 0, 4, 2);
+    groupLayout->setSpacing(1);
+    update_ = designToolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
+    editFile_ = designToolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
+    for (QPushButton* b : {update_, editFile_}) {
+        b->setFixedHeight(22);
+        groupLayout->addWidget(b);
+    }
+    fileGroup_ = group;
+    strip.layout->addWidget(group);
+    connect(update_, &QPushButton::clicked, this, [this] { ui::runReported([this] { updateLayoutFile(); }); });
+    connect(editFile_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editLayoutFile(); }); });
     return strip.strip;
+}
+
+void SingleBandDesigner::updateLayoutFile()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    updateDesignLayoutFile(data_, true);
+    showEngine();
+}
+
+void SingleBandDesigner::editLayoutFile()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    remindLayoutFile();
+    const QString path = designLayoutPath(data_);
+    if (!QFileInfo(path).isFile())
+        return;
+    Tlayout_editor_F editor(data_, path, this);
+    editor.exec();
 }
 
 QWidget* SingleBandDesigner::buildToolStrip()
@@ -206,6 +251,7 @@ void SingleBandDesigner::showEngine()
     db::Table& designs = data_.f_dzyn();
     const bool layoutFile = !designs.isEmpty() && designs.fieldByName("LOGICAL25").asBoolean();
     fileLine_->setVisible(layoutFile);
+    fileGroup_->setVisible(layoutFile);
     if (layoutFile)
         fileLine_->setText(QStringLiteral("( Dosya Adı: %1 )").arg(designs.fieldByName("ALPHA10").asString()));
 }

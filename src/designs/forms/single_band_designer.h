@@ -57,12 +57,19 @@ public:
     void deleteSelected();
     // The layout file's reminder: a missing file is made at once, a stale one after a question.
     void remindLayoutFile();
+    // "Bu Dizayna Göre Güncelle": the layout file made again from the design (asked before an
+    // existing file is replaced); "Fast Reportu Gör && Düzenle": the file in the layout editor.
+    void updateLayoutFile();
+    void editLayoutFile();
 
     DesignCanvas* canvas() const { return canvas_; }
     ObjectPanel* fieldPanel() const { return fieldPanel_; }
     ObjectPanel* textPanel() const { return textPanel_; }
     QLabel* titleLabel() const { return title_; }
     QPushButton* activateButton() const { return activate_; }
+    QWidget* layoutFileGroup() const { return fileGroup_; }
+    QPushButton* updateButton() const { return update_; }
+    QPushButton* editFileButton() const { return editFile_; }
     QLabel* activeLabel() const { return activeLabel_; }
     ui::Navigator* navigator() const { return navigator_; }
     qint64 selectedObject() const;
@@ -96,6 +103,9 @@ private:
     ui::DbLineEdit* name_ = nullptr;
     ui::DbCheckBox* engine_ = nullptr;
     QLabel* fileLine_ = nullptr;
+    QWidget* fileGroup_ = nullptr;
+    QPushButton* update_ = nullptr;
+    QPushButton* editFile_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
     bool printerDialogAtOpening_ = false;
 };
