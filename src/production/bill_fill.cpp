@@ -99,18 +99,19 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
     // A bill row that names no depot takes its part from the production's own depot.
     const QVariant ownDepot = h.fieldByName("DEPONO").value();
     for (const BillRow& row : bill) {
-        const double quantity = row.quantity * produced;
-        if (!stogu_uretime_ekle(data, row.stokno, quantity)) {
-            // The part's card is gone: the row keeps the bill's values, unpriced.
+        // A part whose card is found is scaled to the produced quantity; one whose card is gone
+        // keeps the bill's own values, unscaled and unpriced.
+        const bool found = stogu_uretime_ekle(data, row.stokno, row.quantity * produced);
+        if (!found) {
             FlagGuard mayInsert(uh_tmp_ekle_izinli);
             r.insert();
             writeRowFields(data, [&] {
                 r.fieldByName("STOKNO").setAsFloat(row.stokno);
-                r.fieldByName("MIKTAR").setAsFloat(quantity);
+                r.fieldByName("MIKTAR").setAsFloat(row.quantity);
             });
         }
         writeRowFields(data, [&] {
-            r.fieldByName("BIRIM2_MIKTARI").setAsFloat(row.secondQuantity * produced);
+            r.fieldByName("BIRIM2_MIKTARI").setAsFloat(found ? row.secondQuantity * produced : row.secondQuantity);
             r.fieldByName("BIRIM2").setValue(row.secondUnit);
             r.fieldByName("RENK").setValue(row.colour);
             r.fieldByName("RENKKODU").setValue(row.colourCode);

@@ -787,6 +787,50 @@ TEST_F(ProductionScreen, TheBillFillPutsADepotlessPartOnTheProductionsDepot)
     screen.close();
 }
 
+// A part whose stock card is gone keeps the bill's own values (quantities not scaled, no price);
+// a part whose card is found beside it is scaled.
+TEST_F(ProductionScreen, TheBillFillLeavesAPartWithoutItsCardAtThePlansValues)
+{
+    const double gone = 987654;
+    const struct {
+        double stokno, quantity, second;
+    } plan[] = {{legs, 0.5, 0.25}, {gone, 0.75, 0.5}};
+    for (const auto& p : plan) {
+        db::Query bill(database(),
+                       "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
+                       "BIRIM2_MIKTARI, BIRIM2) VALUES (?, ?, ?, ?, 'Paket')");
+        bill.addBindValue(product);
+        bill.addBindValue(p.stokno);
+        bill.addBindValue(p.quantity);
+        bill.addBindValue(p.second);
+        bill.exec();
+    }
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    cards = {product};
+    press(screen, Qt::Key_F9);
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(4);
+    screen.button("oxButton_uretim")->click();
+    ASSERT_EQ(rows.recordCount(), 2);
+    const struct {
+        double stokno, quantity, second;
+        bool named;
+    } expected[] = {{legs, 2, 1, true}, {gone, 0.75, 0.5, false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.stokno);
+        ASSERT_TRUE(rows.locate("STOKNO", {e.stokno}));
+        EXPECT_DOUBLE_EQ(rows.fieldByName("MIKTAR").asFloat(), e.quantity);
+        EXPECT_DOUBLE_EQ(rows.fieldByName("BIRIM2_MIKTARI").asFloat(), e.second);
+        EXPECT_EQ(rows.fieldByName("BIRIM2").asString(), "Paket");
+        EXPECT_EQ(rows.fieldByName("CINSI").asString().isEmpty(), !e.named);
+    }
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
 // The bill-of-materials editor of a card: a part added by the finder with 1 and the part's second
 // unit; the prices worked out from the cards (with the purchase VAT for a card without VAT) each
 // time they are shown; the total; a removal after the table's question.
