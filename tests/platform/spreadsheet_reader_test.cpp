@@ -498,7 +498,13 @@ TEST(CsvReader, AOneLineFileBeyondTheLimitsIsRefusedAtItsBeginning)
         const QString message = messageOf(path);
         const qint64 grew = peakMemoryKb() - before;
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+#ifndef __SANITIZE_ADDRESS__
+        // The address sanitizer keeps freed blocks in quarantine, so under it the peak measures
+        // the sanitizer, not the reader.
         EXPECT_LT(grew, 16 * 1024) << "peak grew by " << grew << " kB";
+#else
+        (void)grew;
+#endif
     }
 }
 
