@@ -31,8 +31,7 @@ BulkResult walkCards(db::Table& stok, const std::vector<QVariant>& keys, const Q
 {
     BulkResult result;
     result.total = int(keys.size());
-    ui::ProgressRun progress(label, result.total);
-    progress.offerCancel();
+    ui::ProgressRun progress(label, result.total, ui::Cancel::Offered);
     std::size_t at = 0;
     while (at < keys.size()) {
         int changedInBatch = 0;

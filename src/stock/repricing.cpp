@@ -255,8 +255,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     };
     const auto flush = [&] { writeByChunks(); };
 
-    ui::ProgressRun progress(label, result.total);
-    progress.offerCancel();
+    ui::ProgressRun progress(label, result.total, ui::Cancel::Offered);
     // The gauge follows every card (its bar repaints itself when it visibly moves); the window is
     // painted every kCardsAPaint cards, as a paint takes longer than many cards.
     constexpr int kCardsAPaint = 256;

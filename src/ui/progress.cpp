@@ -71,19 +71,29 @@ ProgressInstaller::~ProgressInstaller()
     installed() = previous_;
 }
 
-ProgressRun::ProgressRun(const QString& label, int maximum, int start, Progress& target) : target_(target)
+ProgressRun::ProgressRun(const QString& label, int maximum, int start, Progress& target)
+    : ProgressRun(label, maximum, Cancel::NotOffered, start, target)
+{
+}
+
+ProgressRun::ProgressRun(const QString& label, int maximum, Cancel cancel, int start, Progress& target)
+    : target_(target), cancellable_(cancel == Cancel::Offered)
 {
     target_.setLabel(label);
     target_.setMaximum(maximum);
     target_.setPosition(start);
+    // Before the show, so that the window is shown once, modal from the start.
+    if (cancellable_)
+        target_.setCancellable(true);
     target_.show();
 }
 
 ProgressRun::~ProgressRun()
 {
+    // Hidden first, so that the window is not shown again to leave its modality.
+    target_.hide();
     if (cancellable_)
         target_.setCancellable(false);
-    target_.hide();
 }
 
 void ProgressRun::offerCancel()

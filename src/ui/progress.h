@@ -1,9 +1,12 @@
 #pragma once
 
 // Progress of long loops. A loop calls ui::progress() (or holds a ProgressRun): label, maximum,
-// position, step, and a repaint between steps that runs no event loop, so no timer, click or
-// other event is handled in the middle of the loop. The program installs its progress window at
-// start; without one (tests, headless rules) the calls do nothing. ProgressRecorder records them.
+// position, step, and a repaint between steps. Until the window is on the screen, showing and
+// repainting let the window system's non-input events and the posted events run (a window is
+// drawn only once the window system has exposed it); no timer, click or key is handled in the
+// middle of the loop. The program
+// installs its progress window at start; without one (tests, headless rules) the calls do
+// nothing. ProgressRecorder records them.
 //
 // A run may offer a cancel button ("İptal"): the loop asks cancelRequested() between its steps.
 // Only then does the window look at the input waiting for it; clicks and keys meant for any other
@@ -55,18 +58,23 @@ private:
     Progress* previous_;
 };
 
-// One run of a long loop: sets label, maximum and start, shows; hides when the scope ends, also
-// when an exception passes.
+// Whether a run offers the cancel button from its start.
+enum class Cancel { NotOffered, Offered };
+
+// One run of a long loop: sets label, maximum and start (and the cancel button when offered), shows
+// once; hides when the scope ends, also when an exception passes.
 class ProgressRun {
 public:
     ProgressRun(const QString& label, int maximum, int start = 0, Progress& target = progress());
+    ProgressRun(const QString& label, int maximum, Cancel cancel, int start = 0, Progress& target = progress());
     ~ProgressRun();
     ProgressRun(const ProgressRun&) = delete;
     ProgressRun& operator=(const ProgressRun&) = delete;
 
     void step(int by = 1) { target_.step(by); }
     void setLabel(const QString& text);
-    // Offers the cancel button for the rest of the run.
+    // Offers the cancel button for the rest of the run (a window shown without it is shown again,
+    // modal; a run that cancels from its start says so when it begins: Cancel::Offered).
     void offerCancel();
     bool cancelRequested() { return cancellable_ && target_.cancelRequested(); }
     Progress& target() { return target_; }

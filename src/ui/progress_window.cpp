@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QThread>
 #include <QWindow>
 
 namespace ui {
@@ -81,9 +82,49 @@ int ProgressWindow::position() const
 
 void ProgressWindow::show()
 {
+    showExposed();
+    refresh();
+}
+
+void ProgressWindow::showExposed()
+{
+    // Kept above the window the run was started from: a window system raises a window it
+    // activates, and would otherwise cover this one with the main form activated behind it.
+    if (!parentWidget() && !isVisible()) {
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = QApplication::activeWindow();
+        if (!owner)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != this && top->isVisible() && top->windowType() == Qt::Window) {
+                    owner = top;
+                    break;
+                }
+        create();
+        if (windowHandle())
+            windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
+    }
     QWidget::show();
     raise();
-    refresh();
+    QElapsedTimer waited;
+    waited.start();
+    letWindowEventsRun();
+    while (!exposed() && isVisible() && waited.elapsed() < kExposeWaitMs) {
+        QThread::msleep(2);
+        letWindowEventsRun();
+    }
+}
+
+bool ProgressWindow::exposed() const
+{
+    return windowHandle() && windowHandle()->isExposed();
+}
+
+void ProgressWindow::letWindowEventsRun()
+{
+    sinceEvents_.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                    | QEventLoop::X11ExcludeTimers);
 }
 
 void ProgressWindow::hide()
@@ -98,12 +139,16 @@ bool ProgressWindow::isShown() const
 
 void ProgressWindow::refresh()
 {
-    // repaint() paints at once without running the event loop; the guard keeps a paint that
-    // calls back into refresh() from nesting.
+    // repaint() paints the whole window at once and hands it to the window system; a window not
+    // exposed yet (a slow window manager) first lets the window system's events bring its expose
+    // in. The guard keeps a paint or an event that calls back into refresh() from nesting.
     if (painting_ || !isVisible())
         return;
     painting_ = true;
-    repaint();
+    if (!exposed() && (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventsEveryMs))
+        letWindowEventsRun();
+    if (isVisible())
+        repaint();
     painting_ = false;
 }
 
@@ -128,8 +173,7 @@ void ProgressWindow::setCancellable(bool cancellable)
         QWidget::hide();
     setWindowModality(wanted);
     if (shown) {
-        QWidget::show();
-        raise();
+        showExposed();
         refresh();
     }
 }

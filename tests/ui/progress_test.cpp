@@ -1,5 +1,11 @@
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -164,6 +170,113 @@ TEST(Progress, ARunOffersTheCancelOnlyWhileItLasts)
         EXPECT_TRUE(run.cancelRequested());
     }
     EXPECT_FALSE(recorder.cancellable());
+}
+
+// Counts the events of one kind a widget gets.
+class EventCount : public QObject {
+public:
+    EventCount(QWidget& widget, QEvent::Type type) : type_(type) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+// A run that offers "İptal" from its start shows its window once, modal, and hides it once.
+TEST(ProgressWindow, ARunOfferingTheCancelShowsTheWindowOnce)
+{
+    ui::ProgressWindow window;
+    EventCount shows(window, QEvent::Show);
+    EventCount hides(window, QEvent::Hide);
+    {
+        ui::ProgressRun run(QStringLiteral("Planlanan Fiyatlar Hesaplanıyor..."), 10, ui::Cancel::Offered, 0, window);
+        EXPECT_TRUE(window.isModal());
+        EXPECT_TRUE(window.cancelButton()->isVisible());
+        run.step();
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(shows.count, 1);
+    EXPECT_EQ(hides.count, 1);
+}
+
+// A loop on the screen's thread gives the event loop no turn; the window still reaches the screen
+// (a window system draws a window only once it has told the program that the window is exposed):
+// exposed and painted when shown, painted again at the steps that follow a long one.
+TEST(ProgressWindow, IsExposedAndPaintedWhenShownAndBetweenLongSteps)
+{
+    ui::ProgressWindow window;
+    window.resize(365, 69);
+    window.setLabel(QStringLiteral("Stok Bakiyeleri Hareketlerle Karşılaştırılıyor.."));
+    window.setMaximum(10);
+    EventCount paints(window, QEvent::Paint);
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->isExposed());
+    const int whenShown = paints.count;
+    EXPECT_GT(whenShown, 0);
+    for (int i = 0; i < 3; ++i) {
+        QThread::msleep(ui::ProgressWindow::kEventsEveryMs + 10); // one long step of the loop
+        window.step();
+    }
+    EXPECT_GE(paints.count, whenShown + 3) << "every step after a long one paints";
+}
+
+// What a window shows on the screen, as the window system holds it (not what the program would
+// paint now).
+QImage onScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of pixels in which two pictures of one size differ.
+double differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1;
+    qint64 differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++differ;
+    return double(differ) / double(qint64(a.width()) * a.height());
+}
+
+// Under a real X server (QT_QPA_PLATFORM=xcb and DISPLAY set): within half a second of the show
+// the screen holds the window's own picture (its text and gauge), and the gauge moves on the
+// screen between long steps of a loop that gives the event loop no turn. The offscreen platform
+// has no screen contents to read.
+TEST(ProgressWindow, IsOnTheScreenWithinHalfASecondAndItsGaugeMovesThere)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a real X server: run with QT_QPA_PLATFORM=xcb and DISPLAY set";
+    ui::ProgressWindow window;
+    window.resize(365, 69);
+    window.setLabel(QStringLiteral("Stok Bakiyeleri Hareketlerle Karşılaştırılıyor.."));
+    window.setMaximum(10);
+    window.setPosition(1);
+    QElapsedTimer shown;
+    shown.start();
+    window.show();
+    const QImage first = onScreen(window);
+    EXPECT_LT(shown.elapsed(), 500);
+    EXPECT_LT(differing(first, window.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0.02)
+        << "the screen shows the window's text and gauge";
+    for (int i = 0; i < 5; ++i) {
+        QThread::msleep(ui::ProgressWindow::kEventsEveryMs + 10);
+        window.step();
+    }
+    const QImage later = onScreen(window);
+    EXPECT_LT(differing(later, window.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0.02);
+    EXPECT_GT(differing(later, first), 0.01) << "the gauge moved on the screen";
 }
 
 } // namespace

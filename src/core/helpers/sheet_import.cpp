@@ -204,8 +204,7 @@ ImportOutcome runImport(const db::Database& database, platform::SpreadsheetRowRe
     const platform::SpreadsheetRow noCells;
     // The window closes when the run ends, also when an error passes.
     const int total = std::max(0, lastRow - run.firstRow + 1);
-    ui::ProgressRun progress(importProgressText(run.title, total, 0), total);
-    progress.offerCancel();
+    ui::ProgressRun progress(importProgressText(run.title, total, 0), total, ui::Cancel::Offered);
     // The bar follows every row; the text is repainted a few times a second.
     QElapsedTimer sinceText;
     sinceText.start();

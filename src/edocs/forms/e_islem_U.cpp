@@ -473,8 +473,7 @@ Exchange Te_islem_F::exchangeWithProgress(bool test)
     {
         ui::ProgressRun run(test ? QStringLiteral("Fatura test portalına gönderiliyor...")
                                  : QStringLiteral("Fatura entegratöre gönderiliyor..."),
-                            0);
-        run.offerCancel();
+                            0, ui::Cancel::Offered);
         while (!done.load()) {
             if (run.cancelRequested())
                 cancel.store(true);
