@@ -10,8 +10,15 @@
 //                    company into the day's staging folder, with its steps and pauses)
 //   Restore          the restore of that folder as a backup (prepareRestore: the backup checked,
 //                    copied beside the data root, the copy's tables checked, the swap file written)
+//   AutomaticBackupWindow  the user's whole wait for the day's backup: the automatic backup window
+//                    (Toto_ydk_F, offscreen) from its show until it has closed itself: the plan,
+//                    the copy on its thread with the gauge following it on the screen's thread,
+//                    the staged copy taking its name, the date stored, the window's closing
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPointer>
 #include <QFile>
 #include <QDateTime>
 #include <QProcess>
@@ -25,15 +32,20 @@
 #include "bench_main.h"
 #include "benchmark_pair.h"
 #include "card_movement_fill.h"
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
 #include "core/data/template_folder.h"
 #include "core/startup/restore_swap.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "db/read_only_file.h"
+#include "db/table.h"
 #include "db/turkish.h"
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/database_copy.h"
 #include "maintenance/backup/folder_copy.h"
 #include "maintenance/backup/restore_preparation.h"
+#include "maintenance/forms/oto_ydk_U.h"
 #include "ui/progress.h"
 
 namespace {
@@ -272,12 +284,81 @@ void Restore_Sql(benchmark::State& state)
     checkedFolderCopy(state, "geri_plain");
 }
 
+// The program's settings row as the window reads it: every company into `backupFolder`, today's
+// folder written over without a question, no external disk.
+struct WindowSettings {
+    core::DataModules modules;
+    db::Database root;
+    QString backupFolder;
+    WindowSettings()
+    {
+        core::setProgramFolders(core::ProgramFolders::forProgramFolder(company().dir.path()));
+        root = db::Database::open(company().root);
+        core::TData& data = modules.data();
+        // The company's row, as the company card leaves it (its folder is there already).
+        db::Query(root, QStringLiteral("DELETE FROM isyeri")).exec();
+        db::Query(root, QStringLiteral("INSERT INTO isyeri (KODU, ADI) VALUES ('BENCH', 'Bench')")).exec();
+        data.g_ayar().setDatabase(root);
+        data.g_ayar().open();
+        backupFolder = company().target("pencere");
+        db::Table& settings = data.g_ayar();
+        if (settings.isEmpty())
+            settings.append();
+        else
+            settings.edit();
+        settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).setAsString(backupFolder);
+        settings.fieldByName(QStringLiteral("TUMUNUYEDEKLE")).setAsBoolean(true);
+        settings.fieldByName(QStringLiteral("AYNITARIHLIYEDEKTEUYAR")).setAsBoolean(false);
+        settings.fieldByName(QStringLiteral("LOGICAL3")).setAsBoolean(false);
+        settings.post();
+    }
+};
+
+LazyFixture<WindowSettings> windowSettings;
+
+void AutomaticBackupWindow_Layer(benchmark::State& state)
+{
+    WindowSettings& settings = windowSettings();
+    maintenance::BackupHooks hooks;
+    hooks.today = [] { return QDate(2026, 3, 1); };
+    hooks.meter = [](const QString&) {
+        return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+    };
+    const QString dayFolder = QDir(settings.backupFolder).filePath(QStringLiteral("20260301"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(dayFolder).removeRecursively();
+        auto* window = new Toto_ydk_F(settings.modules.data(), hooks);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QEventLoop untilClosed;
+        QObject::connect(window, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
+        state.ResumeTiming();
+        window->show();
+        untilClosed.exec();
+    }
+    if (!QFileInfo(QDir(dayFolder).filePath(QStringLiteral("BENCH/") + QLatin1String(db::Database::kFileName))).isFile())
+        state.SkipWithError("the window closed without the day's backup");
+}
+
+void AutomaticBackupWindow_Sql(benchmark::State& state)
+{
+    checkedFolderCopy(state, "pencere_plain");
+}
+
 BENCHMARK_PAIR(AutomaticBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_PAIR(AutomaticBackupWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_PAIR(Restore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksOn<QCoreApplication>(argc, argv, company);
+    // The window's settings go before the company's folder, both before the application.
+    return bench::detail::run<QApplication>(
+        argc, argv, [] { company(); },
+        [] {
+            windowSettings.reset();
+            company.reset();
+        },
+        UnknownArguments::Ignored);
 }

@@ -244,6 +244,32 @@ TEST_F(BackupScreens, AutomaticWindowBacksUpAsksForTheExternalDiskAndClosesItsel
     EXPECT_TRUE(QFileInfo::exists(QDir(externalFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"))));
 }
 
+// The window goes as soon as its run is done, with the day's backup in place: the user does not
+// wait for a later tick of its closing timer (up to its interval) looking at a finished gauge.
+TEST_F(BackupScreens, TheAutomaticWindowClosesAsSoonAsItsRunIsDone)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    Toto_ydk_F window(program.data(), hooks);
+    bool shownAtTheEnd = true;
+    QObject::connect(&window, &Toto_ydk_F::runFinished, &window, [&] {
+        // Queued behind the run's end: no tick of the closing timer can come in between.
+        QMetaObject::invokeMethod(&window, [&] { shownAtTheEnd = window.isVisible(); }, Qt::QueuedConnection);
+    });
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.runDone() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(window.runDone());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(shownAtTheEnd) << "closed at the end of its run";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.closingTimer()->isActive());
+    EXPECT_EQ(setting("SONYEDEKTARIHI").asDate(), kToday);
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"))));
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
 // The example lists on 15 March: two months kept; the middle list keeps the 1st and the 15th; the
 // old years keep the 1st. A missing backup folder is reported by its text.
 TEST_F(BackupScreens, ThinningAdviceListsAndTheMissingFolder)

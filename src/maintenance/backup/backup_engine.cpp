@@ -370,13 +370,12 @@ BackupRun BackupEngine::copyAutomatic(const AutomaticPlan& plan, ui::Progress& p
     Companies companies;
     companies.codes = plan.codes;
     companies.activeMissing = plan.activeMissing;
-    // Small steps with a pause after every 20 ms of them: the program's saves and checkpoints never
-    // queue behind a long stretch of the copy's reads and writes, and a copy of a large company
-    // takes about a tenth longer than one without pauses (a pause after every step doubled it).
+    // Small steps, so that the gauge follows the copy closely, and no pause between them: the copy
+    // reads one snapshot of the company through a connection of its own while the program's saves
+    // go on in the log (its reads never wait for a save, nor a save for them), so a pause would
+    // only make the user's wait longer.
     DatabaseCopyOptions options;
     options.pagesPerStep = 256;
-    options.pauseBetweenStepsMs = 2;
-    options.copyBeforePauseMs = 20;
     try {
         copyCompanies(plan.dataRoot, companies, run, progress, options);
     } catch (const std::exception& error) {

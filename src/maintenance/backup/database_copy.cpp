@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -103,8 +102,6 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
             } else {
                 int rc = SQLITE_OK;
                 const int step = options.pagesPerStep > 0 ? options.pagesPerStep : -1;
-                QElapsedTimer sincePause;
-                sincePause.start();
                 do {
                     rc = sqlite3_backup_step(backup, step);
                     if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
@@ -113,11 +110,6 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
                     }
                     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                         sqlite3_sleep(20);
-                    else if (rc == SQLITE_OK && options.pauseBetweenStepsMs > 0
-                             && sincePause.elapsed() >= options.copyBeforePauseMs) {
-                        sqlite3_sleep(options.pauseBetweenStepsMs);
-                        sincePause.start();
-                    }
                 } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
                 sqlite3_backup_finish(backup);
                 if (rc != SQLITE_DONE)

@@ -31,12 +31,6 @@ struct DatabaseCopyOptions {
     // The quick check: the full one looks every index entry up in its table through the Turkish
     // collations and takes some 25 times as long as the copy of a large company.
     CopyCheck check = CopyCheck::Quick;
-    // A pause between steps: a copy that runs beside the user leaves the disk to the program's
-    // own saves and its log's checkpoints between steps. With `copyBeforePauseMs` the pause comes
-    // only once the steps since the last one took that long, so that small steps (a save never
-    // waits behind more than one) do not turn into as much pausing as copying.
-    int pauseBetweenStepsMs = 0;
-    int copyBeforePauseMs = 0;
 };
 
 // Copies the database file `sourceFile` into `targetFile` (overwritten when it is there; its

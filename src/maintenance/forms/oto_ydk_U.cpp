@@ -190,7 +190,9 @@ void Toto_ydk_F::runBackup()
     });
     copyThread_->setObjectName(QStringLiteral("otomatik-yedekleme"));
     connect(copyThread_, &QThread::finished, this, [this, plan = *plan] { copied(plan); }, Qt::QueuedConnection);
-    copyThread_->start(QThread::LowPriority);
+    // At the program's own priority: a copy at a lower one loses its turns to every other program
+    // on a busy machine and the user waits the longer; the screen's thread stays free either way.
+    copyThread_->start();
 }
 
 void Toto_ydk_F::copied(const maintenance::AutomaticPlan& plan)
@@ -212,6 +214,10 @@ void Toto_ydk_F::endRun()
         {
             window.done_ = true;
             emit window.runFinished();
+            // The closing timer's tick comes at once: the user does not wait up to its interval
+            // for a window whose run is over. A program that is closing closes the window itself.
+            if (!window.closingProgram_ && window.timer_->isActive())
+                window.closingTick();
         }
     } markDone{*this};
     if (!closingProgram_)

@@ -2,7 +2,8 @@
 
 // Toto_ydk_F: the automatic backup window. Once shown it runs the automatic backup and shows its
 // progress, then offers the external disk backup when that is set up; its 500 ms timer, started by
-// the backup at its end, closes the window at the first tick after the run is done. No title-bar
+// the backup at its end, closes the window at the first tick after the run is done, and ticks at
+// once when the run is done. No title-bar
 // buttons; Esc closes, except while the run (its copy, its questions) goes on: the window closes
 // itself when the run is done.
 //
