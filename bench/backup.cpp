@@ -7,7 +7,7 @@
 // root's and the company's database, each through the backup API in one step and then the
 // engine's quick check of the copy):
 //   AutomaticBackup  the day's automatic copy (BackupEngine::copyAutomatic: the data root and the
-//                    company into the day's staging folder, with its steps and pauses)
+//                    company into the day's staging folder, in its steps of 256 pages)
 //   Restore          the restore of that folder as a backup (prepareRestore: the backup checked,
 //                    copied beside the data root, the copy's tables checked, the swap file written)
 //   AutomaticBackupWindow  the user's whole wait for the day's backup: the automatic backup window
