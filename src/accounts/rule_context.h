@@ -36,6 +36,10 @@ struct AccountRuleContext {
     bool movementImport = false;
     // The year-end carry-over runs: no limit warnings, the balance refresh asks and tells nothing.
     bool carryOver = false;
+    // Opens the company settings in first-setup mode (the menu's "İşyeri Ayarları", installed with
+    // the account screens): an account posted while the own-currency symbol is empty opens them
+    // after its warning. Empty: the warning alone.
+    std::function<void()> companySettings;
 };
 
 // The one context of the process (user-interface thread only).

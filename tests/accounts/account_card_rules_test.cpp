@@ -238,7 +238,15 @@ TEST(AccountCard, EmptyOwnSymbolAsksForTheSettingsAndTheFinderGetsTheNewKey)
     f.boxes->expectMessage(
         ui::Answer::Ok,
         {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz.")});
+    // The company settings open after the warning, in first-setup mode.
+    int settingsOpened = 0;
+    bool firstSetup = false;
+    const platform::ScopedValue<std::function<void()>> settings(accounts::ruleContext().companySettings, [&] {
+        ++settingsOpened;
+        firstSetup = platform::appState().flag(core::isyeri_ayarlari_zorunlu);
+    });
     const double n = f.addAccount("Yeni");
-    EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_TRUE(firstSetup);
     EXPECT_DOUBLE_EQ(handedBack, n);
 }

@@ -13,6 +13,7 @@
 #include "../support/read_back.h"
 #include "../support/recording_opener.h"
 #include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/c_Virman_U.h"
 #include "accounts/forms/rc_hrk_U.h"
 #include "accounts/forms/yc_hrkt_U.h"
 #include "accounts/report_flags.h"
@@ -167,6 +168,41 @@ TEST_F(MovementReport, TheMenuEntriesOpenTheReport)
     menu.runItem(QStringLiteral("CariHareketRaporu1"));
     EXPECT_EQ(title, QStringLiteral("CARİ HAREKET RAPORU"));
     EXPECT_FALSE(platform::appState().flag(accounts::rc_hrk_F_acik));
+}
+
+// "Cariler Arası Virman Yap": a saved transfer is followed by the account movement report; a
+// transfer screen closed without one opens nothing.
+TEST_F(MovementReport, ASavedAccountTransferOpensTheMovementReport)
+{
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "closed");
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* transfer = qobject_cast<Tc_Virman_F*>(QApplication::activeModalWidget());
+            ASSERT_NE(transfer, nullptr);
+            if (!save) {
+                transfer->reject();
+                return;
+            }
+            transfer->takeAccount(true, ayse, QStringLiteral("Ayşe Ticaret"), QString());
+            transfer->takeAccount(false, veli, QStringLiteral("Veli Ltd"), QString());
+            transfer->amountEdit()->setText(QStringLiteral("25"));
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Cariler Arası Virman Tamamlandı")});
+            // The report opens once the transfer screen is gone.
+            QTimer::singleShot(0, [&title] {
+                if (auto* report = qobject_cast<Trc_hrk_F*>(QApplication::activeModalWidget())) {
+                    title = report->title();
+                    report->close();
+                }
+            });
+            transfer->complete();
+        });
+        menu.runItem(QStringLiteral("CariVirmanYap1"));
+        EXPECT_EQ(title, save ? QStringLiteral("CARİ HAREKET RAPORU") : QString());
+    }
 }
 
 TEST_F(MovementReport, ThePrintEndsWithTheTotals)

@@ -485,7 +485,8 @@ TEST_F(StockMenuCommands, TheTransfersResultAndTheCardsScrapButtonOpenTheMovemen
     menu.runItem("DepodanDepoyaTransfer1");
     EXPECT_EQ(driven, 8);
     EXPECT_EQ(transferRows().size(), 4u) << "the second transfer was made";
-    EXPECT_FALSE(shown.opened);
+    EXPECT_TRUE(shown.opened) << "\"Depodan Depoya Transfer\" runs \"Stok Virmanı Yap\", its report included";
+    EXPECT_EQ(shown.stockNo, QString::number(qint64(shirt)));
 
     // The card's scrap button: one stock, "Sadece Fireliler", its scrap movement only.
     standOn(shirt);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
 
@@ -430,6 +431,11 @@ void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> ope
 void installAccountScreens(Tmenu_F& menu)
 {
     menu.startup().services().dailyRatePrompt = [&menu] { askDailyRates(&menu); };
+    // The menu may go before the rules (tests): a gone menu opens nothing.
+    accounts::ruleContext().companySettings = [menu = QPointer<Tmenu_F>(&menu)] {
+        if (menu)
+            menu->runItem(QStringLiteral("IsyeriAyarlari1"));
+    };
     menu.setCommand(QStringLiteral("CariKartKaydi1"), [&menu] { openAccountCard(&menu); });
     menu.setCommand(QStringLiteral("CariArama1"), [&menu] { withChosenAccount(&menu, openAccountCard); });
     menu.setCommand(QStringLiteral("CariBakiyesi1"), [&menu] { withChosenAccount(&menu, openBalanceCard); });
@@ -444,11 +450,16 @@ void installAccountScreens(Tmenu_F& menu)
                     [&menu] { movementOnChosenAccount(&menu, false, MovementRequest::Payment); });
 
     menu.setCommand(QStringLiteral("CariVirmanYap1"), [&menu] {
+        bool made = false;
         {
             Tc_Virman_F transfer(
                 core::Data(), [] { return findAccount(activeParent()); }, &menu);
             transfer.exec();
+            made = transfer.transferMade();
         }
+        // A saved transfer is followed by the account movement report, through its own item.
+        if (made)
+            menu.runItem(QStringLiteral("CariHareketRaporu1"));
     });
 
     menu.setCommand(QStringLiteral("TelefonFihristi1"), [&menu] {

@@ -285,6 +285,7 @@ void Tc_Virman_F::complete()
         return;
     if (!accounts::writeAccountTransfer(data_, t))
         return;
+    made_ = true;
     accounts::tellAccountTransferDone(t);
     accept();
 }

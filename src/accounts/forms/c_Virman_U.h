@@ -63,6 +63,8 @@ public:
     void takeAccount(bool source, double accountNo, const QString& title, const QString& name);
     // SpeedButton_Virmani_TamamlaClick.
     void complete();
+    // True once the transfer was written (the screen's result for its opener).
+    bool transferMade() const { return made_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,4 +85,5 @@ private:
     QLineEdit* document_ = nullptr;
     QComboBox* kind_ = nullptr;
     bool prepared_ = false;
+    bool made_ = false;
 };

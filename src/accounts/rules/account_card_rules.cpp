@@ -159,7 +159,10 @@ void afterPost(db::Table& t)
         data.cari_2().refresh();
     if (ownCurrencySymbol().isEmpty()) {
         tell(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz."));
+        // The company settings in first-setup mode; the screen lowers the flag when it closes.
         appState().setFlag(core::isyeri_ayarlari_zorunlu, true);
+        if (const std::function<void()> open = ruleContext().companySettings)
+            open();
     }
     const QVariant key = t.fieldByName("AUTO_CARINO").value();
     const bool hasBalance =

@@ -335,12 +335,14 @@ void installStockScreens(Tmenu_F& menu)
         if (runStockFinder(&menu).chosen && locateChosenCard())
             openMovementForm(&menu);
     });
-    menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] {
-        // A completed transfer is followed by the transferred stock's movements.
+    // A completed transfer is followed by the transferred stock's movements; "Depodan Depoya
+    // Transfer" runs the same command.
+    const auto transferWithReport = [&menu] {
         if (openTransfer(&menu))
             openMovementReport(&menu, {.oneStock = true, .afterTransfer = true});
-    });
-    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] { openTransfer(&menu); });
+    };
+    menu.setCommand(QStringLiteral("StokVirmanYap1"), transferWithReport);
+    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), transferWithReport);
     menu.setCommand(QStringLiteral("StokHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiStokHareketleri1"), [&menu] {
         if (refusedWithoutCards(core::Data())) {
