@@ -17,6 +17,7 @@
 #include "core/settings/state_words_file.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/automatic_backup.h"
+#include "core/startup/date_format_check.h"
 #include "core/startup/exception_class.h"
 #include "core/startup/globals.h"
 #include "core/startup/restore_swap.h"
@@ -26,6 +27,7 @@
 #include "core/users/users_globals.h"
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/field_format.h"
 #include "db/user_text.h"
 #include "core/helpers/maker_contact.h"
 #include "core/settings/company_settings.h"
@@ -430,6 +432,8 @@ void Startup::activationSteps()
 {
     TData& data = Data();
     settingsRow();
+    // Today as the program writes dates; a text of another form is told (and its help page opened).
+    checkDateFormat(db::format::dateText(QDate::currentDate()));
     if (!backupFoldersSettled_ && services_.settleBackupFolders) {
         backupFoldersSettled_ = true;
         services_.settleBackupFolders();
