@@ -11,6 +11,7 @@
 #include "report/report.h"
 #include "report/row_source.h"
 #include "report/units.h"
+#include "ui/messages.h"
 
 namespace labels {
 
@@ -454,11 +455,32 @@ void addLabel(report::Band& band, const Design& d, const platform::barcode::Styl
 
 } // namespace
 
+QString pageRefusalText(report::PageRefusal refusal, const QString& paperName)
+{
+    switch (refusal) {
+    case report::PageRefusal::PaperSize:
+        return QStringLiteral("Sayfa Yapısında Belirttiğiniz; Kağıt Boyutu (") + paperName
+            + QStringLiteral(") Windows İşletim Sisteminiz Tarafından Tanınmıyor.\r\rLütfen, öncelikle Denetim Masası "
+                             "> Yazıcılar bölümünden, yazıcınızın tanıdığı kağıt boyutlarına bakarak\r Kestrova "
+                             "Programından Farklı Bir Kağıt Boyutu Seçiniz.");
+    case report::PageRefusal::PaperSource:
+        return QStringLiteral("Sayfa Yapısında Belirttiğiniz; Çıkış Birimi Sisteminiz Tarafından Tanınmıyor.\rLütfen "
+                              "Farklı Bir Çıkış Birimi Seçiniz.");
+    case report::PageRefusal::Orientation: return QStringLiteral("Sayfa yatay hale getirilemedi");
+    }
+    return {};
+}
+
 std::unique_ptr<report::Report> buildSheets(const Design& design, const PrintRun& run)
 {
     auto r = std::make_unique<report::Report>();
     r->documentName = QStringLiteral("Barkod Etiketleri");
     applyPaper(*r, design);
+    // What the printer does not take is told in a "HATA" box each; the sheet prints on the
+    // printer's own.
+    r->page.refused = [paper = design.paper.trimmed()](report::PageRefusal refusal) {
+        ui::messages().error(QStringLiteral("HATA"), pageRefusalText(refusal, paper));
+    };
     const QSizeF paper = r->page.paperSizeMm();
 
     // One detail row per sheet; its band is the whole page and gets the sheet's labels before it prints.

@@ -15,6 +15,7 @@
 #include "labels/sheet_layout.h"
 #include "platform/barcode.h"
 #include "report/fonts.h"
+#include "report/page_setup.h"
 
 namespace db {
 class Table;
@@ -139,7 +140,11 @@ QStringList fitWarnings(const Design& design, const LabelRecord& record,
 // Sheet `index` of a run on its own: its slots and its labels.
 PrintRun sheetOf(const PrintRun& run, qint64 index);
 
-// The report of a run: one page per sheet (it keeps its own copy of the design and the run).
+// The "HATA" text of a part of the page setup the printer did not take (the paper by its name).
+QString pageRefusalText(report::PageRefusal refusal, const QString& paperName);
+
+// The report of a run: one page per sheet (it keeps its own copy of the design and the run). A
+// paper size, paper source or landscape turn the printer does not take is told in a "HATA" box.
 std::unique_ptr<report::Report> buildSheets(const Design& design, const PrintRun& run);
 
 } // namespace labels

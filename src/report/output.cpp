@@ -39,6 +39,24 @@ void setUp(QPrinter& printer, const PreparedReport& pages)
         printer.setDocName(pages.documentName);
 }
 
+// The page and the paper source set on the printer; each part it does not take is told to the
+// report's page setup.
+void setUp(QPrinter& printer, const PreparedReport& pages, const PageSetup& page)
+{
+    setUp(printer, pages);
+    const bool sourceTaken = applyPaperSource(printer, page.paperSource);
+    if (!page.refused)
+        return;
+    const QPageLayout wanted = pages.pageLayout();
+    const QPageLayout taken = printer.pageLayout();
+    if (!taken.pageSize().isEquivalentTo(wanted.pageSize()))
+        page.refused(PageRefusal::PaperSize);
+    if (!sourceTaken)
+        page.refused(PageRefusal::PaperSource);
+    if (taken.orientation() != wanted.orientation())
+        page.refused(PageRefusal::Orientation);
+}
+
 // Lays the report out and paints each page on the device as soon as it is final, then lets it go.
 // A page is final when it is known whether the report has several pages (a second page exists, or
 // the layout has ended) and, for a page that prints the page count, when the layout has ended.
@@ -152,8 +170,7 @@ void preview(Report& report, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     PageLayouter layouter(report, optionsFor(report, printer));
     layouter.layOutNextPage(); // the first page before the window opens; its errors reach the caller
-    setUp(printer, layouter.pages());
-    applyPaperSource(printer, report.page.paperSource);
+    setUp(printer, layouter.pages(), report.page);
 
     PreviewDialog dialog(layouter, printer, parent);
     dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::CustomizeWindowHint
@@ -168,8 +185,7 @@ void preview(Report& report, QWidget* parent)
 void print(Report& report, QPrinter& printer)
 {
     PageLayouter layouter(report, optionsFor(report, printer));
-    setUp(printer, layouter.pages());
-    applyPaperSource(printer, report.page.paperSource);
+    setUp(printer, layouter.pages(), report.page);
     bool painted = false;
     try {
         painted = paintStreamed(layouter, printer);

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace report {
@@ -30,6 +31,9 @@ QStringList standardPaperNames();
 // The paper of a standard name; nullopt for "Default", "Custom" and names not in the list.
 std::optional<QPageSize> standardPaperSize(const QString& name);
 
+// The part of its page setup a printer did not take.
+enum class PageRefusal { PaperSize, PaperSource, Orientation };
+
 struct PageSetup {
     QString paperName = QStringLiteral("A4"); // a standard name, "Custom" or "Default"; unknown: A4
     QSizeF customSizeMm;                      // width × height of a "Custom" paper
@@ -38,6 +42,10 @@ struct PageSetup {
     // The printer's paper source (bin) by name, applied where the printer offers it (outputs.h,
     // paperSourceOf); a PDF file has no paper source.
     QString paperSource = QStringLiteral("Auto");
+    // Told, once for each part, when the printer of a preview or a print does not take the paper
+    // size, the paper source or the orientation; the output goes on with the printer's own. Empty:
+    // nothing is told.
+    std::function<void(PageRefusal)> refused;
 
     bool isCustom() const;
     bool usesPrinterPaper() const; // "Default"

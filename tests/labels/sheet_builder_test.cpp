@@ -329,6 +329,34 @@ TEST(SheetBuilder, TheFitCheckWeighsTheCardsSymbolWidthAtZeroAndHalfATurn)
     EXPECT_TRUE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
 }
 
+// The sheet's report tells each part of the page setup its printer does not take in a "HATA"
+// box: the paper by its name, the output bin, the landscape turn.
+TEST(SheetBuilder, APageSetupThePrinterRefusesIsToldInHataBoxes)
+{
+    labels::Design d;
+    d.paper = QStringLiteral("Env10");
+    const auto report = labels::buildSheets(d, labels::singleRun(record("1", "Code 128", "a"), 1, 1, 24));
+    ASSERT_TRUE(report->page.refused);
+    const struct {
+        report::PageRefusal refusal;
+        QString text;
+    } cases[] = {
+        {report::PageRefusal::PaperSize,
+         QStringLiteral("Sayfa Yapısında Belirttiğiniz; Kağıt Boyutu (Env10) Windows İşletim Sisteminiz Tarafından "
+                        "Tanınmıyor.\r\rLütfen, öncelikle Denetim Masası > Yazıcılar bölümünden, yazıcınızın tanıdığı "
+                        "kağıt boyutlarına bakarak\r Kestrova Programından Farklı Bir Kağıt Boyutu Seçiniz.")},
+        {report::PageRefusal::PaperSource,
+         QStringLiteral("Sayfa Yapısında Belirttiğiniz; Çıkış Birimi Sisteminiz Tarafından Tanınmıyor.\rLütfen Farklı "
+                        "Bir Çıkış Birimi Seçiniz.")},
+        {report::PageRefusal::Orientation, QStringLiteral("Sayfa yatay hale getirilemedi")},
+    };
+    kvtest::ScriptedMessagesScope boxes;
+    for (const auto& c : cases) {
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA"), .text = c.text, .icon = ui::Icon::Error});
+        report->page.refused(c.refusal);
+    }
+}
+
 // The card's previews and the printed sheet read an empty BAR_BOYU and empty quiet-zone margins
 // each in its own way: the previews 55 px and 5 each, the sheet its template symbol's values
 // (45 px; left 5, top 0, right 5, bottom 0). Stored values are the same for both.
