@@ -137,13 +137,30 @@ TEST_F(BackupScreens, SettingsFormPanelAndFolderPicker)
     std::function<void(Tdir_bul_F&)> answer;
     Ty_ayar_F form(program.data(), {.backup = hooks, .showPicker = [&](Tdir_bul_F& picker) { answer(picker); }});
     kvtest::showActive(form);
+    // The exit button stands 300 px from the top with the panel and 200 without it, clear of the
+    // other controls.
+    const auto exitClear = [&] {
+        const QRect exit = form.exitButton()->geometry();
+        for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != form.exitButton() && w->isVisible() && w->geometry().intersects(exit)) {
+                ADD_FAILURE() << w->metaObject()->className() << " " << w->objectName().toStdString() << " at "
+                              << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x"
+                              << w->height() << " meets the exit button at " << exit.x() << "," << exit.y();
+                return false;
+            }
+        return exit.bottom() < form.height() && exit.right() < form.width();
+    };
     EXPECT_EQ(form.height(), 556);
     EXPECT_TRUE(form.automaticPanel()->isVisible());
+    EXPECT_EQ(form.exitButton()->y(), 300);
+    EXPECT_TRUE(exitClear());
     auto* automatic = form.findChild<ui::DbCheckBox*>(QStringLiteral("DBCheckBox_otomatik"));
     ASSERT_NE(automatic, nullptr);
     automatic->click();
     EXPECT_EQ(form.height(), 400);
     EXPECT_FALSE(form.automaticPanel()->isVisible());
+    EXPECT_EQ(form.exitButton()->y(), 200);
+    EXPECT_TRUE(exitClear());
     EXPECT_EQ(setting("YEDEKLEMEARALIGI").asInteger(), 1);
 
     // A stored folder that is gone: the picker stays in its own folder; cancelling changes nothing.
@@ -190,8 +207,8 @@ TEST_F(BackupScreens, SettingsFormPanelAndFolderPicker)
     EXPECT_FALSE(setting("TUMUNUYEDEKLE").asBoolean());
 }
 
-// The folder tree opens on the folder it starts in, in view and focused, whatever its depth; not on
-// the top of the disk.
+// The folder tree opens on the folder it starts in, in view (down and across) and focused, whatever
+// its depth and wherever the test's temporary folder lies; not on the top of the disk.
 TEST_F(BackupScreens, TheFolderPickerOpensOnItsFolderInView)
 {
     const QString deep = QDir(backupFolder).filePath(QStringLiteral("a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p"));
@@ -205,9 +222,11 @@ TEST_F(BackupScreens, TheFolderPickerOpensOnItsFolderInView)
         ASSERT_NE(tree, nullptr);
         QElapsedTimer waited;
         waited.start();
+        // The start of the folder's name is in the view.
         const auto inView = [&] {
             const QRect shown = tree->visualRect(tree->currentIndex());
-            return shown.isValid() && tree->viewport()->rect().contains(shown.center());
+            return shown.isValid()
+                && tree->viewport()->rect().contains(QPoint(shown.left() + 4, shown.center().y()));
         };
         while (!inView() && waited.elapsed() < 3000)
             QTest::qWait(20);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -45,6 +46,11 @@ Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     for (int column = 1; column < model_->columnCount(); ++column)
         tree_->hideColumn(column);
     tree_->header()->hide();
+    // The names column is as wide as its names, so that a deep folder, far to the right, is
+    // scrolled to rather than cut off at the window's edge.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->setIndentation(14);
 
     path_ = new QLabel;
     path_->setObjectName(QStringLiteral("Label_yol"));
@@ -81,8 +87,7 @@ Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     connect(drives_, &QComboBox::activated, this, &Tdir_bul_F::driveChosen);
     // The folders are read as they are opened: the current one is brought into view once its
     // parents are read.
-    connect(model_, &QFileSystemModel::directoryLoaded, this,
-            [this] { tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter); });
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { bringCurrentIntoView(); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { folderChanged(model_->filePath(index)); });
     startIn(ui::startFolder({}));
@@ -148,12 +153,24 @@ void Tdir_bul_F::showEvent(QShowEvent* event)
     // folder it starts in is brought to the middle of the view and focused, so the picker opens on
     // it and not on "/".
     QTimer::singleShot(0, this, [this] {
-        const QModelIndex current = tree_->currentIndex();
-        if (!current.isValid())
+        if (!tree_->currentIndex().isValid())
             return;
-        tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        bringCurrentIntoView();
         tree_->setFocus();
     });
+}
+
+void Tdir_bul_F::bringCurrentIntoView()
+{
+    const QModelIndex current = tree_->currentIndex();
+    if (!current.isValid())
+        return;
+    tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // Across as well: the folder's name starts a little inside the left edge of the view.
+    const QRect shown = tree_->visualRect(current);
+    const int room = tree_->viewport()->width();
+    if (shown.isValid() && (shown.left() < 0 || shown.left() > room / 2))
+        tree_->horizontalScrollBar()->setValue(tree_->horizontalScrollBar()->value() + shown.left() - 24);
 }
 
 void Tdir_bul_F::accept()

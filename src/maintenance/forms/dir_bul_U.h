@@ -43,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The current folder in the middle of the tree and its name in view across.
+    void bringCurrentIntoView();
     void folderChanged(const QString& path);
     void driveChosen(int index);
 

@@ -54,6 +54,12 @@ void itemsInOneRow(ui::DbRadioGroup& group, int count)
 
 } // namespace
 
+namespace {
+
+constexpr int kExitWidth = 110;
+
+} // namespace
+
 Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
@@ -128,19 +134,27 @@ Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
     buttons->addWidget(now);
     buttons->addWidget(external);
     buttons->addStretch(1);
-    buttons->addWidget(exit_);
+    // The exit button stands at the right, 300 px from the top with the automatic panel shown and
+    // 200 without it (applyAutomaticPanel); the form keeps a column free for it.
+    exit_->setParent(this);
+    exit_->setFixedSize(kExitWidth, exit_->sizeHint().height());
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(titleBand(QStringLiteral("YEDEKLEME AYARLARI")));
-    main->addLayout(dateRow);
-    main->addWidget(whereBox);
-    main->addWidget(what);
-    main->addWidget(automatic_);
-    main->addWidget(automaticPanel_);
-    main->addStretch(1);
-    main->addLayout(buttons);
+    auto* columns = new QHBoxLayout;
+    auto* content = new QVBoxLayout;
+    content->addLayout(dateRow);
+    content->addWidget(whereBox);
+    content->addWidget(what);
+    content->addWidget(automatic_);
+    content->addWidget(automaticPanel_);
+    content->addStretch(1);
+    content->addLayout(buttons);
+    columns->addLayout(content, 1);
+    columns->addSpacing(kExitWidth + 9);
+    main->addLayout(columns, 1);
 
-    setFixedWidth(600);
+    setFixedWidth(720); // the four interval choices in one row beside the exit column
     connect(choose, &QPushButton::clicked, this, [this] { ui::runReported([this] { chooseBackupFolder(); }); });
     connect(now, &QPushButton::clicked, this, [this] { ui::runReported([this] { backUpNow(); }); });
     connect(external, &QPushButton::clicked, this, [this] { ui::runReported([this] { backUpToExternalDisk(); }); });
@@ -156,6 +170,14 @@ void Ty_ayar_F::applyAutomaticPanel()
     const bool on = automatic_->isChecked();
     automaticPanel_->setVisible(on);
     setFixedHeight(on ? 556 : 400);
+    exit_->move(width() - kExitWidth - 9, on ? 300 : 200);
+    exit_->raise();
+}
+
+void Ty_ayar_F::resizeEvent(QResizeEvent* event)
+{
+    ui::Screen::resizeEvent(event);
+    exit_->move(width() - kExitWidth - 9, automatic_->isChecked() ? 300 : 200);
 }
 
 void Ty_ayar_F::postSettings()

@@ -45,6 +45,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void postSettings();
     bool pick(Tdir_bul_F& picker);
