@@ -142,9 +142,10 @@ std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
         "c.lastname, c.email, c.telephone, c.fax, "
         "(SELECT ot.value FROM oc_order_total ot WHERE ot.order_id = o.order_id AND ot.code = ? ORDER BY "
         "ot.order_total_id LIMIT 1) AS kargo_ucreti, "
-        "o.payment_company, CONCAT_WS('', o.payment_address_1, o.payment_address_2, o.payment_city, "
-        "o.payment_postcode, o.payment_country), CONCAT_WS('', o.shipping_address_1, o.shipping_address_2, "
-        "o.shipping_city, o.shipping_postcode, o.shipping_country) "
+        "o.payment_firstname, o.payment_lastname, o.payment_company, o.payment_address_1, o.payment_address_2, "
+        "o.payment_city, o.payment_postcode, o.payment_country, o.shipping_firstname, o.shipping_lastname, "
+        "o.shipping_company, o.shipping_address_1, o.shipping_address_2, o.shipping_city, o.shipping_postcode, "
+        "o.shipping_country "
         "FROM oc_order o, oc_customer c WHERE o.customer_id = c.customer_id AND o.date_added >= ? AND "
         "o.date_added <= ?");
     QVariantList binds{QStringLiteral("shipping"), stamp(o.from, "00:00:00"), stamp(o.to, "23:59:59")};
@@ -179,9 +180,16 @@ std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
         order.telephone = q.value(9).toString();
         order.fax = q.value(10).toString();
         order.shipping = q.value(11).toDouble();
-        order.paymentCompany = q.value(12).toString();
-        order.paymentAddress = q.value(13).toString();
-        order.shippingAddress = q.value(14).toString();
+        for (int i = 0; i < 8; ++i) {
+            order.payment[size_t(i)] = q.value(12 + i).toString();
+            order.shippingTo[size_t(i)] = q.value(20 + i).toString();
+        }
+        order.paymentCompany = order.payment[2];
+        // The five parts of each address run together, as the account's address fields take them.
+        for (int i = 3; i < 8; ++i) {
+            order.paymentAddress += order.payment[size_t(i)];
+            order.shippingAddress += order.shippingTo[size_t(i)];
+        }
         orders.push_back(std::move(order));
     }
     return orders;

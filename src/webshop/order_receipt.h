@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct ShopOrder {
     QString accountLink; // VK_CARIKODU of the customer
     QString firstName, lastName, email, telephone, fax;
     double shipping = 0;
+    // The order's payment and shipping parts: first name, last name, company, address 1, address 2,
+    // city, postcode, country.
+    std::array<QString, 8> payment, shippingTo;
     QString paymentCompany;
     QString paymentAddress;  // the five payment address parts run together
     QString shippingAddress; // the five shipping address parts run together

@@ -241,12 +241,8 @@ bool Pass::stockStep()
     nextProductId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_id) FROM oc_product"));
     nextOptionValueId_ = nextId(shop_, QStringLiteral("SELECT MAX(option_value_id) FROM oc_option_value"));
     nextProductOptionId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_option_id) FROM oc_product_option"));
-    if (!shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_WEB_STOKKODU"))
-        || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU"))
-        || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_RENK"))) {
-        result_.outcome = SendOutcome::MissingColumns;
-        return false;
-    }
+    // A shop without the link columns gets them here and the pass goes on.
+    addMissingProductLinkColumns(shop_);
     optionId_ = sizeOption();
     sizeValues();
     {

@@ -96,8 +96,7 @@ struct ShopProduct {
 
 enum class SendOutcome {
     Done,
-    SharedCodes,    // stock cards share a code: nothing was sent
-    MissingColumns, // oc_product lacks the link columns: stopped before the stock step
+    SharedCodes, // stock cards share a code: nothing was sent
 };
 
 struct SendResult {

@@ -53,8 +53,10 @@ QString ShopSettings::connectOptions() const
     QStringList options;
     if (!socket.isEmpty())
         addOption(options, QStringLiteral("UNIX_SOCKET"), socket);
-    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10") << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=300")
-            << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=300");
+    // The send screen's statements may run long on a big shop: 3000 s each way, for every screen
+    // of the exchange (they share the one connection setting).
+    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10") << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=3000")
+            << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=3000");
     if (tls) {
         // The system's authorities unless a file of them is named.
         if (!tlsCa.isEmpty())
@@ -265,6 +267,36 @@ void addOrderLinkColumns(ShopConnection& shop)
 {
     shop.execute(QStringLiteral("ALTER TABLE oc_order ADD VK_FATURANO varchar(30)"));
     shop.execute(QStringLiteral("ALTER TABLE oc_customer ADD VK_CARIKODU varchar(30)"));
+}
+
+namespace {
+
+struct LinkColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+
+void addMissing(ShopConnection& shop, std::initializer_list<LinkColumn> columns)
+{
+    for (const LinkColumn& c : columns)
+        if (!shopHasColumn(shop, QLatin1String(c.table), QLatin1String(c.column)))
+            shop.execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                             .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type)));
+}
+
+} // namespace
+
+void addMissingProductLinkColumns(ShopConnection& shop)
+{
+    addMissing(shop, {{"oc_product", "VK_WEB_STOKKODU", "varchar(50)"},
+                      {"oc_product", "VK_STOKKODU", "varchar(30)"},
+                      {"oc_product", "VK_RENK", "varchar(30)"}});
+}
+
+void addMissingOrderLinkColumns(ShopConnection& shop)
+{
+    addMissing(shop, {{"oc_order", "VK_FATURANO", "varchar(30)"}, {"oc_customer", "VK_CARIKODU", "varchar(30)"}});
 }
 
 bool shopHasColumn(ShopConnection& shop, const QString& table, const QString& column)

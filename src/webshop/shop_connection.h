@@ -131,6 +131,10 @@ private:
 void addProductLinkColumns(ShopConnection& shop);
 // VK_FATURANO of oc_order, then VK_CARIKODU of oc_customer.
 void addOrderLinkColumns(ShopConnection& shop);
+// The same columns, each only when the shop lacks it: what the send pass and the order receipt
+// add themselves before they go on.
+void addMissingProductLinkColumns(ShopConnection& shop);
+void addMissingOrderLinkColumns(ShopConnection& shop);
 // Whether a table of the shop has a column (for showing which link columns are there).
 bool shopHasColumn(ShopConnection& shop, const QString& table, const QString& column);
 

@@ -262,6 +262,42 @@ TEST_F(OrderReceiptTest, RemakingRebuildsTheLinesOfTheSameInvoiceAndAGoneInvoice
     EXPECT_EQ(count("SELECT COUNT(*) FROM cari"), 2) << "the linked accounts are used again";
 }
 
+// On show: the filters of fatura, cari and cari_2 are off and empty, both dates today.
+TEST_F(OrderReceiptTest, TheReceiveScreenShowsWithTheInvoiceAndAccountFiltersCleared)
+{
+    data().fatura().setFilter(QStringLiteral("CARINO = 1"));
+    data().cari().setFilter(QStringLiteral("AUTO_CARINO = 1"));
+    data().cari_2().setFilter(QStringLiteral("AUTO_CARINO = 1"));
+    for (db::Table* t : {&data().fatura(), &data().cari(), &data().cari_2()})
+        t->setFiltered(true);
+    webshop::Te_ocarttan_al_F screen(data(), [](documents::Purpose) {});
+    screen.startDate()->setDate(QDate(2020, 1, 1));
+    screen.show();
+    QCoreApplication::processEvents();
+    for (db::Table* t : {&data().fatura(), &data().cari(), &data().cari_2()}) {
+        SCOPED_TRACE(t->name().toStdString());
+        EXPECT_FALSE(t->isFiltered());
+        EXPECT_TRUE(t->filter().isEmpty());
+    }
+    EXPECT_EQ(screen.startDate()->date(), QDate::currentDate());
+    EXPECT_EQ(screen.endDate()->date(), QDate::currentDate());
+    // The order list's 29 columns, the total at its end once more.
+    QTableWidget* list = screen.orderList();
+    ASSERT_EQ(list->columnCount(), 29);
+    QStringList titles;
+    for (int c = 0; c < list->columnCount(); ++c)
+        titles << list->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(titles.mid(0, 12).join(QLatin1Char(',')),
+              QStringLiteral("order_id,customer_id,VK_FATURANO,currency_code,total,VK_CARIKODU,firstname,lastname,"
+                             "email,telephone,fax,kargo_ucreti"));
+    EXPECT_EQ(titles.mid(12).join(QLatin1Char(',')),
+              QStringLiteral("payment_firstname,payment_lastname,payment_company,payment_address_1,payment_address_2,"
+                             "payment_city,payment_postcode,payment_country,shipping_firstname,shipping_lastname,"
+                             "shipping_company,shipping_address_1,shipping_address_2,shipping_city,shipping_postcode,"
+                             "shipping_country,total"));
+    screen.close();
+}
+
 } // namespace
 } // namespace kvtest
 
@@ -301,7 +337,9 @@ TEST_F(OrderReceiptTest, TheReceiveScreenInvoicesOneOrderPerTickAndSkipsAFailing
         {.title = QStringLiteral("İŞLEM SONU"), .text = QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı.")});
     screen.oxButton_sm_alClick();
     EXPECT_TRUE(timerStopped);
+    EXPECT_TRUE(screen.windowState() & Qt::WindowMaximized) << "maximised once the run was confirmed";
     EXPECT_EQ(screen.orderList()->rowCount(), 3);
+    EXPECT_EQ(screen.orderList()->item(0, 28)->text(), screen.orderList()->item(0, 4)->text());
     EXPECT_EQ(screen.failedOrders(), 1);
     EXPECT_EQ(screen.progress()->value(), 3);
     EXPECT_EQ(shopText(QStringLiteral("SELECT order_id FROM oc_order WHERE VK_FATURANO IS NOT NULL ORDER BY order_id")),

@@ -9,6 +9,7 @@
 #include "../support/program_folder_fixture.h"
 #include "../support/qt_print.h"
 #include "shop_server.h"
+#include "webshop/order_receipt.h"
 #include "webshop/send_pass.h"
 #include "webshop/shop_connection.h"
 
@@ -440,17 +441,27 @@ TEST_F(SendPassTest, SizesGoIntoTheShopsBedenOptionAndLinksToAnotherOptionMoveTh
                                            "option_id = 40 AND name = 'S'"))));
 }
 
-TEST_F(SendPassTest, LinkColumnsComeOnlyFromTheButtonAndASecondPressFails)
+// A shop without the link columns gets them from the pass, which goes on; a second pass adds
+// nothing. The settings' button adds them all at once and fails where one is there already.
+TEST_F(SendPassTest, ThePassAddsTheLinkColumnsTheShopLacksAndGoesOn)
 {
     const webshop::ShopSettings other = ShopServer::instance().freshShop();
     webshop::ShopConnection bare(other, ShopServer::password());
     standardCompany();
-    EXPECT_EQ(webshop::runSendPass(company, bare, everything()).outcome, webshop::SendOutcome::MissingColumns);
     EXPECT_FALSE(webshop::shopHasColumn(bare, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU")));
-    webshop::addProductLinkColumns(bare);
+    EXPECT_EQ(webshop::runSendPass(company, bare, everything()).outcome, webshop::SendOutcome::Done);
     for (const char* column : {"VK_WEB_STOKKODU", "VK_STOKKODU", "VK_RENK"})
         EXPECT_TRUE(webshop::shopHasColumn(bare, QStringLiteral("oc_product"), QString::fromLatin1(column))) << column;
+    EXPECT_GT(bare.scalar(QStringLiteral("SELECT COUNT(*) FROM oc_product WHERE VK_WEB_STOKKODU <> ''")).toInt(), 0)
+        << "the products were sent";
+    EXPECT_EQ(webshop::runSendPass(company, bare, everything()).outcome, webshop::SendOutcome::Done);
     EXPECT_THROW(webshop::addProductLinkColumns(bare), webshop::ShopError);
+
+    // The order receipt's two, one of them there already.
+    bare.execute(QStringLiteral("ALTER TABLE oc_order ADD VK_FATURANO varchar(30)"));
+    EXPECT_FALSE(webshop::orderColumnsPresent(bare));
+    webshop::addMissingOrderLinkColumns(bare);
+    EXPECT_TRUE(webshop::orderColumnsPresent(bare));
 }
 
 TEST_F(SendPassTest, TheTablesAreOpenAgainWhenThePassFailsHalfWay)

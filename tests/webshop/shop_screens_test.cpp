@@ -1,7 +1,9 @@
 // The web-shop screens driven as a user would: the settings screen keeps the connection (the
 // password only in the secret store) and adds the link columns; the send screen runs the pass.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,36 @@ TEST_F(ShopScreensTest, TheSettingsKeepThePasswordInTheSecretStoreAndAddTheLinkC
     EXPECT_TRUE(told.startsWith(QStringLiteral("Bağlantılı alanlar daha önce eklenmiş"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("\r\rVeritabanının mesajı: "))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("VK_WEB_STOKKODU"))) << "the server's text names the column";
+}
+
+// The mapping page's filter row: drop-downs with the program tables, the shop fields and the two
+// required-field answers; on show the boxes are empty, the filter applied and the shop-table box
+// offers nothing.
+TEST(ShopSettingsMappingTest, TheFilterBoxesOfferTheirChoicesAndStartEmpty)
+{
+    kvtest::ProgramFolderFixture program;
+    webshop::Te_entegre_ayar_F screen(program.data());
+    screen.filterBox(0)->setText(QStringLiteral("stok"));
+    screen.show();
+    QApplication::processEvents();
+    const auto items = [&](int i) {
+        QStringList list;
+        for (int k = 0; k < screen.filterChoices(i)->count(); ++k)
+            list << screen.filterChoices(i)->itemText(k);
+        return list.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(items(0), QStringLiteral("cari,c_hrkt,c_grup,stok,s_hrkt,s_grup,fatura,f_hrkt"));
+    EXPECT_EQ(items(1), QString());
+    EXPECT_EQ(items(2), QString()) << "the shop-table box is emptied on show";
+    EXPECT_EQ(items(3), QStringLiteral("oc_product,oc_product_description,oc_category,oc_category_description,oc_order"));
+    EXPECT_EQ(items(4), QString());
+    EXPECT_EQ(items(5), QStringLiteral("Evet,Hayır"));
+    EXPECT_EQ(items(6), QStringLiteral("Evet,Hayır"));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(screen.filterBox(i)->text().isEmpty()) << i;
+    EXPECT_TRUE(program.data().e_entegre().isFiltered());
+    EXPECT_EQ(program.data().e_entegre().filter(), QStringLiteral("PROJE_ADI='opencart'"));
+    screen.close();
 }
 
 // The mapping page needs no shop: its rows' defaults and "Alan Listele".

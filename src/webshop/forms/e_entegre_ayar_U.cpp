@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/filter.h"
+#include "ui/errors.h"
 #include "db/table.h"
 #include "platform/secret_store.h"
 #include "ui/db_grid.h"
@@ -88,6 +90,17 @@ Te_entegre_ayar_F::Te_entegre_ayar_F(core::TData& data, QWidget* parent) : ui::S
             previousAfterInsert_(table);
         newMappingRow(table);
     };
+}
+
+void Te_entegre_ayar_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    // The "opencart" page shown: its filter boxes empty and the filter applied; the shop-table
+    // box without choices.
+    for (QLineEdit* box : filters_)
+        box->clear();
+    filterBoxes_[2]->clear();
+    ui::runReported([this] { filterMapping(); });
 }
 
 Te_entegre_ayar_F::~Te_entegre_ayar_F()
@@ -230,10 +243,27 @@ QWidget* Te_entegre_ayar_F::mappingPage()
     auto* project = new QLineEdit(QStringLiteral("opencart"));
     project->setReadOnly(true);
     filterRow->addWidget(project, 1, 0);
+    // Each box a drop-down the user may also type into; the program tables, the shop fields and
+    // the two required-field boxes offer their choices.
+    const QStringList yesNo{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+    const QStringList choices[7] = {
+        {QStringLiteral("cari"), QStringLiteral("c_hrkt"), QStringLiteral("c_grup"), QStringLiteral("stok"),
+         QStringLiteral("s_hrkt"), QStringLiteral("s_grup"), QStringLiteral("fatura"), QStringLiteral("f_hrkt")},
+        {},
+        {},
+        {QStringLiteral("oc_product"), QStringLiteral("oc_product_description"), QStringLiteral("oc_category"),
+         QStringLiteral("oc_category_description"), QStringLiteral("oc_order")},
+        {},
+        yesNo,
+        yesNo};
     for (int i = 0; i < 7; ++i) {
         filterRow->addWidget(new QLabel(QString::fromUtf8(kMappingCaptions[i])), 0, i + 1);
-        auto* box = new QLineEdit;
-        filters_.push_back(box);
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        box->addItems(choices[i]);
+        box->setCurrentIndex(-1);
+        filterBoxes_.push_back(box);
+        filters_.push_back(box->lineEdit());
         filterRow->addWidget(box, 1, i + 1);
     }
     auto* filter = new QPushButton(QStringLiteral("Filtrele"));

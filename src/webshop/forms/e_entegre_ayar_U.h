@@ -15,6 +15,7 @@
 #include "ui/screen.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
@@ -62,6 +63,10 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     QPlainTextEdit* resultBox() const { return result_; }
+    QComboBox* filterChoices(int i) const { return filterBoxes_[static_cast<size_t>(i)]; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* generalPage();
@@ -88,7 +93,8 @@ private:
     QLineEdit* tlsKey_ = nullptr;
     QLineEdit* orderStatuses_ = nullptr;
     QPlainTextEdit* result_ = nullptr;
-    std::vector<QLineEdit*> filters_;
+    std::vector<QLineEdit*> filters_;   // the line edits of the filter boxes
+    std::vector<QComboBox*> filterBoxes_;
 };
 
 } // namespace webshop

@@ -402,13 +402,6 @@ void Te_ocarta_gonder_F::oxButton_sm_gonderClick()
                {p.stockCode, p.key, p.name, p.colour, QString::number(p.quantity), number(p.price),
                 QString::number(p.productId), QString::number(p.categoryId)});
     switch (result.outcome) {
-    case SendOutcome::MissingColumns:
-        ui::messages().warning(
-            QStringLiteral("UYARI"),
-            QStringLiteral("Sanal mağazanın oc_product tablosunda programın bağlantı alanları yok.\r\r"
-                           "OpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan Ekleyin\" butonuyla "
-                           "alanları ekleyip tekrar deneyiniz.\r\rGönderim İşlemi DURDURULDU."));
-        return;
     case SendOutcome::SharedCodes: pages_->setCurrentIndex(2); return;
     case SendOutcome::Done: break;
     }

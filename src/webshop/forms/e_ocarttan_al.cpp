@@ -20,6 +20,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/shop_order_run.h"
 #include "platform/app_state.h"
+#include "ui/errors.h"
 #include "ui/messages.h"
 #include "webshop/order_receipt.h"
 #include "webshop/shop_connection.h"
@@ -113,9 +114,23 @@ Te_ocarttan_al_F::Te_ocarttan_al_F(core::TData& data, SalesScreenOpener openSale
                               QStringLiteral("telephone"),
                               QStringLiteral("fax"),
                               QStringLiteral("kargo_ucreti"),
+                              QStringLiteral("payment_firstname"),
+                              QStringLiteral("payment_lastname"),
                               QStringLiteral("payment_company"),
-                              QStringLiteral("payment_address"),
-                              QStringLiteral("shipping_address")};
+                              QStringLiteral("payment_address_1"),
+                              QStringLiteral("payment_address_2"),
+                              QStringLiteral("payment_city"),
+                              QStringLiteral("payment_postcode"),
+                              QStringLiteral("payment_country"),
+                              QStringLiteral("shipping_firstname"),
+                              QStringLiteral("shipping_lastname"),
+                              QStringLiteral("shipping_company"),
+                              QStringLiteral("shipping_address_1"),
+                              QStringLiteral("shipping_address_2"),
+                              QStringLiteral("shipping_city"),
+                              QStringLiteral("shipping_postcode"),
+                              QStringLiteral("shipping_country"),
+                              QStringLiteral("total")};
     orders_ = new QTableWidget(0, int(headers.size()));
     orders_->setObjectName(QStringLiteral("DBGrid_siparisler"));
     orders_->setHorizontalHeaderLabels(headers);
@@ -125,6 +140,21 @@ Te_ocarttan_al_F::Te_ocarttan_al_F(core::TData& data, SalesScreenOpener openSale
     orders_->verticalHeader()->setDefaultSectionSize(20);
     root->addWidget(orders_, 1);
     resize(980, 600);
+}
+
+void Te_ocarttan_al_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (QWidget* top = parentWidget() ? parentWidget()->window() : nullptr)
+        setWindowTitle(top->windowTitle());
+    ui::runReported([this] {
+        for (db::Table* t : {&data_.fatura(), &data_.cari(), &data_.cari_2()}) {
+            t->setFiltered(false);
+            t->setFilter(QString());
+        }
+    });
+    from_->setDate(QDate::currentDate());
+    to_->setDate(QDate::currentDate());
 }
 
 Te_ocarttan_al_F::~Te_ocarttan_al_F()
@@ -171,14 +201,9 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     std::shared_ptr<std::vector<ShopOrder>> orders;
     try {
         shop = std::make_shared<ShopConnection>(openSavedShop());
-        if (!orderColumnsPresent(*shop)) {
-            ui::messages().warning(
-                QStringLiteral("UYARI"),
-                QStringLiteral("Sanal mağazanın oc_order ve oc_customer tablolarında programın bağlantı "
-                               "alanları yok.\r\rOpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan "
-                               "Ekleyin\" butonuyla alanları ekleyip tekrar deneyiniz."));
-            return;
-        }
+        // A shop without the link columns gets them here and the receipt goes on.
+        if (!orderColumnsPresent(*shop))
+            addMissingOrderLinkColumns(*shop);
         orders = std::make_shared<std::vector<ShopOrder>>(readOrders(*shop, options));
     } catch (const ShopError& e) {
         ui::messages().error(QStringLiteral("Hata"), e.message());
@@ -188,21 +213,23 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     for (const ShopOrder& o : *orders) {
         const int row = orders_->rowCount();
         orders_->insertRow(row);
-        const QStringList cells{QString::number(o.orderId),
-                                QString::number(o.customerId),
-                                o.invoiceLink,
-                                o.currency,
-                                money(o.total),
-                                o.accountLink,
-                                o.firstName,
-                                o.lastName,
-                                o.email,
-                                o.telephone,
-                                o.fax,
-                                money(o.shipping),
-                                o.paymentCompany,
-                                o.paymentAddress,
-                                o.shippingAddress};
+        QStringList cells{QString::number(o.orderId),
+                          QString::number(o.customerId),
+                          o.invoiceLink,
+                          o.currency,
+                          money(o.total),
+                          o.accountLink,
+                          o.firstName,
+                          o.lastName,
+                          o.email,
+                          o.telephone,
+                          o.fax,
+                          money(o.shipping)};
+        for (const QString& part : o.payment)
+            cells << part;
+        for (const QString& part : o.shippingTo)
+            cells << part;
+        cells << money(o.total);
         for (int i = 0; i < cells.size(); ++i)
             orders_->setItem(row, i, new QTableWidgetItem(cells[i]));
     }
@@ -221,6 +248,7 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
         != ui::Answer::Yes)
         return;
     wait_->show();
+    setWindowState(windowState() | Qt::WindowMaximized);
     progress_->setRange(0, n);
     progress_->setValue(0);
     progress_->show();

@@ -46,6 +46,10 @@ public:
     QProgressBar* progress() const { return progress_; }
     int failedOrders() const { return failed_; }
 
+protected:
+    // The caption of the main form; fatura, cari and cari_2 unfiltered; both dates today.
+    void showEvent(QShowEvent* event) override;
+
 private:
     core::TData& data_;
     SalesScreenOpener openSalesScreen_;
