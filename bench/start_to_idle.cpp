@@ -12,7 +12,7 @@
 //   StartToIdle_Sql    a bare Qt main window shown and the same tables read by plain SQL, each
 //                      statement prepared and its first rows stepped, as the views read their
 //                      first block (the least a start that shows the tables can do); with Arg 2
-//                      also one scan of every movement summed per stock (a lean check)
+//                      also the floor of the balance check (balance_check_floor.h)
 //
 // Counters: rss_mb (resident memory when idle), hwm_mb (its peak until then).
 //
@@ -34,7 +34,6 @@
 #include <benchmark/benchmark.h>
 #include <array>
 #include <cstdio>
-#include <unordered_map>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -42,6 +41,7 @@
 #include <unistd.h>
 
 #include "app/program/program.h"
+#include "balance_check_floor.h"
 #include "bench_fixture.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
@@ -157,22 +157,12 @@ int childPlain(int argc, char** argv, const QString& folder, bool scan)
         sqlite3_close(db);
     }
     if (scan) {
-        // The movements read once, their quantities and amounts summed per stock.
+        // The floor of the balance check a start makes after an unclean close.
         sqlite3* db = nullptr;
         sqlite3_open_v2(QDir(folders.companyFolder(kCompany)).filePath(QStringLiteral("tablolar.sqlite")).toUtf8().constData(),
                         &db, SQLITE_OPEN_READWRITE, nullptr);
-        std::unordered_map<sqlite3_int64, std::array<double, 2>> sums;
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT STOKNO, MIKTAR, KPB_TUTARI FROM s_hrkt WHERE STOKNO IS NOT NULL", -1,
-                           &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::array<double, 2>& sum = sums[sqlite3_column_int64(statement, 0)];
-            sum[0] += sqlite3_column_double(statement, 1);
-            sum[1] += sqlite3_column_double(statement, 2);
-        }
-        sqlite3_finalize(statement);
+        rows += bench::balanceCheckFloor(db);
         sqlite3_close(db);
-        rows += (long long)sums.size();
     }
     benchmark::DoNotOptimize(rows);
     reportWhenIdle([&window] { return window.isVisible(); });

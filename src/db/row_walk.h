@@ -32,7 +32,8 @@ public:
     qint64 integer(int column) const; // NULL reads 0
     bool boolean(int column) const;   // NULL and 0 read false
     QString text(int column) const;   // NULL reads ""
-    // The text's UTF-8 bytes, valid until the walk moves on (no copy); NULL reads empty.
+    // The text's UTF-8 bytes, valid until the walk moves on (no copy); NULL reads a null view
+    // (isNull()), an empty text an empty view that is not null.
     QByteArrayView utf8(int column) const;
 
 private:

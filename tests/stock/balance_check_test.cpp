@@ -104,5 +104,43 @@ TEST_F(BalanceCheck, EachSpoiledBalanceIsFoundNamedAndMended)
     }
 }
 
+// A card with many variants, one of them in a scrap depot: each variant is told apart from the
+// others, the scrap rows are checked as variants and left out of the card's totals.
+TEST_F(BalanceCheck, ACardOfManyVariantsIsCheckedVariantByVariant)
+{
+    const double civi = makeCard("Çivi");
+    updateCard(civi, QStringLiteral("STOKKODU = ?"), {QStringLiteral("C-1")});
+    for (int i = 1; i <= 40; ++i)
+        post(civi, {.miktar = double(i), .variant = {QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                     i % 2 ? QStringLiteral("P") : QString()},
+                    .kpbFiyati = 1});
+    post(civi, {.miktar = 7, .variant = {"FİRE DEPO"}, .kpbFiyati = 1, .scrap = true});
+    const QString right = stored();
+    ASSERT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList()) << "the scrap rows are not the card's";
+
+    const struct {
+        const char* name;
+        QString spoil;
+        QStringList lines;
+    } cases[] = {
+        {"one variant among many", "UPDATE sh_bky SET TOPGIREN = 1 WHERE DEPONO = 'D23'",
+         {QStringLiteral("Stok C-1 Çivi (D23 / P)")}},
+        {"the variant of another batch", "UPDATE sh_bky SET TOPGIREN = 1 WHERE DEPONO = 'D24'",
+         {QStringLiteral("Stok C-1 Çivi (D24)")}},
+        {"the scrap depot's row", "UPDATE sh_bky SET TOPGIREN = 1 WHERE DEPONO = 'FİRE DEPO'",
+         {QStringLiteral("Stok C-1 Çivi (FİRE DEPO)")}},
+        {"the card's totals", "UPDATE stok SET HRKT_GIREN = HRKT_GIREN + 7", {QStringLiteral("Stok C-1 Çivi")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.spoil);
+        // The check lists the card too when a variant's sums moved its totals; the repair's
+        // recompute of the variant mends both.
+        EXPECT_EQ(stock::findStockBalanceFaults(data()).lines.value(0), c.lines.value(0));
+        EXPECT_EQ(stock::repairStockBalances(data()).lines, c.lines);
+        EXPECT_EQ(stored(), right);
+    }
+}
+
 } // namespace
 } // namespace kvtest
