@@ -18,6 +18,13 @@
 //   ReportRowsRangeUnnamed_Layer  the same range walked without telling the view the fields (a
 //                     report whose row source is not told them reads whole rows); plain side as
 //                     ReportRowsRange_Sql (the same six texts)
+//   ReportRowsRangePlain_Layer / _Sql  the same range over a company's own movement table (the
+//                     program's columns and display formats: the amounts without one, so in the
+//                     general number form), 1,000,000 narrow rows as a company posted day by day
+//                     holds them (in date order, most columns blank); plain: the same six texts,
+//                     the numbers by the shortest text that reads back, their point a comma
+//   ReportRowsRangePlainUnnamed_Layer  the same, the view not told the fields; plain side as
+//                     ReportRowsRangePlain_Sql
 //   LayoutAll         every page laid out and kept (the preview's background work, the last page);
 //                     counters: pages, bytes kept per page, the kept pages in MB, process memory
 //   PdfStream         the report written as PDF, page by page; counters: pages, process memory
@@ -35,10 +42,12 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/catalogue/catalogue.h"
 #include "db/database.h"
 #include "db/table.h"
 #include "report/dataset_row_source.h"
@@ -170,6 +179,37 @@ struct DatedCopy {
 
 LazyFixture<DatedCopy> datedCopy;
 
+// A company's own movement table beside the bench's wide one: the program's columns, 1,000,000
+// rows of the usual few columns (card, code, name, kind, date, time, direction, quantity, price,
+// amount, depot) over 100,000 cards and four years, in date order as a company posted day by day.
+const QString kCompanyTable = QStringLiteral("s_hrkt_firma");
+
+struct CompanyMovements {
+    CompanyMovements()
+    {
+        db::TableDef def = *core::catalogue::findTable(QStringLiteral("s_hrkt"));
+        def.fileName = kCompanyTable + QStringLiteral(".DB");
+        fixture().database.createTable(def);
+        const QByteArray rows = QByteArray::number(kRows);
+        const QByteArray sql =
+            "INSERT INTO " + kCompanyTable.toUtf8()
+            + " (STOKNO, STOKKODU, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, "
+              "DEPONO) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+            + rows
+            + " - 1) SELECT 1 + (i * 7919) % 100000, printf('S%06d', 1 + (i * 7919) % 100000), "
+              "'Ürün ' || (1 + (i * 7919) % 100000), 'Satış', date('2021-01-01', '+' || (i * 1461 / "
+            + rows
+            + ") || ' days'), '10:15:00', i % 3 = 0, 1 + i % 9, 12.5, 12.5 * (1 + i % 9), "
+              "CASE WHEN i % 4 THEN 'MERKEZ' ELSE 'DEPO2' END FROM n";
+        sqlite3* raw = fixture().database.handle();
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+LazyFixture<CompanyMovements> companyMovements;
+
 // The view a movement report prints: every column as a persistent field, display formats on the
 // numbers and the direction, in date order.
 class MovementView {
@@ -194,6 +234,33 @@ public:
             table_.setFilter(filter);
             table_.setFiltered(true);
         }
+    }
+    db::Table& table() { return table_; }
+
+private:
+    db::Table table_;
+};
+
+// The same report's view over the company's own table, its fields as the program defines them.
+class CompanyMovementView {
+public:
+    explicit CompanyMovementView(const QString& filter)
+        : table_(fixture().database, kCompanyTable, QStringLiteral("s_hrkt_rapor"))
+    {
+        std::vector<db::FieldDef> defs;
+        for (const db::ColumnDef& column : core::catalogue::findTable(QStringLiteral("s_hrkt"))->columns) {
+            db::FieldDef def = db::FieldDef::data(column.name);
+            if (const core::catalogue::ColumnMeta* meta = core::catalogue::findColumnMeta(QStringLiteral("s_hrkt"), column.name)) {
+                def.displayFormat = meta->displayFormat;
+                def.displayValues = meta->displayValues;
+            }
+            defs.push_back(def);
+        }
+        table_.setFieldDefs(defs);
+        table_.setIndexName(QStringLiteral("i_isl_trh"));
+        table_.open();
+        table_.setFilter(filter);
+        table_.setFiltered(true);
     }
     db::Table& table() { return table_; }
 
@@ -248,15 +315,13 @@ const char* const kRangeTo = "2024-10-31";
 // Every row walked through the report's row source, the six display texts read; `told`: the view
 // told the fields first (else it reads whole rows). With a filter, the time of the walk's first
 // tenth and of its last tenth are reported too.
-void walkRows(benchmark::State& state, bool told, const QString& filter = {},
-              const QString& table = QStringLiteral("s_hrkt"))
+void walkView(benchmark::State& state, db::Table& view, bool told, bool filtered)
 {
-    MovementView view(filter, table);
     qint64 rowsRead = 0;
     double firstTenth = 0;
     double lastTenth = 0;
     for (auto _ : state) {
-        report::DataSetRowSource rows(view.table());
+        report::DataSetRowSource rows(view);
         if (told)
             rows.willRead(kFields);
         qsizetype chars = 0;
@@ -279,10 +344,17 @@ void walkRows(benchmark::State& state, bool told, const QString& filter = {},
         }
     }
     state.SetItemsProcessed(rowsRead);
-    if (!filter.isEmpty()) {
+    if (filtered) {
         state.counters["first10pc_ms"] = firstTenth / double(state.iterations());
         state.counters["last10pc_ms"] = lastTenth / double(state.iterations());
     }
+}
+
+void walkRows(benchmark::State& state, bool told, const QString& filter = {},
+              const QString& table = QStringLiteral("s_hrkt"))
+{
+    MovementView view(filter, table);
+    walkView(state, view.table(), told, !filter.isEmpty());
 }
 
 void ReportRows_Layer(benchmark::State& state)
@@ -330,7 +402,21 @@ void ReportRowsRange_Layer(benchmark::State& state)
 
 // The best plain SQL for the range: one statement over the date index from the range's start to
 // its end.
-void walkRangeBySql(benchmark::State& state, const QString& table)
+// The plain side's number texts: the report's display format ",0.00" (the bench's own table), or
+// the general form of the company's table, its shortest text that reads back with a comma.
+QString numberText(const QLocale& turkish, double value, bool general)
+{
+    if (!general)
+        return turkish.toString(value, 'f', 2);
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    for (char* c = text; c != end; ++c)
+        if (*c == '.')
+            *c = ',';
+    return QString::fromLatin1(text, end - text);
+}
+
+void walkRangeBySql(benchmark::State& state, const QString& table, bool generalNumbers = false)
 {
     sqlite3* raw = fixture().database.handle();
     sqlite3_stmt* select = nullptr;
@@ -350,8 +436,8 @@ void walkRangeBySql(benchmark::State& state, const QString& table)
                 chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
                                            sqlite3_column_bytes(select, c))
                              .size();
-            chars += turkish.toString(sqlite3_column_double(select, 3), 'f', 2).size();
-            chars += turkish.toString(sqlite3_column_double(select, 4), 'f', 2).size();
+            chars += numberText(turkish, sqlite3_column_double(select, 3), generalNumbers).size();
+            chars += numberText(turkish, sqlite3_column_double(select, 4), generalNumbers).size();
             chars += QString(sqlite3_column_int(select, 5) ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")).size();
             ++rowsRead;
         }
@@ -383,6 +469,27 @@ void ReportRowsRangeDated_Sql(benchmark::State& state)
 void ReportRowsRangeUnnamed_Layer(benchmark::State& state)
 {
     walkRows(state, false, kRangeFilter);
+}
+
+// The range over the company's own table (CompanyMovements).
+void ReportRowsRangePlain_Layer(benchmark::State& state)
+{
+    companyMovements();
+    CompanyMovementView view(kRangeFilter);
+    walkView(state, view.table(), true, true);
+}
+
+void ReportRowsRangePlainUnnamed_Layer(benchmark::State& state)
+{
+    companyMovements();
+    CompanyMovementView view(kRangeFilter);
+    walkView(state, view.table(), false, true);
+}
+
+void ReportRowsRangePlain_Sql(benchmark::State& state)
+{
+    companyMovements();
+    walkRangeBySql(state, kCompanyTable, true);
 }
 
 void FirstPage(benchmark::State& state)
@@ -440,6 +547,7 @@ BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ReportRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_PAIR(ReportRowsRange)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_PAIR(ReportRowsRangeDated)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_PAIR(ReportRowsRangePlain)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ReportRowsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LayoutAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -449,6 +557,9 @@ BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     BenchmarkPair("ReportRowsRangeUnnamed", ReportRowsRangeUnnamed_Layer, ReportRowsRange_Sql)
+        .Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    BenchmarkPair("ReportRowsRangePlainUnnamed", ReportRowsRangePlainUnnamed_Layer, ReportRowsRangePlain_Sql)
         .Unit(benchmark::kMillisecond)
         ->Iterations(2);
     return runBenchmarksOn<QApplication>(argc, argv, fixture, UnknownArguments::Refused);

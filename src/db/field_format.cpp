@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace db::format {
 
@@ -462,6 +463,55 @@ QString formatFloat(const QString& format, double value)
     return applyLayoutFast(*layout, digits, negative && sectionIndex == 0);
 }
 
+namespace {
+
+// The general text of a number of at most six decimals held as typed (a quantity, an amount, a
+// price): the double nearest to r ÷ 10^k for a whole r below 10^15, with k the fewest decimals
+// that give it back. Rounded to 15 significant digits such a number is r ÷ 10^k itself, so its
+// digits are r's, written here without the general double-to-text conversion. From 10^-4 on the
+// general form writes no exponent. Anything else answers false.
+bool formatGeneralDecimal(double value, QString& text)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (int decimals = 0; decimals < int(std::size(kPowers)); ++decimals) {
+        const double scaled = std::nearbyint(magnitude * kPowers[decimals]);
+        if (scaled >= 1e15)
+            return false;
+        if (scaled / kPowers[decimals] != magnitude)
+            continue;
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::uint64_t(scaled)).ptr;
+        const int count = int(end - digits);
+        char out[32];
+        int at = 0;
+        if (value < 0)
+            out[at++] = '-';
+        const int integerDigits = count - decimals;
+        if (integerDigits <= 0) {
+            out[at++] = '0';
+        } else {
+            std::memcpy(out + at, digits, std::size_t(integerDigits));
+            at += integerDigits;
+        }
+        if (decimals > 0) {
+            out[at++] = kDecimalSeparator.toLatin1();
+            for (int zero = integerDigits; zero < 0; ++zero)
+                out[at++] = '0';
+            const int fractionFrom = std::max(integerDigits, 0);
+            std::memcpy(out + at, digits + fractionFrom, std::size_t(count - fractionFrom));
+            at += count - fractionFrom;
+        }
+        text = QString::fromLatin1(out, at);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString formatGeneral(double value)
 {
     if (std::isnan(value))
@@ -470,6 +520,8 @@ QString formatGeneral(double value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0.0)
         return QStringLiteral("0");
+    if (QString fast; formatGeneralDecimal(value, fast))
+        return fast;
     QString text = QString::number(value, 'g', 15);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     if (e >= 0) {

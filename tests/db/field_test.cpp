@@ -103,6 +103,30 @@ TEST(FieldFormat, FormatFloatPrintsTheDigitsOfTheGeneralRoundingForEveryValue)
     }
 }
 
+// The general text of a number without a display format: quantities, amounts and prices of up
+// to six decimals are written by a path of their own, which must give the text of the 15-digit
+// general form (Qt's, the decimal point made a comma) for every value, and so must every other.
+TEST(FieldFormat, FormatGeneralIsTheFifteenDigitGeneralFormForEveryValue)
+{
+    std::vector<double> values = {1,      12.5,   0.1,     0.0001,  0.00012, 0.000123456, 123456789012345,
+                                  1e15,   999999999999999.9, 0.1 + 0.2, 1.0 / 3.0, 2.675, 1e-5, 4.35,
+                                  100,    1e14 + 0.5, 7e14 + 0.25, 0.000049999999, 12345.678901};
+    QRandomGenerator random(53);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = int(random.bounded(8));
+        values.push_back(double(random.bounded(2'000'000'000)) / std::pow(10.0, decimals));
+        values.push_back(random.generateDouble() * std::pow(10.0, int(random.bounded(20)) - 5));
+    }
+    for (const double magnitude : values)
+        for (const double value : {magnitude, -magnitude}) {
+            QString expected = QString::number(value, 'g', 15);
+            if (expected.contains(QLatin1Char('e')))
+                continue; // the exponent's own form is the test above
+            expected.replace(QLatin1Char('.'), QLatin1Char(','));
+            ASSERT_EQ(db::format::formatGeneral(value), expected) << qPrintable(QString::number(value, 'g', 17));
+        }
+}
+
 TEST(FieldFormat, NumberAndDateTextsAreRead)
 {
     EXPECT_EQ(db::format::parseNumber("1.234,5"), 1234.5);
