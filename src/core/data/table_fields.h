@@ -11,7 +11,19 @@ namespace core {
 namespace company_row_fields {
 inline constexpr char kWarningLine[] = "ALPHA5";       // "Uyarı Bilgisi": the line under the company's name
 inline constexpr char kActiveWarningLine[] = "ALPHA7"; // aktif's copy of the active company's line
+inline constexpr char kShortName[] = "ALPHA4";         // "İşyeri Kısa Adı": the company's short name for labels
+inline constexpr char kSecondNote[] = "MEMO1";         // "Not 2" of the bank accounts page
+// "Sık Kullanılanlar": the nine frequently used web addresses, number 1 first (ALPHA14 is also the
+// branch transfer's send folder).
+inline constexpr const char* kFavouriteAddresses[] = {"ALPHA14", "ALPHA13", "ALPHA12", "ALPHA11", "ALPHA10",
+                                                      "ALPHA9",  "ALPHA8",  "ALPHA7",  "ALPHA6"};
 } // namespace company_row_fields
+
+// ---- the record stamps most tables keep -------------------------------------------------------------
+namespace record_stamp_fields {
+inline constexpr char kSavedBy[] = "ALPHA1";   // "Kaydı Ekleyen": the user who added the record
+inline constexpr char kChangedBy[] = "ALPHA2"; // "Kaydı Düzenleyen": the user who changed it last
+} // namespace record_stamp_fields
 
 // ---- units (s_birim) ----------------------------------------------------------------------------
 namespace unit_fields {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "core/rule_context.h"
 #include "core/users/user_rules.h"
 #include "core/users/users_globals.h"
@@ -56,8 +57,8 @@ const std::vector<PageDef>& pages()
         {"FATURA",
          {{"F", "FATURA Yetkisi"}, {"FH", "FATURA HAREKET Yetkisi"}},
          {{"F_G", "Fatura Menüsünü Görme Yetkisi"},
-          {"LOGICAL39", "Sadece Alış Faturasını Görme Yetkisi"},
-          {"LOGICAL40", "Sadece Satış Faturasını Görme Yetkisi"}}},
+          {core::right_fields::kPurchaseInvoiceMenu, "Sadece Alış Faturasını Görme Yetkisi"},
+          {core::right_fields::kSalesInvoiceMenu, "Sadece Satış Faturasını Görme Yetkisi"}}},
         {"DÖVİZ", {{"D", "DÖVİZ Yetkisi"}, {"DH", "DÖVİZ KURLARI Yetkisi"}}, {{"D_G", "Döviz Menüsünü Görme Yetkisi"}}},
         {"TAKSİT",
          {{"T", "TAKSİT Yetkisi"}, {"TH", "TAKSİT HAREKET Yetkisi"}},

@@ -10,6 +10,7 @@
 #include "core/company/company_rules.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "core/forms/web_links.h"
 #include "db/table.h"
 #include "platform/app_state.h"
@@ -25,8 +26,8 @@ QStringList favouriteAddresses(TData& data)
         return addresses;
     if (!data.isyeri().isActive() || !locateActiveCompany(data))
         return addresses;
-    for (int number = 14; number >= 6; --number) {
-        const QString address = data.isyeri().fieldByName(QStringLiteral("ALPHA%1").arg(number)).asString().trimmed();
+    for (const char* name : company_row_fields::kFavouriteAddresses) {
+        const QString address = data.isyeri().fieldByName(name).asString().trimmed();
         if (!address.isEmpty())
             addresses << address;
     }

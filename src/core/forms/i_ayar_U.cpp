@@ -17,9 +17,11 @@
 #include "core/forms/ia_sd1_U.h"
 #include "core/rule_context.h"
 #include "core/settings/auto_code.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/company_settings_rules.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
@@ -36,6 +38,9 @@
 #include "ui/pending_value.h"
 
 namespace {
+
+namespace fields = core::company_fields;
+namespace option_fields = core::program_option_fields;
 
 const QString kWarning = QStringLiteral("Uyarı");
 
@@ -65,7 +70,7 @@ Ti_ayar_F::Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks, core::
     build();
     core::setSettingsRefusalFocus([this](const QString& f) {
         tabs_->setCurrentIndex(FinancialTab);
-        if (f == QLatin1String("KPBSIMGE") || f == QLatin1String("ALPHA5"))
+        if (f == QLatin1String("KPBSIMGE") || f == QLatin1String(fields::kSmallCurrencySymbol))
             makeWritable(f);
         if (QWidget* w = control(f))
             w->setFocus();
@@ -153,12 +158,13 @@ void Ti_ayar_F::build()
     auto* stockForm = new QFormLayout;
     stockForm->addRow(QStringLiteral("Standart Kdv Oranı % :"), edit("F_STANDARTKDV"));
     stock->addLayout(stockForm);
-    ui::DbCheckBox* decimalQuantities = check("LOGICAL6", QStringLiteral("Stok Miktarı Hanesi Ondalıklı Olsun"));
+    ui::DbCheckBox* decimalQuantities =
+        check(fields::kDecimalQuantities, QStringLiteral("Stok Miktarı Hanesi Ondalıklı Olsun"));
     stock->addWidget(decimalQuantities);
     auto* quantityGroup = new QGroupBox(QStringLiteral("Stok Miktarı Küsürat Hassasiyeti ; "));
     auto* quantityForm = new QFormLayout(quantityGroup);
-    quantityForm->addRow(QStringLiteral("Miktar-1"), combo("INTEGER9", numbers(0, 4), options));
-    quantityForm->addRow(QStringLiteral("Miktar-2"), combo("INTEGER3", numbers(0, 4), options));
+    quantityForm->addRow(QStringLiteral("Miktar-1"), combo(option_fields::kQuantityDecimals, numbers(0, 4), options));
+    quantityForm->addRow(QStringLiteral("Miktar-2"), combo(option_fields::kSecondUnitDecimals, numbers(0, 4), options));
     quantityBox_ = quantityGroup;
     stock->addWidget(quantityGroup);
     connect(decimalQuantities, &QCheckBox::toggled, this, [this] { updateQuantityBox(); });
@@ -172,10 +178,10 @@ void Ti_ayar_F::build()
     blocks(
         accounts,
         {{core::CodeBlock::C, "Cari Kodunu Otomatik Ver"}, {core::CodeBlock::CH, "Cari Hareket Kodunu Otomatik Ver"}});
-    accounts->addWidget(check("LOGICAL13",
+    accounts->addWidget(check(fields::kSeparateDebitCredit,
                               QStringLiteral("Cari Ayrıntılı Hesap Extresinde ve Kasa Raporunda Borç "
                                              "Alacak Alanları Ayrı Görünsün")));
-    accounts->addWidget(check("LOGICAL34",
+    accounts->addWidget(check(fields::kRepeatedDocumentNumberNotice,
                               QStringLiteral("Cari Hareket Kaydında, aynı evrak numarası başka bir kayıta "
                                              "daha verilirse bilgilendirileyim.")));
     accounts->addStretch();
@@ -187,16 +193,17 @@ void Ti_ayar_F::build()
             {core::CodeBlock::FH, "Fatura Hareket Kodunu Otomatik Ver"}});
     auto* invoiceForm = new QFormLayout;
     invoiceForm->addRow(QStringLiteral("Verilmeye Hazır Fatura No :"), edit("F_VERILECEKNO"));
-    invoiceForm->addRow(QStringLiteral("Verilmeye Hazır İrsaliye No :"), edit("NUMBER15"));
+    invoiceForm->addRow(QStringLiteral("Verilmeye Hazır İrsaliye No :"), edit(fields::kNextWaybillNumber));
     auto* vat2 = new ui::DbLineEdit; // the same rate shown on the stock tab
     vat2->bind(settings, QStringLiteral("F_STANDARTKDV"));
     invoiceForm->addRow(QStringLiteral("Standart Kdv Oranı % :"), vat2);
     invoices->addLayout(invoiceForm);
-    invoices->addWidget(check("LOGICAL15",
+    invoices->addWidget(check(fields::kVatWithholding,
                               QStringLiteral("Faturalandırmada; KDV Tevkifat İşlemleri de "
                                              "Gerçekleştirebilmek İstiyorum")));
-    invoices->addWidget(check("LOGICAL16", QStringLiteral("Kar - Zarar hesaplamasını KDV Hariç olarak gerçekleştir")));
-    invoices->addWidget(check("LOGICAL23",
+    invoices->addWidget(
+        check(fields::kProfitWithoutVat, QStringLiteral("Kar - Zarar hesaplamasını KDV Hariç olarak gerçekleştir")));
+    invoices->addWidget(check(fields::kPurchaseKeepsCardPrice,
                               QStringLiteral("Alış Faturasındaki fiyat, Stok Kart Kaydındaki alış "
                                              "fiyatına otomatik kaydetmesin")));
     auto* invoiceButtons = new QHBoxLayout;
@@ -218,7 +225,8 @@ void Ti_ayar_F::build()
     blocks(instalments,
            {{core::CodeBlock::T, "Taksit Kodunu Otomatik Ver"},
             {core::CodeBlock::TH, "Taksit Hareket Kodunu Otomatik Ver"}});
-    instalments->addWidget(check("LOGICAL7", QStringLiteral("Taksit Takip Çizelgesini Küçük Kağıda Çıkar")));
+    instalments->addWidget(
+        check(fields::kSmallInstalmentSheet, QStringLiteral("Taksit Takip Çizelgesini Küçük Kağıda Çıkar")));
     instalments->addStretch();
 
     // Warehouse: the program options.
@@ -227,21 +235,29 @@ void Ti_ayar_F::build()
     auto* captionForm = new QFormLayout(captions);
     // Each caption is labelled with what it names (the caption's own default), not the field name.
     const std::pair<const char*, const char*> captionFields[] = {
-        {"ALPHA5", "Depo No"},           {"ALPHA6", "Parti No"}, {"ALPHA7", "Renk"},
-        {"ALPHA8", "Renk Kodu"},         {"ALPHA9", "Beden No"}, {"ALPHA10", "Özel Kodu"},
-        {"ALPHA11", "2. Birim Miktarı"}, {"ALPHA12", "2. Birim"}};
+        {option_fields::kDepotCaption, "Depo No"},
+        {option_fields::kBatchCaption, "Parti No"},
+        {option_fields::kColourCaption, "Renk"},
+        {option_fields::kColourCodeCaption, "Renk Kodu"},
+        {option_fields::kSizeCaption, "Beden No"},
+        {option_fields::kSpecialCodeCaption, "Özel Kodu"},
+        {option_fields::kSecondQuantityCaption, "2. Birim Miktarı"},
+        {option_fields::kSecondUnitCaption, "2. Birim"}};
     for (const auto& [name, caption] : captionFields)
         captionForm->addRow(QString::fromUtf8(caption) + QStringLiteral(" :"), edit(name, options));
     warehouse->addWidget(captions);
     const std::pair<const char*, const char*> switches[] = {
-        {"LOGICAL62", "Üretim Birim Maliyetini, Stok Kartı Alış Fiyatına İşlemesin"},
-        {"LOGICAL63", "Fason Üretimde, Tutarı Fasoncunun Döviz Hesabına İşle"},
-        {"LOGICAL64", "Stokta Olmayan Varyant Kayıtları Silinmesin"},
-        {"LOGICAL65", "Satış Faturasında, Stok Miktar Alt Grubu kalmayan veya eksi(-)ye düşenleri uyar"},
-        {"LOGICAL66", "Satış Faturasında, Stok Miktar Alt Grubu oluşmamış kayıtlarda uyarsın"},
-        {"LOGICAL67", "Satış Faturasında, Stok Miktar Alt Grubu oluşmamış kayıtlarda satış engellensin"},
-        {"LOGICAL68", "Nakit % ve Vadeli % Alanları Görüntülensin"},
-        {"LOGICAL69", "Faturadan \"Miktarı (Brüt)\" alanına değer girilirse, stok hareketine bu değer işlensin"}};
+        {option_fields::kProductionKeepsCardPrice, "Üretim Birim Maliyetini, Stok Kartı Alış Fiyatına İşlemesin"},
+        {option_fields::kSubcontractInCurrency, "Fason Üretimde, Tutarı Fasoncunun Döviz Hesabına İşle"},
+        {option_fields::kKeepEmptyVariants, "Stokta Olmayan Varyant Kayıtları Silinmesin"},
+        {option_fields::kWarnVariantShortage,
+         "Satış Faturasında, Stok Miktar Alt Grubu kalmayan veya eksi(-)ye düşenleri uyar"},
+        {option_fields::kWarnMissingVariants, "Satış Faturasında, Stok Miktar Alt Grubu oluşmamış kayıtlarda uyarsın"},
+        {option_fields::kRefuseMissingVariants,
+         "Satış Faturasında, Stok Miktar Alt Grubu oluşmamış kayıtlarda satış engellensin"},
+        {option_fields::kShowCashShares, "Nakit % ve Vadeli % Alanları Görüntülensin"},
+        {option_fields::kGrossQuantityToStock,
+         "Faturadan \"Miktarı (Brüt)\" alanına değer girilirse, stok hareketine bu değer işlensin"}};
     for (const auto& [name, caption] : switches)
         warehouse->addWidget(check(name, QString::fromUtf8(caption), options));
     warehouse->addStretch();
@@ -258,7 +274,7 @@ void Ti_ayar_F::build()
     symbolRow->addWidget(symbolHint_);
     currency->addRow(QStringLiteral("Simgesi :"), symbolRow);
     auto* smallRow = new QHBoxLayout;
-    ui::DbLineEdit* smallSymbol = edit("ALPHA5");
+    ui::DbLineEdit* smallSymbol = edit(fields::kSmallCurrencySymbol);
     smallSymbol->setReadOnlyControl(true);
     smallSymbolHint_ = new QLabel(QStringLiteral("( Örn: kr )"));
     smallRow->addWidget(smallSymbol);
@@ -271,14 +287,17 @@ void Ti_ayar_F::build()
                       {QStringLiteral("Döviz Satış Kurunu Kullan"), QStringLiteral("SATIS")},
                       {QStringLiteral("Döviz Alış  Kurunu Kullan"), QStringLiteral("ALIS")}});
     currency->addRow(QStringLiteral("Faturada Döviz Kuru :"), rate);
-    currency->addRow(QStringLiteral("KPB Küsürat Hassasiyeti :"), combo("NUMBER12", numbers(0, 4)));
-    currency->addRow(QStringLiteral("Döviz Birimi Küsürat Hassasiyeti :"), combo("NUMBER13", numbers(0, 4)));
+    currency->addRow(QStringLiteral("KPB Küsürat Hassasiyeti :"), combo(fields::kOwnDecimals, numbers(0, 4)));
+    currency->addRow(QStringLiteral("Döviz Birimi Küsürat Hassasiyeti :"),
+                     combo(fields::kForeignDecimals, numbers(0, 4)));
     financial->addLayout(currency);
     auto* spreadsheet = new QGroupBox(QStringLiteral("Excele Gönderimde Küsürat Hassasiyeti ; "));
     auto* spreadsheetForm = new QFormLayout(spreadsheet);
-    spreadsheetForm->addRow(QStringLiteral("Küsürat :"), combo("INTEGER10", numbers(0, 4), options));
-    spreadsheetForm->addRow(QStringLiteral("Ayraç :"),
-                            combo("ALPHA2", {QStringLiteral(","), QStringLiteral(".")}, options));
+    spreadsheetForm->addRow(QStringLiteral("Küsürat :"),
+                            combo(option_fields::kSpreadsheetDecimals, numbers(0, 4), options));
+    spreadsheetForm->addRow(
+        QStringLiteral("Ayraç :"),
+        combo(option_fields::kSpreadsheetSeparator, {QStringLiteral(","), QStringLiteral(".")}, options));
     spreadsheetBox_ = spreadsheet;
     financial->addWidget(spreadsheet);
     financial->addStretch();
@@ -303,20 +322,20 @@ void Ti_ayar_F::build()
         return frame;
     };
     appearance->addWidget(new QLabel(QStringLiteral("Program Açılışında Ana Menü Görünümü")));
-    ui::DbCheckBox* mainMaximised = check("LOGICAL4", QStringLiteral("Ekranı Kaplasın"));
+    ui::DbCheckBox* mainMaximised = check(fields::kMainFormMaximised, QStringLiteral("Ekranı Kaplasın"));
     appearance->addWidget(mainMaximised);
     appearance->addWidget(preview(mainPreviewFrame_, mainPreview_));
     appearance->addWidget(new QLabel(QStringLiteral("Rapor Formları Görünümü")));
-    ui::DbCheckBox* reportsMaximised = check("LOGICAL10", QStringLiteral("Ekranı Kaplasın"));
+    ui::DbCheckBox* reportsMaximised = check(fields::kReportsMaximised, QStringLiteral("Ekranı Kaplasın"));
     appearance->addWidget(reportsMaximised);
     appearance->addWidget(preview(reportPreviewFrame_, reportPreview_));
-    appearance->addWidget(check("LOGICAL12", QStringLiteral("Açılışında İçeriği Boş Gelsin")));
-    appearance->addWidget(check("LOGICAL11", QStringLiteral("Hızlı Erişim Butonları Olsun")));
-    appearance->addWidget(check("LOGICAL30", QStringLiteral("Bilgi Fişine tıklandığında, önce önizle")));
-    appearance->addWidget(check("LOGICAL31",
+    appearance->addWidget(check(fields::kReportsOpenEmpty, QStringLiteral("Açılışında İçeriği Boş Gelsin")));
+    appearance->addWidget(check(fields::kQuickAccessBar, QStringLiteral("Hızlı Erişim Butonları Olsun")));
+    appearance->addWidget(check(fields::kInfoSlipPreview, QStringLiteral("Bilgi Fişine tıklandığında, önce önizle")));
+    appearance->addWidget(check(fields::kInfoSlipAutoPrint,
                                 QStringLiteral("Satış yapıldığında, Bilgi Fişini varsayılan default "
                                                "yazıcıdan Otomatik Yazdır")));
-    appearance->addWidget(check("LOGICAL17",
+    appearance->addWidget(check(fields::kPrintWithoutPreview,
                                 QStringLiteral("Fatura, Teklif, Sipariş yazdırmak istendiğinde, önizleme "
                                                "yapmadan varsayılan yazıcıdan hemen Yazdır")));
     appearance->addStretch();
@@ -349,26 +368,27 @@ void Ti_ayar_F::prepareOnShow()
         makeWritable(QStringLiteral("KPBSIMGE"));
         if (!s.isEditing())
             s.edit();
-        for (const char* name : {"LOGICAL11", "LOGICAL14", "LOGICAL10", "LOGICAL4"})
+        for (const char* name :
+             {fields::kQuickAccessBar, fields::kGuideChecked, fields::kReportsMaximised, fields::kMainFormMaximised})
             s.fieldByName(name).setAsBoolean(true);
     }
-    if (s.fieldByName("ALPHA5").asString().isEmpty())
-        makeWritable(QStringLiteral("ALPHA5"));
+    if (s.fieldByName(fields::kSmallCurrencySymbol).asString().isEmpty())
+        makeWritable(QString::fromLatin1(fields::kSmallCurrencySymbol));
     if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         s.fieldByName("KPBADI").setAsString(QStringLiteral("TÜRK LİRASI"));
         s.fieldByName("KPBSIMGE").setAsString(QStringLiteral("TL"));
-        s.fieldByName("ALPHA5").setAsString(QStringLiteral("kr"));
+        s.fieldByName(fields::kSmallCurrencySymbol).setAsString(QStringLiteral("kr"));
     }
     for (const core::CodeBlockFields& f : core::codeBlocks())
         blockGroups_.value(QString::fromLatin1(f.onOff))->setVisible(s.fieldByName(f.onOff).asBoolean());
     tabs_->setCurrentIndex(StockTab);
 
     const platform::AppState& state = platform::appState();
-    remembered_.decimalQuantities = s.fieldByName("LOGICAL6").asBoolean();
+    remembered_.decimalQuantities = s.fieldByName(fields::kDecimalQuantities).asBoolean();
     remembered_.quantityDecimals = state.value(core::miktar_ondalik);
     remembered_.secondUnitDecimals = state.value(core::birim2_miktar_ondalik);
-    remembered_.ownDecimals = s.fieldByName("NUMBER12").value();
-    remembered_.foreignDecimals = s.fieldByName("NUMBER13").value();
+    remembered_.ownDecimals = s.fieldByName(fields::kOwnDecimals).value();
+    remembered_.foreignDecimals = s.fieldByName(fields::kForeignDecimals).value();
 
     if (page_ == core::InvoiceSettingsPage::Defaults) {
         tabs_->setCurrentIndex(InvoicesTab);
@@ -401,7 +421,8 @@ void Ti_ayar_F::updateQuantityBox()
 {
     if (firstSetup_)
         return;
-    quantityBox_->setVisible(static_cast<QCheckBox*>(control(QStringLiteral("LOGICAL6")))->isChecked());
+    quantityBox_->setVisible(
+        static_cast<QCheckBox*>(control(QString::fromLatin1(fields::kDecimalQuantities)))->isChecked());
 }
 
 void Ti_ayar_F::updatePreviews()
@@ -415,8 +436,8 @@ void Ti_ayar_F::updatePreviews()
     auto checked = [this](const char* name) {
         return static_cast<QCheckBox*>(control(QString::fromLatin1(name)))->isChecked();
     };
-    place(mainPreviewFrame_, mainPreview_, checked("LOGICAL4"));
-    place(reportPreviewFrame_, reportPreview_, checked("LOGICAL10"));
+    place(mainPreviewFrame_, mainPreview_, checked(fields::kMainFormMaximised));
+    place(reportPreviewFrame_, reportPreview_, checked(fields::kReportsMaximised));
     photoPreview_->setScaledContents(checked("FOTO/LOGO_ORTALA_UZAT"));
     photoPreview_->setAttribute(Qt::WA_TranslucentBackground, checked("FOTO/LOGO_TRANSPARENT"));
     photoPreview_->setAutoFillBackground(!checked("FOTO/LOGO_TRANSPARENT"));
@@ -436,7 +457,7 @@ void Ti_ayar_F::refuse(const QString& name, const QString& message)
 {
     ui::messages().warning(kWarning, message);
     tabs_->setCurrentIndex(FinancialTab);
-    if (name == QLatin1String("KPBSIMGE") || name == QLatin1String("ALPHA5"))
+    if (name == QLatin1String("KPBSIMGE") || name == QLatin1String(fields::kSmallCurrencySymbol))
         makeWritable(name);
     if (QWidget* w = control(name))
         w->setFocus();
@@ -489,11 +510,12 @@ bool Ti_ayar_F::closeSettings()
     db::Table& o = data2_.prg_ayar();
     if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         refuse(QStringLiteral("KPBSIMGE"), QStringLiteral("Kendi Para Biriminizin Simgesini Girmelisiniz!"));
-        makeWritable(QStringLiteral("ALPHA5"));
+        makeWritable(QString::fromLatin1(fields::kSmallCurrencySymbol));
         return false;
     }
-    if (s.fieldByName("ALPHA5").asString().isEmpty()) {
-        refuse(QStringLiteral("ALPHA5"), QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmelisiniz!"));
+    if (s.fieldByName(fields::kSmallCurrencySymbol).asString().isEmpty()) {
+        refuse(QString::fromLatin1(fields::kSmallCurrencySymbol),
+               QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmelisiniz!"));
         return false;
     }
     if (s.isEditing() || (o.isActive() && o.isEditing())) {
@@ -524,15 +546,15 @@ bool Ti_ayar_F::closeSettings()
         else
             core::ondalik_formatlarini_uygula(data_, data2_);
     };
-    if (s.fieldByName("LOGICAL6").asBoolean() != remembered_.decimalQuantities
+    if (s.fieldByName(fields::kDecimalQuantities).asBoolean() != remembered_.decimalQuantities
         || state.value(core::miktar_ondalik) != remembered_.quantityDecimals
         || state.value(core::birim2_miktar_ondalik) != remembered_.secondUnitDecimals)
         apply();
-    if (s.fieldByName("NUMBER12").value() != remembered_.ownDecimals
-        || s.fieldByName("NUMBER13").value() != remembered_.foreignDecimals)
+    if (s.fieldByName(fields::kOwnDecimals).value() != remembered_.ownDecimals
+        || s.fieldByName(fields::kForeignDecimals).value() != remembered_.foreignDecimals)
         apply();
     if (hooks_.quickBar)
-        hooks_.quickBar(s.fieldByName("LOGICAL11").asBoolean());
+        hooks_.quickBar(s.fieldByName(fields::kQuickAccessBar).asBoolean());
     platform::appState().setFlag(core::isyeri_ayarlari_zorunlu, false);
     core::ruleContext().companySettings = false;
     return true;

@@ -13,6 +13,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
 #include "core/rule_context.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/settings_globals.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -24,6 +25,8 @@
 #include "ui/db_screen.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
+
+namespace fields = core::company_fields;
 
 using core::InvoiceSide;
 
@@ -266,7 +269,8 @@ QWidget* Tia_fd1_F::buildDiscountExample()
     auto* box = new QGroupBox;
     auto* layout = new QHBoxLayout(box);
     discountBox_ = new ui::DbCheckBox(QStringLiteral("Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"));
-    discountBox_->bind(&data_.source(QStringLiteral("i_ayar_S")), QStringLiteral("LOGICAL3"));
+    discountBox_->bind(&data_.source(QStringLiteral("i_ayar_S")),
+                       QString::fromLatin1(fields::kDiscountIgnoresLineDiscounts));
     connect(discountBox_, &QCheckBox::stateChanged, this, [this] { updateDiscountExample(); });
     layout->addWidget(discountBox_, 1);
     auto* example = new QGridLayout;

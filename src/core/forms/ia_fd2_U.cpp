@@ -3,12 +3,17 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "core/settings/option_loader.h"
+#include "core/settings/program_options.h"
 #include "ui/db_check_box.h"
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
+
+namespace fields = core::company_fields;
+namespace option_fields = core::program_option_fields;
 
 Tia_fd2_F::Tia_fd2_F(core::TData& data, core::TData2& data2, QWidget* parent) : ui::Screen(parent), data2_(data2)
 {
@@ -23,16 +28,16 @@ Tia_fd2_F::Tia_fd2_F(core::TData& data, core::TData2& data2, QWidget* parent) : 
         main->addWidget(box);
         return box;
     };
-    check(options, "LOGICAL1",
+    check(options, option_fields::kLastAccountPrice,
           QStringLiteral("Faturadan Stok Seçildiğinde, Fiyat Olarak; Kişiye O Ürünün En Son Tarihteki Fiyatını "
                          "Otomatik Getir"));
-    check(options, "LOGICAL2",
+    check(options, option_fields::kLastAccountPriceOnPaste,
           QStringLiteral("Faturadan İçerik Yapıştırılırken, Fiyat Olarak; Kişiye  O Ürünün En Son Tarihteki "
                          "Fiyatını Otomatik Getir"));
-    averagePrice_ = check(options, "LOGICAL8",
+    averagePrice_ = check(options, option_fields::kAveragePurchasePrice,
                           QStringLiteral("Stok Kartına Alış Fiyatı otomatik geleceğinde; Alış Fiyatlarının "
                                          "Ortalamasını Hesaplayıp Yaz"));
-    purchasePrice_ = check(&data.source(QStringLiteral("i_ayar_S")), "LOGICAL23",
+    purchasePrice_ = check(&data.source(QStringLiteral("i_ayar_S")), fields::kPurchaseKeepsCardPrice,
                            QStringLiteral("Alış Faturasındaki fiyat, Stok Kart Kaydındaki alış fiyatına otomatik "
                                           "kaydetmesin"));
     connect(averagePrice_, &QCheckBox::toggled, this, [this] { updatePurchasePriceBox(); });

@@ -9,12 +9,15 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
 #include "ui/messages.h"
 #include "ui/pending_value.h"
+
+namespace fields = core::company_fields;
 
 namespace {
 
@@ -36,8 +39,8 @@ Tia_sd1_F::Tia_sd1_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
 
     auto* carries =
         new ui::DbCheckBox(QStringLiteral("İşletmede Kullanılan Barkodlama Sistemi Miktar Değeri İçeriyor"));
-    carries->setObjectName(QStringLiteral("LOGICAL8"));
-    carries->bind(source, QStringLiteral("LOGICAL8"));
+    carries->setObjectName(QString::fromLatin1(fields::kWeighedBarcodes));
+    carries->bind(source, QString::fromLatin1(fields::kWeighedBarcodes));
     main->addWidget(carries);
 
     auto combo = [&](const char* name, const QStringList& items) {
@@ -58,27 +61,27 @@ Tia_sd1_F::Tia_sd1_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
         line->addWidget(new QLabel(tail));
         rangeForm->addLayout(line);
     };
-    row("NUMBER7", "NUMBER8", QStringLiteral(" . haneler ve arası => Barkod Numarası Bölümü"));
-    row("NUMBER9", "NUMBER10", QStringLiteral(" . haneler ve arası => Ürün Miktarı Bölümü"));
+    row(fields::kArticleFirst, fields::kArticleLast, QStringLiteral(" . haneler ve arası => Barkod Numarası Bölümü"));
+    row(fields::kQuantityFirst, fields::kQuantityLast, QStringLiteral(" . haneler ve arası => Ürün Miktarı Bölümü"));
     main->addWidget(ranges_);
 
     divisor_ = new QGroupBox;
     auto* divisorLine = new QHBoxLayout(divisor_);
     divisorLine->addWidget(new QLabel(QStringLiteral(" Okunacak Miktar")));
-    divisorLine->addWidget(combo("NUMBER11",
+    divisorLine->addWidget(combo(fields::kQuantityDivisor,
                                  {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
                                   QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")}));
     divisorLine->addWidget(new QLabel(QStringLiteral(" Sayısına Bölünerek Yazılsın")));
     main->addWidget(divisor_);
 
     which_ = new ui::DbRadioGroup;
-    which_->setObjectName(QStringLiteral("LOGICAL9"));
+    which_->setObjectName(QString::fromLatin1(fields::kAllBarcodesWeighed));
     which_->setItems({QStringLiteral("Tüm Barkodlar"), QStringLiteral("Sadece Belirteceğim Kodla Başlayanlar")});
-    which_->bind(source, QStringLiteral("LOGICAL9"));
+    which_->bind(source, QString::fromLatin1(fields::kAllBarcodesWeighed));
     main->addWidget(which_);
     prefix_ = new ui::DbLineEdit;
-    prefix_->setObjectName(QStringLiteral("ALPHA6"));
-    prefix_->bind(source, QStringLiteral("ALPHA6"));
+    prefix_->setObjectName(QString::fromLatin1(fields::kWeighedPrefix));
+    prefix_->bind(source, QString::fromLatin1(fields::kWeighedPrefix));
     main->addWidget(prefix_);
 
     auto* buttons = new QHBoxLayout;
@@ -107,7 +110,7 @@ QWidget* Tia_sd1_F::control(const QString& field) const
 
 void Tia_sd1_F::updateVisibility()
 {
-    const bool on = static_cast<QCheckBox*>(control(QStringLiteral("LOGICAL8")))->isChecked();
+    const bool on = static_cast<QCheckBox*>(control(QString::fromLatin1(fields::kWeighedBarcodes)))->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(ranges_), static_cast<QWidget*>(divisor_), static_cast<QWidget*>(which_)})
         w->setVisible(on);
     prefix_->setVisible(on && which_->item(1)->isChecked());
@@ -119,7 +122,7 @@ bool Tia_sd1_F::checkBeforeClose()
     if (!ui::commitPendingValues())
         return false;
     db::Table& s = data_.i_ayar();
-    if (!s.fieldByName("LOGICAL8").asBoolean())
+    if (!s.fieldByName(fields::kWeighedBarcodes).asBoolean())
         return true;
     auto refuse = [this](const char* name, const QString& message) {
         ui::messages().warning(QStringLiteral("Uyarı"), message);
@@ -129,20 +132,20 @@ bool Tia_sd1_F::checkBeforeClose()
         }
         return false;
     };
-    if (!s.fieldByName("LOGICAL9").isNull() && !s.fieldByName("LOGICAL9").asBoolean()
-        && s.fieldByName("ALPHA6").asString().isEmpty())
-        return refuse("ALPHA6",
+    if (!s.fieldByName(fields::kAllBarcodesWeighed).isNull() && !s.fieldByName(fields::kAllBarcodesWeighed).asBoolean()
+        && s.fieldByName(fields::kWeighedPrefix).asString().isEmpty())
+        return refuse(fields::kWeighedPrefix,
                       QStringLiteral("Hangi kodla başlayan barkodlarınızın farklı olduğu ktriterini belirtmediniz.."));
-    if (s.fieldByName("NUMBER7").isNull())
-        return refuse("NUMBER7", QStringLiteral("Barkod Numarası Başlangıç Hanesini Belirtmediniz."));
-    if (s.fieldByName("NUMBER8").isNull())
-        return refuse("NUMBER8", QStringLiteral("Barkod Numarası Bitiş Hanesini Belirtmediniz."));
-    if (s.fieldByName("NUMBER9").isNull())
-        return refuse("NUMBER9", QStringLiteral("Ürün Miktarı Başlangıç Hanesini Belirtmediniz."));
-    if (s.fieldByName("NUMBER10").isNull())
-        return refuse("NUMBER10", QStringLiteral("Ürün Miktarı Bitiş Hanesini Belirtmediniz."));
-    if (s.fieldByName("LOGICAL9").isNull())
-        return refuse("LOGICAL9",
+    if (s.fieldByName(fields::kArticleFirst).isNull())
+        return refuse(fields::kArticleFirst, QStringLiteral("Barkod Numarası Başlangıç Hanesini Belirtmediniz."));
+    if (s.fieldByName(fields::kArticleLast).isNull())
+        return refuse(fields::kArticleLast, QStringLiteral("Barkod Numarası Bitiş Hanesini Belirtmediniz."));
+    if (s.fieldByName(fields::kQuantityFirst).isNull())
+        return refuse(fields::kQuantityFirst, QStringLiteral("Ürün Miktarı Başlangıç Hanesini Belirtmediniz."));
+    if (s.fieldByName(fields::kQuantityLast).isNull())
+        return refuse(fields::kQuantityLast, QStringLiteral("Ürün Miktarı Bitiş Hanesini Belirtmediniz."));
+    if (s.fieldByName(fields::kAllBarcodesWeighed).isNull())
+        return refuse(fields::kAllBarcodesWeighed,
                       QStringLiteral("İşletmede Kullanılan Barkodlama Sisteminin Hangi Barkodlarda Farklı "
                                      "Olduğunu Seçmediniz."));
     return true;

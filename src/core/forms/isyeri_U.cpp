@@ -22,6 +22,7 @@
 #include "core/company/provinces.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "core/rule_context.h"
 #include "core/startup/exit_question.h"
 #include "core/startup/globals.h"
@@ -353,8 +354,8 @@ void Tisyeri_F::build()
         form->addRow(QStringLiteral("Kayıt Tarihi"), date("KAYITTARIHI"));
         form->addRow(QStringLiteral("Kuruluş Tarihi"), date("KURULUSTARIHI"));
         form->addRow(QStringLiteral("Yetkilisi"), edit("YETKILISI"));
-        form->addRow(QStringLiteral("Uyarı Bilgisi"), edit("ALPHA5"));
-        form->addRow(QStringLiteral("İşyeri Kısa Adı"), edit("ALPHA4"));
+        form->addRow(QStringLiteral("Uyarı Bilgisi"), edit(core::company_row_fields::kWarningLine));
+        form->addRow(QStringLiteral("İşyeri Kısa Adı"), edit(core::company_row_fields::kShortName));
         pageWidgets_[PrivatePage] = page;
         pages_->addTab(page, QStringLiteral("Ö&zel Bilgiler"));
     }
@@ -367,20 +368,18 @@ void Tisyeri_F::build()
         form->addRow(QStringLiteral("Banka 1"), edit("BANKA1"));
         form->addRow(QStringLiteral("Banka 2"), edit("BANKA2"));
         form->addRow(QStringLiteral("Banka 3"), edit("BANKA3"));
-        form->addRow(QStringLiteral("Not 2"), memo("MEMO1"));
+        form->addRow(QStringLiteral("Not 2"), memo(core::company_row_fields::kSecondNote));
         pageWidgets_[BanksPage] = page;
         pages_->addTab(page, QStringLiteral("&Banka Hesapları"));
     }
 
-    // &Sık Kullanılanlar: ALPHA14 is number 1, down to ALPHA6 number 9.
+    // &Sık Kullanılanlar: the nine addresses, number 1 first.
     currentPage = FavouritesPage;
     {
         auto* page = new QWidget;
         auto* form = new QFormLayout(page);
-        static const char* const addresses[] = {"ALPHA14", "ALPHA13", "ALPHA12", "ALPHA11", "ALPHA10",
-                                                "ALPHA9",  "ALPHA8",  "ALPHA7",  "ALPHA6"};
         int number = 1;
-        for (const char* name : addresses)
+        for (const char* name : core::company_row_fields::kFavouriteAddresses)
             form->addRow(QStringLiteral("%1.").arg(number++), edit(name));
         pageWidgets_[FavouritesPage] = page;
         pages_->addTab(page, QStringLiteral("&Sık Kullanılanlar"));

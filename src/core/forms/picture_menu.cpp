@@ -6,8 +6,11 @@
 #include <QMenu>
 
 #include "core/data/data_modules.h"
+#include "core/settings/company_settings.h"
 #include "db/table.h"
 #include "ui/messages.h"
+
+namespace fields = core::company_fields;
 
 namespace core {
 
@@ -84,7 +87,7 @@ MenuPictures PictureMenu::pictures() const
     if (!settings.isActive() || settings.isEmpty())
         return pictures;
     pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
-    pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+    pictures.smallPicture = settings.fieldByName(fields::kSidePicture).asString();
     pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
     pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
     return pictures;
@@ -103,8 +106,10 @@ void PictureMenu::update()
     item(QStringLiteral("ResmiOrtala1"))->setChecked(!p.stretch);
     db::Table& settings = Data().i_ayar();
     const bool row = settings.isActive() && !settings.isEmpty();
-    item(QStringLiteral("HizliErisimMenusu1"))->setChecked(row && settings.fieldByName("LOGICAL11").asBoolean());
-    item(QStringLiteral("PratikKullanimKlavuzu3"))->setChecked(row && settings.fieldByName("LOGICAL14").asBoolean());
+    item(QStringLiteral("HizliErisimMenusu1"))
+        ->setChecked(row && settings.fieldByName(fields::kQuickAccessBar).asBoolean());
+    item(QStringLiteral("PratikKullanimKlavuzu3"))
+        ->setChecked(row && settings.fieldByName(fields::kGuideChecked).asBoolean());
 }
 
 void PictureMenu::write(const char* field, const QVariant& value)
@@ -126,7 +131,7 @@ void PictureMenu::loadSmall()
 {
     const QString path = hooks_.pickPicture ? hooks_.pickPicture() : QString();
     if (!path.isEmpty())
-        write("ALPHA25", path);
+        write(fields::kSidePicture, path);
 }
 
 void PictureMenu::loadBig()
@@ -148,7 +153,7 @@ void PictureMenu::setStretch(bool stretch)
 
 void PictureMenu::removeSmall()
 {
-    write("ALPHA25", QString());
+    write(fields::kSidePicture, QString());
 }
 
 void PictureMenu::removeBig()
@@ -167,8 +172,9 @@ void PictureMenu::showPath(bool small)
 void PictureMenu::toggleQuickBar()
 {
     db::Table& settings = Data().i_ayar();
-    const bool shown = !(settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL11").asBoolean());
-    write("LOGICAL11", shown);
+    const bool shown =
+        !(settings.isActive() && !settings.isEmpty() && settings.fieldByName(fields::kQuickAccessBar).asBoolean());
+    write(fields::kQuickAccessBar, shown);
     if (hooks_.quickBar)
         hooks_.quickBar(shown);
 }
@@ -176,8 +182,9 @@ void PictureMenu::toggleQuickBar()
 void PictureMenu::togglePracticalGuide()
 {
     db::Table& settings = Data().i_ayar();
-    const bool on = settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL14").asBoolean();
-    write("LOGICAL14", !on);
+    const bool on =
+        settings.isActive() && !settings.isEmpty() && settings.fieldByName(fields::kGuideChecked).asBoolean();
+    write(fields::kGuideChecked, !on);
 }
 
 } // namespace core

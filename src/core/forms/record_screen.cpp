@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "core/rights/rights.h"
 #include "core/users/users_globals.h"
 #include "db/data_source.h"
@@ -22,8 +23,8 @@ QWidget* newUserStampPanel(db::DataSource* source)
     panel->setObjectName(QStringLiteral("Panel_kllnc_islemleri"));
     auto* stamps = new QHBoxLayout(panel);
     stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [caption, name] :
-         {std::pair{"Kaydı Ekleyen :  ", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :  ", "ALPHA2"}}) {
+    for (const auto& [caption, name] : {std::pair{"Kaydı Ekleyen :  ", record_stamp_fields::kSavedBy},
+                                        std::pair{"Kaydı Düzenleyen :  ", record_stamp_fields::kChangedBy}}) {
         stamps->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* who = new ui::DbLabel;
         who->setObjectName(QLatin1String(name));
