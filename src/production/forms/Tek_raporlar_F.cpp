@@ -16,11 +16,14 @@
 #include "db/data_source.h"
 #include "db/filter.h"
 #include "db/table.h"
+#include "production/field_names.h"
 #include "production/order_completion.h"
 #include "ui/db_grid.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+
+namespace fields = production::fields;
 
 namespace {
 
@@ -59,18 +62,18 @@ Tek_raporlar_F::Tek_raporlar_F(core::TData& data, QWidget* parent) : ui::Screen(
         return c;
     };
     std::vector<ui::GridColumn> columns = {
-        col("ALPHA34", "FASONCU BİLGİSİ", 100),
-        col("ALPHA35", "STOK CİNSİ", 130),
-        col("ALPHA32", "SİPARİŞ NO", 70),
-        col("NUMBER4", "SİPARİŞ SAYISI", 90),
-        col("NUMBER7", "GELEN PARTİ", 80),
-        col("NUMBER3", "SİPARİŞ MİKTAR TOPLAMI", 140),
-        col("NUMBER6", "GELEN MİKTAR TOPLAMI", 140),
-        col("NUMBER19", "GELEN (%)", 60),
-        col("NUMBER10", "FİRE TOPLAMI", 90),
-        col("NUMBER8", "TEDARİKÇİDE KALAN", 130),
-        col("NUMBER9", "İŞYERİMİZDE KALAN", 120),
-        col("ALPHA33", "BIRIMI", 70),
+        col(fields::kCompletionSubcontractorName, "FASONCU BİLGİSİ", 100),
+        col(fields::kCompletionStockName, "STOK CİNSİ", 130),
+        col(fields::kCompletionOrderNo, "SİPARİŞ NO", 70),
+        col(fields::kCompletionOrders, "SİPARİŞ SAYISI", 90),
+        col(fields::kCompletionDeliveries, "GELEN PARTİ", 80),
+        col(fields::kCompletionOrdered, "SİPARİŞ MİKTAR TOPLAMI", 140),
+        col(fields::kCompletionReceived, "GELEN MİKTAR TOPLAMI", 140),
+        col(fields::kCompletionPercent, "GELEN (%)", 60),
+        col(fields::kCompletionScrap, "FİRE TOPLAMI", 90),
+        col(fields::kCompletionOutstanding, "TEDARİKÇİDE KALAN", 130),
+        col(fields::kCompletionOnHand, "İŞYERİMİZDE KALAN", 120),
+        col(fields::kCompletionUnit, "BIRIMI", 70),
     };
     for (int i = 0; i < 3; ++i)
         columns[std::size_t(i)].tint = yellow;
@@ -192,8 +195,8 @@ void Tek_raporlar_F::sorgula()
         t.setFilter(db::Filter());
     } else {
         using Op = db::FilterTerm::Op;
-        t.setFilter(db::Filter::allOf(
-            {{QStringLiteral("NUMBER19"), r == Range::Above ? Op::Greater : Op::Less, double(percent_->value())}}));
+        t.setFilter(db::Filter::allOf({{QString::fromLatin1(fields::kCompletionPercent),
+                                        r == Range::Above ? Op::Greater : Op::Less, double(percent_->value())}}));
     }
     t.setFiltered(true);
     t.first();

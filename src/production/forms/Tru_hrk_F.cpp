@@ -17,6 +17,7 @@
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/report_lists.h"
+#include "production/field_names.h"
 #include "production/report_subtotals.h"
 #include "stock/forms/variant_criteria.h"
 #include "ui/criteria_edits.h"
@@ -25,6 +26,8 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/resize_watch.h"
+
+namespace fields = production::fields;
 
 namespace {
 
@@ -163,7 +166,7 @@ void Tru_hrk_F::buildColumns()
         col("PARTINO", QStringLiteral("Parti No"), 70),
         col("STOK_GRUBU", QStringLiteral("Stok Grubu"), 90),
         col("STOK_TURU", QStringLiteral("Stok Türü"), 80),
-        col("LOGICAL5", QStringLiteral("Sipariş mi"), 60),
+        col(fields::kRowOrder, QStringLiteral("Sipariş mi"), 60),
         col("BITIS_TAR", QStringLiteral("Ürt.Bitiş Tarihi")),
         col("CARINO", QStringLiteral("Ürtl.Stok A.No"), 70),
         col("STOKNO", QStringLiteral("Girdi Stok No"), 70),
@@ -286,7 +289,7 @@ void Tru_hrk_F::criteria(ui::CriteriaBuilder& b)
     b.prefix(QStringLiteral("STOK_GRUBU"), comboText("ComboBox_stok_grubu"));
     b.prefix(QStringLiteral("STOK_TURU"), comboText("ComboBox_stok_turu"));
     if (hideOrders_->isChecked())
-        b.fixed(QStringLiteral("LOGICAL5<>True"), {{QStringLiteral("LOGICAL5"), Op::NotEqual, true}});
+        b.fixed(QStringLiteral("LOGICAL5<>True"), {{QString::fromLatin1(fields::kRowOrder), Op::NotEqual, true}});
     b.prefix(QStringLiteral("EVRAK_NO"), text("Edit_evrak_no"));
     b.boolean(QStringLiteral("MUHASEBELENDI"),
               word("ComboBox_muhasebelendi", QStringLiteral("Evet"), QStringLiteral("Hayır")));

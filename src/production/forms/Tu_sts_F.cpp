@@ -34,6 +34,7 @@
 #include "documents/forms/document_navigator.h"
 #include "invoices/line_clipboard.h"
 #include "production/arithmetic.h"
+#include "production/field_names.h"
 #include "production/rule_context.h"
 #include "production/bill_fill.h"
 #include "production/engine.h"
@@ -444,8 +445,22 @@ QWidget* Tu_sts_F::buildParts()
         {QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 60},
         {QStringLiteral("UH_KODU"), QStringLiteral("UH.Kodu"), 70},
         {QStringLiteral("STOK_GRUBU"), QStringLiteral(" Stok Grubu"), 80},
-        {QStringLiteral("ALPHA2"), QStringLiteral("Kaydı Düzenleyen"), 80, false, {}, {}, false, true},
-        {QStringLiteral("ALPHA1"), QStringLiteral("Kaydı Ekleyen"), 80, false, {}, {}, false, true},
+        {QString::fromLatin1(production::fields::kRowChangedBy),
+         QStringLiteral("Kaydı Düzenleyen"),
+         80,
+         false,
+         {},
+         {},
+         false,
+         true},
+        {QString::fromLatin1(production::fields::kRowSavedBy),
+         QStringLiteral("Kaydı Ekleyen"),
+         80,
+         false,
+         {},
+         {},
+         false,
+         true},
         {QStringLiteral("AUTO_UHNO"), QStringLiteral("Auto.No"), 60, true, {}, {}, false, true},
     };
     // The own-currency titles go without "Kpb".
@@ -533,7 +548,7 @@ QWidget* Tu_sts_F::buildFooter()
     lt->addWidget(shown("KPB_ISCILIK_TUTAR"));
     lt->addWidget(shown("DVZ_ISCILIK_TUTAR"));
     grid->addWidget(labourTotals_, 2, 0, 1, 5);
-    auto* wasteMode = fields.make<ui::DbComboBox>("LOGICAL10");
+    auto* wasteMode = fields.make<ui::DbComboBox>(production::fields::kWasteExcluded);
     wasteMode->setItems({QStringLiteral("Fire Hariç"), QStringLiteral("Fire Dahil")});
     grid->addWidget(wasteMode, 0, 5);
     grid->setColumnStretch(1, 1);
@@ -542,7 +557,7 @@ QWidget* Tu_sts_F::buildFooter()
     QFrame* notesPanel = ui::SlideBand::newPanel(QStringLiteral("Panel_not"));
     auto* notes = new QVBoxLayout(notesPanel);
     notes->setContentsMargins(4, 2, 4, 2);
-    auto* memo = fields.make<ui::DbMemo>("MEMO1");
+    auto* memo = fields.make<ui::DbMemo>(production::fields::kNote);
     memo->setMaximumHeight(70);
     notes->addWidget(memo);
 
@@ -1164,7 +1179,7 @@ bool Tu_sts_F::holdsNothingYet()
     return core::holdsNothingYet(
         data_.u_tmp(),
         {{"UR_STOKAUTONO", "FASONCU_AUTO_NO"},
-         {"UR_STOKCINSI", "UR_ADI", "UR_KODU", "UR_EVRAKNO", "UR_OZKOD1", "UR_OZKOD2", "MEMO1"}},
+         {"UR_STOKCINSI", "UR_ADI", "UR_KODU", "UR_EVRAKNO", "UR_OZKOD1", "UR_OZKOD2", production::fields::kNote}},
         data_.uh_tmp());
 }
 

@@ -12,6 +12,7 @@
 #include "db/field_format.h"
 #include "db/table.h"
 #include "production/bill_fill.h"
+#include "production/field_names.h"
 #include "production/fields.h"
 #include "production/forms/production_prints.h"
 #include "production/production_flags.h"
@@ -60,8 +61,8 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
         {QStringLiteral("CINSI"), QStringLiteral("Kullanılacak Malzeme Adı - Cinsi"), 220, true, {}, {}, true, true},
         {QStringLiteral("KULLANILACAK_MIKTAR"), QStringLiteral("Kullanılacak Miktar"), 90},
         {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), 55, true, {}, {}, false, true},
-        {QStringLiteral("NUMBER1"), QStringLiteral("Birim Fiyatı"), 85, true, {}, {}, false, true},
-        {QStringLiteral("NUMBER2"), QStringLiteral("İçerik Tutarı"), 90, true, {}, {}, false, true},
+        {QString::fromLatin1(fields::kPlanUnitPrice), QStringLiteral("Birim Fiyatı"), 85, true, {}, {}, false, true},
+        {QString::fromLatin1(fields::kPlanAmount), QStringLiteral("İçerik Tutarı"), 90, true, {}, {}, false, true},
         {QStringLiteral("BIRIM2_MIKTARI"), QStringLiteral("2.Birim Miktarı"), 70},
         {QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 55},
         {QStringLiteral("DEPONO"), QStringLiteral("Depo No"), 70},
@@ -195,8 +196,8 @@ void Tur_plan_F::showPrices(bool shown)
         b->setText(shown ? kHide : kShow);
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i)
-        if (columns[size_t(i)].field == QLatin1String("NUMBER1")
-            || columns[size_t(i)].field == QLatin1String("NUMBER2"))
+        if (columns[size_t(i)].field == QLatin1String(fields::kPlanUnitPrice)
+            || columns[size_t(i)].field == QLatin1String(fields::kPlanAmount))
             grid_->setColumnVisible(i, shown);
     totalCaption_->setVisible(shown);
     total_->setVisible(shown);
