@@ -18,6 +18,8 @@ inline constexpr char kCardImportBatch[] = "NUMBER5";  // the spreadsheet import
 inline constexpr char kCardChangedOn[] = "DATE1";      // the moment of the card's last change
 inline constexpr char kCardChangedAt[] = "TIME1";
 inline constexpr char kLastMovementDate[] = "DATE2"; // the date of its latest movement
+inline constexpr char kBankAccountNumber1[] = "ALPHA4"; // "/ Hesap No" of "Banka Adı 1"
+inline constexpr char kBankAccountNumber2[] = "ALPHA5"; // "/ Hesap No" of "Banka Adı 2"
 
 // ---- account movement (c_hrkt) -----------------------------------------------------------------
 inline constexpr char kMovementSavedBy[] = "ALPHA1";
@@ -39,6 +41,7 @@ inline constexpr char kColourName[] = "ALPHA2"; // "Renk"
 inline constexpr char kDepotName[] = "ALPHA3";  // "Depo" (also the waste depots)
 inline constexpr char kBankListName[] = "ALPHA4"; // "Banka"
 inline constexpr char kWasteDepot[] = "LOGICAL5"; // the depot is a waste depot
+inline constexpr char kListWebShopId[] = "NUMBER5"; // "OpenCard ID": the size's id in the web shop
 
 // ---- report rows the cash book and the movement totals fill ---------------------------------------
 inline constexpr char kReportMarker[] = "ALPHA1"; // the run's marker

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "accounts/field_names.h"
 #include "accounts/report_lists.h"
 #include "db/query.h"
 #include "ui/criteria_edits.h"
@@ -100,14 +101,14 @@ void addMovementClauses(ui::CriteriaBuilder& b, const QWidget& screen, const Mov
     b.prefix(QStringLiteral("OZELKODU"), text("Edit_ozelkodu"));
     b.prefix(QStringLiteral("EVRAKNO"), text("Edit_evrakno"));
     if (names.bank)
-        b.prefix(QStringLiteral("ALPHA7"), text("Edit_banka"));
+        b.prefix(QString::fromLatin1(fields::kBankName), text("Edit_banka"));
     b.prefix(QStringLiteral("ISL_TUR"), combo("ComboBox_islemturu")->currentText());
     b.boolean(QStringLiteral("TUTAR_TUR"), word(names.amountSide, QStringLiteral("Borç"), QStringLiteral("Alacak")));
     b.prefix(QStringLiteral("H_PARABIRIMI"), combo("ComboBox_parabirimi")->currentText());
     b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb."), QStringLiteral("Döviz")));
     // "Hesap" "Kpb." is the own-currency account side: HESAP false.
     b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"),
+    b.boolean(QString::fromLatin1(fields::kCollected),
               word(names.collection, QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
 }
 

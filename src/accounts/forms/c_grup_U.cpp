@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/rule_context.h"
 #include "core/forms/record_screen.h"
@@ -22,6 +23,8 @@
 #include "ui/heading.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -54,28 +57,28 @@ const std::vector<ListSpec>& listSpecs()
          "BANKA ADLARI",
          "     BANKA &KAYDI     ",
          "    &TÜM BANKALAR       ",
-         {{"ALPHA4", "Banka Adı  ", "Banka Adı"}, {"ACIKLAMA", "Açıklama  ", "Açıklama"}}},
+         {{fields::kBankListName, "Banka Adı  ", "Banka Adı"}, {"ACIKLAMA", "Açıklama  ", "Açıklama"}}},
         {Mode::Depots,
          "DEPO ADLARI",
          "       DEPO &KAYDI      ",
          "      &TÜM DEPOLAR        ",
-         {{"ALPHA3", "Depo Adı  ", "Depo Adı"}}},
+         {{fields::kDepotName, "Depo Adı  ", "Depo Adı"}}},
         {Mode::ScrapDepots,
          "FİRE DEPOSU ADLARI",
          "       FİRE DEPOSU &KAYDI      ",
          "      &TÜM FİRE DEPOLARI        ",
-         {{"ALPHA3", "Depo Adı  ", "Depo Adı"}}},
+         {{fields::kDepotName, "Depo Adı  ", "Depo Adı"}}},
         {Mode::Sizes,
          "BEDEN ADLARI",
          "       BEDEN &KAYDI      ",
          "      &TÜM BEDENLER        ",
-         {{"ALPHA1", "Beden Adı  ", "Beden Adı"}},
+         {{fields::kSizeName, "Beden Adı  ", "Beden Adı"}},
          true},
         {Mode::Colours,
          "RENK ADLARI",
          "       RENK &KAYDI      ",
          "      &TÜM RENKLER        ",
-         {{"ALPHA2", "Renk Adı  ", "Renk Adı"}}},
+         {{fields::kColourName, "Renk Adı  ", "Renk Adı"}}},
     };
     return specs;
 }
@@ -143,7 +146,7 @@ void Tc_grup_F::build()
         columns.push_back({QLatin1String(f.field), QString::fromUtf8(f.columnTitle), 220});
     }
     if (plan.webShopColumn)
-        columns.push_back({QStringLiteral("NUMBER5"), QStringLiteral("OpenCard ID"), 100});
+        columns.push_back({QString::fromLatin1(fields::kListWebShopId), QStringLiteral("OpenCard ID"), 100});
     pages_->addTab(record, QString::fromUtf8(plan.recordPage));
 
     grid_ = new ui::DbGrid;

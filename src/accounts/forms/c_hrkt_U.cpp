@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/c_hkur_U.h"
 #include "accounts/forms/cek_senet_sorgu_U.h"
 #include "accounts/forms/form_parts.h"
@@ -309,7 +310,7 @@ QWidget* Tc_hrkt_F::buildRecordPage()
     form->addRow(QStringLiteral("Bilg.Kodu  : "), key);
     auto* collectedLine = new QHBoxLayout;
     auto* collected = new ui::DbCheckBox(QStringLiteral("Evrak Tahsil Edilmiştir."));
-    bind(collected, *collected, "LOGICAL1");
+    bind(collected, *collected, accounts::fields::kCollected);
     collectedLine->addWidget(collected);
     auto* collectedInfo = smallButton("SpeedButton_tahsil_bilgi", QStringLiteral("?"));
     collectedInfo->setFixedWidth(28);
@@ -325,7 +326,7 @@ QWidget* Tc_hrkt_F::buildRecordPage()
     bankPanel_ = new QGroupBox;
     bankPanel_->setObjectName(QStringLiteral("Panel_banka"));
     auto* bank = new QFormLayout(bankPanel_);
-    bankCombo_ = combo("ALPHA7");
+    bankCombo_ = combo(accounts::fields::kBankName);
     bank->addRow(QStringLiteral("Banka Adı   "), bankCombo_);
     auto* bankDocument = new ui::DbLineEdit;
     bankDocument->setObjectName(QStringLiteral("EVRAKNO_banka"));
@@ -451,7 +452,7 @@ void Tc_hrkt_F::followRecord()
             updateCurrencyControls();
         } else if (name == QLatin1String("ISLEM")) {
             updateAmountControls();
-        } else if (name == QLatin1String("ALPHA7")) {
+        } else if (name == QLatin1String(accounts::fields::kBankName)) {
             // A bank name the rules add to the bank list (after this notice) is offered from now on.
             QTimer::singleShot(0, this, [this] {
                 ui::runReported([this] {

@@ -16,6 +16,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/rule_context.h"
 #include "accounts/store.h"
@@ -44,6 +45,8 @@
 #include "ui/page_focus.h"
 #include "ui/open_file.h"
 #include "ui/pending_value.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -295,7 +298,7 @@ QWidget* Tc_kart_F::buildPrivatePage()
     form->addRow(QStringLiteral("Doğum Trh."), date("DOGUMTARIHI"));
     form->addRow(QStringLiteral("Doğum Yeri"), edit("DOGUMYERI"));
     form->addRow(QStringLiteral("Mesleği"), edit("MESLEGI"));
-    form->addRow(QStringLiteral("TC.Kimlik No"), edit("ALPHA3"));
+    form->addRow(QStringLiteral("TC.Kimlik No"), edit(fields::kIdentityNumber));
     form->addRow(QStringLiteral("E-Mail Adresi"), edit("MAIL"));
     auto* webRow = new QHBoxLayout;
     webRow->addWidget(edit("WEB"), 1);
@@ -313,7 +316,7 @@ QWidget* Tc_kart_F::buildPrivatePage()
     row->addLayout(form, 1);
 
     auto* right = new QVBoxLayout;
-    auto* performance = bound<ui::DbRadioGroup>("ALPHA7");
+    auto* performance = bound<ui::DbRadioGroup>(fields::kPerformance);
     performance->setTitle(QStringLiteral("Performansı"));
     performance->setItems({QStringLiteral("Kaliteli"), QStringLiteral("Normal"), QStringLiteral("Sorunlu")});
     if (auto* items = static_cast<QBoxLayout*>(performance->layout()))
@@ -323,15 +326,15 @@ QWidget* Tc_kart_F::buildPrivatePage()
     for (int i = 0; i < 3; ++i)
         connect(performance->item(i), &QRadioButton::clicked, this, [this, performance, i] {
             QTimer::singleShot(0, this, [this, performance, i] {
-                showIndicator(static_cast<QCheckBox*>(control(QStringLiteral("LOGICAL1")))->isChecked(),
+                showIndicator(static_cast<QCheckBox*>(control(QString::fromLatin1(fields::kBlackList)))->isChecked(),
                               performance->item(i)->text());
             });
         });
     right->addWidget(performance);
-    auto* blackList = bound<ui::DbCheckBox>("LOGICAL1");
+    auto* blackList = bound<ui::DbCheckBox>(fields::kBlackList);
     blackList->setText(QStringLiteral("Bu Cari Kara Listede"));
     connect(blackList, &QCheckBox::clicked, this,
-            [this](bool ticked) { showIndicator(ticked, data_.cari().fieldByName("ALPHA7").asString()); });
+            [this](bool ticked) { showIndicator(ticked, data_.cari().fieldByName(fields::kPerformance).asString()); });
     right->addWidget(blackList);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(new QLabel(QStringLiteral("Açıklama ve Görüşler")));
@@ -368,11 +371,11 @@ QWidget* Tc_kart_F::buildAccountPage()
     bankGrid->addWidget(new QLabel(QStringLiteral("Banka Adı 1")), 0, 0);
     bankGrid->addWidget(edit("BANKA1"), 0, 1);
     bankGrid->addWidget(new QLabel(QStringLiteral("/ Hesap No")), 0, 2);
-    bankGrid->addWidget(edit("ALPHA4"), 0, 3);
+    bankGrid->addWidget(edit(fields::kBankAccountNumber1), 0, 3);
     bankGrid->addWidget(new QLabel(QStringLiteral("Banka Adı 2")), 1, 0);
     bankGrid->addWidget(edit("BANKA2"), 1, 1);
     bankGrid->addWidget(new QLabel(QStringLiteral("/ Hesap No")), 1, 2);
-    bankGrid->addWidget(edit("ALPHA5"), 1, 3);
+    bankGrid->addWidget(edit(fields::kBankAccountNumber2), 1, 3);
     layout->addWidget(banks);
 
     auto* invoices = new QGroupBox(QStringLiteral("Fatura İşlemlerinde ;"));
@@ -387,7 +390,7 @@ QWidget* Tc_kart_F::buildAccountPage()
     auto* rates = new QHBoxLayout(discountRates_);
     rates->setContentsMargins(0, 0, 0, 0);
     for (const auto& [caption, name] :
-         {std::pair{"Satış Faturasında", "ISKONTO"}, std::pair{"Alış Faturasında", "NUMBER1"}}) {
+         {std::pair{"Satış Faturasında", "ISKONTO"}, std::pair{"Alış Faturasında", fields::kPurchaseDiscount}}) {
         rates->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* rate = edit(name);
         rate->setMaximumWidth(80);
@@ -399,7 +402,7 @@ QWidget* Tc_kart_F::buildAccountPage()
     invoiceLayout->addWidget(discountRates_);
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(new QLabel(QStringLiteral("Satış Faturası İşlemlerinde Bu Cari İçin Stokların ")));
-    auto* level = bound<ui::DbComboBox>("NUMBER2");
+    auto* level = bound<ui::DbComboBox>(fields::kPriceLevel);
     level->setItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     level->setMaximumWidth(60);
     levelRow->addWidget(level);
@@ -478,7 +481,8 @@ void Tc_kart_F::followState()
         }
     });
     connect(source, &db::DataSource::recordChanged, this, [this](db::Field* f) {
-        if (isVisible() && f && (f->name() == QLatin1String("ALPHA7") || f->name() == QLatin1String("LOGICAL1")))
+        if (isVisible() && f
+            && (f->name() == QLatin1String(fields::kPerformance) || f->name() == QLatin1String(fields::kBlackList)))
             applyIndicator();
     });
 }
@@ -579,7 +583,8 @@ void Tc_kart_F::applyIndicator()
 {
     db::Table& cards = data_.cari();
     if (cards.isActive() && (!cards.isEmpty() || cards.isEditing()))
-        showIndicator(cards.fieldByName("LOGICAL1").asBoolean(), cards.fieldByName("ALPHA7").asString());
+        showIndicator(cards.fieldByName(fields::kBlackList).asBoolean(),
+                      cards.fieldByName(fields::kPerformance).asString());
     else
         showIndicator(false, QString());
 }
@@ -588,7 +593,7 @@ void Tc_kart_F::showIndicator(bool blackListed, const QString& performance)
 {
     const accounts::Indicator indicator = accounts::indicatorOf(blackListed, performance);
     light_->setStyleSheet(lightStyle(indicator.light));
-    control(QStringLiteral("LOGICAL1"))->setVisible(indicator.blackListBoxShown);
+    control(QString::fromLatin1(fields::kBlackList))->setVisible(indicator.blackListBoxShown);
 }
 
 void Tc_kart_F::applyDiscountRates()

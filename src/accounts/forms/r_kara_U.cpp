@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "accounts/field_names.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/db_memo.h"
 #include "ui/errors.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -49,7 +52,7 @@ Tr_kara_F::Tr_kara_F(core::TData& data, Hooks hooks, QWidget* parent)
     criteriaGroup(0)->addWidget(noteBox, 0, 3, 2, 1);
 
     // Only the black-listed accounts.
-    setCriteria([](ui::CriteriaBuilder& b) { b.boolean(QStringLiteral("LOGICAL1"), true); });
+    setCriteria([](ui::CriteriaBuilder& b) { b.boolean(QString::fromLatin1(fields::kBlackList), true); });
 
     balance_ = addActionButton(QStringLiteral("&Bky.Kartını Aç "), QStringLiteral("bakiyekartini_ac"),
                                QStringLiteral("Carinin Bakiyesini Görüntüle..     (Alt+ B)"));

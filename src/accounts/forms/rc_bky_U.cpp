@@ -18,6 +18,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_refresh.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/account_report_criteria.h"
 #include "accounts/report_flags.h"
 #include "accounts/forms/yc_bky_U.h"
@@ -40,6 +41,8 @@
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -91,9 +94,10 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
         {QStringLiteral("DVZ_BAKIYE_TURU"), QStringLiteral("D.BakiyeTürü"), 70, false},
         {QStringLiteral("OZKOD1"), QStringLiteral(" Özel Kod 1"), 80},
         {QStringLiteral("OZKOD2"), QStringLiteral(" Özel Kod 2"), 80},
-        {QStringLiteral("DATE2"), QStringLiteral(" Son İşlem Tarihi"), 90, true, Qt::AlignCenter},
+        {QString::fromLatin1(fields::kLastMovementDate), QStringLiteral(" Son İşlem Tarihi"), 90, true,
+         Qt::AlignCenter},
         {QStringLiteral("KAYITTARIHI"), QStringLiteral(" Kayıt Tarihi"), 90, true, Qt::AlignCenter},
-        {QStringLiteral("ALPHA7"), QStringLiteral(" Performans Notu"), 90},
+        {QString::fromLatin1(fields::kPerformance), QStringLiteral(" Performans Notu"), 90},
         {QStringLiteral("BABAADI"), QStringLiteral(" Baba Adı"), 80},
         {QStringLiteral("MESLEGI"), QStringLiteral(" Mesleği"), 80},
         {QStringLiteral("AUTO_CARINO"), QStringLiteral(" C.No"), 60},
@@ -279,15 +283,15 @@ void Trc_bky_F::criteria(ui::CriteriaBuilder& b) const
     const QString performance = combo(QStringLiteral("ComboBox_performans"))->currentText();
     if (performance == QStringLiteral("Sorunlu") || performance == QStringLiteral("Normal")
         || performance == QStringLiteral("Kaliteli"))
-        b.exact(QStringLiteral("ALPHA7"), performance);
+        b.exact(QString::fromLatin1(fields::kPerformance), performance);
     else if (performance == QStringLiteral("Kaliteli veya Normal"))
         b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"),
-                {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
+                {{QString::fromLatin1(fields::kPerformance), Op::NotEqual, QStringLiteral("Sorunlu")}});
     else if (performance == QStringLiteral("Kara Listede"))
-        b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
+        b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QString::fromLatin1(fields::kBlackList), Op::NotEqual, false}});
     if (noBlackList_->isChecked())
-        b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, true}});
-    b.dateRange(QStringLiteral("DATE2"), edit(QStringLiteral("DateEdit_sonislem1"))->text(),
+        b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QString::fromLatin1(fields::kBlackList), Op::NotEqual, true}});
+    b.dateRange(QString::fromLatin1(fields::kLastMovementDate), edit(QStringLiteral("DateEdit_sonislem1"))->text(),
                 edit(QStringLiteral("DateEdit_sonislem2"))->text());
     b.dateRange(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit1"))->text(),
                 edit(QStringLiteral("DateEdit_kayit2"))->text());

@@ -21,6 +21,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
+#include "core/settings/company_settings.h"
 #include "db/data_source.h"
 #include "db/table.h"
 #include "platform/colors.h"
@@ -90,7 +91,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, Q
         QStringList{QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR")});
     // The statement shows the time of a movement to the minute.
     data_.c_hrkt_4().fieldByName("ISL_SAAT").setDisplayFormat(QStringLiteral("hh:mm"));
-    separateColumns_ = companySetting(data_, "LOGICAL13");
+    separateColumns_ = companySetting(data_, core::company_fields::kSeparateDebitCredit);
     serial_ = mode == Mode::Serial;
 
     setColumns({

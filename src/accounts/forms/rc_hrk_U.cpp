@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yc_hrkt_U.h"
 #include "accounts/movement_entry.h"
@@ -23,6 +24,8 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -58,9 +61,9 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
         {QStringLiteral("CARIGRUBU"), QStringLiteral(" Cari Grubu"), 90},
         {QStringLiteral("CARIOZKOD1"), QStringLiteral(" Cari Özel Kod 1"), 90},
         {QStringLiteral("CARIOZKOD2"), QStringLiteral(" Cari Özel Kod 2"), 90},
-        {QStringLiteral("ALPHA7"), QStringLiteral("Banka"), 90},
+        {QString::fromLatin1(fields::kBankName), QStringLiteral("Banka"), 90},
         {QStringLiteral("HRKT_KODU"), QStringLiteral("CH.Kodu"), 80},
-        {QStringLiteral("NUMBER5"), QStringLiteral("Toplu İşlem No"), 80},
+        {QString::fromLatin1(fields::kMovementImportBatch), QStringLiteral("Toplu İşlem No"), 80},
         {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
     });
     setSortItems(accounts::movementReportSortItems(), accounts::kMovementReportDefaultSort);
@@ -173,7 +176,7 @@ void Trc_hrk_F::criteria(ui::CriteriaBuilder& b)
     if (oldMovementMode())
         edit(QStringLiteral("Edit_carino"))->setText(QString::number(qint64(oldAccount_)));
     accounts::addMovementClauses(b, *this);
-    b.exact(QStringLiteral("NUMBER5"), text("Edit_toplu"));
+    b.exact(QString::fromLatin1(fields::kMovementImportBatch), text("Edit_toplu"));
     b.dateRange(QStringLiteral("ISL_TRH"), text("DateEdit_tarih1"), text("DateEdit_tarih2"));
     b.timeRange(QStringLiteral("ISL_SAAT"), text("MaskEdit_saat1"), text("MaskEdit_saat2"));
     b.dateRange(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"), text("DateEdit_vade2"));

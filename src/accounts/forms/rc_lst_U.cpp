@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "accounts/account_name_case.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yc_lst_U.h"
 #include "accounts/report_flags.h"
@@ -24,6 +25,8 @@
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -47,14 +50,15 @@ Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         {QStringLiteral("ADI"), QStringLiteral(" Adı"), 100},
         {QStringLiteral("SOYADI"), QStringLiteral(" Soyadı"), 100},
         {QStringLiteral("GRUBU"), QStringLiteral(" Grubu"), 90},
-        {QStringLiteral("ALPHA7"), QStringLiteral(" Performans Notu"), 90},
+        {QString::fromLatin1(fields::kPerformance), QStringLiteral(" Performans Notu"), 90},
         {QStringLiteral("VERGIDAIRESI"), QStringLiteral(" Vergi Dairesi"), 100},
         {QStringLiteral("VERGINO"), QStringLiteral(" Vergi No"), 90},
         {QStringLiteral("OZKOD1"), QStringLiteral(" Özel Kod 1"), 80},
         {QStringLiteral("OZKOD2"), QStringLiteral(" Özel Kod 2"), 80},
-        {QStringLiteral("DATE2"), QStringLiteral(" Son İşlem Tarihi"), 90, true, Qt::AlignCenter},
+        {QString::fromLatin1(fields::kLastMovementDate), QStringLiteral(" Son İşlem Tarihi"), 90, true,
+         Qt::AlignCenter},
         {QStringLiteral("KAYITTARIHI"), QStringLiteral(" Kayıt Tarihi"), 80, true, Qt::AlignCenter},
-        {QStringLiteral("ALPHA3"), QStringLiteral(" TC.Kimlik No"), 90},
+        {QString::fromLatin1(fields::kIdentityNumber), QStringLiteral(" TC.Kimlik No"), 90},
         {QStringLiteral("BABAADI"), QStringLiteral(" Baba Adı"), 90},
         {QStringLiteral("MESLEGI"), QStringLiteral(" Mesleği"), 90},
         {QStringLiteral("MAIL"), QStringLiteral(" E-Mail"), 140},
@@ -181,7 +185,7 @@ void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
     b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
     b.prefix(QStringLiteral("ADI"), text("Edit_adi"));
     b.prefix(QStringLiteral("SOYADI"), text("Edit_soyadi"));
-    b.prefix(QStringLiteral("ALPHA3"), text("Edit_tckimlik"));
+    b.prefix(QString::fromLatin1(fields::kIdentityNumber), text("Edit_tckimlik"));
     b.prefix(QStringLiteral("TICARIUNVANI"), text("Edit_ticunvani"));
     b.prefix(QStringLiteral("MESLEGI"), text("Edit_meslegi"));
     b.prefix(QStringLiteral("BABAADI"), text("Edit_babaadi"));
@@ -190,19 +194,19 @@ void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
     for (const QString& rating : {QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli")})
         if (!word.isEmpty() && word == db::turkish::upper(rating))
             b.fixed(QStringLiteral("ALPHA7='") + rating + QLatin1Char('\''),
-                    {{QStringLiteral("ALPHA7"), Op::Equal, rating}});
+                    {{QString::fromLatin1(fields::kPerformance), Op::Equal, rating}});
     if (word == db::turkish::upper(QStringLiteral("Kaliteli veya Normal")))
         b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"),
-                {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
+                {{QString::fromLatin1(fields::kPerformance), Op::NotEqual, QStringLiteral("Sorunlu")}});
     if (word == db::turkish::upper(kBlackListed)) {
         hideBlackList_->setChecked(false);
-        b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
+        b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QString::fromLatin1(fields::kBlackList), Op::NotEqual, false}});
     }
     if (hideBlackList_->isChecked())
-        b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, true}});
-    b.dateRange(QStringLiteral("DATE2"), text("DateEdit_sonislem1"), text("DateEdit_sonislem2"));
+        b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QString::fromLatin1(fields::kBlackList), Op::NotEqual, true}});
+    b.dateRange(QString::fromLatin1(fields::kLastMovementDate), text("DateEdit_sonislem1"), text("DateEdit_sonislem2"));
     b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"), text("DateEdit_kayit2"));
-    b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
+    b.range(QString::fromLatin1(fields::kCardImportBatch), text("Edit_toplu1"), text("Edit_toplu2"));
 }
 
 void Trc_lst_F::openAccountCard()

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/field_names.h"
 #include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yk_hrkt_U.h"
 #include "accounts/movement_entry.h"
@@ -16,6 +17,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
 #include "core/helpers/report_settings.h"
+#include "core/settings/company_settings.h"
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -27,6 +29,8 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/sheet_export.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -41,7 +45,7 @@ const QString kInformation = QStringLiteral(
 std::vector<ui::GridColumn> totalColumns()
 {
     return {
-        {QStringLiteral("ALPHA3"), QStringLiteral("İşlem Türü"), 90},
+        {QString::fromLatin1(fields::kReportKind), QStringLiteral("İşlem Türü"), 90},
         {QStringLiteral("HESAP"), QStringLiteral("Hesap"), 60},
         {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 120},
         {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 120},
@@ -100,7 +104,7 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, Mode mode, QWidget* parent)
         {QStringLiteral("CARIGRUBU"), QStringLiteral(" Cari Grubu"), 80},
         {QStringLiteral("CARIOZKOD1"), QStringLiteral(" Cari Özel Kod 1"), 90},
         {QStringLiteral("CARIOZKOD2"), QStringLiteral(" Cari Özel Kod 2"), 90},
-        {QStringLiteral("ALPHA7"), QStringLiteral(" Banka"), 80},
+        {QString::fromLatin1(fields::kBankName), QStringLiteral(" Banka"), 80},
         {QStringLiteral("HRKT_KODU"), QStringLiteral("CH.Kodu"), 70},
         {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
         {QStringLiteral("Calc_borc_alani"), QStringLiteral(" Kasa Borcu"), 90},
@@ -355,7 +359,8 @@ void Trk_hrk_F::computeTotals()
 bool Trk_hrk_F::debitCreditApart() const
 {
     db::Table& settings = data_.i_ayar();
-    return settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL13").asBoolean();
+    return settings.isActive() && !settings.isEmpty()
+        && settings.fieldByName(core::company_fields::kSeparateDebitCredit).asBoolean();
 }
 
 void Trk_hrk_F::calcFields(db::Table& t) const

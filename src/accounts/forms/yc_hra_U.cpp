@@ -3,16 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "accounts/field_names.h"
 #include "accounts/report_flags.h"
 #include "accounts/statement_layout.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
+#include "core/settings/company_settings.h"
 #include "db/table.h"
 #include "db/turkish.h"
 #include "report/band.h"
 #include "ui/messages.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
+
+namespace fields = accounts::fields;
 
 using platform::appState;
 
@@ -82,7 +86,8 @@ std::pair<QString, QString> accountCaptions(core::TData& data)
 QString rowDescription(db::Table& movements)
 {
     if (movements.fieldByName("ISLENDIGI_YER").asString() != QStringLiteral("F"))
-        return (movements.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+        return (movements.fieldByName(fields::kCollected).asBoolean() ? QStringLiteral("# Tahsil Edildi # ")
+                                                                      : QString())
             + movements.fieldByName("ACIKLAMA").asString();
     QString info;
     if (movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura")) {
@@ -149,8 +154,8 @@ void Tyc_hra_F::buildFromLayoutFile()
 {
     namespace L = report::layout;
     db::Table& movements = data_.c_hrkt_4();
-    const bool separate =
-        data_.i_ayar().isActive() && !data_.i_ayar().isEmpty() && data_.i_ayar().fieldByName("LOGICAL13").asBoolean();
+    const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
+        && data_.i_ayar().fieldByName(core::company_fields::kSeparateDebitCredit).asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     const QString path = accounts::statementLayoutPath(data_, separate);
     if (path.isEmpty()) {
@@ -175,7 +180,7 @@ void Tyc_hra_F::buildFromLayoutFile()
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
     rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),
                      QStringLiteral("DOVIZLI_ISLEM"), QStringLiteral("DOVIZ_SIMGE"), QStringLiteral("DVZ_SATIS"),
-                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
+                     QString::fromLatin1(fields::kCollected), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
                      QStringLiteral("ACIKLAMA"), QStringLiteral("HESAP")});
     db::Table& lines = data_.f_hrkt4();
     if (withLines) {
@@ -246,14 +251,14 @@ void Tyc_hra_F::buildBuiltIn()
     core::TData& data = data_;
     using A = report::Alignment;
     db::Table& movements = data.c_hrkt_4();
-    const bool separate =
-        data.i_ayar().isActive() && !data.i_ayar().isEmpty() && data.i_ayar().fieldByName("LOGICAL13").asBoolean();
+    const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty()
+        && data.i_ayar().fieldByName(core::company_fields::kSeparateDebitCredit).asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
     rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),
                      QStringLiteral("DOVIZLI_ISLEM"), QStringLiteral("DOVIZ_SIMGE"), QStringLiteral("DVZ_SATIS"),
-                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
+                     QString::fromLatin1(fields::kCollected), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
                      QStringLiteral("HESAP")});
 
     std::vector<ui::PrintColumn> columns = {
@@ -330,7 +335,8 @@ void Tyc_hra_F::buildBuiltIn()
         description->field.clear();
         if (movements.fieldByName("ISLENDIGI_YER").asString() != QStringLiteral("F")) {
             description->text =
-                (movements.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+                (movements.fieldByName(fields::kCollected).asBoolean() ? QStringLiteral("# Tahsil Edildi # ")
+                                                                       : QString())
                 + movements.fieldByName("ACIKLAMA").asString();
             return true;
         }

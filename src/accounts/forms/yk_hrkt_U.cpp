@@ -2,12 +2,15 @@
 
 #include <QLocale>
 
+#include "accounts/field_names.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
 #include "report/band.h"
 #include "report/units.h"
 #include "ui/report_print.h"
+
+namespace fields = accounts::fields;
 
 namespace {
 
@@ -25,7 +28,7 @@ std::vector<QStringList> totalLines(db::Table& t, bool withSums)
     const int rows = t.recordCount();
     auto at = [&t](int row, const char* field) { return t.valueAt(row, t.fieldByName(QLatin1String(field)).index()); };
     for (int row = 1; row <= rows; ++row) {
-        QStringList line{at(row, "ALPHA3").toString(), at(row, "HESAP").toString()};
+        QStringList line{at(row, fields::kReportKind).toString(), at(row, "HESAP").toString()};
         if (withSums)
             line << amountText(at(row, "TOPLAMBORC").toDouble()) << amountText(at(row, "TOPLAMALACAK").toDouble());
         line << amountText(at(row, "TOPLAMBAKIYE").toDouble()) << at(row, "BAKIYETUR").toString();
