@@ -18,6 +18,8 @@ inline constexpr char kImportBatch[] = "NUMBER5";   // the spreadsheet import ba
 inline constexpr char kHiddenOnWeb[] = "LOGICAL5";  // the card is not shown in the web shop
 inline constexpr char kCardPostedOn[] = "DATE1";    // the moment of the card's latest post (never moved
 inline constexpr char kCardPostedAt[] = "TIME1";    // backwards); the branch transfer selects cards by it
+// A spare text of the card that the stock finder lists as its " Barkodu" column.
+inline constexpr char kCardBarcodeText[] = "ALPHA4";
 
 // ---- stock movement (s_hrkt) -------------------------------------------------------------------
 inline constexpr char kMovementSavedBy[] = "ALPHA1";
@@ -27,6 +29,24 @@ inline constexpr char kMovementChangedBy[] = "ALPHA2";
 inline constexpr char kMovementCollected[] = "LOGICAL1";
 // Set by the invoice posting from its line's return flag: the row stays out of the average price.
 inline constexpr char kMovementReturn[] = "LOGICAL2";
+// "Fire Mi": the waste's movement of a production (not the product's).
+inline constexpr char kMovementWaste[] = "LOGICAL5";
+// The movement report's running balance after each movement, written only by that report's
+// carried-over view: "D.Toplam" and, in the second unit, "D2.Toplam".
+inline constexpr char kMovementRunningTotal[] = "NUMBER6";
+inline constexpr char kMovementRunningTotal2[] = "NUMBER5";
+
+// ---- variant rows (sh_bky) ---------------------------------------------------------------------
+inline constexpr char kVariantCustomerOrders[] = "NUMBER4"; // "SİPARİŞ MİK. -MÜŞTERİ": open sales orders
+inline constexpr char kVariantSupplierOrders[] = "NUMBER5"; // "SİPARİŞ MİK. -TEDARİKÇİ": open purchase orders
+// The cumulative carried-over quantity up to this variant row, written by the movement report's
+// carried-over view: "D.Toplam" and, in the second unit, "D2.Toplam".
+inline constexpr char kVariantCarriedTotal[] = "NUMBER3";
+inline constexpr char kVariantCarriedTotal2[] = "NUMBER2";
+
+// ---- stock groups (s_grup) and wholesalers (s_toptanci) ---------------------------------------------
+inline constexpr char kStockGroupWebShopId[] = "NUMBER4"; // "Opencard_ID": the group's category in the web shop
+inline constexpr char kWholesalerRemark[] = "ALPHA5";     // "Açıklama"
 
 // ---- barcode (s_barkod) ------------------------------------------------------------------------
 inline constexpr char kBarcodeVariantRow[] = "NUMBER1";   // AUTO_SH_AYRINTINO of its variant row; -1: the card's own
@@ -43,6 +63,8 @@ inline constexpr char kTotalSecondUnitIn[] = "NUMBER2";        // in, second uni
 inline constexpr char kTotalSecondUnitOut[] = "NUMBER3";       // out, second unit
 inline constexpr char kTotalSecondUnitRemaining[] = "NUMBER4"; // in less out, second unit
 // The grouped movement rows (sg_hrkt).
+inline constexpr char kGroupUnit[] = "ALPHA5"; // the stock's unit (per stock; empty per group), shown untitled
+inline constexpr char kGroupSecondUnitOut[] = "NUMBER1"; // "Çıkış 2.Birim Toplamı"
 inline constexpr char kGroupSecondUnitIn[] =
     "NUMBER2"; // "Giriş 2.Birim Toplamı"; an order's line takes it as its special code
 inline constexpr char kGroupInPrice[] = "NUMBER3";   // "Giriş Fiyatlandırması": the purchase price

@@ -12,6 +12,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "stock/field_names.h"
 #include "stock/forms/form_parts.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/s_siparisler_U.h"
@@ -23,6 +24,8 @@
 #include "ui/heading.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -127,25 +130,26 @@ void TStokDetay_F::build()
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&data_.source(QStringLiteral("sh_bky_S")));
-    grid_->setColumns({{QStringLiteral("RENK"), QString(), 90},
-                       {QStringLiteral("BEDENNO"), QString(), 80},
-                       {QStringLiteral("DEPONO"), QString(), 90},
-                       {QStringLiteral("RENKKODU"), QString(), 80},
-                       {QStringLiteral("PARTINO"), QString(), 80},
-                       {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("KALAN MIKTAR"), 95},
-                       {QStringLiteral("BIRIMI"), QString(), 60},
-                       {QStringLiteral("NUMBER4"), QStringLiteral("SİPARİŞ MİK. -MÜŞTERİ"), 140, false},
-                       {QStringLiteral("NUMBER5"), QStringLiteral("SİPARİŞ MİK. -TEDARİKÇİ"), 150, false},
-                       {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QString(), 95},
-                       {QStringLiteral("BIRIM2"), QString(), 60},
-                       {QStringLiteral("DEV_MIKTAR"), QStringLiteral("Miktar1_Devreden"), 110},
-                       {QStringLiteral("TOPGIREN"), QStringLiteral("Miktar1_Toplam Giren"), 130},
-                       {QStringLiteral("TOPCIKAN"), QStringLiteral("Miktar1_Toplam Çıkan"), 130},
-                       {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("Miktar2_Devreden"), 110},
-                       {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("Miktar2_Toplam Giren"), 130},
-                       {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("Miktar2_Toplam Çıkan"), 130},
-                       {QStringLiteral("KPB_TOPGIRISTUTARI"), QStringLiteral("KPB Toplam Giriş Tutarı"), 150},
-                       {QStringLiteral("KPB_TOPCIKISTUTARI"), QStringLiteral("KPB Toplam Çıkış Tutarı"), 150}});
+    grid_->setColumns(
+        {{QStringLiteral("RENK"), QString(), 90},
+         {QStringLiteral("BEDENNO"), QString(), 80},
+         {QStringLiteral("DEPONO"), QString(), 90},
+         {QStringLiteral("RENKKODU"), QString(), 80},
+         {QStringLiteral("PARTINO"), QString(), 80},
+         {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("KALAN MIKTAR"), 95},
+         {QStringLiteral("BIRIMI"), QString(), 60},
+         {QString::fromLatin1(fields::kVariantCustomerOrders), QStringLiteral("SİPARİŞ MİK. -MÜŞTERİ"), 140, false},
+         {QString::fromLatin1(fields::kVariantSupplierOrders), QStringLiteral("SİPARİŞ MİK. -TEDARİKÇİ"), 150, false},
+         {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QString(), 95},
+         {QStringLiteral("BIRIM2"), QString(), 60},
+         {QStringLiteral("DEV_MIKTAR"), QStringLiteral("Miktar1_Devreden"), 110},
+         {QStringLiteral("TOPGIREN"), QStringLiteral("Miktar1_Toplam Giren"), 130},
+         {QStringLiteral("TOPCIKAN"), QStringLiteral("Miktar1_Toplam Çıkan"), 130},
+         {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("Miktar2_Devreden"), 110},
+         {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("Miktar2_Toplam Giren"), 130},
+         {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("Miktar2_Toplam Çıkan"), 130},
+         {QStringLiteral("KPB_TOPGIRISTUTARI"), QStringLiteral("KPB Toplam Giriş Tutarı"), 150},
+         {QStringLiteral("KPB_TOPCIKISTUTARI"), QStringLiteral("KPB Toplam Çıkış Tutarı"), 150}});
     grid_->setEditable(false);
     grid_->setRowSelect(true);
     grid_->installEventFilter(this);

@@ -8,6 +8,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "stock/field_names.h"
 #include "stock/forms/form_parts.h"
 #include "stock/forms/run_reported.h"
 #include "stock/stock_state.h"
@@ -15,6 +16,8 @@
 #include "ui/db_screen.h"
 #include "ui/heading.h"
 #include "ui/navigator.h"
+
+namespace fields = stock::fields;
 
 Tbr_bul_F::Tbr_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
@@ -40,7 +43,7 @@ Tbr_bul_F::Tbr_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
     grid_->setDataSource(&data_.source(QStringLiteral("s_barkod_3_S")));
     grid_->setColumns({{QStringLiteral("BARKOD_NUMARASI"), QStringLiteral(" Barkodu"), 170},
                        {QStringLiteral("STOKADI"), QStringLiteral(" Ürün Adı / Cinsi"), 260},
-                       {QStringLiteral("ALPHA3"), QStringLiteral(" Açıklama"), 170},
+                       {QString::fromLatin1(fields::kBarcodeDescription), QStringLiteral(" Açıklama"), 170},
                        {QStringLiteral("BARKOD_STOKNO"), QStringLiteral("         Auto.Stok No"), 160},
                        {QStringLiteral("AUTO_BARKODNO"), QStringLiteral("        Auto.Barkod No"), 170}});
     grid_->setEditable(true);

@@ -19,6 +19,7 @@
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_env_U.h"
@@ -31,6 +32,8 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/resize_watch.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -95,16 +98,17 @@ Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* pa
     const auto sub = [](const char* f, const QString& title, int width = 95) {
         return ui::GridColumn{QLatin1String(f), title, width};
     };
-    enableSubtotals(
-        data_.source(QStringLiteral("sb_tmp_S")),
-        {sub("TOPGIREN", QStringLiteral("GİREN MİKTAR TOPLAMI")),
-         sub("TOPCIKAN", QStringLiteral("ÇIKAN MİKTAR TOPLAMI")),
-         sub("NUMBER1", QStringLiteral("KALAN MİKTAR TOPLAMI")), sub("NUMBER2", QStringLiteral("BİRİM2 GİREN TOPLAMI")),
-         sub("NUMBER3", QStringLiteral("BİRİM2 ÇIKAN TOPLAMI")), sub("NUMBER4", QStringLiteral("BİRİM2 KALAN TOPLAMI")),
-         sub("KPB_GIRENTUTARLARTOPLAMI", QStringLiteral("GİRİŞ TUTAR TOPLAMI"), 150),
-         sub("KPB_CIKANTUTARLARTOPLAMI", QStringLiteral("ÇIKIŞ TUTAR TOPLAMI"), 150),
-         sub("HESAP", QStringLiteral(" "), 50)},
-        {});
+    enableSubtotals(data_.source(QStringLiteral("sb_tmp_S")),
+                    {sub("TOPGIREN", QStringLiteral("GİREN MİKTAR TOPLAMI")),
+                     sub("TOPCIKAN", QStringLiteral("ÇIKAN MİKTAR TOPLAMI")),
+                     sub(fields::kTotalRemaining, QStringLiteral("KALAN MİKTAR TOPLAMI")),
+                     sub(fields::kTotalSecondUnitIn, QStringLiteral("BİRİM2 GİREN TOPLAMI")),
+                     sub(fields::kTotalSecondUnitOut, QStringLiteral("BİRİM2 ÇIKAN TOPLAMI")),
+                     sub(fields::kTotalSecondUnitRemaining, QStringLiteral("BİRİM2 KALAN TOPLAMI")),
+                     sub("KPB_GIRENTUTARLARTOPLAMI", QStringLiteral("GİRİŞ TUTAR TOPLAMI"), 150),
+                     sub("KPB_CIKANTUTARLARTOPLAMI", QStringLiteral("ÇIKIŞ TUTAR TOPLAMI"), 150),
+                     sub("HESAP", QStringLiteral(" "), 50)},
+                    {});
     // This report has neither of the two subtotal radios.
     for (QRadioButton* r : findChildren<QRadioButton*>())
         if (r->objectName() == QStringLiteral("RadioButton_orjinal")

@@ -16,6 +16,7 @@
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
+#include "stock/field_names.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_hgp_U.h"
 #include "stock/grouped_movements.h"
@@ -26,6 +27,8 @@
 #include "ui/report_sheet.h"
 #include "ui/report_subtotals.h"
 #include "ui/resize_watch.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -54,15 +57,15 @@ Trs_hgp_F::Trs_hgp_F(core::TData& data, int tag, Hooks hooks, Run run, QWidget* 
         col("STOK_CINSI", QStringLiteral(" Stok Adı / Cinsi"), 180),
         col("STOK_GRUBU", QStringLiteral(" Stok Grubu"), 120),
         col("STOK_GIREN_MIKTAR", QStringLiteral("Giriş Toplamı"), 90, true),
-        col("ALPHA5", QStringLiteral("  "), 45),
-        col("NUMBER2", QStringLiteral("Giriş 2.Birim Toplamı (Öz.Kodu)"), 190, true),
-        col("NUMBER3", QStringLiteral("Giriş Birim Fiyatlandırması"), 170, true),
-        col("NUMBER5", QStringLiteral("Giriş Birim Fiyatlandırması Toplamı"), 210),
+        col(fields::kGroupUnit, QStringLiteral("  "), 45),
+        col(fields::kGroupSecondUnitIn, QStringLiteral("Giriş 2.Birim Toplamı (Öz.Kodu)"), 190, true),
+        col(fields::kGroupInPrice, QStringLiteral("Giriş Birim Fiyatlandırması"), 170, true),
+        col(fields::kGroupInAmount, QStringLiteral("Giriş Birim Fiyatlandırması Toplamı"), 210),
         col("STOK_CIKAN_MIKTAR", QStringLiteral("Çıkış Toplamı"), 90, true),
-        col("ALPHA5", QStringLiteral("  "), 45),
-        col("NUMBER1", QStringLiteral("Çıkış 2.Birim Toplamı (Öz.Kodu)"), 190, true),
-        col("NUMBER4", QStringLiteral("Çıkış Birim Fiyatlandırması"), 170, true),
-        col("NUMBER6", QStringLiteral("Çıkış Birim Fiyatlandırması Toplamı"), 210),
+        col(fields::kGroupUnit, QStringLiteral("  "), 45),
+        col(fields::kGroupSecondUnitOut, QStringLiteral("Çıkış 2.Birim Toplamı (Öz.Kodu)"), 190, true),
+        col(fields::kGroupOutPrice, QStringLiteral("Çıkış Birim Fiyatlandırması"), 170, true),
+        col(fields::kGroupOutAmount, QStringLiteral("Çıkış Birim Fiyatlandırması Toplamı"), 210),
         col("STOK_KODU", QStringLiteral(" Stok Kodu"), 90),
         col("HESAP", QStringLiteral(" Hesap"), 50),
         col("STOK_GIRIS_TUTAR_TOP", QStringLiteral("Grup Giriş Tutarı Toplamı"), 160),

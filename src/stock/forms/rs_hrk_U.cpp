@@ -27,6 +27,7 @@
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/variant_criteria.h"
 #include "stock/forms/ys_hrk_U.h"
@@ -39,6 +40,8 @@
 #include "ui/resize_watch.h"
 #include "ui/sheet_export.h"
 
+namespace fields = stock::fields;
+
 namespace {
 
 const QString kTitle = QStringLiteral("STOK HAREKET RAPORU");
@@ -48,7 +51,8 @@ const QString kOneStockTitle = QStringLiteral("Stok Eski Hareketleri");
 // the running-balance columns are found by their fields once the screen is up).
 constexpr int kRunningColumn = 4;   // NUMBER6
 constexpr int kRunning2Column = 10; // NUMBER5
-const QString kRunningFields[] = {QStringLiteral("NUMBER6"), QStringLiteral("NUMBER5")};
+const QString kRunningFields[] = {QString::fromLatin1(fields::kMovementRunningTotal),
+                                  QString::fromLatin1(fields::kMovementRunningTotal2)};
 // Subtotal columns.
 constexpr int kSubHesap = 0, kSubIn = 1, kSubInAmount = 5, kSubOutAmount = 6;
 // Carried-over grid columns.
@@ -108,8 +112,8 @@ Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, stock::MovementReportOpenin
     enableSubtotals(data_.source(QStringLiteral("sh_tmp_S")),
                     {sub("HESAP", QStringLiteral(" Hesap"), 60), sub("TOPGIREN", QStringLiteral("Top.Giren Miktar")),
                      sub("TOPCIKAN", QStringLiteral("Top.Çıkan Miktar")),
-                     sub("NUMBER1", QStringLiteral("Top.Giren Miktar-2")),
-                     sub("NUMBER2", QStringLiteral("Top.Çıkan Miktar-2")),
+                     sub(fields::kSubtotalSecondUnitIn, QStringLiteral("Top.Giren Miktar-2")),
+                     sub(fields::kSubtotalSecondUnitOut, QStringLiteral("Top.Çıkan Miktar-2")),
                      sub("GIRENTUTARLARTOPLAMI", QStringLiteral("Giren Tutarlar Toplamı  "), 150),
                      sub("CIKANTUTARLARTOPLAMI", QStringLiteral("Çıkan Tutarlar Toplamı  "), 150)},
                     [this] { alt_toplami_hesapla(); });
@@ -149,20 +153,20 @@ void Trs_hrk_F::buildColumns()
         col("ISL_SAAT", QStringLiteral(" İşlem Saati"), 70),
         col("STOKCINSI", QStringLiteral(" Stok Adı / Cinsi"), 200),
         col("MIKTAR", QStringLiteral(" Miktarı"), 70),
-        col("NUMBER6", QStringLiteral("D.Toplam"), 80),
+        col(fields::kMovementRunningTotal, QStringLiteral("D.Toplam"), 80),
         col("BIRIM", QStringLiteral(" Birimi"), 50),
         col("TUTAR_TUR", QStringLiteral("Hrkt.Türü"), 60),
         col("H_TUTARI", QStringLiteral("İşlem Tutarı "), 90),
         col("H_PARASIMGE", QStringLiteral(" P.Birimi"), 50),
         col("BIRIM2_MIKTARI", QStringLiteral(" 2.Birim Miktarı"), 90),
-        col("NUMBER5", QStringLiteral("D2.Toplam"), 80),
+        col(fields::kMovementRunningTotal2, QStringLiteral("D2.Toplam"), 80),
         col("BIRIM2", QStringLiteral("2.Birimi"), 50),
         col("RENK", QStringLiteral("Renk"), 60),
         col("BEDENNO", QStringLiteral("Beden No"), 60),
         col("DEPONO", QStringLiteral("Depo No"), 60),
         col("PARTINO", QStringLiteral("Parti No"), 70),
         col("RENKKODU", QStringLiteral("Renk Kodu"), 70),
-        col("LOGICAL5", QStringLiteral("Fire Mi"), 50),
+        col(fields::kMovementWaste, QStringLiteral("Fire Mi"), 50),
         col("ISL_TUR", QStringLiteral(" İşlem Türü"), 80),
         col("EVRAKNO", QStringLiteral(" Evrak No"), 80),
         col("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
@@ -367,10 +371,10 @@ void Trs_hrk_F::buildButtons()
         {QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 70},
         {QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 70},
         {QStringLiteral("DEV_MIKTAR"), QStringLiteral("DEVREDEN"), 80},
-        {QStringLiteral("NUMBER3"), QStringLiteral("D.Toplam"), 80},
+        {QString::fromLatin1(fields::kVariantCarriedTotal), QStringLiteral("D.Toplam"), 80},
         {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), 60},
         {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("Birim2DEVİR"), 80},
-        {QStringLiteral("NUMBER2"), QStringLiteral("D2.Toplam"), 80},
+        {QString::fromLatin1(fields::kVariantCarriedTotal2), QStringLiteral("D2.Toplam"), 80},
         {QStringLiteral("BIRIM2"), QStringLiteral("Birim2"), 60},
     };
     for (int c : {kCarriedTotal, kCarriedTotal2}) {
@@ -462,9 +466,11 @@ void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
     b.prefix(QStringLiteral("ISL_TUR"), comboText("ComboBox_islemturu"));
     b.exact(QStringLiteral("ISLENDIGI_YER"), comboText("ComboBox_islendigi_yer"));
     if (scrapChoice() == 1)
-        b.fixed(QStringLiteral("LOGICAL5<>TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::NotEqual, true}});
+        b.fixed(QStringLiteral("LOGICAL5<>TRUE"),
+                {{QString::fromLatin1(fields::kMovementWaste), db::FilterTerm::Op::NotEqual, true}});
     else if (scrapChoice() == 2)
-        b.fixed(QStringLiteral("LOGICAL5=TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::Equal, true}});
+        b.fixed(QStringLiteral("LOGICAL5=TRUE"),
+                {{QString::fromLatin1(fields::kMovementWaste), db::FilterTerm::Op::Equal, true}});
     b.boolean(
         QStringLiteral("TUTAR_TUR"),
         ui::comboWord(combo(QStringLiteral("ComboBox_tutarturu")), QStringLiteral("Çıkış"), QStringLiteral("Giriş")));
@@ -473,7 +479,7 @@ void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
               ui::comboWord(combo(QStringLiteral("ComboBox_islem")), QStringLiteral("Kpb."), QStringLiteral("Döviz")));
     b.boolean(QStringLiteral("HESAP"),
               ui::comboWord(combo(QStringLiteral("ComboBox_hesap")), QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"),
+    b.boolean(QString::fromLatin1(fields::kMovementCollected),
               ui::comboWord(combo(QStringLiteral("ComboBox_evrak_tahsilati")), QStringLiteral("Yapılanlar"),
                             QStringLiteral("Yapılmayanlar")));
     b.exact(QStringLiteral("CARI_NO"), text("Edit_carino"));
@@ -868,7 +874,9 @@ ui::ListSheetExtras Trs_hrk_F::exportExtras(const ui::ListSheetOptions& options)
                             const auto q = balance_.afterVariant(variants.fieldByName(column.keyField).asInteger());
                             if (q)
                                 sheet.setNumber(row, titles[t].first,
-                                                column.field == QStringLiteral("NUMBER2") ? q->second : q->first);
+                                                column.field == QString::fromLatin1(fields::kVariantCarriedTotal2)
+                                                    ? q->second
+                                                    : q->first);
                             style.numberFormat = options.numberFormat;
                             sheet.setStyle(row, titles[t].first, style);
                         } else {

@@ -18,6 +18,7 @@
 #include "report/output.h"
 #include "stock/card_filters.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_lst_U.h"
@@ -30,6 +31,8 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/sheet_export.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -66,7 +69,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         col("BIRIM2", QStringLiteral("Birimi-2"), 60),
         col("KPB_ALIS", QStringLiteral(" Alış Fiyatı")),
         col("KPB_SATIS_1", QStringLiteral(" Satış Fiyatı")),
-        col("NUMBER4", QStringLiteral("Planlanan Fiyat")),
+        col(fields::kPlannedPrice, QStringLiteral("Planlanan Fiyat")),
         col("A_KDV", QStringLiteral("Alış Kdvsi"), 70),
         col("S_KDV", QStringLiteral("Satış Kdvsi"), 70),
         col("A_ISK", QStringLiteral("Alış İsk."), 70),
@@ -93,7 +96,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         col("ALTLIMIT", QStringLiteral("Alt Limit Miktarı")),
         col("USTLIMIT", QStringLiteral("Üst Limit Miktarı")),
         col("AUTO_STOKNO", QStringLiteral("S.No"), 60),
-        col("LOGICAL3", QStringLiteral("Kullanım Durumu")),
+        col(fields::kProduced, QStringLiteral("Kullanım Durumu")),
     };
     columns[9].visible = false; // the planned price shows only during a repricing
     setColumns(std::move(columns));
@@ -198,15 +201,15 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
     // Exact words only: another spelling adds nothing.
     const QString use = comboText("ComboBox_kullanim_durumu");
     if (use == QStringLiteral("Hammadde"))
-        b.boolean(QStringLiteral("LOGICAL3"), false);
+        b.boolean(QString::fromLatin1(fields::kProduced), false);
     else if (use == QStringLiteral("Üretim"))
-        b.boolean(QStringLiteral("LOGICAL3"), true);
+        b.boolean(QString::fromLatin1(fields::kProduced), true);
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"),
                 {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardCodeClauses(b, *this);
     stock::addCardRangeClauses(b, *this, kRangeNames);
-    b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
+    b.range(QString::fromLatin1(fields::kImportBatch), text("Edit_toplu1"), text("Edit_toplu2"));
     const auto quantity =
         stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
     if (const auto condition = stock::quantityCondition(quantity))

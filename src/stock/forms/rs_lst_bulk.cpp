@@ -8,6 +8,7 @@
 #include "core/helpers/run_notices.h"
 #include "db/table.h"
 #include "platform/app_state.h"
+#include "stock/field_names.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/rs_lst_reprice.h"
 #include "stock/forms/s_topf_U.h"
@@ -16,6 +17,8 @@
 #include "ui/db_grid.h"
 #include "ui/db_screen.h"
 #include "ui/messages.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -39,7 +42,7 @@ void Trs_lst_F::buildBulkTools()
     RepricingPanel::Host host;
     host.listedKeys = [this] { return listedKeys(QStringLiteral("AUTO_STOKNO")); };
     host.plannedColumn = [this](const QString& title, bool shown) {
-        const int column = columnOf(grid(), QStringLiteral("NUMBER4"));
+        const int column = columnOf(grid(), QString::fromLatin1(fields::kPlannedPrice));
         if (column < 0)
             return;
         if (!title.isEmpty())

@@ -12,6 +12,7 @@
 #include "platform/colors.h"
 #include "stock/barcode_entry.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/rule_context.h"
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
@@ -22,6 +23,8 @@
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/navigator.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -41,10 +44,10 @@ QString lines(const QString& text)
 // as -1). The link is written by the two commands, never typed, so the column is read-only.
 ui::GridColumn generalOrVariantColumn()
 {
-    ui::GridColumn column{QStringLiteral("NUMBER1"), QStringLiteral("Alt"), 50};
+    ui::GridColumn column{QString::fromLatin1(fields::kBarcodeVariantRow), QStringLiteral("Alt"), 50};
     column.alignment = Qt::AlignRight;
     column.readOnly = true;
-    column.keyField = QStringLiteral("NUMBER1");
+    column.keyField = QString::fromLatin1(fields::kBarcodeVariantRow);
     column.value = [](const QVariant& number) -> QVariant {
         if (!number.isNull() && number.toDouble() < 0)
             return QStringLiteral("Genel");
@@ -84,7 +87,7 @@ void Ts_barkod_F::build()
     barcodes_->setObjectName(QStringLiteral("DBGrid1"));
     barcodes_->setDataSource(&data_.source(QStringLiteral("s_barkod_S")));
     barcodes_->setColumns({{QStringLiteral("BARKOD_NUMARASI"), QStringLiteral(" BARKOD NUMARASI"), 170},
-                           {QStringLiteral("ALPHA3"), QStringLiteral(" AÇIKLAMA"), 170},
+                           {QString::fromLatin1(fields::kBarcodeDescription), QStringLiteral(" AÇIKLAMA"), 170},
                            generalOrVariantColumn()});
     barcodes_->setEditable(true);
     barcodes_->setMultiSelect(true);

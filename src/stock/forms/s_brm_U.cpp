@@ -1,5 +1,6 @@
 #include "stock/forms/s_brm_U.h"
 
+#include "core/data/table_fields.h"
 #include "stock/stock_state.h"
 
 namespace {
@@ -15,11 +16,11 @@ stock::CodeTableFormPlan plan()
     plan.recordPage = QStringLiteral("Birim &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Birimler");
     plan.fields = {{"ADI", QStringLiteral("Birim Adı")},
-                   {"ALPHA3", QStringLiteral("E - Birim Kodu")},
-                   {"ALPHA4", QStringLiteral("E - Birim Adı"), true}};
+                   {core::unit_fields::kUblCode, QStringLiteral("E - Birim Kodu")},
+                   {core::unit_fields::kUblLabel, QStringLiteral("E - Birim Adı"), true}};
     plan.columns = {{QStringLiteral("ADI"), QStringLiteral("BİRİM ADI"), 150},
-                    {QStringLiteral("ALPHA4"), QStringLiteral("E - BİRİM ADI"), 170},
-                    {QStringLiteral("ALPHA3"), QStringLiteral("E - BİRİM KODU"), 130}};
+                    {QString::fromLatin1(core::unit_fields::kUblLabel), QStringLiteral("E - BİRİM ADI"), 170},
+                    {QString::fromLatin1(core::unit_fields::kUblCode), QStringLiteral("E - BİRİM KODU"), 130}};
     plan.notes = {QStringLiteral("( E- Fatura vb. İşlemlerde Bu Kod Zorunludur. )"),
                   QStringLiteral("Kodu Hatasız Girmek İçin, Muhasebecinizden Yardım İsteyiniz."),
                   QStringLiteral("veya GIB Ölçü Birimi Kodlarına uygun olarak doldurunuz.")};

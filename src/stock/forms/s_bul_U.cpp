@@ -13,9 +13,12 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/company_settings.h"
+#include "core/settings/invoice_side_defaults.h"
 #include "core/settings/program_options.h"
 #include "db/table.h"
 #include "stock/card_filters.h"
+#include "stock/field_names.h"
 #include "stock/finder.h"
 #include "stock/forms/form_parts.h"
 #include "stock/forms/run_reported.h"
@@ -27,6 +30,8 @@
 #include "ui/db_radio_group.h"
 #include "ui/heading.h"
 #include "ui/messages.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -82,7 +87,8 @@ void Ts_bul_F::build()
     auto* boxes = new QHBoxLayout;
     boundZero_ = new ui::DbCheckBox(QStringLiteral("0 Kalanı Gösterme"));
     boundZero_->setObjectName(QStringLiteral("DBCheckBox_0_gosterme"));
-    boundZero_->bind(&data_.source(QStringLiteral("dty_ayar_S")), QStringLiteral("LOGICAL40"));
+    boundZero_->bind(&data_.source(QStringLiteral("dty_ayar_S")),
+                     QString::fromLatin1(core::invoice_default_fields::kFinderHidesZero));
     zero_ = new QCheckBox(QStringLiteral("0 Kalanı Gösterme"));
     zero_->setObjectName(QStringLiteral("CheckBox_0_gosterme"));
     return_ = new QCheckBox(QStringLiteral("Satış İadesi"));
@@ -142,7 +148,7 @@ void Ts_bul_F::build()
                        {QStringLiteral("GRUBU"), QStringLiteral(" Grubu"), 110},
                        {QStringLiteral("STOKKODU"), QStringLiteral(" Stok Kodu"), 110},
                        {QStringLiteral("TURU"), QStringLiteral(" Türü"), 90},
-                       {QStringLiteral("ALPHA4"), QStringLiteral(" Barkodu"), 120}});
+                       {QString::fromLatin1(fields::kCardBarcodeText), QStringLiteral(" Barkodu"), 120}});
     grid_->setEditable(false);
     grid_->setRowSelect(true);
     grid_->installEventFilter(this);
@@ -165,7 +171,7 @@ void Ts_bul_F::build()
     serialBox->setObjectName(QStringLiteral("DBCheckBox_yinele"));
     serialBox->setToolTip(QStringLiteral("Fatura Formlarında, Stok Seçim İşlemini Hızlandırır.\n\n"
                                          "Seçim Bittiğinde, Gelen Formu  İPTAL(Esc) İşlemiyle Kapatabilirsiniz."));
-    serialBox->bind(&data_.source(QStringLiteral("i_ayar_S")), QStringLiteral("LOGICAL5"));
+    serialBox->bind(&data_.source(QStringLiteral("i_ayar_S")), QString::fromLatin1(core::company_fields::kSerialEntry));
     automaticVariants_ = new QCheckBox(QStringLiteral("Miktar Alt Gruplarını Otomatik Görüntüle"));
     automaticVariants_->setObjectName(QStringLiteral("CheckBox_stokmiktarini_goster"));
     automaticVariants_->setChecked(true);

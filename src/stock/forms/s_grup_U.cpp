@@ -1,6 +1,9 @@
 #include "stock/forms/s_grup_U.h"
 
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -18,7 +21,7 @@ stock::CodeTableFormPlan plan()
     plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 180},
                     {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220},
                     // The group's category number in the web shop.
-                    {QStringLiteral("NUMBER4"), QStringLiteral("Opencard_ID"), 90}};
+                    {QString::fromLatin1(fields::kStockGroupWebShopId), QStringLiteral("Opencard_ID"), 90}};
     plan.countNeedsEnabledSource = true;
     return plan;
 }

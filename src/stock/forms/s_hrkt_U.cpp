@@ -24,6 +24,7 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/forms/s_hkur_U.h"
 #include "stock/movement_entry.h"
 #include "stock/permissions.h"
@@ -252,9 +253,9 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     middle->addRow(QStringLiteral("Evrak No"), lineEdit("EVRAKNO"));
     middle->addRow(QStringLiteral("Açıklama"), lineEdit("ACIKLAMA"));
     auto* collected = new ui::DbCheckBox(QStringLiteral("Evrak Tahsil Edilmiştir."));
-    bind(collected, *collected, "LOGICAL1");
+    bind(collected, *collected, stock::fields::kMovementCollected);
     auto* scrap = new ui::DbCheckBox(QStringLiteral("Fire Hareketidir."));
-    bind(scrap, *scrap, "LOGICAL5");
+    bind(scrap, *scrap, stock::fields::kMovementWaste);
     auto* flags = new QVBoxLayout;
     flags->addWidget(collected);
     flags->addWidget(scrap);

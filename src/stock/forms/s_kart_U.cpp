@@ -23,6 +23,7 @@
 #include "core/helpers/currency_symbols.h"
 #include "db/data_source.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "stock/forms/s_brkd_U.h"
 #include "stock/forms/s_brm_U.h"
 #include "stock/forms/s_grup_U.h"
@@ -244,7 +245,7 @@ QWidget* Ts_kart_F::buildGeneralPage()
     auto* kind = new ui::DbRadioGroup;
     kind->setItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
     kind->setValues({false, true});
-    fields.bind(kind, *kind, QStringLiteral("LOGICAL3"));
+    fields.bind(kind, *kind, QString::fromLatin1(stock::fields::kProduced));
     kind->setObjectName(QStringLiteral("DBRadioGroup_uretim"));
     auto* kindLayout = static_cast<QBoxLayout*>(kind->layout());
     if (kindLayout)
@@ -321,8 +322,8 @@ QWidget* Ts_kart_F::buildPrivatePage()
     right->addWidget(check("EKSIYEDUSME_UYARISI", QStringLiteral("(-) Eksiye Düşünce Uyar")));
     right->addWidget(check("SONKULLANMATARIH_UYARISI", QStringLiteral("Son Kullanma Tarihi Geçtiğinde Uyar")));
     auto* early = new QHBoxLayout;
-    early->addWidget(check("LOGICAL2", QStringLiteral("Son Kullanma Tarihi Geçmeden Uyar")));
-    auto* days = combo("NUMBER2", "DBComboBox_gun");
+    early->addWidget(check(stock::fields::kEarlyExpiryWarning, QStringLiteral("Son Kullanma Tarihi Geçmeden Uyar")));
+    auto* days = combo(stock::fields::kEarlyExpiryDays, "DBComboBox_gun");
     days->setItems(warningDays());
     days->setMaximumWidth(70);
     early->addWidget(days);
@@ -336,7 +337,7 @@ QWidget* Ts_kart_F::buildPrivatePage()
     remark->setMaximumHeight(90);
     names->addRow(QStringLiteral("Açıklama"), remark);
     right->addLayout(names);
-    auto* web = check("LOGICAL5", QStringLiteral("Sitede Gösterme"));
+    auto* web = check(stock::fields::kHiddenOnWeb, QStringLiteral("Sitede Gösterme"));
     web->setToolTip(QStringLiteral("Open Card vb. uygulamalarda gösterme.."));
     right->addWidget(web);
     right->addStretch();
@@ -763,7 +764,8 @@ bool Ts_kart_F::refusedWhileUnsaved()
 void Ts_kart_F::updateProductionButton()
 {
     db::Table& card = data_.stok();
-    button(QStringLiteral("oxButton_uretim"))->setVisible(card.isActive() && card.fieldByName("LOGICAL3").asBoolean());
+    button(QStringLiteral("oxButton_uretim"))
+        ->setVisible(card.isActive() && card.fieldByName(stock::fields::kProduced).asBoolean());
 }
 
 void Ts_kart_F::changeNameCase()

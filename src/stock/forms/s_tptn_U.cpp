@@ -1,6 +1,9 @@
 #include "stock/forms/s_tptn_U.h"
 
+#include "stock/field_names.h"
 #include "stock/stock_state.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -14,9 +17,9 @@ stock::CodeTableFormPlan plan()
     plan.title = QStringLiteral("Toptancılar");
     plan.recordPage = QStringLiteral("Toptancı &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Toptancılar");
-    plan.fields = {{"ADI", QStringLiteral("Toptancı")}, {"ALPHA5", QStringLiteral("Açıklama")}};
+    plan.fields = {{"ADI", QStringLiteral("Toptancı")}, {fields::kWholesalerRemark, QStringLiteral("Açıklama")}};
     plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Toptancı"), 180},
-                    {QStringLiteral("ALPHA5"), QStringLiteral("Açıklama"), 260}};
+                    {QString::fromLatin1(fields::kWholesalerRemark), QStringLiteral("Açıklama"), 260}};
     return plan;
 }
 

@@ -6,8 +6,11 @@
 #include "db/table.h"
 #include "report/band.h"
 #include "report/units.h"
+#include "stock/field_names.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -194,11 +197,11 @@ Tys_g_c_F::Tys_g_c_F(core::TData& data, const std::optional<QString>& depot, boo
     summary.addText({30, 12, 30, 5}, QStringLiteral("Birim-1 :"), font(8, true));
     summary.addText({60, 12, 40, 5}, text("TOPGIREN"), font(8), A::Right);
     summary.addText({101, 12, 40, 5}, text("TOPCIKAN"), font(8), A::Right);
-    summary.addText({142, 12, 40, 5}, text("NUMBER1"), font(8), A::Right);
+    summary.addText({142, 12, 40, 5}, text(fields::kTotalRemaining), font(8), A::Right);
     summary.addText({30, 17, 30, 5}, QStringLiteral("Birim-2 :"), font(8, true));
-    summary.addText({60, 17, 40, 5}, text("NUMBER2"), font(8), A::Right);
-    summary.addText({101, 17, 40, 5}, text("NUMBER3"), font(8), A::Right);
-    summary.addText({142, 17, 40, 5}, text("NUMBER4"), font(8), A::Right);
+    summary.addText({60, 17, 40, 5}, text(fields::kTotalSecondUnitIn), font(8), A::Right);
+    summary.addText({101, 17, 40, 5}, text(fields::kTotalSecondUnitOut), font(8), A::Right);
+    summary.addText({142, 17, 40, 5}, text(fields::kTotalSecondUnitRemaining), font(8), A::Right);
 }
 
 Tys_g_c_F::~Tys_g_c_F() = default;

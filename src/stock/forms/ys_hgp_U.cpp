@@ -4,7 +4,10 @@
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
 #include "report/band.h"
+#include "stock/field_names.h"
 #include "ui/report_print.h"
+
+namespace fields = stock::fields;
 
 Tys_hgp_F::Tys_hgp_F(core::TData& data, bool byStock)
 {
@@ -22,10 +25,10 @@ Tys_hgp_F::Tys_hgp_F(core::TData& data, bool byStock)
     }
     const std::vector<ui::PrintColumn> rest = {
         {QStringLiteral("Giriş Toplamı"), QStringLiteral("STOK_GIREN_MIKTAR"), 83, 20, A::Right},
-        {QString(), QStringLiteral("ALPHA5"), 104, 10},
-        {QStringLiteral("Giriş 2.Birim Toplamı"), QStringLiteral("NUMBER2"), 115, 20, A::Right},
-        {QStringLiteral("Giriş Fiyatlandırması"), QStringLiteral("NUMBER3"), 136, 20, A::Right},
-        {QStringLiteral("Giriş Fiyatlandırma Topl."), QStringLiteral("NUMBER5"), 157, 24, A::Right},
+        {QString(), QString::fromLatin1(fields::kGroupUnit), 104, 10},
+        {QStringLiteral("Giriş 2.Birim Toplamı"), QString::fromLatin1(fields::kGroupSecondUnitIn), 115, 20, A::Right},
+        {QStringLiteral("Giriş Fiyatlandırması"), QString::fromLatin1(fields::kGroupInPrice), 136, 20, A::Right},
+        {QStringLiteral("Giriş Fiyatlandırma Topl."), QString::fromLatin1(fields::kGroupInAmount), 157, 24, A::Right},
         {QString(), QStringLiteral("HESAP"), 182, 8},
     };
     columns.insert(columns.end(), rest.begin(), rest.end());

@@ -6,8 +6,11 @@
 #include "report/band.h"
 #include "report/units.h"
 #include "stock/card_form_rules.h"
+#include "stock/field_names.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
+
+namespace fields = stock::fields;
 
 namespace {
 
@@ -53,8 +56,10 @@ std::vector<SummaryColumn> subtotalColumns(bool carriedOver)
                        carriedOver ? QString() : QStringLiteral("HESAP"), 0, 16});
     columns.push_back({QStringLiteral("Top.Giren Miktar"), QStringLiteral("TOPGIREN"), 17, 26});
     columns.push_back({QStringLiteral("Top.Çıkan Miktar"), QStringLiteral("TOPCIKAN"), 44, 26});
-    columns.push_back({QStringLiteral("Top.Giren Miktar-2"), QStringLiteral("NUMBER1"), 71, 26});
-    columns.push_back({QStringLiteral("Top.Çıkan Miktar-2"), QStringLiteral("NUMBER2"), 98, 26});
+    columns.push_back(
+        {QStringLiteral("Top.Giren Miktar-2"), QString::fromLatin1(fields::kSubtotalSecondUnitIn), 71, 26});
+    columns.push_back(
+        {QStringLiteral("Top.Çıkan Miktar-2"), QString::fromLatin1(fields::kSubtotalSecondUnitOut), 98, 26});
     if (!carriedOver) {
         columns.push_back({QStringLiteral("Giren Tutar Toplamı"), QStringLiteral("GIRENTUTARLARTOPLAMI"), 125, 32});
         columns.push_back({QStringLiteral("Çıkan Tutar Toplamı"), QStringLiteral("CIKANTUTARLARTOPLAMI"), 158, 32});
