@@ -23,6 +23,8 @@ inline constexpr char kWithheld[] = "NUMBER8";           // the VAT withheld
 inline constexpr char kLineReturn[] = "LOGICAL1";     // a returned item (its stock movement's LOGICAL2)
 inline constexpr char kLineOrder[] = "LOGICAL5";      // a line of an invoice in the order state
 inline constexpr char kLineCashPercent[] = "NUMBER5"; // the share of the line paid in cash (100)
+inline constexpr char kLineSavedBy[] = "ALPHA1";      // "Kaydı Ekleyen": the user who added the line
+inline constexpr char kLineChangedBy[] = "ALPHA2";    // "Kaydı Düzenleyen": the user who changed it last
 
 // ---- header: the VAT buckets and the batch invoice ----------------------------------------------
 inline constexpr char kVatRate1[] = "ALPHA3";       // the VAT rate of bucket 1

@@ -10,6 +10,7 @@
 #include "invoices/forms/invoice_start.h"
 #include "invoices/forms/start_common.h"
 #include "invoices/invoice_flags.h"
+#include "stock/field_names.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 
@@ -88,7 +89,7 @@ bool TF_als_F::siparisleri_kaydet()
     } else {
         db::Table& cards = d.stok();
         for (cards.first(); !cards.eof(); cards.next())
-            if (cards.fieldByName("LOGICAL1").asBoolean())
+            if (cards.fieldByName(stock::fields::kMarkedForOrder).asBoolean())
                 stogu_faturaya_ekle(d, false);
     }
     cariyi_faturaya_ata(d, double(order_.account));

@@ -12,6 +12,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
+#include "core/settings/company_settings.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
@@ -78,8 +79,9 @@ Tf_sonislemler_F::Tf_sonislemler_F(core::TData& data, QWidget* parent) : ui::Scr
         line->addWidget(w, 1);
         return w;
     };
-    const std::pair<const char*, const char*> plainFields[2] = {{"F_VERILECEKNO", "Verilmeye Hazır Fatura No :"},
-                                                                {"NUMBER15", "Verilmeye Hazır İrsaliye No :"}};
+    const std::pair<const char*, const char*> plainFields[2] = {
+        {"F_VERILECEKNO", "Verilmeye Hazır Fatura No :"},
+        {core::company_fields::kNextWaybillNumber, "Verilmeye Hazır İrsaliye No :"}};
     const std::pair<const char*, const char*> eFields[2] = {{"E_FATURA_SIRANO", "Verilmeye Hazır E - Fatura No :"},
                                                             {"E_ARSIV_SIRANO", "Verilmeye Hazır E - Arşiv No  :"}};
     plain_ = panel("Panel_normal_no", "i_ayar_S", plainFields, plainSave_, data_.i_ayar());

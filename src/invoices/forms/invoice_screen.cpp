@@ -38,6 +38,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "invoices/field_names.h"
 #include "platform/scoped_value.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/rule_context.h"
@@ -446,8 +447,8 @@ QWidget* InvoiceScreen::buildSpecial()
     returnSwitches_ = new QWidget;
     auto* switches = new QHBoxLayout(returnSwitches_);
     switches->setContentsMargins(0, 0, 0, 0);
-    switches->addWidget(check("LOGICAL3", QStringLiteral("Cari 'ye İşlensin")));
-    switches->addWidget(check("LOGICAL4", QStringLiteral("Stok 'a İşlensin")));
+    switches->addWidget(check(invoices::fields::kPostsToAccount, QStringLiteral("Cari 'ye İşlensin")));
+    switches->addWidget(check(invoices::fields::kPostsToStock, QStringLiteral("Stok 'a İşlensin")));
     grid->addWidget(returnSwitches_, 5, 0, 1, 4);
     grid->addWidget(buildInternetSalePanel(), 0, 4, 6, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
@@ -526,7 +527,7 @@ QWidget* InvoiceScreen::buildLines()
     columns.push_back({QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true});
     if (sales())
         columns.push_back({QStringLiteral("FH_KODU"), QStringLiteral("FH.Kodu"), 70});
-    columns.push_back({QStringLiteral("NUMBER5"), QStringLiteral("Nakit %"), 50});
+    columns.push_back({QString::fromLatin1(invoices::fields::kLineCashPercent), QStringLiteral("Nakit %"), 50});
     columns.push_back({QStringLiteral("BIRIM2_MIKTARI"),
                        sales() ? QStringLiteral("2. Miktarı") : QStringLiteral("2.Birim Miktarı"), 70});
     columns.push_back({QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 50});
@@ -540,8 +541,22 @@ QWidget* InvoiceScreen::buildLines()
         columns.push_back({QStringLiteral("FH_KODU"), QStringLiteral("FH.Kodu"), 70});
     }
     columns.push_back({QStringLiteral("AUTO_FHNO"), QStringLiteral("Auto.No"), 60, true, {}, {}, false, true});
-    columns.push_back({QStringLiteral("ALPHA1"), QStringLiteral("Kaydı Ekleyen"), 80, false, {}, {}, false, true});
-    columns.push_back({QStringLiteral("ALPHA2"), QStringLiteral("Kaydı Düzenleyen"), 80, false, {}, {}, false, true});
+    columns.push_back({QString::fromLatin1(invoices::fields::kLineSavedBy),
+                       QStringLiteral("Kaydı Ekleyen"),
+                       80,
+                       false,
+                       {},
+                       {},
+                       false,
+                       true});
+    columns.push_back({QString::fromLatin1(invoices::fields::kLineChangedBy),
+                       QStringLiteral("Kaydı Düzenleyen"),
+                       80,
+                       false,
+                       {},
+                       {},
+                       false,
+                       true});
     // The variant titles and the own-currency titles go without "Kpb".
     for (ui::GridColumn& c : columns) {
         c.title.replace(QStringLiteral("Kpb."), QStringLiteral(" "), Qt::CaseInsensitive);
@@ -732,10 +747,12 @@ QWidget* InvoiceScreen::buildTotals()
         e->setFocusPolicy(Qt::ClickFocus);
         return e;
     };
-    const char* rows[][3] = {
-        {"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"}, {" Ürün İsk. Tutarı :", "KPB_URUNISK", "DVZ_URUNISK"},
-        {nullptr, "KPB_FATALTIISK", "DVZ_FATALTIISK"},      {"Alt Toplam :", "NUMBER5", "NUMBER7"},
-        {"Kdv Tutarı :", "KPB_KDVTUTAR", "DVZ_KDVTUTAR"},   {"Genel Toplam :", "KPB_GENTOP", "DVZ_GENTOP"}};
+    const char* rows[][3] = {{"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"},
+                             {" Ürün İsk. Tutarı :", "KPB_URUNISK", "DVZ_URUNISK"},
+                             {nullptr, "KPB_FATALTIISK", "DVZ_FATALTIISK"},
+                             {"Alt Toplam :", invoices::fields::kOwnNetSubtotal, invoices::fields::kForeignNetSubtotal},
+                             {"Kdv Tutarı :", "KPB_KDVTUTAR", "DVZ_KDVTUTAR"},
+                             {"Genel Toplam :", "KPB_GENTOP", "DVZ_GENTOP"}};
     int row = 0;
     for (const auto& r : rows) {
         if (r[0]) {
@@ -769,7 +786,8 @@ QWidget* InvoiceScreen::buildTotals()
     vat->setItems({QStringLiteral("Dahil"), QStringLiteral("Hariç")});
     right->addWidget(new QLabel(QStringLiteral("Kdv ")), 0, 0);
     right->addWidget(vat, 0, 1);
-    auto* withholding = fields.make<ui::DbCheckBox>("LOGICAL2", QStringLiteral("KDV Tevkifatı Uygula"));
+    auto* withholding =
+        fields.make<ui::DbCheckBox>(invoices::fields::kWithholding, QStringLiteral("KDV Tevkifatı Uygula"));
     withholding->setObjectName(QStringLiteral("DBCheckBox_tevkifat_uygula"));
     connect(withholding, &QCheckBox::clicked, this, [this, withholding] {
         ui::runReported([this, withholding] {
@@ -782,9 +800,9 @@ QWidget* InvoiceScreen::buildTotals()
     auto* wl = new QHBoxLayout(withholdingPanel_);
     wl->setContentsMargins(0, 0, 0, 0);
     wl->addWidget(new QLabel(QStringLiteral("Tevkifat Tutarı:")));
-    wl->addWidget(amount("NUMBER8"));
+    wl->addWidget(amount(invoices::fields::kWithheld));
     wl->addWidget(new QLabel(QStringLiteral("%")));
-    auto* rate = fields.make<ui::DbLineEdit>("ALPHA6");
+    auto* rate = fields.make<ui::DbLineEdit>(invoices::fields::kWithholdingRate);
     rate->setMaximumWidth(50);
     // The withholding rate takes the characters of its forms (50, 50,5, %50, 5/10); the header
     // rule reads it or refuses it.
@@ -1449,7 +1467,8 @@ void InvoiceScreen::currencyView()
     const bool on = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
     currencyGroup_->setVisible(on && !headerShowsGeneral());
     const bool discount = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
-    for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
+    for (const char* field :
+         {"DVZ_ARATOPLAM", invoices::fields::kForeignNetSubtotal, "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
         if (QWidget* w = control(QLatin1String(field)))
             w->setVisible(on && footerShowsTotals());
     if (QWidget* w = control(QStringLiteral("DVZ_FATALTIISK")))
@@ -1481,10 +1500,11 @@ void InvoiceScreen::footerDiscountView()
 
 void InvoiceScreen::withholdingView()
 {
-    const bool ticked = editor_.header().isActive() && editor_.header().fieldByName("LOGICAL2").asBoolean();
+    const bool ticked =
+        editor_.header().isActive() && editor_.header().fieldByName(invoices::fields::kWithholding).asBoolean();
     const bool offered = core::invoiceSettings(data_.i_ayar()).vatWithholding;
     const bool shown = footerShowsTotals();
-    if (QWidget* box = control(QStringLiteral("LOGICAL2")))
+    if (QWidget* box = control(QString::fromLatin1(invoices::fields::kWithholding)))
         box->setVisible(shown && (offered || ticked));
     withholdingPanel_->setVisible(shown && ticked);
 }
@@ -1589,7 +1609,7 @@ void InvoiceScreen::variantTitles()
         for (const auto& [field, title] : titles)
             if (f == QLatin1String(field) && !title.isEmpty())
                 grid_->setColumnTitle(i, title);
-        if (f == QLatin1String("NUMBER5"))
+        if (f == QLatin1String(invoices::fields::kLineCashPercent))
             grid_->setColumnVisible(i, core::programSwitches().showCashShares);
     }
     if (QWidget* cash = control(QStringLiteral("Panel_nakit_yuzde")))

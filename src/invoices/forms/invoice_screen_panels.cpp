@@ -27,6 +27,7 @@
 #include "db/table.h"
 #include "documents/forms/barcode_panel.h"
 #include "invoices/buffer_rules.h"
+#include "invoices/field_names.h"
 #include "invoices/forms/invoice_screen.h"
 
 #include "invoices/edoc_commands.h"
@@ -363,12 +364,13 @@ void InvoiceScreen::installFooterDiscountMenu()
     item->setCheckable(true);
     connect(footerDiscountMenu_, &QMenu::aboutToShow, this, [this, item] {
         db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-        item->setChecked(d && d->isActive() && d->fieldByName("LOGICAL1").asBoolean());
+        item->setChecked(d && d->isActive() && d->fieldByName(invoices::fields::kDiscountOnGross).asBoolean());
     });
     connect(item, &QAction::triggered, this, [this] { ui::runReported([this] { flipFooterDiscountBase(); }); });
     QList<QWidget*> owners;
     for (const char* name :
-         {"FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "KPB_FATALTIISK", "DVZ_FATALTIISK", "LOGICAL2", "NUMBER8", "ALPHA6"})
+         {"FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "KPB_FATALTIISK", "DVZ_FATALTIISK", invoices::fields::kWithholding,
+          invoices::fields::kWithheld, invoices::fields::kWithholdingRate})
         if (QWidget* w = control(QLatin1String(name)))
             owners << w;
     if (QLabel* percent = captions_.value(QStringLiteral("FAT_ALTI_ISK_YUZDE")))
@@ -392,7 +394,7 @@ void InvoiceScreen::flipFooterDiscountBase()
     if (!header.isEditing())
         editHeaderBuffer(data_);
     const platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
-    db::Field& base = header.fieldByName("LOGICAL1");
+    db::Field& base = header.fieldByName(invoices::fields::kDiscountOnGross);
     base.setAsBoolean(!base.asBoolean());
     // The percentage written again recomputes the footer over the new base.
     db::Field& percent = header.fieldByName("FAT_ALTI_ISK_YUZDE");

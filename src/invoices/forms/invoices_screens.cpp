@@ -5,6 +5,7 @@
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
+#include "core/data/table_fields.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights_table.h"
@@ -79,12 +80,12 @@ double openInvoiceScreen(Tmenu_F& menu, const char* seeRight, documents::Purpose
 
 double openSalesScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    return openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", purpose, invoiceToShow);
+    return openInvoiceScreen<TF_sts_F>(menu, core::right_fields::kSalesInvoiceMenu, purpose, invoiceToShow);
 }
 
 double openPurchaseScreen(Tmenu_F& menu, documents::Purpose purpose, double invoiceToShow)
 {
-    return openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", purpose, invoiceToShow);
+    return openInvoiceScreen<TF_als_F>(menu, core::right_fields::kPurchaseInvoiceMenu, purpose, invoiceToShow);
 }
 
 // The purchase screen opened for the order through the purchase item (its refusals and rights):
@@ -93,7 +94,8 @@ qint64 openPurchaseOrder(Tmenu_F& menu, const stock::PurchaseOrder& order)
 {
     double built = -1;
     menu.runItemAs(QStringLiteral("AlFaturas1"), [&menu, &order, &built] {
-        built = openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", documents::Purpose::Order, 0, order);
+        built = openInvoiceScreen<TF_als_F>(menu, core::right_fields::kPurchaseInvoiceMenu, documents::Purpose::Order,
+                                            0, order);
     });
     return built > 0 ? qint64(built) : -1;
 }

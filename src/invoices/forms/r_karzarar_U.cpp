@@ -14,6 +14,7 @@
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
+#include "invoices/field_names.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/profit_and_loss.h"
@@ -23,6 +24,8 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/sheet_export.h"
+
+namespace fields = invoices::fields;
 
 namespace {
 
@@ -69,8 +72,8 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
     enableLineSubtotals({sub("HESAP", QStringLiteral(" Hesap"), 60),
                          sub("ALIS_TUTARLARI_TOPLAMI", QStringLiteral("Alış Tutarları Toplamı") + vatSuffix_),
                          sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı") + vatSuffix_),
-                         sub("NUMBER1", QStringLiteral("Kar - Zarar Tutarları Toplamı") + vatSuffix_),
-                         sub("ALPHA1", QStringLiteral("Kar / Zarar"))});
+                         sub(fields::kProfitAmount, QStringLiteral("Kar - Zarar Tutarları Toplamı") + vatSuffix_),
+                         sub(fields::kProfitWord, QStringLiteral("Kar / Zarar"))});
     addLineButtons();
     setExport([this] { exportList(); });
     // The report has no print layout: "Yazdır" stays there without an action (disabled).

@@ -15,6 +15,7 @@
 #include "core/settings/program_options.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "invoices/field_names.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/report_lists.h"
@@ -28,6 +29,8 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/resize_watch.h"
+
+namespace fields = invoices::fields;
 
 namespace {
 
@@ -82,10 +85,10 @@ Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent, double inv
                      sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı")),
                      sub("ALIS_KPB_KARSILIGI", QStringLiteral("Alış Tutarları Kpb. Karşılığı")),
                      sub("SATIS_KPB_KARSILIGI", QStringLiteral("Satış Tutarları Kpb. Karşılığı")),
-                     sub("NUMBER2", QStringLiteral("Alış KDV'leri Kpb.Toplamı")),
-                     sub("NUMBER1", QStringLiteral("Satış KDV'leri Kpb.Toplamı")),
-                     sub("NUMBER3", QStringLiteral("Nakit % Kpb. Alt Toplamı")),
-                     sub("NUMBER4", QStringLiteral("Vadeli % Kpb. Alt Toplamı"))},
+                     sub(fields::kListPurchaseVat, QStringLiteral("Alış KDV'leri Kpb.Toplamı")),
+                     sub(fields::kListSalesVat, QStringLiteral("Satış KDV'leri Kpb.Toplamı")),
+                     sub(fields::kListCashShare, QStringLiteral("Nakit % Kpb. Alt Toplamı")),
+                     sub(fields::kListCreditShare, QStringLiteral("Vadeli % Kpb. Alt Toplamı"))},
                     [this] {
                         applySubtotalLayout();
                         alt_toplami_hesapla();
@@ -137,7 +140,7 @@ void Trf_lst_F::buildColumns()
         col("SOYADI", QStringLiteral(" Soyadı"), 90),
         col("KPB_GENTOP", QStringLiteral("Kpb.Genel Toplamı"), 100),
         col("KPB_KDVTUTAR", QStringLiteral("Kpb.Kdv Tutarı"), 90),
-        col("ALPHA8", QStringLiteral("  Fatura İçeriği"), 180),
+        col(fields::kItemList, QStringLiteral("  Fatura İçeriği"), 180),
         col("DVZ_GENTOP", QStringLiteral("Dvz.Genel Toplamı"), 100),
         col("DVZ_SMG", QStringLiteral("Dvz.Smg"), 50),
         col("HESAP", QStringLiteral(" Fat.Hesabı"), 70),
