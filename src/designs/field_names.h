@@ -13,13 +13,16 @@ inline constexpr char kOrientation[] = "ALPHA8";  // "Dikey" / "Yatay"
 inline constexpr char kOutputBin[] = "ALPHA9";    // "Auto" ...
 inline constexpr char kLayoutFile[] = "ALPHA10";  // the file name of its saved layout
 inline constexpr char kUsesLayoutFile[] = "LOGICAL25"; // printed from its saved layout file
-inline constexpr char kUnusedBandSwitch[] = "LOGICAL26";   // cleared with the others; nothing reads it
+// "Sayfa Sonu Çubuğu, Sayfa Sonunda Olsun": cleared with the others; nothing reads it
+inline constexpr char kUnusedBandSwitch[] = "LOGICAL26";
 inline constexpr char kPageEndBar[] = "LOGICAL27";         // a page-end bar on every page
 inline constexpr char kGroupEndBarAtFoot[] = "LOGICAL28";  // the group-end bar at the foot of the page
 inline constexpr char kGroupEndBar[] = "LOGICAL29";        // a group-end bar after the lines
 inline constexpr char kSummaryFollowsLines[] = "LOGICAL30"; // the bottom band follows the lines (not at the page's foot)
 inline constexpr char kChangedOn[] = "DATE1";               // the moment of the design's last change
 inline constexpr char kChangedAt[] = "TIME1";
+inline constexpr char kLayoutFileMadeOn[] = "DATE2"; // "Son Güncelleme": the moment its layout file was last made
+inline constexpr char kLayoutFileMadeAt[] = "TIME2";
 
 // ---- design object ------------------------------------------------------------------------------
 inline constexpr char kFrameLeft[] = "LOGICAL1";

@@ -62,6 +62,10 @@ inline constexpr char kOutputBin[] = "ALPHA6";   // "Çıkış Birimi"
 inline constexpr char kVersionMade[] = "ALPHA1";
 inline constexpr char kVersionLastRun[] = "ALPHA2";
 inline constexpr char kLabelSamplesAdded[] = "LOGICAL35";
+// "Bilgisayara Otomatik Yedekleme Yapılırken, Harici Disk Takılıysa Yedek Alınsın Mı diye sor.."
+inline constexpr char kAskExternalBackup[] = "LOGICAL3";
+inline constexpr char kExternalBackupFolder[] =
+    "ALPHA20"; // the external disk's folder ("Yedeklenecek Harici Diski Seçiniz")
 } // namespace general_setting_fields
 
 struct ProgramSwitches {

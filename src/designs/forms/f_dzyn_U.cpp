@@ -19,6 +19,7 @@
 #include "designs/design_objects.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/field_names.h"
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
 #include "designs/forms/designer_shell.h"
@@ -157,10 +158,11 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::DesignerWindow(pa
                 const QString band = bandOfHeightField(field->name());
                 if (!band.isEmpty())
                     canvas_->setBandHeight(band, field->isNull() ? 0 : int(std::lround(field->asFloat())));
-                if (field->name() == QLatin1String("LOGICAL25"))
+                if (field->name() == QLatin1String(fields::kUsesLayoutFile))
                     showEngine();
-                static const QStringList paperFields = {QStringLiteral("ALPHA7"), QStringLiteral("ALPHA8"),
-                                                        QStringLiteral("KAGIT_ENI"), QStringLiteral("NUMBER2")};
+                static const QStringList paperFields = {
+                    QString::fromLatin1(fields::kPaperSize), QString::fromLatin1(fields::kOrientation),
+                    QStringLiteral("KAGIT_ENI"), QString::fromLatin1(fields::kLeftMargin)};
                 if (paperFields.contains(field->name()))
                     canvas_->setPrintableWidth(printableWidthPx(t));
             }
@@ -221,7 +223,7 @@ QWidget* Tf_dzyn_F::buildEngineStrip()
     layout->setContentsMargins(6, 0, 6, 0);
     QHash<QString, QWidget*> controls;
     ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
-    engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al"));
+    engine_ = binder.make<ui::DbCheckBox>(fields::kUsesLayoutFile, QStringLiteral("Fast Report Kullanarak Çıktı Al"));
     fileLine_ = new QLabel;
     fileLine_->setObjectName(QStringLiteral("Label_dosya"));
     layout->addWidget(engine_);
@@ -317,15 +319,15 @@ void Tf_dzyn_F::applyBandHeights()
 void Tf_dzyn_F::showEngine()
 {
     db::Table& designs = data_.f_dzyn();
-    const bool layoutFile = !designs.isEmpty() && designs.fieldByName("LOGICAL25").asBoolean();
+    const bool layoutFile = !designs.isEmpty() && designs.fieldByName(fields::kUsesLayoutFile).asBoolean();
     fileLine_->setVisible(layoutFile);
     fileGroup_->setVisible(layoutFile);
     if (layoutFile) {
-        const db::Field& date = designs.fieldByName("DATE2");
-        const db::Field& time = designs.fieldByName("TIME2");
+        const db::Field& date = designs.fieldByName(fields::kLayoutFileMadeOn);
+        const db::Field& time = designs.fieldByName(fields::kLayoutFileMadeAt);
         fileLine_->setText(QStringLiteral("%1   ( Dosya Adı: %2 )   ( Son Güncelleme : %3 %4 )")
                                .arg(numberOf(designs))
-                               .arg(designs.fieldByName("ALPHA10").asString(),
+                               .arg(designs.fieldByName(fields::kLayoutFile).asString(),
                                     date.isNull() ? QString() : date.asDate().toString(QStringLiteral("dd.MM.yyyy")),
                                     time.isNull() ? QString() : time.asTime().toString(QStringLiteral("hh:mm:ss"))));
     }
@@ -469,8 +471,9 @@ void Tf_dzyn_F::preview()
         if (!state.flag(stock::satis_faturasi_acik) && !state.flag(stock::alis_faturasi_acik))
             invoices.last();
     }
-    std::unique_ptr<DocumentReport> document =
-        designs.fieldByName("LOGICAL25").asBoolean() ? loadDocumentReport(data_) : buildDocumentReport(data_);
+    std::unique_ptr<DocumentReport> document = designs.fieldByName(fields::kUsesLayoutFile).asBoolean()
+        ? loadDocumentReport(data_)
+        : buildDocumentReport(data_);
     if (document)
         report::preview(document->report, this);
 }
@@ -483,7 +486,7 @@ void Tf_dzyn_F::printerDialog()
     }
     showEngine();
     // The paper reaches the layout file.
-    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName("LOGICAL25").asBoolean())
+    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName(fields::kUsesLayoutFile).asBoolean())
         updateLayoutFile();
 }
 

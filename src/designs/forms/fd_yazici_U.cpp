@@ -11,6 +11,7 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "designs/design_objects.h"
+#include "designs/field_names.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
@@ -62,11 +63,11 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
         label->setBuddy(control);
         grid->addWidget(label, row, 0);
     };
-    top_ = binder.make<ui::DbLineEdit>("NUMBER1");
+    top_ = binder.make<ui::DbLineEdit>(fields::kTopMargin);
     caption(QStringLiteral("Üst Boşluk "), top_);
     grid->addWidget(top_, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Milimetre")), row++, 2);
-    auto* left = binder.make<ui::DbLineEdit>("NUMBER2");
+    auto* left = binder.make<ui::DbLineEdit>(fields::kLeftMargin);
     caption(QStringLiteral("Sol Boşluk "), left);
     grid->addWidget(left, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Milimetre")), row++, 2);
@@ -75,11 +76,11 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
     runtimePapers_ = new ui::DbComboBox;
     runtimePapers_->setObjectName(QStringLiteral("DBComboBox_qr_kagit"));
     runtimePapers_->setItems(names(runtimePaperNames()));
-    runtimePapers_->bind(source, QStringLiteral("ALPHA7"));
+    runtimePapers_->bind(source, QString::fromLatin1(fields::kPaperSize));
     layoutFilePapers_ = new ui::DbComboBox;
     layoutFilePapers_->setObjectName(QStringLiteral("DBComboBox_fr_kagit"));
     layoutFilePapers_->setItems(names(layoutFilePaperNames()));
-    layoutFilePapers_->bind(source, QStringLiteral("ALPHA7"));
+    layoutFilePapers_->bind(source, QString::fromLatin1(fields::kPaperSize));
     auto* papers = new QHBoxLayout;
     papers->setContentsMargins(0, 0, 0, 0);
     papers->addWidget(runtimePapers_);
@@ -108,19 +109,19 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
     auto* bin = new ui::DbComboBox;
     bin->setObjectName(QStringLiteral("DBComboBox_cikis_birimi"));
     bin->setItems(names(outputBinNames()));
-    bin->bind(source, QStringLiteral("ALPHA9"));
+    bin->bind(source, QString::fromLatin1(fields::kOutputBin));
     caption(QStringLiteral("Çıkış Birimi"), bin);
     grid->addWidget(bin, row++, 1, 1, 2);
     auto* orientation = new ui::DbComboBox;
     orientation->setObjectName(QStringLiteral("DBComboBox_kagit_yonu"));
     orientation->setItems({QStringLiteral("Dikey"), QStringLiteral("Yatay")});
-    orientation->bind(source, QStringLiteral("ALPHA8"));
+    orientation->bind(source, QString::fromLatin1(fields::kOrientation));
     caption(QStringLiteral("Kağıt Yönü"), orientation);
     grid->addWidget(orientation, row++, 1, 1, 2);
     main->addLayout(grid);
 
-    engine_ =
-        binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al   ( Önerilen )"));
+    engine_ = binder.make<ui::DbCheckBox>(fields::kUsesLayoutFile,
+                                          QStringLiteral("Fast Report Kullanarak Çıktı Al   ( Önerilen )"));
     main->addWidget(engine_);
     connect(engine_, &QCheckBox::clicked, this, [this] { applyEngineState(); });
     connect(engine_, &QCheckBox::toggled, this, [this] { applyEngineState(); });
@@ -132,11 +133,11 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
         const char* field;
         const char* caption;
     } switchFields[] = {
-        {"LOGICAL30", "Alt Toplam Bilgileri, Ürün Bilgileri Satırına Bitişik Olsun"},
-        {"LOGICAL27", "Sayfa Sonu Çubuğunu Göster"},
-        {"LOGICAL26", "Sayfa Sonu Çubuğu, Sayfa Sonunda Olsun"},
-        {"LOGICAL29", "Grup Sonu Çubuğunu Göster"},
-        {"LOGICAL28", "Grup Çubuğu, Sayfa Sonunda Olsun"},
+        {fields::kSummaryFollowsLines, "Alt Toplam Bilgileri, Ürün Bilgileri Satırına Bitişik Olsun"},
+        {fields::kPageEndBar, "Sayfa Sonu Çubuğunu Göster"},
+        {fields::kUnusedBandSwitch, "Sayfa Sonu Çubuğu, Sayfa Sonunda Olsun"},
+        {fields::kGroupEndBar, "Grup Sonu Çubuğunu Göster"},
+        {fields::kGroupEndBarAtFoot, "Grup Çubuğu, Sayfa Sonunda Olsun"},
     };
     for (const auto& s : switchFields)
         switchList->addWidget(binder.make<ui::DbCheckBox>(s.field, QString::fromUtf8(s.caption)));
@@ -152,7 +153,7 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
 
     applyEngineState();
     // At opening only the exact name shows the custom size; a change compares without case.
-    customSize_->setVisible(data_.f_dzyn().fieldByName("ALPHA7").asString() == QLatin1String("Custom"));
+    customSize_->setVisible(data_.f_dzyn().fieldByName(fields::kPaperSize).asString() == QLatin1String("Custom"));
     top_->setFocus();
 }
 
@@ -176,8 +177,8 @@ void Tfd_yazici_F::done(int result)
     if (!ui::commitPendingValues())
         return;
     const db::Table& design = data_.f_dzyn();
-    const QString refusal =
-        paperRefusal(design.fieldByName("LOGICAL25").asBoolean(), design.fieldByName("ALPHA7").asString());
+    const QString refusal = paperRefusal(design.fieldByName(fields::kUsesLayoutFile).asBoolean(),
+                                         design.fieldByName(fields::kPaperSize).asString());
     if (!refusal.isEmpty()) {
         layoutFilePapers_->show();
         runtimePapers_->hide();

@@ -18,6 +18,7 @@
 #include "designs/design_objects.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/field_names.h"
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
 #include "designs/forms/design_panels.h"
@@ -106,7 +107,7 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
         db::Table& t = data_.f_dzyn();
         switch (event) {
         case db::DataEvent::FieldChanged:
-            if (field && field->name() == QLatin1String("LOGICAL25"))
+            if (field && field->name() == QLatin1String(fields::kUsesLayoutFile))
                 showEngine();
             break;
         case db::DataEvent::Scrolled:
@@ -145,7 +146,7 @@ QWidget* SingleBandDesigner::buildTitleStrip()
     connect(preview_, &QPushButton::clicked, this, [this] { ui::runReported([this] { preview(); }); });
     QHash<QString, QWidget*> controls;
     ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
-    engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al"));
+    engine_ = binder.make<ui::DbCheckBox>(fields::kUsesLayoutFile, QStringLiteral("Fast Report Kullanarak Çıktı Al"));
     fileLine_ = new QLabel;
     fileLine_->setObjectName(QStringLiteral("Label_dosya"));
     auto* engineRow = new QHBoxLayout;
@@ -226,9 +227,9 @@ void SingleBandDesigner::formShow()
     name_->setFocus();
     standOnOpeningDesign(data_, kind_.kind);
     designShown();
-    if (!designs.isEmpty() && designs.fieldByName("ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
+    if (!designs.isEmpty() && designs.fieldByName(fields::kLayoutFile).asString().isEmpty() && numberOf(designs) > 0) {
         designs.edit();
-        designs.fieldByName("ALPHA10").setAsString(dizayn_dosya_adi(kind_.kind, numberOf(designs)));
+        designs.fieldByName(fields::kLayoutFile).setAsString(dizayn_dosya_adi(kind_.kind, numberOf(designs)));
         designs.post();
     }
 }
@@ -249,11 +250,12 @@ void SingleBandDesigner::designShown()
 void SingleBandDesigner::showEngine()
 {
     db::Table& designs = data_.f_dzyn();
-    const bool layoutFile = !designs.isEmpty() && designs.fieldByName("LOGICAL25").asBoolean();
+    const bool layoutFile = !designs.isEmpty() && designs.fieldByName(fields::kUsesLayoutFile).asBoolean();
     fileLine_->setVisible(layoutFile);
     fileGroup_->setVisible(layoutFile);
     if (layoutFile)
-        fileLine_->setText(QStringLiteral("( Dosya Adı: %1 )").arg(designs.fieldByName("ALPHA10").asString()));
+        fileLine_->setText(
+            QStringLiteral("( Dosya Adı: %1 )").arg(designs.fieldByName(fields::kLayoutFile).asString()));
 }
 
 void SingleBandDesigner::showActive(bool active)
@@ -387,7 +389,7 @@ void SingleBandDesigner::printerDialog()
         dialog.exec();
     }
     showEngine();
-    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName("LOGICAL25").asBoolean())
+    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName(fields::kUsesLayoutFile).asBoolean())
         updateDesignLayoutFile(data_, false);
     showEngine();
 }

@@ -4,6 +4,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "instalments/field_names.h"
 #include "report/band.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
@@ -171,11 +172,11 @@ Tyt_hrk_F::Tyt_hrk_F(core::TData& data, db::Table& rows, db::Table& subtotals)
         summary.addText({amountLefts[k], 1, amountWidth, 5}, QString::fromUtf8(amountCaptions[k]), heading, A::Right);
 
     const QString own = accounts::ownCurrencySymbol();
-    const std::vector<QStringList> texts = rowTexts(subtotals,
-                                                    {QStringLiteral("HESAP"), QStringLiteral("SATISTOPLAMTAKSITLENEN"),
-                                                     QStringLiteral("SATISTOPLAMODENEN"), QStringLiteral("NUMBER1"),
-                                                     QStringLiteral("ALISTOPLAMTAKSITLENEN"),
-                                                     QStringLiteral("ALISTOPLAMODENEN"), QStringLiteral("NUMBER2")});
+    const std::vector<QStringList> texts = rowTexts(
+        subtotals,
+        {QStringLiteral("HESAP"), QStringLiteral("SATISTOPLAMTAKSITLENEN"), QStringLiteral("SATISTOPLAMODENEN"),
+         QString::fromLatin1(fields::kSalesRemaining), QStringLiteral("ALISTOPLAMTAKSITLENEN"),
+         QStringLiteral("ALISTOPLAMODENEN"), QString::fromLatin1(fields::kPurchaseRemaining)});
     const double right = amountLefts[2] + amountWidth;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const QStringList& t = texts[i];

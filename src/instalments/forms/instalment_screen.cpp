@@ -23,6 +23,7 @@
 #include "db/table.h"
 #include "documents/forms/document_navigator.h"
 #include "instalments/engine.h"
+#include "instalments/field_names.h"
 #include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
@@ -488,8 +489,14 @@ QWidget* InstalmentScreen::buildRows()
         {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 160},
         {QStringLiteral("THRKT_KODU"), QStringLiteral("Th.Kodu"), 70},
         {.field = QStringLiteral("AUTO_THRKT_NO"), .title = QStringLiteral("T.Hrkt.No"), .width = 70, .readOnly = true},
-        {.field = QStringLiteral("ALPHA1"), .title = QStringLiteral("Kaydı Ekleyen"), .width = 90, .readOnly = true},
-        {.field = QStringLiteral("ALPHA2"), .title = QStringLiteral("Kaydı Düzenleyen"), .width = 90, .readOnly = true},
+        {.field = QString::fromLatin1(instalments::fields::kSavedBy),
+         .title = QStringLiteral("Kaydı Ekleyen"),
+         .width = 90,
+         .readOnly = true},
+        {.field = QString::fromLatin1(instalments::fields::kChangedBy),
+         .title = QStringLiteral("Kaydı Düzenleyen"),
+         .width = 90,
+         .readOnly = true},
     });
     rowsGrid_->setEditable(true);
     rowsGrid_->attachLayout(*this, QStringLiteral("DBGrid_taksitler"));
@@ -513,8 +520,11 @@ QWidget* InstalmentScreen::buildRows()
          .title = QStringLiteral(" T.Hrkt.No"),
          .width = 70,
          .readOnly = true},
-        {.field = QStringLiteral("ALPHA1"), .title = QStringLiteral(" Kaydı Ekleyen"), .width = 90, .readOnly = true},
-        {.field = QStringLiteral("ALPHA2"),
+        {.field = QString::fromLatin1(instalments::fields::kSavedBy),
+         .title = QStringLiteral(" Kaydı Ekleyen"),
+         .width = 90,
+         .readOnly = true},
+        {.field = QString::fromLatin1(instalments::fields::kChangedBy),
          .title = QStringLiteral(" Kaydı Düzenleyen"),
          .width = 90,
          .readOnly = true},
@@ -642,7 +652,8 @@ QWidget* InstalmentScreen::buildCommands()
     auto* s = new QVBoxLayout(stamps);
     s->setContentsMargins(0, 0, 0, 0);
     ui::FieldBinder fields(&data_.source(kPlanSource), controls_);
-    for (const auto& [caption, field] : {std::pair{"Ekleyen", "ALPHA1"}, std::pair{"Düzenleyen", "ALPHA2"}}) {
+    for (const auto& [caption, field] : {std::pair{"Ekleyen", instalments::fields::kSavedBy},
+                                         std::pair{"Düzenleyen", instalments::fields::kChangedBy}}) {
         s->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* e = fields.make<ui::DbLineEdit>(field);
         e->setReadOnlyControl(true);

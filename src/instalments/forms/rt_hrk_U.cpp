@@ -11,6 +11,7 @@
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "instalments/field_names.h"
 #include "instalments/forms/instalment_report_prints.h"
 #include "instalments/instalment_flags.h"
 #include "instalments/report_totals.h"
@@ -33,10 +34,10 @@ std::vector<ui::GridColumn> rowSubtotalColumns()
     return {{QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45},
             {QStringLiteral("SATISTOPLAMTAKSITLENEN"), QStringLiteral("Taksitli Satış Toplamı"), 110},
             {QStringLiteral("SATISTOPLAMODENEN"), QStringLiteral("Satış Ödemeleri Toplamı"), 110},
-            {QStringLiteral("NUMBER1"), QStringLiteral("Satışlardan Kalan Toplamı"), 110},
+            {QString::fromLatin1(fields::kSalesRemaining), QStringLiteral("Satışlardan Kalan Toplamı"), 110},
             {QStringLiteral("ALISTOPLAMTAKSITLENEN"), QStringLiteral("Taksitli Alış Toplamı"), 110},
             {QStringLiteral("ALISTOPLAMODENEN"), QStringLiteral("Alış Ödemeleri Toplamı"), 110},
-            {QStringLiteral("NUMBER2"), QStringLiteral("Alışlardan Kalan Toplamı"), 110},
+            {QString::fromLatin1(fields::kPurchaseRemaining), QStringLiteral("Alışlardan Kalan Toplamı"), 110},
             {QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45}};
 }
 

@@ -7,6 +7,7 @@
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "instalments/field_names.h"
 #include "instalments/forms/instalment_report_prints.h"
 #include "instalments/report_totals.h"
 #include "platform/app_state.h"
@@ -25,10 +26,10 @@ std::vector<ui::GridColumn> planSubtotalColumns()
     return {{QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45},
             {QStringLiteral("SATISTOPLAMTAKSITLENEN"), QStringLiteral("Topl.Taksitli Satış"), 110},
             {QStringLiteral("SATISTOPLAMODENEN"), QStringLiteral("Satış Ödeme Toplamı"), 110},
-            {QStringLiteral("NUMBER1"), QStringLiteral("Satışlardan Toplam Kalan"), 110},
+            {QString::fromLatin1(fields::kSalesRemaining), QStringLiteral("Satışlardan Toplam Kalan"), 110},
             {QStringLiteral("ALISTOPLAMTAKSITLENEN"), QStringLiteral("Topl.Taksitli Alış"), 110},
             {QStringLiteral("ALISTOPLAMODENEN"), QStringLiteral("Alış Ödeme Toplamı"), 110},
-            {QStringLiteral("NUMBER2"), QStringLiteral("Alışlardan Toplam Kalan"), 110},
+            {QString::fromLatin1(fields::kPurchaseRemaining), QStringLiteral("Alışlardan Toplam Kalan"), 110},
             {QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45}};
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
+#include "core/settings/company_settings.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
 #include "report/dataset_row_source.h"
@@ -109,7 +110,8 @@ TrackingChart::Kind trackingChartKind(core::TData& data, bool sales)
     if (!sales)
         return TrackingChart::Kind::Full;
     db::Table& settings = data.i_ayar();
-    const bool compact = settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL7").asBoolean();
+    const bool compact = settings.isActive() && !settings.isEmpty()
+        && settings.fieldByName(core::company_fields::kSmallInstalmentSheet).asBoolean();
     return compact ? TrackingChart::Kind::Compact : TrackingChart::Kind::Full;
 }
 

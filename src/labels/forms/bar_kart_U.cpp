@@ -25,6 +25,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
+#include "core/settings/program_options.h"
 #include "db/data_source.h"
 #include "db/table.h"
 #include "designs/design_objects.h"
@@ -732,7 +733,8 @@ void Tbar_kart_F::opening()
     if (!importMode_) {
         db::Table& settings = data_.g_ayar();
         const bool hasSettings = settings.isActive() && !settings.isEmpty();
-        const bool offered = hasSettings && settings.fieldByName("LOGICAL35").asBoolean();
+        const bool offered =
+            hasSettings && settings.fieldByName(core::general_setting_fields::kLabelSamplesAdded).asBoolean();
         if (!offered || list_.isEmpty()) {
             if (list_.isEmpty() && !list_.isEditing())
                 ui::runReported([this] { addSampleRecord(data_); });
@@ -741,7 +743,7 @@ void Tbar_kart_F::opening()
                 ui::runReported([&settings] {
                     if (!settings.isEditing())
                         settings.edit();
-                    settings.fieldByName("LOGICAL35").setAsBoolean(true);
+                    settings.fieldByName(core::general_setting_fields::kLabelSamplesAdded).setAsBoolean(true);
                     settings.post();
                 });
         }

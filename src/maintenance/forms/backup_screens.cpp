@@ -6,6 +6,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/settings/program_options.h"
 #include "db/table.h"
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/full_disk.h"
@@ -56,7 +57,7 @@ void installBackupScreens(Tmenu_F& menu)
         if (!settings.isActive() || settings.isEmpty())
             return;
         settleBackupFolder(settings.fieldByName("YEDEKLENECEKDIZIN").asString());
-        settleBackupFolder(settings.fieldByName("ALPHA20").asString());
+        settleBackupFolder(settings.fieldByName(core::general_setting_fields::kExternalBackupFolder).asString());
     };
     // A disk with next to no room is told at the start, before its first save fails on it.
     menu.startup().services().lowRoomWarning = [](const QString& folder) {

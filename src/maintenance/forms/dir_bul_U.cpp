@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/settings/program_options.h"
 #include "ui/db_check_box.h"
 #include "ui/start_folder.h"
 
@@ -59,7 +60,8 @@ Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     externalQuestion_ = new ui::DbCheckBox(QStringLiteral("Bilgisayara Otomatik Yedekleme Yapılırken,\n"
                                                           "Harici Disk Takılıysa Yedek Alınsın Mı diye sor.."));
     externalQuestion_->setObjectName(QStringLiteral("DBCheckBox_harici"));
-    externalQuestion_->bind(&data.source(QStringLiteral("g_ayar_S")), QStringLiteral("LOGICAL3"));
+    externalQuestion_->bind(&data.source(QStringLiteral("g_ayar_S")),
+                            QString::fromLatin1(core::general_setting_fields::kAskExternalBackup));
     externalQuestion_->hide();
 
     auto* ok = new QPushButton(QStringLiteral("TAMAM "));

@@ -17,6 +17,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "ui/errors.h"
@@ -273,8 +274,9 @@ void Toto_ydk_F::closeEvent(QCloseEvent* event)
 void Toto_ydk_F::askExternalDisk()
 {
     db::Table& settings = data_.g_ayar();
-    const QString externalFolder = settings.fieldByName("ALPHA20").asString();
-    if (!settings.fieldByName("LOGICAL3").asBoolean() || externalFolder.isEmpty() || !QFileInfo(externalFolder).isDir())
+    const QString externalFolder = settings.fieldByName(core::general_setting_fields::kExternalBackupFolder).asString();
+    if (!settings.fieldByName(core::general_setting_fields::kAskExternalBackup).asBoolean() || externalFolder.isEmpty()
+        || !QFileInfo(externalFolder).isDir())
         return;
     const QString text = gaugeMoved_
         ? QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?")

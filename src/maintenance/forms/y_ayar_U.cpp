@@ -11,6 +11,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "maintenance/forms/dir_bul_U.h"
@@ -230,12 +231,12 @@ void Ty_ayar_F::backUpToExternalDisk()
     picker.setHeading(QStringLiteral("Yedeklenecek Harici Diski Seçiniz"));
     picker.setHeadingColour(QColor(255, 128, 0));
     picker.showExternalDiskQuestion();
-    picker.startIn(settings.fieldByName("ALPHA20").asString());
+    picker.startIn(settings.fieldByName(core::general_setting_fields::kExternalBackupFolder).asString());
     if (!pick(picker))
         return;
     if (!settings.isEditing())
         settings.edit();
-    settings.fieldByName("ALPHA20").setAsString(picker.chosenFolder());
+    settings.fieldByName(core::general_setting_fields::kExternalBackupFolder).setAsString(picker.chosenFolder());
     settings.post();
     runBackup(picker.chosenFolder());
 }

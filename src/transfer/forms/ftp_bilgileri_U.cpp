@@ -16,7 +16,10 @@
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "transfer/field_names.h"
 #include "ui/messages.h"
+
+namespace fields = transfer::fields;
 
 namespace {
 
@@ -138,8 +141,8 @@ void Tftp_bilgileri_F::load()
         const db::Table& isyeri = data_.isyeri();
         branchTitle_->setText(QStringLiteral(" ") + isyeri.fieldByName("ADI").asString()
                               + QStringLiteral(" - Şubesi Bilgilerinin ;"));
-        v.branchSendFolder = isyeri.fieldByName("ALPHA14").asString();
-        v.branchReceiveUrl = isyeri.fieldByName("ALPHA15").asString();
+        v.branchSendFolder = isyeri.fieldByName(fields::kBranchSendFolder).asString();
+        v.branchReceiveUrl = isyeri.fieldByName(fields::kBranchReceiveAddress).asString();
     }
     loaded_ = v;
     display(v);
@@ -212,8 +215,8 @@ bool Tftp_bilgileri_F::btn_kaydetClick()
     if (core::locateActiveCompany(data_)) {
         db::Table& isyeri = data_.isyeri();
         isyeri.edit();
-        isyeri.fieldByName("ALPHA14").setAsString(v.branchSendFolder.trimmed());
-        isyeri.fieldByName("ALPHA15").setAsString(v.branchReceiveUrl.trimmed());
+        isyeri.fieldByName(fields::kBranchSendFolder).setAsString(v.branchSendFolder.trimmed());
+        isyeri.fieldByName(fields::kBranchReceiveAddress).setAsString(v.branchReceiveUrl.trimmed());
         isyeri.post();
     }
     loaded_ = v;
