@@ -58,8 +58,15 @@ void Table::append()
 void Table::startEdit(bool append)
 {
     // Insert and Append differ only in where a grid shows the new row; both are stored by key.
+    // A view that would read only to stand on its first row (stale and empty: a detail that
+    // followed its master's move) does not: the post stands on the new row (finishWrite).
     checkActive();
-    ensureLinked();
+    if (linkStale_)
+        syncLink();
+    if (stale_ && window_.empty())
+        connection_->checkExternalChanges(); // what the skipped re-read would have asked first
+    else
+        settleStale();
     checkBrowseMode();
     appending_ = append;
     if (beforeInsert)
@@ -463,6 +470,15 @@ void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 v
     if (!row) {
         // The row left the view (filter, range, link): stand on the next visible one.
         repositionOn(rowid);
+        return;
+    }
+    if (stale_ && window_.empty()) {
+        // A new row of a view that left its re-read to its next use (startEdit): the row written
+        // is its only row, as stored now.
+        invalidateCaches();
+        stale_ = false;
+        standOn(std::move(*row));
+        eof_ = bof_ = false;
         return;
     }
     Record* record = current();

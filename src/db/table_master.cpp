@@ -175,14 +175,19 @@ void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
 
 void Table::ensureLinked()
 {
-    // Every read, move, search and edit begins here: a view marked by refreshLater re-reads first.
-    settleStale();
+    // Every read, move, search and edit begins here: a detail whose master moved while it held its
+    // controls follows it, and a view marked by refreshLater (or left to read its first row when
+    // used, below) re-reads.
     if (linkStale_)
         syncLink();
+    settleStale();
 }
 
 void Table::syncLink()
 {
+    // Owed since the master moved with its controls held (a follow at the next use, or when the
+    // master gives its controls back): nothing has read the view for the new master yet.
+    const bool owed = linkStale_;
     linkStale_ = false;
     if (!isActive())
         return;
@@ -196,7 +201,20 @@ void Table::syncLink()
         return;
     linkActive_ = active;
     linkValues_ = values;
-    applyConditions();
+    if (!owed || beforeScroll || afterScroll) {
+        applyConditions();
+        return;
+    }
+    // With no scroll handler to run, the new conditions now and the first row when the view is
+    // read: stale and empty, its re-read stands on the first row. An insert or a locate, which
+    // replace the window anyway, read nothing for it (startEdit, locate), so a detail whose master
+    // moves over many rows (a document's lines over their cards) no longer reads a row of it at
+    // every move only to drop it.
+    sql_.base = buildBase();
+    invalidateCaches();
+    standEmpty();
+    stale_ = true;
+    notify(DataEvent::DataSetChanged);
 }
 
 } // namespace db

@@ -521,7 +521,15 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
 bool Table::locate(const QString& fields, const QVariantList& values, LocateOptions options)
 {
     checkActive();
-    ensureLinked();
+    if (linkStale_)
+        syncLink();
+    // A view that would read only to stand on its first row (stale and empty: a detail that
+    // followed its master's move, see syncLink) reads just the row the search finds.
+    const bool owed = stale_ && window_.empty();
+    if (owed)
+        connection_->checkExternalChanges(); // what the skipped re-read would have asked first
+    else
+        settleStale();
     checkBrowseMode();
     // Already on the one row the values can name: the events run as for a move, nothing is read.
     if (standsOnOnlyMatch(fields, values)) {
@@ -548,6 +556,11 @@ bool Table::locate(const QString& fields, const QVariantList& values, LocateOpti
     std::optional<Record> record = findFirst(condition);
     if (!record)
         return false;
+    if (owed && stale_ && window_.empty()) {
+        // The row found is the view's only row, read now: what the re-read would have left.
+        invalidateCaches();
+        stale_ = false;
+    }
     moveToRecord(std::move(*record));
     return true;
 }

@@ -149,6 +149,63 @@ TEST_F(MasterDetail, DetailFollowsAtItsNextUseWhileTheMasterHasControlsDisabled)
     EXPECT_TRUE(hrkt.isEmpty()) << "after the walk the master stands on C";
 }
 
+// A detail with no scroll handler whose master moves while its controls are held takes the new
+// link at once and reads its first row only when it is read: an insert stands on its new row and a
+// search on the row it finds without any other read of the detail, and whatever reads it next
+// (a field, a count, eof) finds it on the first row of the new master, also after a search that
+// found nothing, a rollback and the end of the held controls.
+TEST_F(MasterDetail, AFollowingDetailReadsOnlyWhatItsInsertsAndSearchesNeed)
+{
+    addMovement("A", 1);
+    addMovement("A", 2);
+    addMovement("B", 3);
+    addMovement("C", 4);
+    const auto detailReads = [](const kvtest::StatementLog& log) {
+        return log.statements.filter(QStringLiteral("FROM \"s_hrkt\"")).size();
+    };
+    stok.disableControls();
+    {
+        kvtest::StatementLog log(temp.database().handle());
+        for (const char* code : {"A", "B", "C"}) {
+            ASSERT_TRUE(stok.locate("KODU", {code}));
+            hrkt.insert();
+            hrkt.fieldByName("MIKTAR").setAsFloat(5);
+            hrkt.post();
+            EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0) << code;
+            EXPECT_EQ(hrkt.fieldByName("STOKNO").asInteger(), stok.fieldByName("AUTO_STOKNO").asInteger()) << code;
+        }
+        EXPECT_EQ(detailReads(log), 0) << log.statements.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        kvtest::StatementLog log(temp.database().handle());
+        ASSERT_TRUE(stok.locate("KODU", {"A"}));
+        ASSERT_TRUE(hrkt.locate("MIKTAR", {2}));
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 2.0);
+        EXPECT_EQ(detailReads(log), 1) << log.statements.join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_TRUE(stok.locate("KODU", {"B"}));
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 3.0);
+    EXPECT_FALSE(hrkt.bof() && hrkt.eof());
+    EXPECT_EQ(hrkt.recordCount(), 2);
+    ASSERT_TRUE(stok.locate("KODU", {"C"}));
+    EXPECT_FALSE(hrkt.locate("MIKTAR", {99}));
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 4.0) << "a search that found nothing leaves the first row owed";
+    {
+        db::Transaction transaction(temp.database());
+        ASSERT_TRUE(stok.locate("KODU", {"A"}));
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(7);
+        hrkt.post();
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 7.0);
+        transaction.rollback();
+    }
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"1", "2", "5"}));
+    ASSERT_TRUE(stok.locate("KODU", {"B"}));
+    stok.enableControls();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 3.0);
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"3", "5"}));
+}
+
 // A detail view that owes a re-read (refreshLater, a write beside it) and whose master then moves
 // reads its rows once, under the new link: the rows of the new master as stored, also those written
 // by a statement meanwhile.

@@ -160,8 +160,9 @@ TEST_F(SaveStatements, FiftyLineSaveAndDeleteStayWithinTheirBudgets)
 // Fifty lines taking turns over five cards (ten each, as an invoice of a few best sellers): the
 // card view moves to another card at every line. A card's balance rows are read once in the save
 // and once in the delete, not once a line; the barcodes and the balance-row view, which no posting
-// reads, follow the card view once at the end instead of at every line; the delete reads the line
-// view once a line, not again from its start before each.
+// reads, follow the card view once at the end instead of at every line; the movement view reads
+// only the rows a line's movement needs; the delete reads the line view once a line, not again
+// from its start before each.
 TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
 {
     constexpr int kCards = 5;
@@ -175,6 +176,9 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
         EXPECT_LE(log.statements.size(), 8 * kLines + 20) << histogram(log);
         EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
         EXPECT_LE(readsOf(log, "s_barkod"), 1) << histogram(log);
+        // The line's movement looked for by its key; the movement view, which the movement is
+        // inserted through, reads no row of its own as it follows the card.
+        EXPECT_LE(readsOf(log, "s_hrkt"), kLines + 2) << histogram(log);
         EXPECT_EQ(savepoints(log), 0) << histogram(log);
     }
     for (int i = 0; i < kLines; ++i) {
@@ -191,6 +195,8 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
         EXPECT_LE(log.statements.size(), 11 * kLines + 30) << histogram(log);
         EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
         EXPECT_LE(readsOf(log, "f_hrkt"), kLines + 10) << histogram(log);
+        // A line's movement: its key, the row located by it, the row after it once it is gone.
+        EXPECT_LE(readsOf(log, "s_hrkt"), 3 * kLines + 12) << histogram(log);
     }
     for (int i = 0; i < kCards; ++i) {
         EXPECT_EQ(balanceOut(cards[std::size_t(i)]), 1) << cards[std::size_t(i)];
