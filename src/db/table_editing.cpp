@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "db/connection.h"
+#include "db/data_source.h"
 #include "db/errors.h"
 #include "db/schema_sql.h"
 #include "db/table.h"
@@ -546,7 +547,18 @@ void Table::remove()
     ++*generation_; // Connection::tableWritten, by the counter the view holds
     const bool wasEditing = isEditing();
     discardEdit();
-    positionNear(anchor, false);
+    // A detail whose master holds its controls (a walk over the master's rows, each writing its
+    // own detail rows) reads the row after the deleted one when it is next used, with no scroll
+    // handler to run: its re-read stands there (the deleted row is gone, so it stands near it),
+    // and a move of the master before that reads nothing for it at all.
+    const DataSet* master = masterSource_ ? masterSource_->dataSet() : nullptr;
+    if (master && master->controlsDisabled() && !beforeScroll && !afterScroll) {
+        standOn(anchor);
+        stale_ = true;
+        eof_ = bof_ = false;
+    } else {
+        positionNear(anchor, false);
+    }
     if (wasEditing)
         notify(DataEvent::StateChanged);
     notify(DataEvent::DataSetChanged);

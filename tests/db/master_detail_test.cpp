@@ -153,7 +153,8 @@ TEST_F(MasterDetail, DetailFollowsAtItsNextUseWhileTheMasterHasControlsDisabled)
 // link at once and reads its first row only when it is read: an insert stands on its new row and a
 // search on the row it finds without any other read of the detail, and whatever reads it next
 // (a field, a count, eof) finds it on the first row of the new master, also after a search that
-// found nothing, a rollback and the end of the held controls.
+// found nothing, a rollback and the end of the held controls; a delete leaves the row after the
+// deleted one to its next use.
 TEST_F(MasterDetail, AFollowingDetailReadsOnlyWhatItsInsertsAndSearchesNeed)
 {
     addMovement("A", 1);
@@ -161,7 +162,10 @@ TEST_F(MasterDetail, AFollowingDetailReadsOnlyWhatItsInsertsAndSearchesNeed)
     addMovement("B", 3);
     addMovement("C", 4);
     const auto detailReads = [](const kvtest::StatementLog& log) {
-        return log.statements.filter(QStringLiteral("FROM \"s_hrkt\"")).size();
+        qsizetype reads = 0;
+        for (const QString& sql : log.statements)
+            reads += sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("FROM \"s_hrkt\""));
+        return reads;
     };
     stok.disableControls();
     {
@@ -200,6 +204,29 @@ TEST_F(MasterDetail, AFollowingDetailReadsOnlyWhatItsInsertsAndSearchesNeed)
         transaction.rollback();
     }
     EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"1", "2", "5"}));
+    // A delete reads the row after the deleted one when the detail is used next, and not at all
+    // when the master moves first.
+    {
+        ASSERT_TRUE(hrkt.locate("MIKTAR", {1}));
+        kvtest::StatementLog log(temp.database().handle());
+        hrkt.remove();
+        EXPECT_EQ(detailReads(log), 0) << log.statements.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 2.0) << "the row after the deleted one";
+    }
+    ASSERT_TRUE(hrkt.locate("MIKTAR", {5}));
+    hrkt.remove();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 2.0) << "after the last row, the new last";
+    EXPECT_EQ(hrkt.recordCount(), 1);
+    {
+        ASSERT_TRUE(hrkt.locate("MIKTAR", {2}));
+        kvtest::StatementLog log(temp.database().handle());
+        hrkt.remove();
+        ASSERT_TRUE(stok.locate("KODU", {"C"}));
+        EXPECT_EQ(detailReads(log), 0) << log.statements.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 4.0);
+    }
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    EXPECT_TRUE(hrkt.isEmpty());
     ASSERT_TRUE(stok.locate("KODU", {"B"}));
     stok.enableControls();
     EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 3.0);

@@ -195,8 +195,9 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
         EXPECT_LE(log.statements.size(), 11 * kLines + 30) << histogram(log);
         EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
         EXPECT_LE(readsOf(log, "f_hrkt"), kLines + 10) << histogram(log);
-        // A line's movement: its key, the row located by it, the row after it once it is gone.
-        EXPECT_LE(readsOf(log, "s_hrkt"), 3 * kLines + 12) << histogram(log);
+        // A line's movement: its key and the row located by it (the row after it, once it is
+        // gone, is never read: the card view moves on first).
+        EXPECT_LE(readsOf(log, "s_hrkt"), 2 * kLines + 12) << histogram(log);
     }
     for (int i = 0; i < kCards; ++i) {
         EXPECT_EQ(balanceOut(cards[std::size_t(i)]), 1) << cards[std::size_t(i)];
