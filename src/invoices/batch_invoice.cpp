@@ -39,12 +39,13 @@ bool emptyDate(const QString& text)
     return QString(text).remove(QLatin1Char('.')).trimmed().isEmpty();
 }
 
-// A typed date as the store keeps it ("yyyy-MM-dd").
-QString storedDate(const QString& text)
+// A typed date as the store keeps it ("yyyy-MM-dd"); one that is no date (31.02.2026) is refused
+// in the words of the box it was typed in.
+QString storedDate(const QString& text, const char* field, const QString& caption)
 {
     const std::optional<QString> date = db::filterliterals::parseDate(text);
     if (!date)
-        throw db::Error(QStringLiteral("Batch invoice: the date '%1' is not a date 'dd.mm.yyyy'.").arg(text));
+        throw db::ValueError(QString::fromLatin1(field), caption, text, db::RefusedAs::Date);
     return *date;
 }
 
@@ -105,9 +106,9 @@ BatchCondition batchCondition(const BatchCriteria& criteria, const core::StateWo
     if (criteria.carino > 0)
         add(" AND f.CARINO = ?", criteria.carino);
     if (!emptyDate(criteria.startText))
-        add(" AND f.FAT_TAR >= ?", storedDate(criteria.startText));
+        add(" AND f.FAT_TAR >= ?", storedDate(criteria.startText, "DATE1", QStringLiteral("Başlangıç Tarihi")));
     if (!emptyDate(criteria.endText))
-        add(" AND f.FAT_TAR <= ?", storedDate(criteria.endText));
+        add(" AND f.FAT_TAR <= ?", storedDate(criteria.endText, "DATE2", QStringLiteral("Bitiş Tarihi")));
     if (!criteria.accounted.isEmpty()) {
         const QString typed = asciiUpper(criteria.accounted);
         if (typed == asciiUpper(QStringLiteral("Muhasebelenen")))

@@ -54,7 +54,8 @@ struct BatchCondition {
     bool stateReset = false;     // the state box reads no state word: the same
 };
 
-// A date box's text that is neither empty nor a date raises db::Error.
+// A date box's text that is neither empty nor a date raises db::ValueError naming its field
+// (DATE1 the start, DATE2 the end) and telling the user in the box's words.
 BatchCondition batchCondition(const BatchCriteria& criteria, const core::StateWords& words);
 
 // The documents of the condition: how many, and the non-empty waybill numbers joined by ", ".

@@ -59,7 +59,9 @@ QLineEdit* amountCriterion(const QString& objectName, const QString& hint)
     return e;
 }
 
-QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength)
+namespace {
+
+QComboBox* newComboCriterion(const QString& objectName, bool editable, int maxLength)
 {
     auto* c = new QComboBox;
     c->setObjectName(objectName);
@@ -72,9 +74,21 @@ QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLengt
     return c;
 }
 
+} // namespace
+
+QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength)
+{
+    QComboBox* c = newComboCriterion(objectName, editable, maxLength);
+    // Its list is data (symbols, groups, units) that the criterion matches from the beginning:
+    // what is typed stays as typed ("U" lists every U currency), the list only drops down.
+    if (editable)
+        c->setCompleter(nullptr);
+    return c;
+}
+
 QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength, const QStringList& items)
 {
-    QComboBox* c = comboCriterion(objectName, editable, maxLength);
+    QComboBox* c = newComboCriterion(objectName, editable, maxLength);
     c->addItems(items);
     c->setCurrentIndex(-1);
     return c;

@@ -23,8 +23,10 @@ QLineEdit* digitsCriterion(const QString& objectName, int maxLength);
 QLineEdit* dateCriterion(const QString& objectName);
 QLineEdit* timeCriterion(const QString& objectName);
 QLineEdit* amountCriterion(const QString& objectName, const QString& hint);
+// A combo box whose list the screen fills with data (symbols, groups, units) matched from the
+// beginning: typing completes nothing, so "U" stays "U" and lists every U currency.
 QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength = 0);
-// The same with its items, none of them chosen.
+// A combo box of fixed words (state words, kinds), none of them chosen; typing completes a word.
 QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength, const QStringList& items);
 
 // The edit with a 24-pixel ".." button at its right (named `buttonName`, never the default button,

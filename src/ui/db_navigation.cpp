@@ -1,6 +1,10 @@
 #include "ui/db_navigation.h"
 
 #include <QPointer>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "db/data_source.h"
 #include "db/table.h"
@@ -81,6 +85,48 @@ void bindNavigator(Navigator& navigator, db::DataSource* source)
     QObject::connect(source, &db::DataSource::dataSetChanged, binding, [nav] { nav->updateState(); });
     QObject::connect(source, &db::DataSource::scrolled, binding, [nav] { nav->updateState(); });
     QObject::connect(source, &QObject::destroyed, binding, [nav] { nav->updateState(); });
+}
+
+namespace {
+
+std::vector<QVariant> recordValues(const db::Table& t)
+{
+    std::vector<QVariant> values;
+    values.reserve(std::size_t(t.fieldCount()));
+    for (int i = 0; i < t.fieldCount(); ++i)
+        values.push_back(t.field(i).value());
+    return values;
+}
+
+} // namespace
+
+std::function<bool()> untouchedInsert(Navigator& navigator, db::DataSource* source)
+{
+    // The new record as the insert left it; forgotten as soon as the source leaves the insert.
+    auto inserted = std::make_shared<std::optional<std::vector<QVariant>>>();
+    QPointer<db::DataSource> src = source;
+    const auto table = [src]() -> db::Table* {
+        return src && src->isActive() ? qobject_cast<db::Table*>(src->dataSet()) : nullptr;
+    };
+    QObject::connect(&navigator, &Navigator::triggered, source, [inserted, table](Navigator::Button b) {
+        if (b != Navigator::Button::Insert)
+            return;
+        db::Table* t = table();
+        if (t && t->state() == db::DataSetState::Insert)
+            *inserted = recordValues(*t);
+        else
+            inserted->reset();
+    });
+    QObject::connect(source, &db::DataSource::stateChanged, source, [inserted, table] {
+        const db::Table* t = table();
+        if (!t || t->state() != db::DataSetState::Insert)
+            inserted->reset();
+    });
+    return [inserted, table] {
+        const db::Table* t = table();
+        return t && t->state() == db::DataSetState::Insert && inserted->has_value()
+            && **inserted == recordValues(*t);
+    };
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ TEST_F(RateReport, CriteriaNarrowTheRatesOfEveryCurrency)
     }
     s->close();
     EXPECT_TRUE(data().dvz_dty_2().indexName().isEmpty());
+}
+
+// Typed into the symbol box as a user types it, "U" stays "U" (nothing completes it to "USD")
+// and Enter lists the rates of every currency whose symbol begins with U.
+TEST_F(RateReport, TheSymbolTypedIsThePrefixFiltered)
+{
+    auto s = open();
+    QApplication::setActiveWindow(s.get());
+    QComboBox* symbol = s->symbolCombo();
+    symbol->setFocus();
+    QTest::keyClick(symbol, 'U');
+    EXPECT_EQ(symbol->currentText(), QStringLiteral("U"));
+    QTest::keyClick(symbol, Qt::Key_Return);
+    EXPECT_EQ(symbol->currentText(), QStringLiteral("U"));
+    EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 3"));
+    s->close();
 }
 
 TEST_F(RateReport, TheCardButtonOpensTheRateFormOnTheRowsRate)

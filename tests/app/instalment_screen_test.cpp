@@ -352,6 +352,34 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
     }
 }
 
+// A plan begun with F4 and closed at once holds nothing the user gave it: the screen closes without
+// the save question and stores nothing. One letter typed into it brings the question back.
+TEST_F(InstalmentScreens, APlanJustBegunWithF4ClosesWithoutTheQuestion)
+{
+    const double plansBefore = scalar(QStringLiteral("SELECT COUNT(*) FROM taksit"));
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        kvtest::press(screen, Qt::Key_F4);
+        ASSERT_EQ(core::Data().taksit().state(), db::DataSetState::Insert);
+        kvtest::press(screen, Qt::Key_Escape);
+        EXPECT_FALSE(screen.isVisible()) << "closed at the first Esc";
+        EXPECT_FALSE(core::Data().taksit().isEditing());
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM taksit")), plansBefore);
+
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        kvtest::press(screen, Qt::Key_F4);
+        screen.showUpperPanel(1);
+        typeOver(screen.control("GENEL_ACIKLAMA"), QStringLiteral("a"));
+        kvtest::press(screen, Qt::Key_Tab);
+        boxes->expectMessage(ui::Answer::No,
+                             {.title = QStringLiteral("Soru"),
+                              .text = QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?")});
+        kvtest::press(screen, Qt::Key_Escape);
+        EXPECT_FALSE(screen.isVisible());
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM taksit")), plansBefore);
+}
+
 // Handed over from the account movement screen ("Taksit"): an account without a plan gets a new,
 // unsaved plan with the hint and the open parameters; an account whose plan has rows shows its
 // payments.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,7 @@ protected:
         stock::installStockScreens(menu);
         invoices::installInvoiceScreens(menu);
         hooks.accountFinder = [this] {
+            ++finderRuns;
             return chosenAccount > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount});
         };
         // The menu's sales invoice command, as the program's opener gives it; the screen that
@@ -168,26 +170,30 @@ protected:
     Tmenu_F menu{core::StartupServices{}};
     invoices::Tf_toplu_yazdir_F::Hooks hooks;
     double chosenAccount = 0;
+    int finderRuns = 0; // the account finder was opened
     int salesScreens = 0;
     std::vector<documents::Purpose> salesPurposes; // what the form opened the sales screen for
     double shownInvoice = 0;
     std::vector<double> handedBack; // what each batch build's sales screen handed back
 };
 
+// The menu entry opens the form, and the form its account finder at once.
 TEST_F(BatchInvoices, TheMenuEntryOpensTheForm)
 {
     EXPECT_TRUE(menu.action("opluFaturaYazdr1")->isEnabled());
-    QTimer::singleShot(0, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            EXPECT_NE(qobject_cast<invoices::Tf_toplu_yazdir_F*>(modal), nullptr);
-            modal->close(); // the account finder
-        }
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown << QString::fromLatin1(modal->metaObject()->className());
+        modal->close(); // the finder first, then the form
     });
-    QTimer::singleShot(100, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    poll.start(10);
     menu.runItem("opluFaturaYazdr1");
+    poll.stop();
+    EXPECT_EQ(shown.join(' '), "Tc_bul_F invoices::Tf_toplu_yazdir_F");
 }
 
 TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
@@ -433,6 +439,82 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
               1);
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 701) << "the number given is used up";
     EXPECT_EQ(scalar("SELECT INTEGER1 FROM prg_ayar"), 1);
+    form->close();
+}
+
+// The account finder opens at every activation of the form: at its show and whenever the form is
+// the active window again after another window of the program, but not on the return from the
+// finder itself (which would open it again and again).
+TEST_F(BatchInvoices, TheAccountFinderOpensAtEveryActivationButItsOwnReturn)
+{
+    const double ali = addAccount("Ali Bakkal");
+    // The finder as a window of its own, closed as soon as it shows.
+    const auto plainFinder = hooks.accountFinder;
+    const auto shownAndClosed = [](QDialog& window) {
+        QTimer::singleShot(0, &window, [&window] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            window.accept();
+        });
+        window.exec();
+    };
+    hooks.accountFinder = [&] {
+        QDialog finder(QApplication::activeModalWidget());
+        finder.setWindowTitle("Cari Arama");
+        shownAndClosed(finder);
+        return plainFinder();
+    };
+    chosenAccount = ali;
+    auto form = std::make_unique<invoices::Tf_toplu_yazdir_F>(data(), hooks);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finderRuns == 1; }, 2000));
+    // The window system gives the form back its activation as a window over it closes.
+    const auto backToForm = [&] {
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    };
+    backToForm();
+    QTest::qWait(50);
+    EXPECT_EQ(finderRuns, 1) << "the finder's own return opens no second finder";
+    EXPECT_EQ(form->accountKey(), ali);
+
+    // Another screen of the program over the form, then the form active again.
+    {
+        QDialog other(form.get());
+        other.setWindowTitle("Başka Ekran");
+        shownAndClosed(other);
+    }
+    backToForm();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finderRuns == 2; }, 2000)) << finderRuns;
+    QTest::qWait(50);
+    EXPECT_EQ(finderRuns, 2);
+    form->close();
+}
+
+// A date box holding a day that is none (31.02.2026) is told in Turkish as a typing slip, and the
+// box is ready for the right one; nothing is listed.
+TEST_F(BatchInvoices, AnImpossibleDateIsToldAsATypingSlip)
+{
+    const double ali = addAccount("Ali Bakkal");
+    auto form = openForm(ali);
+    criteria(*form, "31.02.2026", "  .  .    ", "", false);
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "\"Başlangıç Tarihi\" alanına yazılan \"31.02.2026\" geçerli bir tarih değil "
+                                  "(gün.ay.yıl, örneğin 05.03.2024).",
+                          .icon = ui::Icon::Warning});
+    QTest::mouseClick(form->findChild<QPushButton*>("Button_Filtrele"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->startDate());
+    EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
+
+    criteria(*form, "01.02.2026", "30.02.2026", "", false);
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "\"Bitiş Tarihi\" alanına yazılan \"30.02.2026\" geçerli bir tarih değil "
+                                  "(gün.ay.yıl, örneğin 05.03.2024).",
+                          .icon = ui::Icon::Warning});
+    QTest::mouseClick(form->findChild<QPushButton*>("Button_Filtrele"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form->endDate());
     form->close();
 }
 

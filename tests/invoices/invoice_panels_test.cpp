@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <functional>
+#include <memory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -157,6 +158,38 @@ TEST_F(InvoiceTest, TheFooterDiscountPopUpFlipsItsBase)
     EXPECT_TRUE(screen.footerDiscountMenu()->actions().front()->isChecked());
     screen.editor().cancel();
     screen.close();
+}
+
+// The sales screen's withholding rate takes digits and "," only: a dot, a slash, a per cent sign or
+// a blank typed into it does nothing; the purchase screen's takes the rate's other forms.
+TEST_F(InvoiceTest, TheSalesWithholdingRateTakesDigitsAndACommaOnly)
+{
+    noAutomaticNewInvoice(data());
+    struct Case {
+        const char* side;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"sales", QStringLiteral("5.0/% ,5"), QStringLiteral("50,5")},
+        {"purchase", QStringLiteral("5/10"), QStringLiteral("5/10")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        std::unique_ptr<invoices::InvoiceScreen> screen;
+        if (QLatin1String(c.side) == QLatin1String("sales"))
+            screen = std::make_unique<invoices::TF_sts_F>(data());
+        else
+            screen = std::make_unique<invoices::TF_als_F>(data());
+        showActive(*screen);
+        auto* rate = qobject_cast<QLineEdit*>(screen->control(QStringLiteral("ALPHA6")));
+        ASSERT_NE(rate, nullptr);
+        rate->clear();
+        for (const QChar ch : c.typed)
+            QTest::keyClick(rate, ch.toLatin1());
+        EXPECT_EQ(rate->text(), c.shown);
+        screen->close();
+    }
 }
 
 // Ticking currency pricing with no currency at all asks; whatever the answer the box is left

@@ -129,10 +129,9 @@ void Trc_lst_F::buildCriteria()
                  3, 1);
     addCriterion(0, QStringLiteral("Mesleği"), ui::textCriterion(QStringLiteral("Edit_meslegi"), 30), nullptr, 0, 2);
     addCriterion(0, QStringLiteral("Baba Adı"), ui::textCriterion(QStringLiteral("Edit_babaadi"), 30), nullptr, 1, 2);
-    performance_ = ui::comboCriterion(QStringLiteral("ComboBox_performans"), true, 25);
-    performance_->addItems({QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli"),
-                            QStringLiteral("Kaliteli veya Normal"), kBlackListed});
-    performance_->setCurrentIndex(-1);
+    performance_ = ui::comboCriterion(QStringLiteral("ComboBox_performans"), true, 25,
+                                      {QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli"),
+                                       QStringLiteral("Kaliteli veya Normal"), kBlackListed});
     addCriterion(0, QStringLiteral("Performansı"), performance_, nullptr, 2, 2);
     hideBlackList_ = new QCheckBox(QStringLiteral("Karalisteyi Gösterme"));
     hideBlackList_->setObjectName(QStringLiteral("CheckBox_karaliste"));

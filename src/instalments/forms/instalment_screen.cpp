@@ -116,7 +116,8 @@ InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QW
                  [this] { plan().post(); },
                  [this] { plan().cancel(); },
                  {},
-                 {}}});
+                 // A plan just begun with F4 and left as it came is dropped without the question.
+                 [this] { return untouchedPlan_ && untouchedPlan_(); }}});
     const auto rowsSource = [](db::Table* rows) {
         return ui::EditedSource{[rows] { return rows->isActive() && rows->isEditing(); },
                                 [rows] { rows->post(); },
@@ -161,6 +162,7 @@ void InstalmentScreen::build()
     ui::Navigator* navigator =
         documents::newNavigator({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
     ui::bindNavigator(*navigator, &data_.source(kPlanSource));
+    untouchedPlan_ = ui::untouchedInsert(*navigator, &data_.source(kPlanSource));
     addNavigator(main, navigator);
 
     buildRiskPanel();

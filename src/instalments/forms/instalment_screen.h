@@ -153,6 +153,7 @@ private:
     core::TData& data_;
     Side side_;
     Hooks hooks_;
+    std::function<bool()> untouchedPlan_; // the plan is the new one F4 made, nothing typed yet
     core::OpenRequest request_;
     core::HandOff<core::InstalmentHandOff> handOff_;
     QStackedWidget* upper_ = nullptr;

@@ -1,5 +1,6 @@
 #include "invoices/forms/f_toplu_yazdir_U.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,9 +56,7 @@ QLineEdit* readOnlyBox(const char* objectName)
 
 QComboBox* wordBox(const char* objectName, const QStringList& items)
 {
-    QComboBox* box = ui::comboCriterion(QLatin1String(objectName), true, 255);
-    box->addItems(items);
-    box->setCurrentIndex(-1);
+    QComboBox* box = ui::comboCriterion(QLatin1String(objectName), true, 255, items);
     box->setMinimumWidth(175);
     return box;
 }
@@ -220,7 +220,33 @@ void Tf_toplu_yazdir_F::showEvent(QShowEvent* event)
         restoreValues();
     });
     // The account is asked for as soon as the form is up.
-    QTimer::singleShot(0, this, [this] { ui::runReported([this] { buton_caribulClick(); }); });
+    askForAccountSoon();
+}
+
+// Every time the form is the active window again after another window of the program was (the
+// sales screen, a message), the account finder opens, but for the return from the finder itself.
+// Coming back from another program is no activation of the form's.
+bool Tf_toplu_yazdir_F::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate) {
+        const QWidget* next = QApplication::activeWindow();
+        askAtReturn_ = next && next != this && !askingAccount_;
+    } else if (event->type() == QEvent::WindowActivate && askAtReturn_) {
+        askAtReturn_ = false;
+        askForAccountSoon();
+    }
+    return ui::Screen::event(event);
+}
+
+// After the events at hand, when the form is still the window the user works in (the finder that
+// a command opened by itself is not opened twice).
+void Tf_toplu_yazdir_F::askForAccountSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        const QWidget* top = QApplication::activeModalWidget();
+        if (isVisible() && !askingAccount_ && (!top || top == this))
+            ui::runReported([this] { buton_caribulClick(); });
+    });
 }
 
 void Tf_toplu_yazdir_F::hideEvent(QHideEvent* event)
@@ -272,13 +298,20 @@ BatchFormValues Tf_toplu_yazdir_F::formValues() const
 
 void Tf_toplu_yazdir_F::buton_caribulClick()
 {
-    if (!hooks_.accountFinder || !hooks_.accountFinder())
+    if (!hooks_.accountFinder)
         return;
-    const db::Table& chosen = data_.cari_2();
-    tradeTitle_->setText(chosen.fieldByName("TICARIUNVANI").asString());
-    name_->setText(chosen.fieldByName("ADI").asString() + QStringLiteral(" ")
-                   + chosen.fieldByName("SOYADI").asString());
-    accountKey_ = chosen.fieldByName("AUTO_CARINO").asFloat();
+    bool chosen = false;
+    {
+        const QScopedValueRollback<bool> asking(askingAccount_, true);
+        chosen = hooks_.accountFinder();
+    }
+    if (!chosen)
+        return;
+    const db::Table& account = data_.cari_2();
+    tradeTitle_->setText(account.fieldByName("TICARIUNVANI").asString());
+    name_->setText(account.fieldByName("ADI").asString() + QStringLiteral(" ")
+                   + account.fieldByName("SOYADI").asString());
+    accountKey_ = account.fieldByName("AUTO_CARINO").asFloat();
     start_->setFocus();
 }
 
@@ -296,7 +329,17 @@ void Tf_toplu_yazdir_F::Button_FiltreleClick()
     criteria.endText = end_->text();
     criteria.accounted = accounted_->currentText();
     criteria.state = state_->currentText();
-    const BatchCondition condition = batchCondition(criteria, core::hesap_kelimeleri());
+    BatchCondition condition;
+    try {
+        condition = batchCondition(criteria, core::hesap_kelimeleri());
+    } catch (const db::ValueError& refused) {
+        // A date that is none (31.02.2026): told as a typing slip, the box ready for another.
+        ui::messages().warning(QStringLiteral("Uyarı"), refused.message());
+        QLineEdit* box = refused.field() == QLatin1String("DATE2") ? end_ : start_;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     if (condition.accountedReset)
         accounted_->setCurrentText(kBatchAllWord);
     if (condition.stateReset)
@@ -384,8 +427,7 @@ void Tf_toplu_yazdir_F::Button_FaturaOlusturClick()
     } else {
         ui::messages().warning(QStringLiteral("Uyarı"), batchFailedText());
     }
-    // Back on the form after the sales screen: the account of the next batch.
-    buton_caribulClick();
+    // Back on the form after the sales screen, its activation asks for the account of the next batch.
 }
 
 void Tf_toplu_yazdir_F::toplu_irsaliye_varsa_muhasebelensin_mi()

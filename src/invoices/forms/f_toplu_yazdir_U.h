@@ -1,7 +1,8 @@
 #pragma once
 
 // The batch invoice form Tf_toplu_yazdir_F ("Fatura → Toplu Fatura Yazdır"): an account (the
-// account finder opens when the form is shown and again after each batch), a date range, the
+// account finder opens when the form is shown and at every return to it from another window of the
+// program but its own finder, the sales screen of a batch among them), a date range, the
 // accounted and state filters; "FİLTRELE" finds the documents and shows their lines summed per
 // product or per product group; "TOPLU FATURAYI OLUŞTUR" remembers the form's values, has the
 // sales screen build and save one invoice of the sums, marks the gathered documents accounted when
@@ -66,10 +67,12 @@ public:
     ui::DbGrid* grid() const { return grid_; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void askForAccountSoon();
     void build();
     void restoreValues();
     BatchFormValues formValues() const;
@@ -84,6 +87,8 @@ private:
     int matched_ = 0;
     QString waybills_;
     bool shown_ = false;
+    bool askingAccount_ = false; // the account finder is open
+    bool askAtReturn_ = false;   // another window of the program is active over the form
 
     QLineEdit* tradeTitle_ = nullptr;
     QLineEdit* name_ = nullptr;

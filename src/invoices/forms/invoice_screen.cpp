@@ -804,9 +804,11 @@ QWidget* InvoiceScreen::buildTotals()
     wl->addWidget(new QLabel(QStringLiteral("%")));
     auto* rate = fields.make<ui::DbLineEdit>(invoices::fields::kWithholdingRate);
     rate->setMaximumWidth(50);
-    // The withholding rate takes the characters of its forms (50, 50,5, %50, 5/10); the header
-    // rule reads it or refuses it.
-    rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,./% ]*")), rate));
+    // The sales screen's withholding rate takes digits and "," only; the purchase screen's takes
+    // the characters of the rate's other forms too (50, 50,5, %50, 5/10), which the header rule
+    // reads or refuses.
+    rate->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(side_ == Side::Sales ? QStringLiteral("[0-9,]*") : QStringLiteral("[0-9,./% ]*")), rate));
     wl->addWidget(rate);
     right->addWidget(withholdingPanel_, 2, 0, 1, 2);
     auto* cash = new QWidget;

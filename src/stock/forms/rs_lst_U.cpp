@@ -132,8 +132,8 @@ void Trs_lst_F::buildCriteria()
     // Conditions: three columns of criteria.
     stock::addCardConditions(*this, QStringLiteral("Stok No"), ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10),
                              ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20));
-    auto* use = ui::comboCriterion(QStringLiteral("ComboBox_kullanim_durumu"), true);
-    use->addItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
+    auto* use = ui::comboCriterion(QStringLiteral("ComboBox_kullanim_durumu"), true, 0,
+                                   {QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
     addCriterion(0, QStringLiteral("Kullanım Durumu"), use, nullptr, 0, 2);
     addCriterion(0, QStringLiteral("Dvz.Simgesi"), ui::comboCriterion(QStringLiteral("ComboBox_dvzsimgesi"), true, 4),
                  nullptr, 1, 2);
