@@ -1,6 +1,7 @@
 #include "edocs/integrator_service.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -32,6 +33,19 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw x::XmlError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+}
+
+// The log of an exchange that got no answer: when, where, what the user was told and the
+// transport's own words, which the user is not shown. A log that cannot be written does not hide
+// the failure it was to tell.
+void writeFailureLog(const QString& path, const QString& address, const QString& operation, const Exchange& e)
+{
+    const QString text = QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n') + address
+        + QLatin1Char('\n') + operation + QLatin1Char('\n') + e.error + QLatin1Char('\n') + e.detail
+        + QLatin1Char('\n');
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0)
+        file.commit();
 }
 
 void maskPasswords(pugi::xml_node node)
@@ -236,6 +250,7 @@ Exchange IntegratorService::post(const QString& address, const QString& operatio
     exchange.ok = result.ok();
     if (!result.answered) {
         exchange.error = result.error;
+        exchange.detail = result.detail;
         exchange.requestSent = result.requestSent;
     } else if (!result.ok()) {
         // An answer came, so the request had gone out whole; only a SOAP fault is the service's own.
@@ -259,6 +274,9 @@ Exchange IntegratorService::query(Operation operation, const QStringList& parame
     if (exchange.status != 0) {
         exchange.answerPath = answersFolder() + QLatin1Char('/') + name + QStringLiteral("_after.xml");
         writeWhole(exchange.answerPath, exchange.answer);
+    } else {
+        writeFailureLog(answersFolder() + QLatin1Char('/') + name + QStringLiteral("_hata.txt"), address(), name,
+                        exchange);
     }
     return exchange;
 }
@@ -267,12 +285,16 @@ Exchange IntegratorService::send(const QByteArray& envelope, const QString& acti
                                  const std::atomic<bool>* cancel)
 {
     const QByteArray body = testSend ? envelope : withLiveCredentials(envelope, account_);
-    Exchange exchange = post(testSend ? endpoints_.testAddress : endpoints_.liveAddress, action, body, cancel);
+    const QString to = testSend ? endpoints_.testAddress : endpoints_.liveAddress;
+    Exchange exchange = post(to, action, body, cancel);
+    const QString file = testSend ? QStringLiteral("Fatura_Gonderim_Test") : QStringLiteral("Fatura_Gonderim");
     if (exchange.ok) {
         QDir().mkpath(answersFolder());
-        exchange.answerPath = answersFolder() + QLatin1Char('/')
-            + (testSend ? QStringLiteral("Fatura_Gonderim_Test.xml") : QStringLiteral("Fatura_Gonderim.xml"));
+        exchange.answerPath = answersFolder() + QLatin1Char('/') + file + QStringLiteral(".xml");
         writeWhole(exchange.answerPath, exchange.answer);
+    } else if (exchange.status == 0) {
+        QDir().mkpath(answersFolder());
+        writeFailureLog(answersFolder() + QLatin1Char('/') + file + QStringLiteral("_hata.txt"), to, action, exchange);
     }
     return exchange;
 }

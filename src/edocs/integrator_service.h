@@ -89,7 +89,8 @@ struct Exchange {
     QByteArray request; // as logged (passwords masked)
     QByteArray answer;  // as received
     QString answerPath; // the answer's file, empty when none was written
-    QString error;      // transport error or HTTP status with the fault's text; empty when ok
+    QString error;      // transport error (Turkish) or HTTP status with the fault's text; empty when ok
+    QString detail;     // the transport's own words for its error, for the log; not shown to the user
     // The whole request had gone out: no (whole) answer came (a time limit while waiting, a cancel
     // after sending), or an answer came that was not 2xx. The service may have acted on it.
     bool requestSent = false;
@@ -110,13 +111,15 @@ public:
 
     // A query to the mode's service. Writes "<operation>_before.xml" (the request, passwords
     // masked) and, when an answer came (a fault with status 500 included), "<operation>_after.xml"
-    // as received, both in the eFatura folder.
+    // as received, both in the eFatura folder; when none came, "<operation>_hata.txt": the time,
+    // the address, the operation, the error told to the user and the transport's own words.
     Exchange query(Operation operation, const QStringList& parameters);
 
     // Posts a prepared envelope (action "SendInvoice" or "SaveAsDraft"). A test send goes to the
     // test service as prepared (public test account); a live send to the live service with the
     // company's credentials. A 2xx answer is written to "Fatura_Gonderim_Test.xml" or
-    // "Fatura_Gonderim.xml"; nothing is written for a failure.
+    // "Fatura_Gonderim.xml"; when no answer came, the failure's log "Fatura_Gonderim_Test_hata.txt"
+    // or "Fatura_Gonderim_hata.txt" as a query's.
     // `cancel`, when given, stops the exchange once set (from the thread that waits for it).
     Exchange send(const QByteArray& envelope, const QString& action, bool testSend,
                   const std::atomic<bool>* cancel = nullptr);

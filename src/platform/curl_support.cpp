@@ -22,7 +22,7 @@ std::size_t appendToBytes(char* data, std::size_t size, std::size_t count, void*
 
 namespace platform {
 
-QString curlFailureText(int code, const QString& detail)
+QString curlFailureCause(int code)
 {
     QString text;
     switch (static_cast<CURLcode>(code)) {
@@ -96,9 +96,18 @@ QString curlFailureText(int code, const QString& detail)
                    .arg(code);
         break;
     }
-    const QString words = detail.trimmed().isEmpty() ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)))
-                                                     : detail.trimmed();
-    return text + QStringLiteral(" (Ayrıntı: ") + words + QLatin1Char(')');
+    return text;
+}
+
+QString curlFailureDetail(int code, const QString& detail)
+{
+    return detail.trimmed().isEmpty() ? QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)))
+                                      : detail.trimmed();
+}
+
+QString curlFailureText(int code, const QString& detail)
+{
+    return curlFailureCause(code) + QStringLiteral(" (Ayrıntı: ") + curlFailureDetail(code, detail) + QLatin1Char(')');
 }
 
 } // namespace platform

@@ -19,9 +19,13 @@ std::size_t appendToBytes(char* data, std::size_t size, std::size_t count, void*
 
 namespace platform {
 
-// The text a user reads for a transfer that failed with libcurl's result `code` (a CURLcode):
-// in Turkish, what went wrong and what to check ("Zaman aşımı: …" for a time limit), followed by
-// the library's own words `detail` (its error buffer, may be empty) as "(Ayrıntı: …)".
+// What went wrong in a transfer that failed with libcurl's result `code` (a CURLcode), in
+// Turkish, with what to check ("Zaman aşımı: …" for a time limit, "İşlem iptal edildi." for a cancel).
+QString curlFailureCause(int code);
+// The library's own words for the failure: its error buffer `detail`, or its text for the code when
+// that is empty. For a log, not for the user.
+QString curlFailureDetail(int code, const QString& detail);
+// The cause followed by the library's words as "(Ayrıntı: …)".
 QString curlFailureText(int code, const QString& detail = {});
 
 } // namespace platform

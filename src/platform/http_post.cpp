@@ -62,7 +62,8 @@ HttpPostResult httpPost(const HttpPostRequest& request)
         result.answered = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else {
-        result.error = curlFailureText(code, QString::fromUtf8(errorText));
+        result.error = curlFailureCause(code);
+        result.detail = curlFailureDetail(code, QString::fromUtf8(errorText));
         // Whether the whole request had gone out before the transfer failed: the service may then
         // have acted on it although no answer came back.
         curl_off_t uploaded = 0;

@@ -34,6 +34,7 @@ struct HttpPostResult {
     long status = 0;       // the HTTP status when answered
     QByteArray body;       // the answer's body as received
     QString error;         // why nothing (or no whole answer) came back (Turkish); empty when answered
+    QString detail;        // the library's own words for it, for a log; empty when answered
     // The whole request went out before the transfer failed (a time limit while waiting for the
     // answer): the other side may have acted on it.
     bool requestSent = false;

@@ -182,6 +182,9 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
             << boxes->shown()[1].message.text.toStdString();
         if (c.whole)
             EXPECT_EQ(boxes->shown()[1].message.text, c.textPart);
+        // The transport's own English words are the log's, never the user's.
+        EXPECT_FALSE(boxes->shown()[1].message.text.contains(QStringLiteral("Ayrıntı")))
+            << boxes->shown()[1].message.text.toStdString();
         EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
 
         const bool unknown = c.title == QStringLiteral("Gönderim SONUCU BİLİNMİYOR");
@@ -226,6 +229,14 @@ TEST_F(IntegratorTest, ASendRunsBehindAProgressWindowThatCancelsIt)
     ASSERT_EQ(boxes->shown().size(), 2u);
     const QString text = boxes->shown()[1].message.text;
     EXPECT_TRUE(text.contains(QStringLiteral("İşlem iptal edildi."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ayrıntı"))) << text.toStdString();
+    // The library's words ("Callback aborted") are kept in the send's failure log.
+    QFile log(answersFolder() + QStringLiteral("/Fatura_Gonderim_hata.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("İşlem iptal edildi."))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("SendInvoice"))) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("abort"), Qt::CaseInsensitive)) << logged.toStdString();
     EXPECT_EQ(progress.label(), QStringLiteral("Fatura entegratöre gönderiliyor..."));
     EXPECT_EQ(progress.count(ui::ProgressRecorder::Kind::Show), 1);
     EXPECT_FALSE(progress.isShown());
@@ -918,9 +929,11 @@ TEST(IntegratorHttps, TheServiceCertificateIsVerified)
         if (!c.answered) {
             EXPECT_FALSE(x.error.isEmpty());
             EXPECT_FALSE(x.error.startsWith(QStringLiteral("Zaman aşımı")));
-            EXPECT_TRUE(x.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
-                        || x.error.contains(QStringLiteral("127.0.0.1")))
-                << x.error.toStdString();
+            // The user reads the cause in Turkish; the transport's own words are kept for the log.
+            EXPECT_TRUE(x.error.contains(QStringLiteral("sertifika"), Qt::CaseInsensitive)) << x.error.toStdString();
+            EXPECT_TRUE(x.detail.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
+                        || x.detail.contains(QStringLiteral("127.0.0.1")))
+                << x.detail.toStdString();
             EXPECT_TRUE(x.answerPath.isEmpty());
         } else {
             EXPECT_TRUE(x.answer.contains("TestConnectionResult"));

@@ -55,7 +55,8 @@ TEST(NetworkFailureText, CommonFailuresAreToldInTurkishWithWhatToCheck)
     }
 }
 
-// A refused connection: Turkish text, and nothing had gone out.
+// A refused connection: Turkish text without the library's words, which come apart, and nothing
+// had gone out.
 TEST(NetworkFailureText, AFailedPostSaysWhyAndWhetherTheRequestWentOut)
 {
     // A port that was free a moment ago: bound, read, closed, so nothing listens there.
@@ -79,6 +80,10 @@ TEST(NetworkFailureText, AFailedPostSaysWhyAndWhetherTheRequestWentOut)
     EXPECT_FALSE(result.answered);
     EXPECT_FALSE(result.requestSent);
     EXPECT_TRUE(result.error.startsWith(QStringLiteral("Sunucuya bağlanılamadı"))) << result.error.toStdString();
+    // The cause alone for the user; the library's English words kept apart, for a log.
+    EXPECT_FALSE(result.error.contains(QStringLiteral("Ayrıntı"))) << result.error.toStdString();
+    EXPECT_FALSE(result.detail.isEmpty());
+    EXPECT_FALSE(result.error.contains(result.detail));
 }
 
 } // namespace
