@@ -134,13 +134,11 @@ void installUsersAndRights(Tmenu_F& menu)
         screen.exec();
     });
 
+    // The rights are those of the logged-in user by key, wherever the user table stands: a save
+    // on the user screen (which posts g_ayar) leaves the screen on the user just saved.
     setProgramSettingsAfterPost([form](db::Table&) {
         if (platform::appState().flag(sifre_ayarlari_acik))
             menu_kilit(Data(), *form);
-        const qint64 key = platform::appState().value(oturum_kullanici_no);
-        db::Table& users = Data().kullanici();
-        if (key > 0 && users.isActive() && !users.isEditing())
-            users.locate(QStringLiteral("AUTO_KLLNCNO"), {key});
         menu_yetki_kontrolu_atamasi(Data(), form);
     });
 
