@@ -14,12 +14,18 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
+
+// The entry through which QtGui hands a key to the window's shortcuts (exported by QtGui for its
+// test library, Qt 6): the same path a key from the window system takes.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace ui {
 
@@ -36,6 +42,19 @@ int keyOf(QChar c, DottedCapitalI dotted = DottedCapitalI::NeverMarked)
     if (c == QChar(kCapitalDottedI) && dotted == DottedCapitalI::ReachedByTheIKey)
         return int(Qt::Key_I);
     return int(c.toUpper().unicode());
+}
+
+// The letter a key stands for on every keyboard: a Turkish letter is its Latin base ("Ş" is S,
+// "Ö" is O, "İ" is I), which is all a US keyboard has. Two marks of one letter clash, and a mark
+// on a Turkish letter also answers Alt with its base letter.
+int letterOf(int key)
+{
+    if (key < 0x80 || key > 0xFFFF)
+        return key;
+    const QString base = QString(QChar(char16_t(key))).normalized(QString::NormalizationForm_D);
+    if (!base.isEmpty() && base.at(0).unicode() < 0x80 && base.at(0).isLetter())
+        return int(base.at(0).toUpper().unicode());
+    return key;
 }
 
 
@@ -87,8 +106,8 @@ bool markable(QChar c, DottedCapitalI dotted)
 }
 
 // A caption's letters in the order it would rather have them: word beginnings, letters inside
-// words, digits; keys of `avoid` only after all others. One position per key; keys in `own` (the
-// siblings' own marks) are never offered.
+// words, digits; letters of `avoid` only after all others. One position per letter (letterOf);
+// letters in `own` (the siblings' own marks) are never offered.
 std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<int>& own, const QSet<int>& avoid,
                                                DottedCapitalI dotted)
 {
@@ -97,7 +116,7 @@ std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<
     auto offer = [&](auto wanted, bool avoided) {
         for (qsizetype i = 0; i < plain.size(); ++i) {
             const QChar c = plain.at(i);
-            const int key = keyOf(c, dotted);
+            const int key = letterOf(keyOf(c, dotted));
             if (!markable(c, dotted) || !wanted(i, c) || own.contains(key) || seen.contains(key)
                 || avoid.contains(key) != avoided)
                 continue;
@@ -121,26 +140,6 @@ bool typesText(const QObject* o)
     return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o)
         || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
 }
-
-// A key press reaches a widget only when no shortcut of the window took it first, so an Alt
-// letter seen here has no target.
-class UnusedAltLetterGuard : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !typesText(watched))
-            return false;
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers();
-        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
-            return false;
-        const QString text = key->text();
-        return !text.isEmpty() && text.at(0).isPrint();
-    }
-};
 
 void assignToActions(const QList<QAction*>& actions, DottedCapitalI dotted = DottedCapitalI::NeverMarked)
 {
@@ -190,21 +189,24 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken, 
     QStringList out = captions;
     QSet<int> own;
     std::vector<qsizetype> open;
+    QSet<int> takenLetters;
+    for (int key : taken)
+        takenLetters.insert(letterOf(key));
     // Own marks first, in order: an earlier sibling keeps a shared letter.
     for (qsizetype i = 0; i < captions.size(); ++i) {
         const int key = markedKey(captions.at(i), dotted);
-        if (key == 0 || key == kCapitalDottedI || own.contains(key)) {
+        if (key == 0 || key == kCapitalDottedI || own.contains(letterOf(key))) {
             open.push_back(i);
             continue;
         }
-        own.insert(key);
+        own.insert(letterOf(key));
     }
     // The others in order, each its first free choice; one with none free takes a letter from an
     // earlier sibling that can move to another of its choices (so every caption gets a letter
     // whenever the letters allow it).
     std::vector<std::vector<std::pair<int, qsizetype>>> options;
     for (qsizetype i : open)
-        options.push_back(choices(plainCaption(captions.at(i)), own, taken, dotted));
+        options.push_back(choices(plainCaption(captions.at(i)), own, takenLetters, dotted));
     std::map<int, std::size_t> holder; // key -> index into open
     std::vector<std::optional<qsizetype>> at(open.size());
     std::function<bool(std::size_t, QSet<int>&)> place = [&](std::size_t n, QSet<int>& tried) {
@@ -280,16 +282,6 @@ void assignAltLetters(QMenu& menu)
     assignToActions(menu.actions());
 }
 
-void installUnusedAltLetterGuard()
-{
-    static QPointer<UnusedAltLetterGuard> installed;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || installed)
-        return;
-    installed = new UnusedAltLetterGuard(app);
-    app->installEventFilter(installed);
-}
-
 QSet<int> menuBarKeys(const QWidget* window)
 {
     QSet<int> keys;
@@ -343,6 +335,7 @@ struct Claim {
     QWidget* place = nullptr;                    // where it shows; none: everywhere
     DottedCapitalI dotted = DottedCapitalI::NeverMarked;
     QString name; // for the clash list
+    int tab = -1; // the tab's index, for a tab's caption
 };
 
 // The pages of stacks (a tab widget's among them) a widget lies on, as stack and page index.
@@ -394,8 +387,11 @@ std::vector<Claim> claimsOf(QWidget& window)
                     caption(menus, a->text(), bar, [a](const QString& t) { a->setText(t); },
                             DottedCapitalI::ReachedByTheIKey);
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            for (int i = 0; i < tabs->count(); ++i)
+            for (int i = 0; i < tabs->count(); ++i) {
                 caption(others, tabs->tabText(i), tabs, [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+                if (!others.empty() && others.back().place == tabs && others.back().tab < 0)
+                    others.back().tab = i;
+            }
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             caption(others, button->text(), button, [button](const QString& t) { button->setText(t); });
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -422,13 +418,13 @@ void settleAltLetters(QWidget& window)
         QSet<int> taken;
         for (std::size_t j = 0; j < i; ++j)
             if (claims[j].key && showTogether(claims[j], c))
-                taken.insert(claims[j].key);
-        if (!taken.contains(c.key) || !c.setText)
+                taken.insert(letterOf(claims[j].key));
+        if (!taken.contains(letterOf(c.key)) || !c.setText)
             continue;
         const QString plain = plainCaption(c.caption);
         QString given = withAltLetters({marked(plain, std::nullopt)}, taken, c.dotted).value(0);
         int key = markedKey(given, c.dotted);
-        if (key == 0 || taken.contains(key)) {
+        if (key == 0 || taken.contains(letterOf(key))) {
             given = marked(plain, std::nullopt);
             key = 0;
         }
@@ -447,9 +443,103 @@ QStringList altLetterClashes(QWidget& window)
     QStringList out;
     for (std::size_t i = 0; i < claims.size(); ++i)
         for (std::size_t j = i + 1; j < claims.size(); ++j)
-            if (claims[i].key == claims[j].key && showTogether(claims[i], claims[j]))
+            if (letterOf(claims[i].key) == letterOf(claims[j].key) && showTogether(claims[i], claims[j]))
                 out << claims[i].name + QStringLiteral(" / ") + claims[j].name;
     return out;
+}
+
+std::vector<ShownAltLetter> shownAltLetters(QWidget& window)
+{
+    std::vector<ShownAltLetter> shown;
+    for (const Claim& c : claimsOf(window)) {
+        if (c.caption.isEmpty() || !c.place || !c.place->isVisible() || !c.place->isEnabled()
+            || (c.tab >= 0 && !static_cast<QTabWidget*>(c.place)->isTabEnabled(c.tab)))
+            continue;
+        const std::optional<qsizetype> at = markIndex(c.caption);
+        if (!at)
+            continue;
+        QObject* receiver = c.place;
+        if (auto* tabs = qobject_cast<QTabWidget*>(c.place))
+            receiver = tabs->tabBar();
+        else if (c.key == int(Qt::Key_I) && c.dotted == DottedCapitalI::ReachedByTheIKey
+                 && plainCaption(c.caption).at(*at) == QChar(kCapitalDottedI))
+            receiver = c.place->findChild<QShortcut*>(QStringLiteral("altLetterDottedI"), Qt::FindDirectChildrenOnly);
+        shown.push_back({c.name, plainCaption(c.caption).at(*at), receiver});
+    }
+    return shown;
+}
+
+namespace {
+
+// Alt with a Latin letter that no shortcut of the window took: when a control shown on the window
+// is marked on a Turkish letter with that base (Alt+S for "&Şimdi Yedekle", the only way a US
+// keyboard has), the key goes to the window's shortcuts again as that letter, so the control
+// answers as its own key would make it (a button is clicked, a tab opened, a label's field
+// focused). Otherwise, on a text field, the key types nothing.
+// What the letter's own key types ("ş" for Ş; the "i" key for İ).
+QString typedText(QChar letter)
+{
+    if (letter == QChar(kCapitalDottedI))
+        return QStringLiteral("i");
+    return QString(letter).toLower();
+}
+
+class AltLetterKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key press goes on to the parents of a widget that leaves it: it is answered once, where
+        // it was first delivered.
+        QWidget* focused = QApplication::focusWidget();
+        const bool first = focused ? widget == focused : widget->isWindow();
+        if (first && mods == Qt::AltModifier && !key->isAutoRepeat() && answeredAsTurkishLetter(*widget, *key))
+            return true;
+        if (!typesText(watched))
+            return false;
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+
+private:
+    static bool answeredAsTurkishLetter(QWidget& widget, const QKeyEvent& key)
+    {
+        const int latin = key.key();
+        if (latin < int(Qt::Key_A) || latin > int(Qt::Key_Z))
+            return false;
+        QWidget* window = widget.window();
+        if (!window)
+            return false;
+        for (const ShownAltLetter& shown : shownAltLetters(*window)) {
+            const int own = keyOf(shown.letter);
+            if (own == latin || letterOf(own) != latin)
+                continue;
+            return qt_sendShortcutOverrideEvent(&widget, key.timestamp(), own, Qt::AltModifier,
+                                                typedText(shown.letter), false, 1);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void installUnusedAltLetterGuard()
+{
+    static QPointer<AltLetterKeys> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new AltLetterKeys(app);
+    app->installEventFilter(installed);
 }
 
 } // namespace ui

@@ -7,17 +7,20 @@
 // first free letter within it; one with no free letter left takes a letter from an earlier sibling
 // that can move to another of its own, so every caption has a letter whenever the letters allow it
 // (one that cannot have any is left without a mark). Letters are
-// compared as Qt compares mnemonics: the upper case of the letter, so "i" and "ı" are one letter
-// ("I") and "İ" another; "İ" carries a mark only where the "i" key reaches it (below), since Qt reads
-// it as Alt+Shift+i. Hidden and disabled siblings count, so a letter does not move when an entry
+// compared as Qt compares mnemonics, the upper case of the letter ("i" and "ı" are one letter, "I"),
+// and a Turkish letter as its Latin base, which is all a US keyboard has ("Ş" is S, "Ö" is O, "İ"
+// is I); "İ" carries a mark only where the "i" key reaches it (below), since Qt reads it as
+// Alt+Shift+i. Hidden and disabled siblings count, so a letter does not move when an entry
 // is shown or enabled later.
 
 #include <QChar>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QMenu;
+class QObject;
 class QMenuBar;
 class QTabWidget;
 class QWidget;
@@ -62,10 +65,24 @@ void settleAltLetters(QWidget& window);
 // captions without their marks, an Alt shortcut as its key text).
 QStringList altLetterClashes(QWidget& window);
 
-// Alt with a letter that no command took (no mark, no shortcut of the window) does nothing: on the
-// application it keeps such a key press from typing its letter into the text field that has the
-// focus. Alt with Ctrl passes (AltGr arrives so on some systems and types '@' and the like).
-// Installed once by the program's composition; installing again does nothing.
+// A letter a window shows now: the marked letter of a visible, enabled control's caption and the
+// object its Alt key reaches (the control; for a tab its tab bar; for a menu of the bar marked on
+// "İ" the bar's shortcut of the "i" key).
+struct ShownAltLetter {
+    QString caption; // without its mark
+    QChar letter;
+    QObject* receiver = nullptr;
+};
+std::vector<ShownAltLetter> shownAltLetters(QWidget& window);
+
+// The keys of Alt letters on the application, installed once by the program's composition
+// (installing again does nothing):
+//   - Alt with a Latin letter that no shortcut took reaches the control shown marked on a Turkish
+//     letter of that base ("&Şimdi Yedekle" answers Alt+S as well as Alt+Ş), the only key a US
+//     keyboard has for it. Letters compare so: no two controls shown together share S and Ş.
+//   - Alt with a letter that no command took (no mark, no shortcut of the window) does nothing: it
+//     never types its letter into the text field that has the focus. Alt with Ctrl passes (AltGr
+//     arrives so on some systems and types '@' and the like).
 void installUnusedAltLetterGuard();
 
 } // namespace ui

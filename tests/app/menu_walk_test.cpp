@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
@@ -753,4 +754,87 @@ TEST_F(MenuWalk, TheHelpMenusLettersAnswerTheirKeysOnATurkishKeyboard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return opening.count() == 1; }, 2000));
     turkish.actions().at(1)->menu()->hide();
     turkish.hide();
+}
+
+namespace {
+
+// Records every shortcut event of the application and keeps it from its receiver, so that a
+// letter's key shows where it goes without running the command behind it.
+class ShortcutCatcher : public QObject {
+public:
+    ShortcutCatcher() { qApp->installEventFilter(this); }
+    ~ShortcutCatcher() override { qApp->removeEventFilter(this); }
+    struct Caught {
+        QObject* receiver;
+        bool ambiguous;
+    };
+    std::vector<Caught> caught;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        caught.push_back({watched, static_cast<QShortcutEvent*>(event)->isAmbiguous()});
+        return true;
+    }
+};
+
+QString describe(const QObject* o)
+{
+    if (!o)
+        return QStringLiteral("nothing");
+    QString text = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(o))
+        text += QStringLiteral(" \"") + ui::plainCaption(button->text()) + QLatin1Char('"');
+    return text;
+}
+
+} // namespace
+
+// A letter shown is a letter that works, on the Turkish Q keyboard (a Turkish letter with its own
+// key: Alt+Ş for "&Şimdi Yedekle") and on the US keyboard (with its Latin base: Alt+S): on the main
+// form and on every screen the menu opens (a filled company, the finders' choice taken), Alt with
+// the key of every letter a visible control shows reaches that control, and it alone. The commands
+// do not run: the shortcut event is recorded and kept from its control.
+TEST_F(MenuWalk, EveryLetterShownAnswersItsKeyOnTheTurkishAndTheUsKeyboard)
+{
+    ShortcutCatcher catcher;
+    QStringList dead;
+    int tried = 0;
+    const auto check = [&](QWidget& screen) {
+        const QString type = QString::fromLatin1(screen.metaObject()->className());
+        QApplication::setActiveWindow(&screen);
+        for (const ui::ShownAltLetter& shown : ui::shownAltLetters(screen))
+            for (kvtest::Keyboard keyboard : {kvtest::Keyboard::TurkishQ, kvtest::Keyboard::Us}) {
+                catcher.caught.clear();
+                kvtest::pressAltLetter(screen, shown.letter, keyboard);
+                ++tried;
+                const bool one = catcher.caught.size() == 1 && !catcher.caught[0].ambiguous;
+                if (!one || catcher.caught[0].receiver != shown.receiver)
+                    dead << type + QStringLiteral(": ") + shown.caption + QStringLiteral(" (")
+                            + QString::fromLatin1(kvtest::keyboardName(keyboard)) + QStringLiteral(", Alt+")
+                            + shown.letter + QStringLiteral(") reached ")
+                            + (catcher.caught.empty() ? QStringLiteral("nothing")
+                                                      : describe(catcher.caught[0].receiver)
+                                       + (catcher.caught.size() > 1 || catcher.caught[0].ambiguous
+                                              ? QStringLiteral(" and others")
+                                              : QString()));
+            }
+    };
+    check(menu());
+    fillCompany();
+    QSet<QString> inspected;
+    ScreenCloser closer(current, true, [&](QWidget* screen) {
+        inspected.insert(QString::fromLatin1(screen->metaObject()->className()));
+        check(*screen);
+    });
+    walkEveryEntry(menu(), boxes, current);
+    dead.removeDuplicates();
+    EXPECT_TRUE(dead.isEmpty()) << dead.join(QStringLiteral("\n")).toStdString();
+    for (const char* screen : {"Ty_ayar_F", "Ts_kart_F", "Tc_kart_F", "Ti_ayar_F"})
+        EXPECT_TRUE(inspected.contains(QLatin1String(screen)))
+            << screen << " was not reached: " << QStringList(inspected.begin(), inspected.end()).join(' ').toStdString();
+    EXPECT_GT(inspected.size(), 40);
+    EXPECT_GT(tried, 200);
 }

@@ -36,4 +36,29 @@ void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key(key), modifiers);
 }
 
+void pressAltLetter(QWidget& screen, QChar letter, Keyboard keyboard)
+{
+    QChar typed = letter;
+    if (keyboard == Keyboard::Us) {
+        const QString base = QString(letter).normalized(QString::NormalizationForm_D);
+        typed = base.isEmpty() ? letter : base.at(0);
+        typed = typed.toLower();
+    } else if (letter == QChar(u'I') || letter == QChar(u'ı')) {
+        typed = QChar(u'ı');
+    } else if (letter == QChar(u'İ') || letter == QChar(u'i')) {
+        typed = QChar(u'i');
+    } else {
+        typed = letter.toLower();
+    }
+    // Qt's key of a typed letter: its upper case outside any language ("ı" and "i" give I).
+    const int key = typed == QChar(u'ı') || typed == QChar(u'i') ? int(Qt::Key_I) : int(typed.toUpper().unicode());
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &screen;
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key(key), QString(typed), Qt::AltModifier);
+}
+
+const char* keyboardName(Keyboard keyboard)
+{
+    return keyboard == Keyboard::TurkishQ ? "Turkish Q" : "US";
+}
+
 } // namespace kvtest

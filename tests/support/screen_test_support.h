@@ -21,6 +21,15 @@ void type(QWidget* control, const QString& text);
 // A key on the focused control (the screen when nothing has the focus).
 void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Alt with the key of a letter shown in a caption, as a keyboard sends it to the focused control
+// (the screen when nothing has the focus), through the window's shortcuts: the Turkish Q layout
+// has a key of every Turkish letter (its key the letter's upper case, its text the lower case: Ş
+// and "ş"; I is the "ı" key, İ the "i" key); the US layout has the Latin base of it only (Ş is
+// typed with S, İ with I).
+enum class Keyboard { TurkishQ, Us };
+void pressAltLetter(QWidget& screen, QChar letter, Keyboard keyboard);
+const char* keyboardName(Keyboard keyboard);
+
 // Runs `drive` on the screen of type T once it is the active modal window and shown (looked for
 // every few milliseconds, up to `tries` times: a screen the menu's router opens after another
 // closed comes a moment later), counting it in `driven`; a screen `drive` leaves open is closed

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "../support/screen_test_support.h"
 #include "ui/alt_letters.h"
 
 namespace {
@@ -205,6 +206,79 @@ TEST(AltLetters, TheIKeyWithAltOpensTheMenuMarkedOnTheDottedCapitalI)
     EXPECT_TRUE(edit->text().isEmpty());
     company->hide();
     EXPECT_TRUE(ui::altLetterClashes(window).isEmpty()) << ui::altLetterClashes(window).join('\n').toStdString();
+}
+
+// A letter shown is a letter that works, on the Turkish Q keyboard (with the Turkish letter's own
+// key) and on the US keyboard (with its Latin base): a button is clicked, a label's field takes the
+// focus, a tab opens; a Turkish letter and its base never mark two controls of one window.
+TEST(AltLetters, EveryShownLetterAnswersOnTheTurkishAndTheUsKeyboard)
+{
+    ui::installUnusedAltLetterGuard();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* now = new QPushButton(QStringLiteral("&Şimdi Yedekle"));
+    auto* remove = new QPushButton(QStringLiteral("&Sil")); // S and Ş are one letter: one of them moves
+    auto* pay = new QPushButton(QStringLiteral("&Ödeme Yap"));
+    auto* dotted = new QPushButton(QStringLiteral("İ&ptal"));
+    auto* date = new QLineEdit;
+    auto* dateLabel = new QLabel(QStringLiteral("Çı&kış Tarihi"));
+    dateLabel->setBuddy(date);
+    auto* colour = new QLineEdit;
+    auto* colourLabel = new QLabel(QStringLiteral("&Çeşit"));
+    colourLabel->setBuddy(colour);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, QStringLiteral("&ANA"));
+    tabs->addTab(new QWidget, QStringLiteral("&ÜRÜN"));
+    tabs->addTab(new QWidget, QStringLiteral("DA&Ğ"));
+    for (QWidget* w : std::initializer_list<QWidget*>{now, remove, pay, dotted, dateLabel, date, colourLabel, colour,
+                                                       tabs})
+        layout->addWidget(w);
+    ui::settleAltLetters(window);
+    EXPECT_TRUE(ui::altLetterClashes(window).isEmpty()) << ui::altLetterClashes(window).join('\n').toStdString();
+    EXPECT_EQ(now->text(), QStringLiteral("&Şimdi Yedekle"));
+    EXPECT_EQ(remove->text(), QStringLiteral("S&il"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    int clicked = 0;
+    QPushButton* last = nullptr;
+    for (QPushButton* b : {now, remove, pay, dotted})
+        QObject::connect(b, &QPushButton::clicked, [&, b] {
+            ++clicked;
+            last = b;
+        });
+    struct Case {
+        const char* caption;
+        QChar letter;
+        std::function<bool()> answered;
+    };
+    const Case cases[] = {
+        {"&Şimdi Yedekle", u'Ş', [&] { return last == now; }},
+        {"S&il", u'i', [&] { return last == remove; }},
+        {"&Ödeme Yap", u'Ö', [&] { return last == pay; }},
+        {"İ&ptal", u'p', [&] { return last == dotted; }},
+        {"Çı&kış Tarihi", u'k', [&] { return QApplication::focusWidget() == date; }},
+        {"&Çeşit", u'Ç', [&] { return QApplication::focusWidget() == colour; }},
+        {"&ÜRÜN", u'Ü', [&] { return tabs->currentIndex() == 1; }},
+        {"DA&Ğ", u'Ğ', [&] { return tabs->currentIndex() == 2; }},
+    };
+    for (kvtest::Keyboard keyboard : {kvtest::Keyboard::TurkishQ, kvtest::Keyboard::Us}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kvtest::keyboardName(keyboard)) + ": " + c.caption);
+            tabs->setCurrentIndex(0);
+            now->setFocus();
+            last = nullptr;
+            const int before = clicked;
+            kvtest::pressAltLetter(window, c.letter, keyboard);
+            EXPECT_TRUE(QTest::qWaitFor(c.answered, 1000));
+            EXPECT_LE(clicked - before, 1) << "one control answers";
+        }
+    }
+    // Alt with a letter that nothing shows still types nothing into a field.
+    date->setFocus();
+    kvtest::pressAltLetter(window, u'x', kvtest::Keyboard::Us);
+    EXPECT_TRUE(date->text().isEmpty());
 }
 
 } // namespace

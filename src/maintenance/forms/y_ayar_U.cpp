@@ -122,7 +122,7 @@ Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
     panel->addWidget(interval);
     panel->addWidget(sameDay);
 
-    auto* now = new QPushButton(QStringLiteral("Şimdi Yedekle"));
+    auto* now = new QPushButton(QStringLiteral("&Şimdi Yedekle"));
     now->setObjectName(QStringLiteral("BitBtn_simdi_yedekle"));
     auto* external = new QPushButton(QStringLiteral("Harici Diske Yedekle"));
     external->setObjectName(QStringLiteral("BitBtn_harici"));
