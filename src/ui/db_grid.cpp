@@ -77,7 +77,27 @@ void DbGrid::setDataSource(db::DataSource* source)
 
 void DbGrid::setColumns(std::vector<GridColumn> columns)
 {
+    // While the user works in the grid (a cell being edited, or the focus in it) its current cell
+    // stays on its row and field: a grid whose columns are set again while a cell is being left
+    // (its pick lists refilled by the value written, after a question) goes on from that cell. A
+    // grid set up anew starts as a new grid does.
+    const QModelIndex current = currentIndex();
+    const QWidget* focused = QApplication::focusWidget();
+    const bool working = model_->hasDefinedColumns()
+        && (state() == EditingState || (focused && (focused == this || isAncestorOf(focused))));
+    QString field;
+    if (working && current.isValid() && current.column() < int(model_->columns().size()))
+        field = model_->columns()[std::size_t(current.column())].field;
     model_->setColumns(std::move(columns));
+    const int row = model_->currentRow();
+    if (field.isEmpty() || row < 0 || row >= model_->rowCount())
+        return;
+    const auto& now = model_->columns();
+    for (int i = 0; i < int(now.size()); ++i)
+        if (now[std::size_t(i)].field == field) {
+            selectionModel()->setCurrentIndex(model_->index(row, i), followCommand());
+            return;
+        }
 }
 
 void DbGrid::applyColumnGeometry()

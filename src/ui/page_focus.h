@@ -13,6 +13,10 @@ namespace ui {
 // The first control of `page` that Tab would reach (shown, enabled, taking focus by Tab); none
 // when the page has none.
 QWidget* firstField(QWidget* page);
+// The first of those controls that takes typed text (a writable line edit, a spin box, an editable
+// drop-down, a memo), else the first field: where a screen opening on the page puts the cursor,
+// so that the first keys typed are kept.
+QWidget* firstTypingField(QWidget* page);
 
 void focusFirstFieldOnPageChange(QTabWidget& pages);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -9,6 +11,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "../support/screen_test_support.h"
 #include "core/rule_context.h"
 #include "settings_rows.h"
 #include "core/forms/i_ayar_U.h"
@@ -21,6 +24,7 @@
 #include "core/startup/globals.h"
 #include "ui/db_check_box.h"
 #include "ui/db_line_edit.h"
+#include "ui/page_focus.h"
 
 namespace {
 
@@ -88,6 +92,33 @@ TEST_F(SettingsScreenTest, ShowOpensTheOptionsAndShowsTheBlocksByTheirSwitches)
     EXPECT_FALSE(core::ruleContext().companySettings);
     EXPECT_EQ(formatsApplied, 0);
     EXPECT_EQ(quickBar, true);
+}
+
+// The screen opens in the first box of its page that takes text ("Başa Ekle"), so that what is typed
+// at once is kept, and every page opened later starts on its own first field.
+TEST_F(SettingsScreenTest, TheScreenOpensInItsFirstBoxAndEachPageOnItsFirstField)
+{
+    auto s = screen();
+    kvtest::showActive(*s);
+    QWidget* first = ui::firstTypingField(s->tabs()->currentWidget());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(first)) << first->metaObject()->className();
+    EXPECT_EQ(QApplication::focusWidget(), first)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    kvtest::keys(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_TRUE(static_cast<QLineEdit*>(first)->text().endsWith(QStringLiteral("7"))) << "the digit is kept";
+    const int pages = s->tabs()->count();
+    for (int page = 0; page < pages; ++page) {
+        SCOPED_TRACE(s->tabs()->tabText(page).toStdString());
+        s->tabs()->setCurrentIndex((page + 1) % pages);
+        first->setFocus();
+        s->tabs()->setCurrentIndex(page);
+        if (QWidget* own = ui::firstField(s->tabs()->widget(page)))
+            EXPECT_EQ(QApplication::focusWidget(), own);
+    }
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = kQuestion});
+    s->reject();
 }
 
 TEST_F(SettingsScreenTest, YesPostsBothAndLoadsTheOptions)

@@ -290,6 +290,47 @@ TEST_F(GridTyping, AQuestionOfACellLeavesTheFocusInTheGrid)
     }
 }
 
+// After the colour question ("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!…") the cursor goes on to
+// the column after the colour, as after any cell typed and left with Enter, whatever the answer:
+// Evet adds the colour to the table (and refills the grid's lists), Hayır leaves it out.
+TEST_F(GridTyping, AfterTheColourQuestionTheCursorGoesOnToTheNextColumn)
+{
+    for (ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
+        SCOPED_TRACE(answer == ui::Answer::No ? "Hayır" : "Evet");
+        for (const char* table : {"fatura", "f_hrkt"}) {
+            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            wipe.exec();
+        }
+        data().fatura().refresh();
+        invoices::TF_sts_F screen(data());
+        newInvoiceWithALine(screen);
+        ui::DbGrid* grid = screen.grid();
+        const int colour = column(screen, "RENK");
+        ASSERT_GE(colour, 0);
+        ASSERT_FALSE(grid->isColumnHidden(colour));
+        goTo(screen, 0, "RENK");
+        grid->moveToNextColumn();
+        const int next = grid->currentIndex().column();
+        goTo(screen, 0, "RENK");
+        QWidget* editor = typeInCell(screen, answer == ui::Answer::Yes ? "Mor" : "Lila");
+        ASSERT_TRUE(editor);
+        ModalMessages modal(answer);
+        {
+            ui::MessagesInstaller installed(modal);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(modal.shown.size(), 1u);
+        EXPECT_TRUE(modal.shown[0].startsWith("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!"));
+        showActive(screen);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(grid->currentIndex().column(), next) << "on to the column after the colour";
+        EXPECT_EQ(data().fh_tmp().fieldByName("RENK").asString(), answer == ui::Answer::Yes ? "Mor" : "Lila");
+        boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+        screen.close();
+    }
+}
+
 // Ticking the footer discount while a quantity is typed counts the typed quantity; the totals
 // and the saved line agree with it.
 TEST_F(GridTyping, TheFooterDiscountCountsTheLineBeingTyped)

@@ -897,6 +897,54 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     EXPECT_FALSE(data().ur_plan().isActive()) << "the editor closes the views it opened";
 }
 
+// F5 in the bill-of-materials editor adds the picked part and puts the cursor on the new row's
+// quantity, wherever the previous row was left (here on its "2.Birim Miktarı"): the digits typed
+// next are the new row's quantity, 3, 4 and 5 typed in three rounds store 3, 4 and 5.
+TEST_F(ProductionScreen, AfterAnF5InTheBillEditorTheDigitsTypedAreTheNewRowsQuantity)
+{
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {product}));
+    production::Tur_plan_F::Hooks h;
+    h.stockFinder = hooks().stockFinder;
+    production::Tur_plan_F editor(data(), h);
+    showActive(editor);
+    ui::DbGrid* grid = editor.grid();
+    auto columnOf = [grid](const char* field) {
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[std::size_t(i)].field == QLatin1String(field))
+                return i;
+        return -1;
+    };
+    const struct {
+        double card;
+        char digit;
+    } rounds[] = {{legs, '3'}, {top, '4'}, {legs, '5'}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.digit);
+        cards = {r.card};
+        press(editor, Qt::Key_F5);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex().column(), columnOf("KULLANILACAK_MIKTAR"));
+        EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1) << "on the new row";
+        QTest::keyClick(grid, r.digit);
+        QWidget* cell = QApplication::focusWidget();
+        ASSERT_NE(cell, grid) << "the digit opens the quantity's editor";
+        QTest::keyClick(cell, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }));
+        // On along the row, as the user goes to the second unit's quantity.
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), columnOf("BIRIM2_MIKTARI")));
+    }
+    press(editor, Qt::Key_F2);
+    db::Query stored(database(), "SELECT KULLANILACAK_MIKTAR FROM u_plani WHERE URETILECEK_STOKNO = ? "
+                                 "ORDER BY AUTO_URETIM_NO");
+    stored.addBindValue(product);
+    stored.open();
+    QList<double> quantities;
+    for (; !stored.eof(); stored.next())
+        quantities << stored.field(0).asFloat();
+    EXPECT_EQ(quantities, (QList<double>{3, 4, 5}));
+    editor.close();
+}
+
 // The barcode panel: an empty edit is refused; Enter on a scanned code adds its part through the
 // scanner (not the finder) and empties the edit.
 TEST_F(ProductionScreen, TheBarcodePanelAddsTheScannedPart)

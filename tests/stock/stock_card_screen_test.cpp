@@ -538,6 +538,30 @@ TEST_F(StockCardScreen, TheCardOpensOnItsNameWithoutSelectingIt)
     EXPECT_EQ(nameOf(stockNo), "Gömlek");
 }
 
+// A page opened with its Alt letter starts on its first field: after F4 on a card left on
+// "Satış Fiyatı-2", Alt+F puts the cursor on "Alış Kdvsi %", whichever keyboard types the letter.
+TEST_F(StockCardScreen, APageOpenedWithItsLetterStartsOnItsFirstField)
+{
+    standOn(makeCard("Gömlek"));
+    for (Keyboard keyboard : {Keyboard::TurkishQ, Keyboard::Us}) {
+        SCOPED_TRACE(keyboardName(keyboard));
+        Ts_kart_F card(data());
+        showActive(card);
+        QTabWidget* pages = card.pages();
+        ASSERT_TRUE(pages);
+        pages->setCurrentIndex(Ts_kart_F::PricePage);
+        card.control("KPB_SATIS_2")->setFocus();
+        press(card, Qt::Key_F4);
+        ASSERT_EQ(data().stok().state(), db::DataSetState::Insert);
+        ASSERT_EQ(QApplication::focusWidget(), card.control("CINSI"));
+        pressAltLetter(card, u'F', keyboard);
+        EXPECT_EQ(pages->currentIndex(), int(Ts_kart_F::PricePage));
+        EXPECT_EQ(QApplication::focusWidget(), card.control("A_KDV"));
+        data().stok().cancel();
+        card.reject();
+    }
+}
+
 // The card's "&Siparişler" opens the card's open orders in the composition of the stock screens.
 TEST_F(StockCardScreen, TheOrdersButtonOpensTheOpenOrdersOfTheCard)
 {

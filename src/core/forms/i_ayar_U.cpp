@@ -35,6 +35,7 @@
 #include "ui/keys.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
+#include "ui/page_focus.h"
 #include "ui/pending_value.h"
 
 namespace {
@@ -346,6 +347,7 @@ void Ti_ayar_F::build()
     ui::bindNavigator(*navigator_, settings);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
     ui::assignAltLetters(*tabs_);
+    ui::focusFirstFieldOnPageChange(*tabs_);
 }
 
 void Ti_ayar_F::showEvent(QShowEvent* event)
@@ -401,6 +403,10 @@ void Ti_ayar_F::prepareOnShow()
     if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         tabs_->setCurrentIndex(FinancialTab);
         control(QStringLiteral("KPBSIMGE"))->setFocus();
+    } else if (QWidget* first = ui::firstTypingField(tabs_->currentWidget())) {
+        // The screen opens in the first box of its page that takes text: what is typed at once
+        // goes there.
+        first->setFocus();
     }
     if (!data2_.prg_ayar().isActive())
         data2_.prg_ayar().open();

@@ -229,9 +229,19 @@ void Tur_plan_F::addPart()
 {
     if (!hooks_.stockFinder || !hooks_.stockFinder())
         return;
-    billRowAdd(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat());
+    if (!billRowAdd(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat()))
+        return;
     if (pricesShown_)
         showPrices(true);
+    // The cursor goes on the new row's quantity, its first cell to type into: the digits typed
+    // next are its quantity, whatever column the previous row was left in.
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (columns[size_t(i)].field == QLatin1String("KULLANILACAK_MIKTAR")) {
+            grid_->setCurrentIndex(grid_->model()->index(grid_->dataModel()->currentRow(), i));
+            break;
+        }
+    grid_->setFocus();
 }
 
 void Tur_plan_F::removePart()

@@ -47,6 +47,7 @@
 #include "ui/field_binder.h"
 #include "ui/layout_store.h"
 #include "ui/navigator.h"
+#include "ui/page_focus.h"
 
 namespace {
 
@@ -201,6 +202,9 @@ void Ts_kart_F::build()
         },
         [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("position"), pos()); });
     ui::assignAltLetters(*pages_);
+    // A page opened (Alt with its letter, a click) starts on its first field, not where the last
+    // card was left.
+    ui::focusFirstFieldOnPageChange(*pages_);
     resize(980, 660);
 }
 
