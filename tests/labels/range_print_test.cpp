@@ -114,6 +114,42 @@ TEST_F(RangePrintTest, EnterOnAFieldPrintsAndSpaceSwitchesTheCutFrames)
     EXPECT_EQ(sent[0].labels, 24);
 }
 
+// The dialog opens in "Etiketten İtibaren" with its number selected: the digits typed replace it,
+// Tab goes to "Etikete Kadar" selected in turn, and Enter prints what the fields say (a last slot
+// under the first drags the first down to it).
+TEST_F(RangePrintTest, TypedSlotsReplaceTheirNumbersAndEnterPrintsThem)
+{
+    struct Case {
+        const char* first; // typed into the first slot
+        const char* last;  // typed into the last slot after Tab; nullptr: left alone
+        int from, to, labels;
+    };
+    const Case cases[] = {
+        {"3", nullptr, 3, 24, 22},
+        {"5", "12", 5, 12, 8},
+        {"20", "12", 12, 12, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + (c.last ? c.last : "-"));
+        sent.clear();
+        labels::Tkactan_kaca_F dialog(program.data(), list(1, 1), false);
+        kvtest::showActive(dialog);
+        ASSERT_EQ(QApplication::focusWidget(), dialog.firstSlot());
+        kvtest::keys(QApplication::focusWidget(), QString::fromLatin1(c.first));
+        if (c.last) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), dialog.lastSlot());
+            QTest::qWait(10);
+            kvtest::keys(QApplication::focusWidget(), QString::fromLatin1(c.last));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(sent.size(), 1u) << "Enter ran TAMAM";
+        EXPECT_EQ(sent[0].labels, c.labels);
+        EXPECT_EQ(platform::appState().value(labels::ilk_etiket), c.from);
+        EXPECT_EQ(platform::appState().value(labels::son_etiket), c.to);
+    }
+}
+
 TEST_F(RangePrintTest, ThirtyLabelsFromSlotTwentyGoOverThreeSheetsOnePreviewEach)
 {
     labels::sheetOutput().showSeries = [](labels::Tseri_baski_F& series) { series.printPreviewed(); };

@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -88,6 +90,9 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
     for (QSpinBox* s : {first_, last_}) {
         s->setRange(1, 200);
         s->setValue(1);
+        // The slot follows what is typed once the field is left or Enter pressed, not at every
+        // digit: "12" typed into the last slot is never a 1 that drags the first slot down.
+        s->setKeyboardTracking(false);
     }
     grid->addWidget(first_, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral(". Etiketten İtibaren")), 0, 1);
@@ -155,6 +160,10 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
     connect(last_, &QSpinBox::valueChanged, this, [this] { lastChanged(); });
     connect(designs_, &QComboBox::activated, this, [this] { designChosen(); });
     connect(ok_, &QPushButton::clicked, this, [this] {
+        // Enter on a slot runs "TAMAM" before the slot has read its text: it prints what the fields
+        // say.
+        first_->interpretText();
+        last_->interpretText();
         try {
             print();
         } catch (const std::exception& e) {
@@ -164,6 +173,33 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
     });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     showCount();
+}
+
+void Tkactan_kaca_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (event->spontaneous() || shown_)
+        return;
+    shown_ = true;
+    // The dialog opens in the first slot with its number selected: typing replaces it.
+    first_->setFocus(Qt::OtherFocusReason);
+    first_->selectAll();
+    QTimer::singleShot(0, first_, [first = first_] {
+        if (first->hasFocus())
+            first->selectAll();
+    });
+}
+
+bool Tkactan_kaca_F::eventFilter(QObject* watched, QEvent* event)
+{
+    // A slot entered by a key or a command selects its number, as a number field does, so that what
+    // is typed replaces it; a click places the caret, a return from another window keeps it.
+    if (event->type() == QEvent::FocusIn && (watched == first_ || watched == last_)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, static_cast<QSpinBox*>(watched), &QSpinBox::selectAll);
+    }
+    return ui::Screen::eventFilter(watched, event);
 }
 
 int Tkactan_kaca_F::totalLabels() const

@@ -54,6 +54,10 @@ public:
     // check then also weighs the symbol's width against the label.
     void setCardSymbolWidthMm(double mm) { cardSymbolWidthMm_ = mm; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void firstChanged();
     void lastChanged();
@@ -72,6 +76,7 @@ private:
     QComboBox* designs_ = nullptr;
     QCheckBox* frames_ = nullptr;
     QPushButton* ok_ = nullptr;
+    bool shown_ = false;
 };
 
 class Tseri_baski_F : public ui::Screen {
