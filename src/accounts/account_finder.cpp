@@ -23,10 +23,26 @@ const FinderCriterion* criterionOfIndex(const QString& index)
 
 // Whether the key of the current row (the criterion's field) begins with the text under the
 // Turkish case folding.
+bool fieldBeginsWith(db::Table& cari2, const QString& field, const QString& text)
+{
+    return db::turkish::fold(cari2.fieldByName(field).asString()).startsWith(db::turkish::fold(text));
+}
+
 bool keyBeginsWith(db::Table& cari2, const FinderCriterion& criterion, const QString& text)
 {
-    return db::turkish::fold(cari2.fieldByName(QLatin1String(criterion.field)).asString())
-        .startsWith(db::turkish::fold(text));
+    return fieldBeginsWith(cari2, QLatin1String(criterion.field), text);
+}
+
+// The two names of an account stand for each other: a firm entered with its trade name only (or
+// a person with a name only) is found by what the user knows it by, under either criterion.
+QString otherNameField(const FinderCriterion& criterion)
+{
+    const QString field = QLatin1String(criterion.field);
+    if (field == QLatin1String("ADI"))
+        return QStringLiteral("TICARIUNVANI");
+    if (field == QLatin1String("TICARIUNVANI"))
+        return QStringLiteral("ADI");
+    return {};
 }
 
 void setFinderCheck(db::Table& cari2)
@@ -65,9 +81,15 @@ void positionFinder(db::Table& cari2, const QString& text)
     // The key search compares case-insensitively, also over an index that orders by case (the
     // account code's): when the nearest key does not begin with the text, the first account in the
     // index order whose key does under the folding is the one found; with none, the nearest stays.
-    if (!text.isEmpty() && !cari2.isEmpty() && !keyBeginsWith(cari2, *criterion, text))
-        cari2.locate(QLatin1String(criterion->field), {text},
-                     db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
+    if (text.isEmpty() || cari2.isEmpty() || keyBeginsWith(cari2, *criterion, text))
+        return;
+    if (cari2.locate(QLatin1String(criterion->field), {text},
+                     db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey))
+        return;
+    // No account's key begins with the text: the first whose other name does.
+    const QString other = otherNameField(*criterion);
+    if (!other.isEmpty())
+        cari2.locate(other, {text}, db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey);
 }
 
 void filterFinder(db::Table& cari2, const QString& text)
@@ -96,7 +118,10 @@ bool finderRowMatches(db::Table& cari2, const QString& text)
                            cari2.fieldByName("SOYADI").asString(), cari2.fieldByName("TICARIUNVANI").asString(),
                            cari2.fieldByName("GRUBU").asString()}),
             text);
-    return keyBeginsWith(cari2, *criterion, text);
+    if (keyBeginsWith(cari2, *criterion, text))
+        return true;
+    const QString other = otherNameField(*criterion);
+    return !other.isEmpty() && fieldBeginsWith(cari2, other, text);
 }
 
 QString finderNoMatchText(const QString& text)

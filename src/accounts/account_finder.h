@@ -36,14 +36,17 @@ void applyFinderCriterion(db::Table& cari2, int position);
 // after `text` in the index order, or to the last row; with no criterion index, to the first row.
 // The search compares case-insensitively: when that row's key does not begin with the text under
 // the Turkish folding, the first row in the index order whose key does is taken (an index that
-// orders by case, as the account code's, places "m02" after "M02"). Every account stays listed.
+// orders by case, as the account code's, places "m02" after "M02"). Under the name and the trade
+// name criteria, when no key begins with the text, the first row whose other name does is taken:
+// a firm entered with its trade name only is found under "Adı" too. Every account stays listed.
 void positionFinder(db::Table& cari2, const QString& text);
 
 // Narrows cari_2 to the accounts containing `text` (c_bul_filtreli) and goes to the first row.
 void filterFinder(db::Table& cari2, const QString& text);
 
 // Whether the current row of cari_2 answers the typed text: its key (the current criterion's field)
-// begins with the text under the Turkish case folding; with the list narrowed, or with no criterion
+// begins with the text under the Turkish case folding (under the name criteria, either name does);
+// with the list narrowed, or with no criterion
 // index, the text occurs in the row as the narrowing finds it. An empty text always answers; an
 // empty list never does.
 bool finderRowMatches(db::Table& cari2, const QString& text);

@@ -270,6 +270,56 @@ TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
     }
 }
 
+// The two names of an account stand for each other in the first search: under "Adı" a firm entered
+// with its trade name only is found by it (the finder starts on "Adı"), under "Tic.Ünvanı" a
+// person entered with a name only; an account's own key still comes first, and a text neither name
+// begins with finds nothing.
+TEST_F(AccountFinder, TheNameCriteriaFindAnAccountByEitherName)
+{
+    add("", "PERAKENDE", "C006");
+    cari().edit();
+    cari().fieldByName("ADI").setAsString("Mehmet");
+    cari().post();
+    add("Zeytin Ticaret", "TOPTAN", "C007");
+    cari().edit();
+    cari().fieldByName("ADI").setAsString("Derya");
+    cari().post();
+    data().cari_2().refresh();
+    struct Case {
+        int criterion; // 1 "Adı", 3 "Tic.Ünvanı"
+        QString typed;
+        QString chosen; // CARIKODU of the confirmed account; empty: nothing matches
+    };
+    const Case cases[] = {
+        {1, "den", "C005"},  // Deniz Ticaret: a trade name only
+        {1, "IŞIK", "C003"}, // Işık Gıda, as the Turkish folding reads it
+        {1, "der", "C007"},  // Derya's own name before "Deniz Ticaret"
+        {1, "zey", "C007"},  // Derya, by her trade name
+        {1, "meh", "C006"},
+        {3, "meh", "C006"},  // Mehmet: a name only
+        {3, "zey", "C007"},
+        {1, "yok", ""},
+        {3, "yok", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.criterion) + " / " + c.typed.toStdString());
+        setFinderCriterion(c.criterion);
+        Tc_bul_F finder(data());
+        showActive(finder);
+        keys(finder.searchEdit(), c.typed);
+        if (c.chosen.isEmpty())
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
+        QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
+        EXPECT_EQ(finder.chosen(), !c.chosen.isEmpty());
+        if (!c.chosen.isEmpty())
+            EXPECT_EQ(current("CARIKODU"), c.chosen);
+        else
+            finder.reject();
+        EXPECT_EQ(data().cari_2().recordCount(), 7) << "every account stays listed";
+    }
+}
+
 TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
 {
     bool cardStartedNew = false;
