@@ -28,6 +28,7 @@
 #include "ui/db_line_edit.h"
 #include "platform/password_hash.h"
 #include "users_test_support.h"
+#include "../support/screen_test_support.h"
 
 namespace {
 
@@ -251,6 +252,35 @@ TEST_F(MainFormUsers, TheRightsTabSavesANewUserFirst)
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(core::ruleContext().userForm);
     EXPECT_FALSE(f.program.data2().yetki().isActive());
+}
+
+// A save on the user screen stays on the user just saved while another user is logged in (the
+// save posts the settings, whose after-post rule reloads the logged-in user's rights by key): the
+// rights tab then shows that user's rights. Only the close goes back to the logged-in user.
+TEST_F(MainFormUsers, ASaveStaysOnTheUserJustSavedAndTheCloseGoesBackToTheLoggedInUser)
+{
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    platform::appState().setValue(core::oturum_kullanici_no, ali);
+    auto screen = std::make_unique<TKllnc_F>(f.data(), f.program.data2(), [] {});
+    kvtest::showActive(*screen);
+    db::Table& u = f.users();
+    kvtest::press(*screen, Qt::Key_F4);
+    ASSERT_EQ(u.state(), db::DataSetState::Insert);
+    u.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("Can"));
+    u.fieldByName(QStringLiteral("KLLNCADI")).setAsString(QStringLiteral("can"));
+    u.fieldByName(QStringLiteral("PAROLA")).setAsString(QStringLiteral("P1"));
+    u.fieldByName(QStringLiteral("PAROLATEKRAR")).setAsString(QStringLiteral("P1"));
+    kvtest::press(*screen, Qt::Key_F2);
+    ASSERT_FALSE(u.isEditing());
+    EXPECT_EQ(u.fieldByName(QStringLiteral("KLLNCADI")).asString(), QStringLiteral("can")) << "on the user saved";
+    const qint64 can = u.fieldByName(QStringLiteral("AUTO_KLLNCNO")).asInteger();
+    EXPECT_NE(can, ali);
+    screen->tabs()->setCurrentIndex(TKllnc_F::RightsTab);
+    EXPECT_EQ(f.program.data2().yetki().fieldByName(QStringLiteral("KLLNC_NO")).asInteger(), can)
+        << "the rights shown are the saved user's";
+    screen->close();
+    EXPECT_EQ(u.fieldByName(QStringLiteral("AUTO_KLLNCNO")).asInteger(), ali) << "the close goes back";
+    platform::appState().setValue(core::oturum_kullanici_no, qint64(0));
 }
 
 TEST_F(MainFormUsers, TheRightsTabStaysClosedWhileTheNewUserIsRefused)
