@@ -34,6 +34,7 @@
 #include "account_reports_fixture.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
+#include "ui/db_grid.h"
 #include "core/startup/startup_services.h"
 #include "core/rights/rights.h"
 #include "db/query.h"
@@ -157,6 +158,41 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
             .isValid());
     // "TÜMÜ" keeps the account.
     EXPECT_EQ(s->edit(QStringLiteral("Edit_carino"))->text(), QString::number(qint64(carino)));
+}
+
+// An account entered with its trade name only shows that name on every row where the name is
+// empty; an account with a name shows its name.
+TEST_F(Statement, ATradeNameOnlyAccountShowsItsTradeNameOnEveryRow)
+{
+    const double named = addAccount(QStringLiteral("Deniz Ltd."));
+    cari().edit();
+    cari().fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("Deniz"));
+    cari().fieldByName(QStringLiteral("SOYADI")).setAsString(QStringLiteral("Kaya"));
+    cari().post();
+    struct Case {
+        double account;
+        QString shown;
+    };
+    const Case cases[] = {{carino, QStringLiteral("Ayşe Ticaret")}, {named, QStringLiteral("Deniz Kaya")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.account == named)
+            addDated({{2026, 3, 4}, {9, 0}, 5, true}); // the named account is the current one
+        auto s = std::make_unique<Trc_hra_F>(data(), Trc_hra_F::Hooks{}, c.account);
+        s->show();
+        s->showAll();
+        ui::DbGrid* grid = s->grid();
+        int column = -1;
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[std::size_t(i)].field == QLatin1String("CARIADISOYADI"))
+                column = i;
+        ASSERT_GE(column, 0);
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        EXPECT_EQ(grid->currentIndex().column(), 0) << "the list opens on its first column";
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            EXPECT_EQ(grid->model()->index(r, column).data().toString().trimmed(), c.shown) << "row " << r;
+        s->close();
+    }
 }
 
 // From a start moment with nothing else narrowing the listing, the carry-over is the account's

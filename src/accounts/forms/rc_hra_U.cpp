@@ -97,7 +97,15 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, Q
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
         {QStringLiteral("ISL_SAAT"), QStringLiteral(" İşlem Saati"), 80, true, Qt::AlignCenter},
-        {QStringLiteral("CARIADISOYADI"), QStringLiteral(" Cari Adı - Soyadı"), 120},
+        // A firm entered with its trade name only shows the trade name where its name is empty.
+        {.field = QStringLiteral("CARIADISOYADI"),
+         .title = QStringLiteral(" Cari Adı - Soyadı"),
+         .width = 120,
+         .keyField = QStringLiteral("CARIADISOYADI"),
+         .value = [this](const QVariant& name) -> QVariant {
+             const QString shown = name.toString();
+             return shown.trimmed().isEmpty() ? accountTradeTitle() : shown;
+         }},
         {QStringLiteral("H_TUTAR"), QStringLiteral("İşlem Tutarı "), 100},
         {QStringLiteral("H_PARABIRIMI"), QStringLiteral("P.Birimi"), 55},
         {QStringLiteral("TUTAR_TUR"), QStringLiteral(" Tutar Türü"), 65},
@@ -277,6 +285,18 @@ void Trc_hra_F::buildCriteria()
 QPushButton* Trc_hra_F::button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
+}
+
+QString Trc_hra_F::accountTradeTitle() const
+{
+    if (tradeTitleOf_ != carino_) {
+        tradeTitleOf_ = carino_;
+        tradeTitle_ = carino_ > 0 ? data_.cari()
+                                        .lookup(QStringLiteral("AUTO_CARINO"), {carino_}, QStringLiteral("TICARIUNVANI"))
+                                        .toString()
+                                  : QString();
+    }
+    return tradeTitle_;
 }
 
 void Trc_hra_F::setAccount(double carino)

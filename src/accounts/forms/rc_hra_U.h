@@ -76,6 +76,10 @@ public:
     bool serialMode() const { return serial_; }
 
 private:
+    // The listed account's trade name, shown for a movement whose copy of the name is empty.
+    QString accountTradeTitle() const;
+    mutable double tradeTitleOf_ = -1;
+    mutable QString tradeTitle_;
     ui::ListSheetOptions exportOptions();
     ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildCriteria();
