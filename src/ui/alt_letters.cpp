@@ -495,6 +495,8 @@ protected:
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && mods == Qt::NoModifier)
+            return answeredInMenu(*menu, *key);
         if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier))
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -511,6 +513,35 @@ protected:
     }
 
 private:
+    // In an open menu a letter alone chooses the entry marked on it: a Latin letter that no entry is
+    // marked on reaches the one marked on a Turkish letter of that base ("&Çalışılan İşyeri" answers
+    // c as well as ç), as the menu would answer that letter's own key.
+    static bool answeredInMenu(QMenu& menu, const QKeyEvent& key)
+    {
+        const int latin = key.key();
+        if (latin < int(Qt::Key_A) || latin > int(Qt::Key_Z) || key.isAutoRepeat())
+            return false;
+        QChar turkish;
+        for (const QAction* a : menu.actions()) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            const std::optional<qsizetype> at = markIndex(a->text());
+            if (!at)
+                continue;
+            const QChar letter = plainCaption(a->text()).at(*at);
+            const int own = keyOf(letter);
+            if (own == latin)
+                return false; // the menu's own letter
+            if (letterOf(own) == latin && turkish.isNull())
+                turkish = letter;
+        }
+        if (turkish.isNull())
+            return false;
+        QKeyEvent asTyped(QEvent::KeyPress, keyOf(turkish), Qt::NoModifier, typedText(turkish));
+        QCoreApplication::sendEvent(&menu, &asTyped);
+        return true;
+    }
+
     static bool answeredAsTurkishLetter(QWidget& widget, const QKeyEvent& key)
     {
         const int latin = key.key();

@@ -79,7 +79,8 @@ std::vector<ShownAltLetter> shownAltLetters(QWidget& window);
 // (installing again does nothing):
 //   - Alt with a Latin letter that no shortcut took reaches the control shown marked on a Turkish
 //     letter of that base ("&Şimdi Yedekle" answers Alt+S as well as Alt+Ş), the only key a US
-//     keyboard has for it. Letters compare so: no two controls shown together share S and Ş.
+//     keyboard has for it. Letters compare so: no two controls shown together share S and Ş. In an
+//     open menu the letter alone does the same ("&Çalışılan İşyeri" answers c as well as ç).
 //   - Alt with a letter that no command took (no mark, no shortcut of the window) does nothing: it
 //     never types its letter into the text field that has the focus. Alt with Ctrl passes (AltGr
 //     arrives so on some systems and types '@' and the like).

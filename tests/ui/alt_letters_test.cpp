@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -279,6 +280,43 @@ TEST(AltLetters, EveryShownLetterAnswersOnTheTurkishAndTheUsKeyboard)
     date->setFocus();
     kvtest::pressAltLetter(window, u'x', kvtest::Keyboard::Us);
     EXPECT_TRUE(date->text().isEmpty());
+}
+
+// In an open menu the letter of an entry chooses it on either keyboard: a Turkish letter by its own
+// key ("ç") and by its Latin base ("c"), a Latin letter by its key.
+TEST(AltLetters, AMenuAnswersEachEntrysLetterOnTheTurkishAndTheUsKeyboard)
+{
+    ui::installUnusedAltLetterGuard();
+    QMenu menu;
+    QAction* company = menu.addAction(QStringLiteral("&Çalışılan İşyeri"));
+    QAction* password = menu.addAction(QStringLiteral("&Şifreleme Ayarları"));
+    QAction* close = menu.addAction(QStringLiteral("&Kapat"));
+    struct Case {
+        const char* what;
+        QChar typed; // as the keyboard types it
+        QAction* chosen;
+    };
+    const Case cases[] = {
+        {"Turkish Q: ç", u'ç', company}, {"US: c", u'c', company},    {"Turkish Q: ş", u'ş', password},
+        {"US: s", u's', password},       {"either: k", u'k', close},
+    };
+    menu.popup(QPoint(0, 0));
+    QTest::qWait(100);
+    menu.hide();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAction* triggered = nullptr;
+        const QMetaObject::Connection watch =
+            QObject::connect(&menu, &QMenu::triggered, [&](QAction* a) { triggered = a; });
+        menu.popup(QPoint(0, 0));
+        QTest::qWait(50);
+        QKeyEvent press(QEvent::KeyPress, int(c.typed.toUpper().unicode()), Qt::NoModifier, QString(c.typed));
+        QApplication::sendEvent(&menu, &press);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return triggered != nullptr; }, 1000));
+        EXPECT_EQ(triggered, c.chosen);
+        QObject::disconnect(watch);
+        menu.hide();
+    }
 }
 
 } // namespace
