@@ -221,6 +221,38 @@ TEST_F(MovementScreen, TypedAmountsFollowTheRatesOfTheRow)
     t.cancel();
 }
 
+// "Döviz Karşılığı", worked out from the own amount typed, shows as the program writes amounts: a
+// decimal comma ("0,00", "2,50"), never the engine's point.
+TEST_F(MovementScreen, TheForeignCounterValueShowsWithADecimalComma)
+{
+    addAccount("Döviz Ticaret");
+    Tc_hrkt_F screen(data());
+    showActive(screen);
+    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::Table& t = c_hrkt();
+    if (t.isEditing())
+        t.cancel();
+    t.append();
+    {
+        const FlagGuard quiet(accounts::kur_aramasini_durdur);
+        fld(t, "DOVIZLI_ISLEM").setAsBoolean(true);
+        fld(t, "DOVIZ_SIMGE").setAsString("USD");
+        fld(t, "DVZ_ALIS").setAsFloat(34);
+        fld(t, "DVZ_SATIS").setAsFloat(40);
+    }
+    auto* foreign = qobject_cast<QLineEdit*>(screen.control(QStringLiteral("DOVIZ_TUTAR")));
+    ASSERT_TRUE(foreign);
+    for (const auto& [typed, shown] : {std::pair<const char*, const char*>{"", "0,00"}, {"100", "2,50"}}) {
+        SCOPED_TRACE(typed);
+        accounts::ownAmountTyped(data(), QString::fromLatin1(typed));
+        QApplication::processEvents();
+        EXPECT_EQ(foreign->text(), QString::fromLatin1(shown))
+            << fld(t, "DOVIZ_TUTAR").displayFormat().toStdString() << " / "
+            << fld(t, "DOVIZ_TUTAR").editFormat().toStdString();
+    }
+    t.cancel();
+}
+
 // A user without CH_D cannot change the amounts of a stored movement by typing.
 TEST_F(MovementScreen, TypingOnAStoredRowNeedsTheEditRight)
 {
