@@ -554,7 +554,7 @@ TEST_F(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
 namespace {
 
 // The Alt letters that siblings share ("where: first / second") and the siblings without one, by
-// the key Qt reads from each caption.
+// the key Qt reads from each caption, a Turkish letter as its Latin base.
 struct LetterCheck {
     QStringList clashes;
     QStringList unmarked;
@@ -567,7 +567,11 @@ struct LetterCheck {
                 unmarked << where + caption;
                 continue;
             }
-            const int key = int(mnemonic[0].key());
+            // A Turkish letter and its Latin base are one key on a US keyboard ("Ş" is S).
+            int key = int(mnemonic[0].key());
+            const QString base = QString(QChar(char16_t(key))).normalized(QString::NormalizationForm_D);
+            if (key > 0x7F && key <= 0xFFFF && !base.isEmpty() && base.at(0).unicode() < 0x80)
+                key = int(base.at(0).toUpper().unicode());
             if (keys.contains(key))
                 clashes << where + keys.value(key) + QStringLiteral(" / ") + caption;
             else
