@@ -957,6 +957,7 @@ void Connection::tableWritten(const QString& key)
 void Connection::everythingWritten()
 {
     ++allGeneration_;
+    ++keptGeneration_;
 }
 
 void Connection::checkExternalChanges()
@@ -965,6 +966,23 @@ void Connection::checkExternalChanges()
     // change of everything: there is nothing to ask.
     if (depth_ > 0)
         return;
+    askExternalChanges();
+}
+
+void Connection::checkExternalChangesKept()
+{
+    if (depth_ > 0) {
+        if (externalAskedInTransaction_)
+            return;
+        externalAskedInTransaction_ = true;
+    }
+    askExternalChanges();
+}
+
+void Connection::askExternalChanges()
+{
+    // The version moves with every commit of another connection, also one made before this
+    // connection's transaction began, and never with this connection's own.
     Statement statement = prepare(QStringLiteral("PRAGMA data_version"));
     const qint64 version = statement.step() ? statement.int64(0) : -1;
     if (externalVersion_ >= 0 && version != externalVersion_)
@@ -981,8 +999,11 @@ void Connection::beginLevel(bool joined)
     } else if (depth_ == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         // From here on no other connection can write: rows read inside the transaction stay as
-        // read until this connection writes them. Rows read before it may not.
-        everythingWritten();
+        // read until this connection writes them. Rows read before it may not, unless the store
+        // says no other connection committed since they were read (kept reads ask it once
+        // inside, checkExternalChangesKept).
+        ++allGeneration_;
+        externalAskedInTransaction_ = false;
     } else {
         prepare(levelStatement(savepointSql_, "SAVEPOINT ", depth_)).run();
     }

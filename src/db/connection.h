@@ -220,10 +220,17 @@ public:
     // valid while the connection lives); dataVersion is allWritten() plus its value.
     quint64* tableGeneration(const QString& tableKey);
     quint64 allWritten() const { return allGeneration_; }
+    // The same less the starts of transactions, for reads kept from one transaction to the next
+    // (db::ReadStamp::ofStored): a start moves them only when another connection committed before
+    // it (checkExternalChangesKept).
+    quint64 keptWritten() const { return keptGeneration_; }
     void tableWritten(const QString& tableKey);
     void everythingWritten();
     // Notices commits made by other connections (other processes) since the last call.
     void checkExternalChanges();
+    // The same for reads kept across transactions: outside a transaction as above, inside one once
+    // (a commit made before it began shows there; none can come while it lasts).
+    void checkExternalChangesKept();
 
     // The thread that moves the write-ahead log into the file (see log_checkpointer.h).
     detail::LogCheckpointer& logCheckpointer() { return *checkpointer_; }
@@ -283,6 +290,8 @@ private:
     std::exception_ptr takeCheckFailure();
     void finalizeCached();
     TableInfo readTableInfo(const QString& name);
+    // Asks the store whether another connection committed since it was last asked.
+    void askExternalChanges();
     friend class Statement;
 
     static int logCommitted(void* checkpointer, sqlite3*, const char* schema, int pages);
@@ -307,7 +316,9 @@ private:
     // Node-based, so that tableGeneration's pointers stay valid as tables are added.
     std::unordered_map<QString, quint64, QStringHash> tableGenerations_;
     quint64 allGeneration_ = 0;
+    quint64 keptGeneration_ = 0;
     qint64 externalVersion_ = -1;
+    bool externalAskedInTransaction_ = false;
     int schemaVersion_ = -1;
     int depth_ = 0;
     int readDepth_ = 0;

@@ -62,10 +62,10 @@ ReadStamp ReadStamp::ofStored(const Database& database, const QString& table)
     const std::shared_ptr<detail::Connection>& connection = database.connection();
     if (!connection)
         return stamp;
-    connection->checkExternalChanges();
+    connection->checkExternalChangesKept();
     stamp.connection_ = connection;
     stamp.generation_ = counterOf(connection, table);
-    stamp.version_ = connection->allWritten() + *stamp.generation_;
+    stamp.version_ = connection->keptWritten() + *stamp.generation_;
     stamp.stored_ = true;
     return stamp;
 }
@@ -76,9 +76,11 @@ bool ReadStamp::isCurrent(const Database& database) const
     const std::shared_ptr<detail::Connection>& connection = database.connection();
     if (!generation_ || !connection || !sameConnection(connection_, connection))
         return false;
-    if (stored_)
-        connection->checkExternalChanges();
-    else if (connection->transactionDepth() == 0)
+    if (stored_) {
+        connection->checkExternalChangesKept();
+        return connection->keptWritten() + *generation_ == version_;
+    }
+    if (connection->transactionDepth() == 0)
         return false;
     return connection->allWritten() + *generation_ == version_;
 }

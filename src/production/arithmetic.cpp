@@ -57,6 +57,15 @@ PartSums sumPartRows(const std::vector<TotalsRow>& rows, bool vatIncluded)
             sum.foreignDiscount, sum.ownVat, sum.foreignVat, sum.quantity};
 }
 
+void addPartRow(PartSums& sums, const TotalsRow& row)
+{
+    RowShare sum{sums.ownGross, sums.foreignGross, sums.ownDiscount, sums.foreignDiscount,
+                 sums.ownVat,   sums.foreignVat,   sums.quantity};
+    sum.add(shareOf(row, sums.vatIncluded), 1.0);
+    sums = {sums.vatIncluded, sums.rowCount + 1, sum.ownGross, sum.foreignGross, sum.ownDiscount,
+            sum.foreignDiscount, sum.ownVat, sum.foreignVat, sum.quantity};
+}
+
 Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited, const TotalsHeader& h)
 {
     return computeTotals(sumPartRows(rows, h.vatIncluded), edited, h);

@@ -96,6 +96,9 @@ struct PartSums {
     double quantity = 0;
 };
 PartSums sumPartRows(const std::vector<TotalsRow>& rows, bool vatIncluded);
+// `row` added after the rows `sums` holds: the sums then are exactly sumPartRows of the rows with
+// `row` appended.
+void addPartRow(PartSums& sums, const TotalsRow& row);
 // The same totals as above from the rows' sums (`stored.vatIncluded` is the header's mode).
 Totals computeTotals(const PartSums& stored, const std::optional<EditedRow>& edited, const TotalsHeader& header);
 

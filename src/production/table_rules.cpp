@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "accounts/rule_context.h"
 #include "accounts/store.h"
@@ -165,10 +166,10 @@ public:
     }
 
     // The part rows as uh_tmp stores them, in key order. They are read again only when the table
-    // may have changed since (db::ReadStamp::ofStored: any write of it, a rollback, the start of
-    // a transaction, another connection's commit, another folder): the field writes of the row
-    // being typed add the row to the kept rows' sums instead of reading and summing every row at
-    // each field.
+    // may have changed since (db::ReadStamp::ofStored: any write of it, a rollback, another
+    // connection's commit, another folder): the field writes of the row being typed add the row to
+    // the kept rows' sums instead of reading and summing every row at each field, and the row's
+    // post takes that one row in (rowPosted).
     struct StoredRows {
         db::ReadStamp stamp; // taken before the rows were read
         std::vector<double> keys; // AUTO_URHTMPNO, ascending
@@ -184,6 +185,19 @@ public:
         }
     };
 
+    static QString storedRowsSql(const char* rest)
+    {
+        return QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
+                              "DVZ_STR_TOP, MIKTAR FROM uh_tmp ")
+            + QLatin1String(rest);
+    }
+
+    static TotalsRow storedRowOf(const db::RowReader& row)
+    {
+        return {row.number(1), row.number(2), row.number(3), row.number(4),
+                row.number(5), row.number(6), row.number(7)};
+    }
+
     StoredRows& storedRows()
     {
         const db::Database& database = rows().database();
@@ -194,16 +208,71 @@ public:
         stored_.keys.clear();
         stored_.rows.clear();
         stored_.sums.reset();
-        db::walkRows(database,
-                     QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
-                                    "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"),
-                     {}, [&](const db::RowReader& row) {
-                         stored_.keys.push_back(row.number(0));
-                         stored_.rows.push_back({row.number(1), row.number(2), row.number(3), row.number(4),
-                                                 row.number(5), row.number(6), row.number(7)});
-                     });
+        db::walkRows(database, storedRowsSql("ORDER BY AUTO_URHTMPNO"), {}, [&](const db::RowReader& row) {
+            stored_.keys.push_back(row.number(0));
+            stored_.rows.push_back(storedRowOf(row));
+        });
         stored_.stamp = stamp;
         return stored_;
+    }
+
+    // A post of one part row that the kept rows follow without reading the others again: they
+    // were current as it began, so once its single write is done the row it wrote is all that
+    // changed. A typed row posted then costs the same whatever the number of rows.
+    struct FollowedPost {
+        db::ReadStamp afterWrite;        // the kept rows' stamp moved by the post's write alone
+        std::optional<double> editedKey; // AUTO_URHTMPNO of the stored row being changed
+    };
+
+    void rowPostBegins(const db::Table& r)
+    {
+        followed_.reset();
+        if (busy() || isSet(uh_tmp_toplu_islem) || !stored_.stamp.isCurrent(r.database()))
+            return;
+        FollowedPost post{stored_.stamp.afterOneWrite(), std::nullopt};
+        if (r.state() == db::DataSetState::Edit)
+            post.editedKey = r.fieldByName("AUTO_URHTMPNO").asFloat();
+        followed_ = post;
+    }
+
+    void rowPosted(const db::Table& r)
+    {
+        const std::optional<FollowedPost> post = std::exchange(followed_, std::nullopt);
+        if (post && post->afterWrite.isCurrent(r.database()))
+            takePostedRow(r, *post);
+        rowBufferWritten();
+    }
+
+    // The posted row, which the view stands on, read as stored and put in its place among the kept
+    // rows; their sums move by it when it comes after them all, else they are summed again in
+    // order. Anything else (the view moved off the row) leaves the rows to be read again.
+    void takePostedRow(const db::Table& r, const FollowedPost& post)
+    {
+        StoredRows& kept = stored_;
+        const double key = r.fieldByName("AUTO_URHTMPNO").asFloat();
+        const auto at = std::lower_bound(kept.keys.begin(), kept.keys.end(), key);
+        const bool known = at != kept.keys.end() && *at == key;
+        if (post.editedKey ? !known || *post.editedKey != key : known)
+            return;
+        std::optional<TotalsRow> row;
+        db::walkRows(r.database(), storedRowsSql("WHERE AUTO_URHTMPNO = ?"), {key},
+                     [&](const db::RowReader& reader) { row = storedRowOf(reader); });
+        if (!row)
+            return;
+        const auto i = at - kept.keys.begin();
+        if (known) {
+            kept.rows[std::size_t(i)] = *row;
+            kept.sums.reset();
+        } else {
+            const bool last = at == kept.keys.end();
+            kept.keys.insert(at, key);
+            kept.rows.insert(kept.rows.begin() + i, *row);
+            if (!last)
+                kept.sums.reset();
+            else if (kept.sums)
+                addPartRow(*kept.sums, *row);
+        }
+        kept.stamp = post.afterWrite;
     }
 
     std::function<void(Requester)> totalsRun()
@@ -667,6 +736,7 @@ public:
 
     void rowBufferBeforePost(db::Table& r)
     {
+        rowPostBegins(r);
         if (busy())
             return;
         if (r.fieldByName("MIKTAR").asFloat() < 0) {
@@ -690,6 +760,7 @@ public:
 
     core::TData& data_;
     StoredRows stored_;
+    std::optional<FollowedPost> followed_; // of the post under way
 };
 
 std::shared_ptr<TableRules>& installedRules()
@@ -723,8 +794,11 @@ void TableRules::install()
     db::Table& r = data_.uh_tmp();
     r.afterInsert = [self](db::Table& t) { self->rowBufferAfterInsert(t); };
     r.beforePost = [self](db::Table& t) { self->rowBufferBeforePost(t); };
-    r.afterPost = [self](db::Table&) { self->rowBufferWritten(); };
-    r.afterDelete = [self](db::Table&) { self->rowBufferWritten(); };
+    r.afterPost = [self](db::Table& t) { self->rowPosted(t); };
+    r.afterDelete = [self](db::Table&) {
+        self->followed_.reset();
+        self->rowBufferWritten();
+    };
     r.afterCancel = [self](db::Table&) {
         if (!busy() && !isSet(uh_tmp_toplu_islem))
             self->totals(currentRequester());

@@ -410,9 +410,9 @@ TEST_F(Transactions, AReadStampMovesWithEveryWriteOfItsTable)
     EXPECT_FALSE(last.isCurrent(database)) << "rows read in one transaction are not known in the next";
 }
 
-// A stamp of ofStored is current outside a transaction too, until the table is written, a
-// transaction starts (rows kept from before it may be rewritten inside) or another connection to
-// the file commits; on another folder it is current nowhere.
+// A stamp of ofStored is current outside a transaction too, and from one transaction into the
+// next, until the table is written or another connection to the file commits (also just before a
+// transaction began: the store is asked inside it); on another folder it is current nowhere.
 TEST_F(Transactions, AStoredReadStampHoldsBetweenTransactions)
 {
     const db::Database& database = temp.database();
@@ -433,7 +433,21 @@ TEST_F(Transactions, AStoredReadStampHoldsBetweenTransactions)
          false},
         {"a view's post", [&] { addRow(hrkt, {{"MIKTAR", 1}}); }, true},
         {"a statement", [&] { db::runStatement(database, "UPDATE s_hrkt SET MIKTAR = ?", {2}); }, true},
-        {"a transaction begun", [&] { db::Transaction(database).commit(); }, true},
+        {"a transaction begun", [&] { db::Transaction(database).commit(); }, false},
+        {"a transaction that wrote another table",
+         [&] {
+             db::Transaction transaction(database);
+             addRow(stok, {{"KODU", "T"}});
+             transaction.commit();
+         },
+         false},
+        {"a transaction rolled back",
+         [&] {
+             db::Transaction transaction(database);
+             addRow(hrkt, {{"MIKTAR", 4}});
+             transaction.rollback();
+         },
+         true},
         {"another connection's commit",
          [&] {
              EXPECT_EQ(sqlite3_exec(other, "UPDATE s_hrkt SET MIKTAR = 3", nullptr, nullptr, nullptr), SQLITE_OK)
@@ -448,6 +462,26 @@ TEST_F(Transactions, AStoredReadStampHoldsBetweenTransactions)
         c.write();
         EXPECT_EQ(stamp.isCurrent(database), !c.moves);
         EXPECT_EQ(stamp.isCurrent(database), !c.moves) << "asked twice";
+    }
+
+    // Carried into a transaction: current there unless another connection committed before it
+    // began; a stamp taken inside follows the reader's own one write past the commit.
+    for (const bool otherCommits : {false, true}) {
+        SCOPED_TRACE(otherCommits ? "another connection committed first" : "nothing came between");
+        const db::ReadStamp kept = db::ReadStamp::ofStored(database, "s_hrkt");
+        if (otherCommits)
+            EXPECT_EQ(sqlite3_exec(other, "UPDATE s_hrkt SET MIKTAR = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+        db::Transaction transaction(database);
+        EXPECT_EQ(kept.isCurrent(database), !otherCommits);
+        EXPECT_EQ(kept.isCurrent(database), !otherCommits) << "asked twice";
+        const db::ReadStamp inside = db::ReadStamp::ofStored(database, "s_hrkt");
+        addRow(hrkt, {{"MIKTAR", 6}});
+        EXPECT_FALSE(inside.isCurrent(database));
+        EXPECT_TRUE(inside.afterOneWrite().isCurrent(database));
+        transaction.commit();
+        EXPECT_TRUE(inside.afterOneWrite().isCurrent(database)) << "its own commit moves nothing";
+        EXPECT_EQ(sqlite3_exec(other, "UPDATE s_hrkt SET MIKTAR = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(inside.afterOneWrite().isCurrent(database));
     }
     sqlite3_close(other);
 

@@ -79,6 +79,34 @@ TEST(ProductionArithmetic, TheRowBeingTypedReplacesItsStoredVersion)
     EXPECT_EQ(inserted.rowCount, 2);
 }
 
+// A row added to kept sums gives exactly the sums of all the rows read again in order, in both
+// VAT modes, with amounts whose sums round.
+TEST(ProductionArithmetic, ARowAddedToTheSumsIsTheSumOfAllTheRows)
+{
+    const std::vector<TotalsRow> rows = {{0.1, 0.7, 12.5, 18, 0.1, 0.7, 3},
+                                         {0.2, 1e-3, 0, 8, 0.2, 1e-3, 0.3},
+                                         {1e6 / 3, 7.1, 3.3, 1, 2e5 / 7, 7.1, 0.1}};
+    for (const bool vatIncluded : {true, false}) {
+        SCOPED_TRACE(vatIncluded);
+        PartSums kept = sumPartRows({}, vatIncluded);
+        std::vector<TotalsRow> read;
+        for (const TotalsRow& row : rows) {
+            addPartRow(kept, row);
+            read.push_back(row);
+            const PartSums again = sumPartRows(read, vatIncluded);
+            EXPECT_EQ(kept.rowCount, again.rowCount);
+            for (const auto& [a, b] : {std::pair{kept.ownGross, again.ownGross},
+                                       {kept.foreignGross, again.foreignGross},
+                                       {kept.ownDiscount, again.ownDiscount},
+                                       {kept.foreignDiscount, again.foreignDiscount},
+                                       {kept.ownVat, again.ownVat},
+                                       {kept.foreignVat, again.foreignVat},
+                                       {kept.quantity, again.quantity}})
+                EXPECT_EQ(a, b);
+        }
+    }
+}
+
 TEST(ProductionArithmetic, RatesAreHeldEqualToTheRateTheDocumentsUse)
 {
     struct Case {

@@ -6,6 +6,8 @@
 #include <random>
 #include <tuple>
 
+#include <sqlite3.h>
+
 #include "../support/money_residue.h"
 #include "documents/document_session.h"
 #include "production/production_document.h"
@@ -399,6 +401,127 @@ TEST_F(ProductionEngine, TheTotalsFollowEveryChangeOfThePartRowsAndANewProductio
     rows.fieldByName("KPB_FIYATI").setAsFloat(7);
     EXPECT_DOUBLE_EQ(cost(), 7);
     cancelProductionBuffers(data());
+}
+
+// A posted part row is taken into the kept rows by itself; whatever else wrote the buffer before
+// the post (another connection's commit, a statement beside the views) has every row read again.
+// After each post the totals are those of the rows as stored.
+TEST_F(ProductionEngine, EveryPostedPartRowShowsInTheTotalsWhateverElseWroteTheBuffer)
+{
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
+    ASSERT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database().filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    const auto otherCommits = [&] {
+        ASSERT_EQ(sqlite3_exec(other,
+                               "UPDATE uh_tmp SET KPB_TUTARI = KPB_TUTARI + 1, KPB_STR_TOP = KPB_STR_TOP + 1 "
+                               "WHERE AUTO_URHTMPNO = (SELECT MIN(AUTO_URHTMPNO) FROM uh_tmp)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(other);
+    };
+    const auto besideTheViews = [&] {
+        db::runStatement(database(),
+                         "UPDATE uh_tmp SET KPB_TUTARI = 2 * KPB_TUTARI, KPB_STR_TOP = 2 * KPB_STR_TOP "
+                         "WHERE STOKNO = ?",
+                         {legs});
+    };
+    const auto typeNew = [&](double stokno, double quantity, double price, const std::function<void()>& meanwhile) {
+        ASSERT_TRUE(production::stogu_uretime_ekle(data(), stokno));
+        rows.fieldByName("MIKTAR").setAsFloat(quantity);
+        rows.fieldByName("KPB_FIYATI").setAsFloat(price);
+        meanwhile();
+        rows.post();
+    };
+    const auto changeFirst = [&](double quantity, const std::function<void()>& meanwhile) {
+        rows.first();
+        rows.edit();
+        rows.fieldByName("MIKTAR").setAsFloat(quantity);
+        meanwhile();
+        rows.post();
+    };
+    const auto nothing = [] {};
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"the first row", [&] { typeNew(legs, 4, 25, nothing); }},
+        {"a row after it", [&] { typeNew(top, 1, 50, nothing); }},
+        {"a stored row changed", [&] { changeFirst(5, nothing); }},
+        {"a row posted after another connection's commit", [&] { typeNew(screws, 10, 2, otherCommits); }},
+        {"a stored row posted after another connection's commit", [&] { changeFirst(6, otherCommits); }},
+        {"a row posted after a statement beside the views", [&] { typeNew(legs, 2, 3, besideTheViews); }},
+        {"a row after those", [&] { typeNew(top, 3, 7, nothing); }},
+    };
+    const auto stored = [&] { return scalar("SELECT TOTAL(KPB_TUTARI) FROM uh_tmp"); };
+    const auto cost = [&] { return h.fieldByName("UR_KPB_GENELMALIYET").asFloat(); };
+    double produced = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        EXPECT_DOUBLE_EQ(cost(), stored());
+        // The totals asked again from the kept rows.
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(++produced);
+        EXPECT_DOUBLE_EQ(cost(), stored());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 5);
+    sqlite3_close(other);
+    cancelProductionBuffers(data());
+}
+
+// However the last production left the buffers, a new one starts with no part rows and no totals
+// of them: its first typed row is its whole cost.
+TEST_F(ProductionEngine, ANewProductionStartsWithAnEmptyPartRowBuffer)
+{
+    const platform::ScopedValue<bool> screen(production::ruleContext().productionScreen, true);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    const auto typeRows = [&] {
+        ASSERT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
+        ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(10);
+        for (double stokno : {legs, top}) {
+            ASSERT_TRUE(production::stogu_uretime_ekle(data(), stokno));
+            rows.fieldByName("KPB_FIYATI").setAsFloat(40);
+            rows.post();
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"saved", [&] { saveProductionBuffers(data()); }},
+        {"cancelled", [&] { cancelProductionBuffers(data()); }},
+        {"left unsaved", [] {}},
+        {"left with a row being typed",
+         [&] {
+             ASSERT_TRUE(production::stogu_uretime_ekle(data(), screws));
+             rows.fieldByName("KPB_FIYATI").setAsFloat(9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeRows();
+        c.leave();
+        ASSERT_EQ(askProduction(data(), documents::DocumentMode::New), documents::OpenAnswer::Opened);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 0);
+        EXPECT_TRUE(rows.isEmpty());
+        ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+        EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 0);
+        ASSERT_TRUE(production::stogu_uretime_ekle(data(), screws));
+        rows.fieldByName("KPB_FIYATI").setAsFloat(7);
+        EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 7);
+        rows.post();
+        EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 7);
+        cancelProductionBuffers(data());
+    }
 }
 
 TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates)
