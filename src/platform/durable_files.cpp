@@ -34,14 +34,12 @@ bool writeAll(int fd, const QByteArray& bytes)
     }
     return true;
 }
-#endif
 
-} // namespace
-
-bool syncFolder(const QString& folder)
+// Opens the path read-only with the extra flags and flushes it to the disk (a folder's flush makes
+// the renames inside it durable).
+bool syncOpened(const QString& path, int extraFlags)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | extraFlags);
     if (fd < 0)
         return false;
     int rc = 0;
@@ -50,6 +48,15 @@ bool syncFolder(const QString& folder)
     } while (rc != 0 && errno == EINTR);
     ::close(fd);
     return rc == 0;
+}
+#endif
+
+} // namespace
+
+bool syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    return syncOpened(folder, O_DIRECTORY);
 #else
     Q_UNUSED(folder);
     return true; // renames are written through on the other platforms' file systems
@@ -59,15 +66,7 @@ bool syncFolder(const QString& folder)
 bool syncFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    int rc = 0;
-    do {
-        rc = ::fsync(fd);
-    } while (rc != 0 && errno == EINTR);
-    ::close(fd);
-    return rc == 0;
+    return syncOpened(path, O_NOFOLLOW);
 #else
     Q_UNUSED(path);
     return true;

@@ -498,24 +498,13 @@ void Tf_dzyn_F::fr3_olustur_veya_guncelleme_hatirlatmasi_yap()
 
 void Tf_dzyn_F::updateLayoutFile()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEditing())
-        designs.post();
-    updateDesignLayoutFile(data_, true);
+    updateCurrentLayoutFile(data_);
     showEngine();
 }
 
 void Tf_dzyn_F::editLayoutFile()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEditing())
-        designs.post();
-    fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
-    const QString path = designLayoutPath(data_);
-    if (!QFileInfo(path).isFile())
-        return;
-    Tlayout_editor_F editor(data_, path, this);
-    editor.exec();
+    editCurrentLayoutFile(data_, [this] { fr3_olustur_veya_guncelleme_hatirlatmasi_yap(); }, this);
 }
 
 void Tf_dzyn_F::helpForm()

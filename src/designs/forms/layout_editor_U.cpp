@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,34 @@ void Tlayout_editor_F::preview()
         invoices.last();
     if (std::unique_ptr<DocumentReport> document = loadDocumentReport(data_))
         report::preview(document->report, this);
+}
+
+namespace {
+
+void postPendingDesign(core::TData& data)
+{
+    db::Table& designs = data.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+}
+
+} // namespace
+
+void updateCurrentLayoutFile(core::TData& data)
+{
+    postPendingDesign(data);
+    updateDesignLayoutFile(data, true);
+}
+
+void editCurrentLayoutFile(core::TData& data, const std::function<void()>& remind, QWidget* parent)
+{
+    postPendingDesign(data);
+    remind();
+    const QString path = designLayoutPath(data);
+    if (!QFileInfo(path).isFile())
+        return;
+    Tlayout_editor_F editor(data, path, parent);
+    editor.exec();
 }
 
 } // namespace designs

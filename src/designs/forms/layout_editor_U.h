@@ -8,6 +8,8 @@
 
 #include "ui/screen.h"
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,5 +40,12 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* preview_ = nullptr;
 };
+
+// The designers' two layout-file buttons, on the current design of `f_dzyn`: its unsaved change
+// posted first. "Bu Dizayna Göre Güncelle" makes the file anew (asking before it replaces one);
+// "Gör & Düzenle" asks the designer's reminder (`remind`), then opens the editor on the file when
+// there is one.
+void updateCurrentLayoutFile(core::TData& data);
+void editCurrentLayoutFile(core::TData& data, const std::function<void()>& remind, QWidget* parent);
 
 } // namespace designs

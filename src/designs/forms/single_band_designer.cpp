@@ -175,24 +175,13 @@ QWidget* SingleBandDesigner::buildTitleStrip()
 
 void SingleBandDesigner::updateLayoutFile()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEditing())
-        designs.post();
-    updateDesignLayoutFile(data_, true);
+    updateCurrentLayoutFile(data_);
     showEngine();
 }
 
 void SingleBandDesigner::editLayoutFile()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEditing())
-        designs.post();
-    remindLayoutFile();
-    const QString path = designLayoutPath(data_);
-    if (!QFileInfo(path).isFile())
-        return;
-    Tlayout_editor_F editor(data_, path, this);
-    editor.exec();
+    editCurrentLayoutFile(data_, [this] { remindLayoutFile(); }, this);
 }
 
 QWidget* SingleBandDesigner::buildToolStrip()
