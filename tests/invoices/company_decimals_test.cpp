@@ -40,28 +40,15 @@ protected:
     // when `usd`), saved; returns its key.
     double invoice(double quantity, double price, bool usd, double account)
     {
-        EXPECT_TRUE(editor.startNew());
-        EXPECT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
-        header().fieldByName("CARINO").setAsFloat(account);
-        header().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
-        header().fieldByName("TICUNV").setAsString(data().cari().fieldByName("TICARIUNVANI").asString());
-        header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
-        header().fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
-        header().fieldByName("KDV_DHL_HRC").setAsString(QStringLiteral("Hariç"));
+        startTypedInvoice(editor, account, QStringLiteral("Hariç"));
         if (usd) {
             header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
             header().fieldByName("DVZ_SMG").setAsString("USD");
             header().fieldByName("SATIS_KURU").setAsFloat(34.5678);
         }
-        EXPECT_TRUE(editor.addLine());
-        lines().fieldByName("STOKNO").setAsFloat(card);
-        lines().fieldByName("CINSI").setAsString(QStringLiteral("Vida"));
-        lines().fieldByName("MIKTAR").setAsFloat(quantity);
-        lines().fieldByName("KDV_YUZDE").setAsFloat(20);
-        lines().fieldByName(usd ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
+        typeLine(editor, card, QStringLiteral("Vida"), quantity, 20, price, usd);
         lines().post();
-        EXPECT_TRUE(editor.save());
-        return scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
+        return saveTypedInvoice(editor);
     }
 
     QTemporaryDir settingsDir;

@@ -129,14 +129,7 @@ protected:
     // Types the case into a new invoice through the editor and saves it; returns its key.
     double type(const Case& c, double account)
     {
-        EXPECT_TRUE(editor.startNew());
-        EXPECT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
-        header().fieldByName("CARINO").setAsFloat(account);
-        header().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
-        header().fieldByName("TICUNV").setAsString(data().cari().fieldByName("TICARIUNVANI").asString());
-        header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
-        header().fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
-        header().fieldByName("KDV_DHL_HRC").setAsString(c.vatMode);
+        startTypedInvoice(editor, account, c.vatMode);
         if (!c.currency.isEmpty()) {
             header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
             header().fieldByName("DVZ_SMG").setAsString(c.currency);
@@ -145,22 +138,17 @@ protected:
         }
         int n = 0;
         for (const CaseLine& l : c.lines) {
-            EXPECT_TRUE(editor.addLine());
-            lines().fieldByName("STOKNO").setAsFloat(card);
-            lines().fieldByName("CINSI").setAsString(QStringLiteral("Kalem %1").arg(++n));
-            lines().fieldByName("MIKTAR").setAsFloat(l.quantity);
-            lines().fieldByName("KDV_YUZDE").setAsFloat(l.vat);
+            typeLine(editor, card, QStringLiteral("Kalem %1").arg(++n), l.quantity, l.vat, l.price,
+                !c.currency.isEmpty());
             lines().fieldByName("ISK_YUZDE").setAsFloat(l.discount);
             lines().fieldByName("NUMBER5").setAsFloat(l.cash);
-            lines().fieldByName(c.currency.isEmpty() ? "KPB_FIYATI" : "DVZ_FIYATI").setAsFloat(l.price);
             lines().post();
         }
         if (c.footerPercent != 0) {
             header().fieldByName("FAT_ALTI_ISK").setAsBoolean(true);
             header().fieldByName("FAT_ALTI_ISK_YUZDE").setAsFloat(c.footerPercent);
         }
-        EXPECT_TRUE(editor.save());
-        return scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
+        return saveTypedInvoice(editor);
     }
 
     QTemporaryDir settingsDir;

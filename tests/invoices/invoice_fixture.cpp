@@ -147,6 +147,37 @@ void InvoiceTest::writeLine(const Line& l, const Invoice& invoice)
     line.post([&] { invoices::postWrittenInvoiceLine(data(), data().fatura(), line); });
 }
 
+void InvoiceTest::startTypedInvoice(invoices::InvoiceEditor& editor, double account, const QString& vatMode)
+{
+    db::Table& header = data().f_tmp();
+    EXPECT_TRUE(editor.startNew());
+    EXPECT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
+    header.fieldByName("CARINO").setAsFloat(account);
+    header.fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
+    header.fieldByName("TICUNV").setAsString(data().cari().fieldByName("TICARIUNVANI").asString());
+    header.fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
+    header.fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
+    header.fieldByName("KDV_DHL_HRC").setAsString(vatMode);
+}
+
+void InvoiceTest::typeLine(invoices::InvoiceEditor& editor, double card, const QString& name, double quantity,
+    double vat, double price, bool inCurrency)
+{
+    db::Table& lines = data().fh_tmp();
+    EXPECT_TRUE(editor.addLine());
+    lines.fieldByName("STOKNO").setAsFloat(card);
+    lines.fieldByName("CINSI").setAsString(name);
+    lines.fieldByName("MIKTAR").setAsFloat(quantity);
+    lines.fieldByName("KDV_YUZDE").setAsFloat(vat);
+    lines.fieldByName(inCurrency ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
+}
+
+double InvoiceTest::saveTypedInvoice(invoices::InvoiceEditor& editor)
+{
+    EXPECT_TRUE(editor.save());
+    return scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
+}
+
 double InvoiceTest::saveInvoice(const Invoice& inv)
 {
     // The saved tables written as the program's own (the lines' rights waived, as the save engine

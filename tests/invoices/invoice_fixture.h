@@ -17,6 +17,7 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "documents/document_session.h"
+#include "invoices/invoice_editor.h"
 #include "invoices/screen_hooks.h"
 #include "stock/permissions.h"
 #include "stock/variant.h"
@@ -92,6 +93,16 @@ protected:
     // Movements an invoice wrote.
     int accountMovements(double fatno, std::optional<bool> debit = std::nullopt);
     int stockMovements(double fatno);
+
+    // Typing through the invoice editor as the screen does. startTypedInvoice begins a new invoice
+    // on the account (its number, code and title), dated 02.03.2026 10:00, with the VAT mode;
+    // typeLine adds a line of the card and fills it (the price in TL, or in the invoice's currency
+    // when `inCurrency`), leaving it for the caller to post; saveTypedInvoice saves and returns the
+    // invoice's key.
+    void startTypedInvoice(invoices::InvoiceEditor& editor, double account, const QString& vatMode);
+    void typeLine(invoices::InvoiceEditor& editor, double card, const QString& name, double quantity, double vat,
+        double price, bool inCurrency);
+    double saveTypedInvoice(invoices::InvoiceEditor& editor);
 
     ProgramFolderFixture program;
     ScriptedMessagesScope boxes;

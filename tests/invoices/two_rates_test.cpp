@@ -50,30 +50,17 @@ protected:
 
     double type(const Case& c, double account)
     {
-        EXPECT_TRUE(editor.startNew());
-        EXPECT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
-        header().fieldByName("CARINO").setAsFloat(account);
-        header().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
-        header().fieldByName("TICUNV").setAsString(data().cari().fieldByName("TICARIUNVANI").asString());
-        header().fieldByName("FAT_TAR").setAsDate(QDate(2026, 3, 2));
-        header().fieldByName("FAT_SAAT").setAsTime(QTime(10, 0));
-        header().fieldByName("KDV_DHL_HRC").setAsString(QString::fromUtf8(c.vatMode));
+        startTypedInvoice(editor, account, QString::fromUtf8(c.vatMode));
         header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
         header().fieldByName("DVZ_SMG").setAsString("USD");
         header().fieldByName("ALIS_KURU").setAsFloat(c.buying);
         header().fieldByName("SATIS_KURU").setAsFloat(c.selling);
         header().fieldByName("C_HESAP").setAsBoolean(c.accountInCurrency);
         for (const TypedLine& l : c.lines) {
-            EXPECT_TRUE(editor.addLine());
-            lines().fieldByName("STOKNO").setAsFloat(card);
-            lines().fieldByName("CINSI").setAsString(QStringLiteral("Defter"));
-            lines().fieldByName("MIKTAR").setAsFloat(l.quantity);
-            lines().fieldByName("KDV_YUZDE").setAsFloat(l.vat);
-            lines().fieldByName(l.inCurrency ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(l.price);
+            typeLine(editor, card, QStringLiteral("Defter"), l.quantity, l.vat, l.price, l.inCurrency);
             lines().post();
         }
-        EXPECT_TRUE(editor.save());
-        return scalar("SELECT MAX(AUTO_FATNO) FROM fatura");
+        return saveTypedInvoice(editor);
     }
 
     QTemporaryDir settingsDir;
