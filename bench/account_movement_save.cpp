@@ -31,7 +31,7 @@ void Save_Layer(benchmark::State& state)
     core::TData& data = fixture().modules->data();
     data.cari().locate(QStringLiteral("AUTO_CARINO"), {kAccount});
     db::Table& t = data.c_hrkt();
-    const platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    const db::WritePermit mayAdd(t, db::Write::Insert);
     int i = 0;
     for (auto _ : state) {
         t.insert();

@@ -32,6 +32,7 @@
 #include "bench_company.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
+#include "db/write_permit.h"
 #include "flush_counter.h"
 #include "sqlite_statement.h"
 #include "trade_company.h"
@@ -175,13 +176,12 @@ template <class Remove> void deleteEach(benchmark::State& state, TradeCompany& c
 void deleteByRules(benchmark::State& state, TradeCompany& c, StockOf stockOf)
 {
     deleteEach(state, c, stockOf, [&c](double fatno) {
-        platform::FlagGuard mayDelete(invoices::fatura_sil_izinli);
-        platform::FlagGuard silent(invoices::fatura_sormadan_sil);
         stock::OuterStockOperation operation(c.data());
         db::Table& header = c.data().fatura();
+        db::WritePermit mayDelete(header, db::Write::Delete);
         if (!header.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
             std::abort();
-        header.remove();
+        header.remove(db::DeleteQuestion::None);
     });
 }
 

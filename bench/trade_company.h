@@ -18,6 +18,7 @@
 #include "db/database.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "documents/document_kind.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
@@ -112,10 +113,9 @@ struct SalesInvoice {
 template <class StockOf>
 void writeSalesInvoice(core::TData& d, const db::Database& database, const SalesInvoice& invoice, StockOf stockOf)
 {
-    // The flags the save engine raises while it writes the saved tables.
+    // The flag and the permit the save engine raises while it writes the saved tables.
     platform::FlagGuard busy(invoices::fatura_tamponu_islemde);
-    platform::FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
-    platform::FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
+    db::WritePermit mayWriteLines(d.f_hrkt(), {db::Write::Insert, db::Write::Edit});
     stock::OuterStockOperation operation(d);
     invoices::PostingNotesScope notes;
     const db::ControlsHeld cardsInTurn(d.stok());

@@ -1,7 +1,7 @@
 #pragma once
 
 // Program-wide flags and values read and set by the account, movement, balance and currency
-// rules. Screens set their open flags; program writers set the waivers around their own writes.
+// rules. Screens set their open flags.
 
 #include <QDate>
 #include <QString>
@@ -26,16 +26,6 @@ KV_FLAG(d_bul_F_acik);  // currency finder
 KV_FLAG(rd_kur_F_acik); // rate report
 
 // The branch / web-shop transfer screen and its date range are core's (core/settings/settings_globals.h).
-
-// Waivers of the rights for the program's own writes.
-KV_FLAG(ch_ekleme_serbest);
-KV_FLAG(ch_duzenleme_serbest);
-KV_FLAG(ch_silme_serbest);
-KV_FLAG(ch_sormadan_sil); // program delete: no confirmation
-KV_FLAG(cb_ekleme_serbest);
-KV_FLAG(cb_duzenleme_serbest);
-KV_FLAG(cb_silme_serbest);
-KV_FLAG(c_duzenleme_serbest); // DATE2 written by the movements
 
 // Bulk writers stop the recompute after each movement and run it once themselves.
 KV_FLAG(bakiye_guncellemesini_durdur);

@@ -64,7 +64,7 @@ QString accountLetterCase(LetterCase mode, const QString& text)
 
 NameCaseResult rewriteAccountNames(const std::vector<QVariant>& keys, LetterCase mode)
 {
-    requireRight(QStringLiteral("C_D"), c_duzenleme_serbest);
+    requireRight(QStringLiteral("C_D"));
     NameCaseResult result;
     const db::Database database = companyDatabase();
     try {

@@ -105,11 +105,9 @@ void updateBalance(const QString& symbol, double carino, const MovementSums* cha
     }
 
     platform::FlagGuard recomputing(bakiye_yeniden_hesaplaniyor);
-    platform::FlagGuard mayInsert(cb_ekleme_serbest);
-    platform::FlagGuard mayEdit(cb_duzenleme_serbest);
-    platform::FlagGuard mayDelete(cb_silme_serbest);
 
     db::Table& b = core::Data().bakiye();
+    db::WritePermit mayWrite(b, {db::Write::Insert, db::Write::Edit, db::Write::Delete});
     // Inside a movement's post or delete this shares its level (all of it is stored or none).
     db::Transaction transaction(companyDatabase(), db::Transaction::Kind::Joined);
 

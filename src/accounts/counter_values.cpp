@@ -20,7 +20,7 @@ RememberedMovement& rememberedMovement()
 void ch_karsilik_tutarini_hesapla(db::Table& t)
 {
     if (!t.isEditing()) {
-        platform::FlagGuard program(ch_duzenleme_serbest);
+        db::WritePermit program(t, db::Write::Edit);
         t.edit();
     }
     const bool known = isKnownCurrency(t.fieldByName("DOVIZ_SIMGE").asString());

@@ -28,8 +28,7 @@ std::optional<qint64> documentMovementKey(const db::Table& movements, double doc
 void writeDocumentMovement(db::Table& m, const DocumentMovement& movement, const std::function<void(db::Table&)>& more)
 {
     using platform::FlagGuard;
-    FlagGuard mayAdd(ch_ekleme_serbest);
-    FlagGuard mayEdit(ch_duzenleme_serbest);
+    db::WritePermit mayWrite(m, {db::Write::Insert, db::Write::Edit});
     FlagGuard quietCounterValue(karsilik_hesabini_durdur);
     FlagGuard quietRates(kur_aramasini_durdur);
     const auto key =

@@ -2,9 +2,10 @@
 
 // The movement a document (an invoice, a production's labour) keeps in its account (c_hrkt): found
 // again by the document's number, the account, the origin and the direction, edited when found and
-// inserted otherwise, with the account rules' waivers and their counter-value and rate look-ups
-// held back: the document gives its own rates and both its amounts, the figures it states in
-// each currency, so that the movement carries the document's figures whichever rates it keeps.
+// inserted otherwise, with the program's permit of the write (db::WritePermit) and the account
+// rules' counter-value and rate look-ups held back: the document gives its own rates and both its
+// amounts, the figures it states in each currency, so that the movement carries the document's
+// figures whichever rates it keeps.
 
 #include <QString>
 #include <QVariant>

@@ -39,7 +39,7 @@ void ensureEditing(db::Table& t)
 {
     if (t.isEditing())
         return;
-    const platform::FlagGuard program(ch_duzenleme_serbest);
+    const db::WritePermit program(t, db::Write::Edit);
     t.edit();
 }
 
@@ -58,7 +58,7 @@ void setAmount(db::Table& t, const char* name, double value)
 
 void requireMovementEditRight(const db::Table& c_hrkt)
 {
-    if (c_hrkt.state() == db::DataSetState::Insert || appState().flag(ch_duzenleme_serbest))
+    if (c_hrkt.state() == db::DataSetState::Insert || c_hrkt.permits(db::Write::Edit))
         return;
     requireRight(QStringLiteral("CH_D"));
 }

@@ -72,9 +72,9 @@ void refuse(const QString& title, const QString& text)
     throw db::Abort();
 }
 
-void requireRight(const QString& right, platform::Flag waiver)
+void requireRight(const QString& right, const db::Table& table, db::Write operation)
 {
-    if (!platform::appState().flag(waiver))
+    if (!table.permits(operation))
         core::requireRight(right);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/helpers/money_rounding.h"
 #include "db/database.h"
+#include "db/write_permit.h"
 #include "platform/app_state.h"
 
 namespace db {
@@ -40,9 +41,10 @@ bool isKnownCurrency(const QString& symbol);
 void tell(const QString& title, const QString& text);
 // The refusal of a rule: tells the message and throws db::Abort (the operation stops silently).
 [[noreturn]] void refuse(const QString& title, const QString& text);
-// Refuses unless the user holds `right` or the waiver flag is set: "YETKİNİZ YOK!" with the text
-// of the program's table of rights (core/rights/rights_table.h).
-void requireRight(const QString& right, platform::Flag waiver);
+// Refuses unless the user holds `right` or the program holds its permit for the operation on the
+// table (db::WritePermit, around its own writes): "YETKİNİZ YOK!" with the text of the program's
+// table of rights (core/rights/rights_table.h).
+void requireRight(const QString& right, const db::Table& table, db::Write operation);
 void requireRight(const QString& right);
 
 // The display text of a Boolean field's stored value, as shown before the edit.

@@ -25,6 +25,7 @@
 #include "db/filter.h"
 #include "db/record_window.h"
 #include "db/view_sql.h"
+#include "db/write_permit.h"
 
 namespace db {
 
@@ -111,7 +112,13 @@ public:
     // runs only when the record was written (not when a before-post rule ended the edit).
     void post(const std::function<void()>& then);
     void cancel();
-    void remove(); // Delete; in insert state it cancels
+    // Delete; in insert state it cancels. `question` None: the program deletes for the user and
+    // the delete's rules ask nothing (deletesAsking).
+    void remove(DeleteQuestion question = DeleteQuestion::Ask);
+    // Inside a delete's events: whether the delete running lets its rules ask the user.
+    bool deletesAsking() const { return deleteQuestion_ == DeleteQuestion::Ask; }
+    // Whether a WritePermit for the operation is held on this view (db/write_permit.h).
+    bool permits(Write operation) const { return permits_[int(operation)] > 0; }
     bool isModified() const { return modified_; }
     // Posts a modified record, cancels an unmodified one (and makes the detail views do the same).
     void checkBrowseMode();
@@ -272,7 +279,10 @@ protected:
 
 private:
     friend class DataSource;
+    friend class WritePermit;
     friend class detail::Connection;
+    int permits_[3] = {0, 0, 0};
+    DeleteQuestion deleteQuestion_ = DeleteQuestion::Ask;
     using Record = detail::Record;
 
     // The record check as SQLite runs it (connection.cpp): the row's rowid and the columns of

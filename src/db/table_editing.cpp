@@ -515,8 +515,16 @@ void Table::cancel()
         afterCancel(*this);
 }
 
-void Table::remove()
+void Table::remove(DeleteQuestion question)
 {
+    // The question the delete lets its rules ask, for the delete's events (a delete they make of
+    // another row of this view takes its own).
+    struct QuestionScope {
+        DeleteQuestion& held;
+        DeleteQuestion previous;
+        QuestionScope(DeleteQuestion& h, DeleteQuestion now) : held(h), previous(h) { held = now; }
+        ~QuestionScope() { held = previous; }
+    } asking(deleteQuestion_, question);
     checkActive();
     ensureLinked();
     if (state_ == DataSetState::Insert) {

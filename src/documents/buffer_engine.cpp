@@ -12,6 +12,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "documents/buffer_copy.h"
 #include "documents/engine_progress.h"
 #include "documents/line_comparison.h"
@@ -33,12 +34,12 @@ db::DataSource& lineSource(const DocumentKind& kind, core::TData& data)
     return data.source(kind.tables.lineSource);
 }
 
-// The flags of a run over the buffers: the engine is busy, the buffers delete silently and no
-// per-line rule follows the engine's walk. A save run raises the kind's writing flags besides.
+// The flags of a run over the buffers: the engine is busy (the buffers' deletes ask nothing) and
+// no per-line rule follows the engine's walk. A save run raises the kind's writing flags besides.
 class RunFlags {
 public:
     RunFlags(const DocumentFlags& f, bool saving)
-        : busy_(f.busy), bufferSilent_(f.bufferSilent), linesSilent_(f.bufferLinesSilent), walk_(f.bufferLinesWalk)
+        : busy_(f.busy), walk_(f.bufferLinesWalk)
     {
         if (!saving)
             return;
@@ -50,17 +51,17 @@ public:
     RunFlags& operator=(const RunFlags&) = delete;
 
 private:
-    FlagGuard busy_, bufferSilent_, linesSilent_, walk_;
+    FlagGuard busy_, walk_;
     std::vector<std::unique_ptr<FlagGuard>> writing_;
 };
 
 void emptyBuffers(const DocumentKind& kind, core::TData& data)
 {
     {
-        FlagGuard mayDelete(kind.flags.buffer.remove);
+        db::WritePermit mayDelete(kind.buffer(data), db::Write::Delete);
         emptyBuffer(kind.buffer(data));
     }
-    FlagGuard mayDelete(kind.flags.bufferLines.remove);
+    db::WritePermit mayDelete(kind.bufferLines(data), db::Write::Delete);
     emptyBuffer(kind.bufferLines(data));
 }
 
@@ -70,7 +71,7 @@ void newHeader(DocumentKind& kind, core::TData& data)
 {
     db::Table& header = kind.buffer(data);
     {
-        FlagGuard mayInsert(kind.flags.buffer.insert);
+        db::WritePermit mayInsert(header, db::Write::Insert);
         header.insert();
     }
     if (!kind.fillNewHeader(data))
@@ -91,7 +92,7 @@ void savedIntoBuffers(const DocumentKind& kind, core::TData& data)
     const int count = savedLines.recordCount();
     EngineProgress progress(kind.texts.loading, count + 1);
     {
-        FlagGuard mayInsert(kind.flags.buffer.insert);
+        db::WritePermit mayInsert(header, db::Write::Insert);
         header.insert();
     }
     copyFields(saved, header, {});
@@ -100,7 +101,7 @@ void savedIntoBuffers(const DocumentKind& kind, core::TData& data)
     } catch (const db::Abort&) {
     }
     const QSet<QString> ownKey{kind.keys.bufferLine};
-    FlagGuard mayInsert(kind.flags.bufferLines.insert);
+    db::WritePermit mayInsert(lines, db::Write::Insert);
     for (savedLines.first(); !savedLines.eof(); savedLines.next()) {
         lines.insert();
         copyFields(savedLines, lines, ownKey);
@@ -214,7 +215,7 @@ private:
                     notCompared << buffer_.field(i).name();
         linesHeaderUnchanged_ = !platform::appState().flag(writeEveryLine) && sameValues(buffer_, saved_, notCompared);
         {
-            FlagGuard mayEdit(kind_.flags.saved.edit);
+            db::WritePermit mayEdit(saved_, db::Write::Edit);
             saved_.edit();
         }
         copyFields(buffer_, saved_, {kind_.keys.saved});
@@ -241,13 +242,13 @@ private:
                 kept.insert(q.field(0).asInteger());
         }
         {
-            FlagGuard mayDelete(kind_.flags.savedLines.remove);
+            db::WritePermit mayDelete(savedLines_, db::Write::Delete);
             savedLines_.first();
             while (!savedLines_.eof() && !savedLines_.isEmpty()) {
                 if (kept.contains(qint64(savedLines_.fieldByName(kind_.keys.savedLine).asFloat()))) {
                     savedLines_.next();
                 } else {
-                    savedLines_.remove();
+                    savedLines_.remove(db::DeleteQuestion::None);
                     if (savedLines_.isEmpty())
                         break;
                 }
@@ -260,7 +261,7 @@ private:
     {
         EngineProgress progress(kind_.texts.saving, lines_.recordCount() + 1);
         {
-            FlagGuard mayInsert(kind_.flags.saved.insert);
+            db::WritePermit mayInsert(saved_, db::Write::Insert);
             saved_.insert();
         }
         copyFields(buffer_, saved_, {kind_.keys.saved});
@@ -276,8 +277,7 @@ private:
     {
         const QSet<QString> bufferKeys{kind_.keys.bufferLine, kind_.keys.savedLine, kind_.keys.lineParent};
         const QString& stock = kind_.keys.lineStock;
-        FlagGuard mayInsert(kind_.flags.savedLines.insert);
-        FlagGuard mayEdit(kind_.flags.savedLines.edit);
+        db::WritePermit mayWrite(savedLines_, {db::Write::Insert, db::Write::Edit});
         lines_.first();
         // Under a header saved back as it was, the lines that are as they were are found by one
         // statement; the others are compared one by one below.
@@ -328,8 +328,8 @@ private:
         kind_.beforeWritingSaved(data_);
         if (!locateSaved())
             return; // a document never saved: nothing to delete
-        FlagGuard mayDelete(kind_.flags.saved.remove);
-        saved_.remove();
+        db::WritePermit mayDelete(saved_, db::Write::Delete);
+        saved_.remove(db::DeleteQuestion::None);
     }
 
     void end()
@@ -376,7 +376,7 @@ void prepareBuffers(DocumentKind& kind, core::TData& data, DocumentMode mode)
         else
             newHeader(kind, data);
         if (!kind.bufferStaysPosted() && !header.isEditing()) {
-            FlagGuard mayEdit(kind.flags.buffer.edit);
+            db::WritePermit mayEdit(header, db::Write::Edit);
             header.edit();
         }
         transaction.commit();

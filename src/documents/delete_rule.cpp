@@ -2,16 +2,16 @@
 
 #include "core/rights/rights_table.h"
 #include "db/errors.h"
+#include "db/table.h"
 #include "ui/messages.h"
 
 namespace documents {
 
-void confirmDelete(const DeleteRule& rule)
+void confirmDelete(const db::Table& row, const DeleteRule& rule)
 {
-    auto& state = platform::appState();
-    if (!state.flag(rule.waiver))
+    if (!row.permits(db::Write::Delete))
         core::requireRight(rule.right);
-    if (!state.flag(rule.silent)
+    if (row.deletesAsking()
         && ui::messages().question(QStringLiteral("Onayla"), rule.question, ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
         db::abort();

@@ -1,22 +1,25 @@
 #pragma once
 
 // The start of a saved document's delete rule, the same for every kind: the user needs the kind's
-// delete right unless the engine waives it for its own delete, and confirms the delete unless the
-// engine deletes silently. A refusal or any answer but "Yes" ends the delete with db::Abort.
+// delete right unless the program holds its delete permit on the view (db::WritePermit: the
+// engine's own delete), and confirms the delete unless the delete asks no question
+// (Table::remove(DeleteQuestion::None)). A refusal or any answer but "Yes" ends the delete with
+// db::Abort.
 
 #include <QString>
 
-#include "platform/app_state.h"
+namespace db {
+class Table;
+}
 
 namespace documents {
 
 struct DeleteRule {
-    platform::Flag waiver; // the delete right is waived (the engine deletes)
-    QString right;         // the delete right ("F_S")
-    platform::Flag silent; // no question (the engine deletes)
-    QString question;      // "Faturayı Silmek İstediğinizden Emin Misiniz?"
+    QString right;    // the delete right ("F_S")
+    QString question; // "Faturayı Silmek İstediğinizden Emin Misiniz?"
 };
 
-void confirmDelete(const DeleteRule& rule);
+// `row` is the view whose delete runs (its beforeDelete calls this).
+void confirmDelete(const db::Table& row, const DeleteRule& rule);
 
 } // namespace documents

@@ -124,22 +124,22 @@ bool DocumentEditor::addLine()
     return attempt([&] { (data_.*document_.tables.bufferLines)().append(); });
 }
 
-bool DocumentEditor::deleteLine()
+bool DocumentEditor::deleteLine(db::DeleteQuestion question)
 {
     db::Table& lines = (data_.*document_.tables.bufferLines)();
     if (!isEditing() || lines.isEmpty())
         return false;
-    return attempt([&] { lines.remove(); });
+    return attempt([&] { lines.remove(question); });
 }
 
-// The header buffer put into edit (with the header edit right waived): a save or cancel of a
+// The header buffer put into edit (with the program's permit of the edit): a save or cancel of a
 // header that is not being edited still ends the cycle.
 void DocumentEditor::editHeaderBuffer()
 {
     db::Table& buffer = (data_.*document_.tables.buffer)();
     if (buffer.isEditing())
         return;
-    platform::FlagGuard mayEdit(document_.flags.buffer.edit);
+    db::WritePermit mayEdit(buffer, db::Write::Edit);
     buffer.edit();
 }
 

@@ -44,9 +44,10 @@ public:
     OpenAnswer openForLine(LineChange change);
 
     // A new line in the line buffer (the line buffer's insert right applies), and the current
-    // line's delete (its right and question apply).
+    // line's delete (its right applies, and its question unless `question` is None: the program
+    // deletes the lines for the user).
     bool addLine();
-    bool deleteLine();
+    bool deleteLine(db::DeleteQuestion question = db::DeleteQuestion::Ask);
 
 protected:
     core::TData& data_;

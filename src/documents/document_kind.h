@@ -57,20 +57,10 @@ struct DocumentKeys {
     QSet<QString> readByLines;
 };
 
-// The waivers of one table's insert, edit and delete rights, raised around the engine's own writes.
-struct TableWaivers {
-    platform::Flag insert;
-    platform::Flag edit;
-    platform::Flag remove;
-};
-
 struct DocumentFlags {
     platform::Flag busy;                 // the engine prepares or saves: field rules stand aside
-    platform::Flag bufferSilent;         // the header buffer deletes without a question
-    platform::Flag bufferLinesSilent;    // the line buffer deletes without a question
     platform::Flag bufferLinesWalk;      // the engine walks the line buffer: no per-line refresh
     std::vector<platform::Flag> writing; // raised for the whole save run besides the four above
-    TableWaivers saved, savedLines, buffer, bufferLines;
 };
 
 struct DocumentTexts {

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
@@ -35,10 +36,10 @@ DocumentSession& sessionOver(const DocumentDescription& kind, core::TData& data,
 
 } // namespace
 
-void requireUnlessWaived(const GuardedRight& right)
+void requireUnlessPermitted(const db::Table& table, db::Write operation, const char* right)
 {
-    if (!isSet(right.waiver))
-        core::requireRight(QLatin1String(right.right));
+    if (!table.permits(operation))
+        core::requireRight(QLatin1String(right));
 }
 
 void askOrAbort(const QString& text)
@@ -52,8 +53,11 @@ OpenAnswer openAsked(const DocumentDescription& kind, core::TData& data, Documen
     const KindGuards& g = *kind.guards;
     if (g.standsAside(asked))
         return OpenAnswer::AsIs;
-    requireUnlessWaived(asked == DocumentMode::New ? g.newDocument : g.changeDocument);
     db::Table& saved = (data.*kind.tables.saved)();
+    if (asked == DocumentMode::New)
+        requireUnlessPermitted(saved, db::Write::Insert, g.newDocument);
+    else
+        requireUnlessPermitted(saved, db::Write::Edit, g.changeDocument);
     const std::optional<DocumentRequest> request = g.requestOf(asked, saved);
     if (request)
         open(kind, data, *request);
@@ -74,23 +78,23 @@ DocumentMode askedOn(db::Table& saved)
     return saved.isEmpty() ? DocumentMode::New : DocumentMode::Edit;
 }
 
-// The user's right of a change of a saved line, unless the engine's waiver is raised.
-void requireLineRight(const DocumentDescription& kind, LineChange change)
+// The user's right of a change of a saved line, unless the program holds its permit on the saved
+// lines.
+void requireLineRight(const DocumentDescription& kind, core::TData& data, LineChange change)
 {
     const KindGuards& g = *kind.guards;
-    const TableWaivers& waivers = kind.flags.savedLines;
-    const GuardedRight right = change == LineChange::Insert ? GuardedRight{waivers.insert, g.savedLineInsert}
-        : change == LineChange::Edit                        ? GuardedRight{waivers.edit, g.savedLineEdit}
-                                                            : GuardedRight{waivers.remove, g.savedLineDelete};
-    if (right.right)
-        requireUnlessWaived(right);
+    const auto [operation, right] = change == LineChange::Insert ? std::pair{db::Write::Insert, g.savedLineInsert}
+        : change == LineChange::Edit                             ? std::pair{db::Write::Edit, g.savedLineEdit}
+                                                                 : std::pair{db::Write::Delete, g.savedLineDelete};
+    if (right)
+        requireUnlessPermitted((data.*kind.tables.savedLines)(), operation, right);
 }
 
 } // namespace
 
 OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, LineChange change)
 {
-    requireLineRight(kind, change);
+    requireLineRight(kind, data, change);
     db::Table& lines = (data.*kind.tables.savedLines)();
     db::Table& saved = (data.*kind.tables.saved)();
     const QVariant line = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(kind.keys.savedLine).value()
@@ -99,10 +103,11 @@ OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, L
     const DocumentMode asked = askedOn(saved);
     OpenAnswer answer;
     {
-        // The header right waived for the hand-off where the kind opens for a line's right alone.
-        std::optional<platform::FlagGuard> headerRight;
+        // The header's right permitted for the hand-off where the kind opens for a line's right
+        // alone.
+        std::optional<db::WritePermit> headerRight;
         if (kind.guards->linesOpenWithoutHeaderRight)
-            headerRight.emplace(asked == DocumentMode::New ? kind.flags.saved.insert : kind.flags.saved.edit);
+            headerRight.emplace(saved, asked == DocumentMode::New ? db::Write::Insert : db::Write::Edit);
         answer = openAsked(kind, data, asked);
     }
     if (answer == OpenAnswer::AsIs) {
@@ -160,13 +165,13 @@ void cancelAsked(const DocumentDescription& kind, core::TData& data)
 
 bool removeAsked(const DocumentDescription& kind, core::TData& data)
 {
-    requireUnlessWaived(kind.guards->bufferDelete);
-    if (isSet(kind.flags.bufferSilent))
-        return false;
-    askOrAbort(kind.guards->deleteQuestion);
+    db::Table& buffer = (data.*kind.tables.buffer)();
+    requireUnlessPermitted(buffer, db::Write::Delete, kind.guards->bufferDelete);
+    // While the engine runs, the header buffer's row goes without a question or a session.
     if (isSet(kind.flags.busy))
         return false;
-    sessionOver(kind, data, (data.*kind.tables.buffer)()).remove();
+    askOrAbort(kind.guards->deleteQuestion);
+    sessionOver(kind, data, buffer).remove();
     return true;
 }
 
@@ -174,16 +179,17 @@ void installEditGuards(const DocumentDescription& kind, core::TData& data)
 {
     const KindGuards& g = *kind.guards;
     db::Table& buffer = (data.*kind.tables.buffer)();
-    buffer.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.bufferInsert); };
-    buffer.beforeEdit = [&g](db::Table&) { requireUnlessWaived(g.bufferEdit); };
-    buffer.beforeDelete = [&g](db::Table&) { requireUnlessWaived(g.bufferDelete); };
+    buffer.beforeInsert = [&g](db::Table& t) { requireUnlessPermitted(t, db::Write::Insert, g.bufferInsert); };
+    buffer.beforeEdit = [&g](db::Table& t) { requireUnlessPermitted(t, db::Write::Edit, g.bufferEdit); };
+    buffer.beforeDelete = [&g](db::Table& t) { requireUnlessPermitted(t, db::Write::Delete, g.bufferDelete); };
 
     db::Table& lines = (data.*kind.tables.bufferLines)();
-    lines.beforeInsert = [&g](db::Table&) { requireUnlessWaived(g.lineBufferInsert); };
-    lines.beforeEdit = [&g](db::Table&) { requireUnlessWaived(g.lineBufferEdit); };
-    lines.beforeDelete = [&kind](db::Table&) {
-        requireUnlessWaived(kind.guards->lineBufferDelete);
-        if (!isSet(kind.flags.bufferLinesSilent))
+    lines.beforeInsert = [&g](db::Table& t) { requireUnlessPermitted(t, db::Write::Insert, g.lineBufferInsert); };
+    lines.beforeEdit = [&g](db::Table& t) { requireUnlessPermitted(t, db::Write::Edit, g.lineBufferEdit); };
+    lines.beforeDelete = [&kind](db::Table& t) {
+        requireUnlessPermitted(t, db::Write::Delete, kind.guards->lineBufferDelete);
+        // The question, unless the delete asks none or the engine's run deletes.
+        if (t.deletesAsking() && !isSet(kind.flags.busy))
             askOrAbort(kSureDeleteRecord);
     };
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <optional>
 
+#include "db/write_permit.h"
 #include "documents/document_session.h"
 #include "platform/app_state.h"
 
@@ -37,16 +38,13 @@ namespace documents {
 
 struct DocumentDescription;
 
-// A right of the user on a table ("F_E"), and the waiver the program's own writes raise around it.
-struct GuardedRight {
-    platform::Flag waiver;
-    const char* right;
-};
-
+// The user's rights of a kind's tables ("F_E"): asked unless the program holds a permit for the
+// operation on the table (db::WritePermit), as it does around its own writes.
 struct KindGuards {
-    GuardedRight newDocument, changeDocument;                         // on the saved header
-    GuardedRight bufferInsert, bufferEdit, bufferDelete;              // on the header buffer
-    GuardedRight lineBufferInsert, lineBufferEdit, lineBufferDelete;  // on the line buffer
+    const char* newDocument;                                            // insert of the saved header
+    const char* changeDocument;                                         // edit of the saved header
+    const char *bufferInsert, *bufferEdit, *bufferDelete;               // on the header buffer
+    const char *lineBufferInsert, *lineBufferEdit, *lineBufferDelete;   // on the line buffer
     QString deleteQuestion;      // before the document open in the buffers is deleted
     // True where an insert or edit of the saved header is written as it is, outside the buffers
     // and without the right (a carry-over, a transfer).
@@ -61,8 +59,8 @@ struct KindGuards {
     // The document open in the buffers on the side was cancelled by the header buffer's cancel
     // (may be null).
     void (*cancelled)(core::TData& data, Side side);
-    // The user's rights of a change of a saved line (waived by DocumentFlags::savedLines while the
-    // engine writes); null: no right asked.
+    // The user's rights of a change of a saved line (the engine holds its permit on the saved
+    // lines while it writes them); null: no right asked.
     const char* savedLineInsert = nullptr;
     const char* savedLineEdit = nullptr;
     const char* savedLineDelete = nullptr;
@@ -71,8 +69,9 @@ struct KindGuards {
     bool linesOpenWithoutHeaderRight = false;
 };
 
-// The user's right unless the program raised the waiver; throws db::Abort after telling the user.
-void requireUnlessWaived(const GuardedRight& right);
+// The user's right of the operation on the table unless the program holds a permit for it there
+// (db::WritePermit); throws db::Abort after telling the user.
+void requireUnlessPermitted(const db::Table& table, db::Write operation, const char* right);
 
 // The question "Onayla"; anything but Yes ends the command with db::Abort.
 void askOrAbort(const QString& text);
@@ -127,7 +126,7 @@ OpenAnswer lineChangeAsked(const DocumentDescription& kind, core::TData& data, L
 void openSavedLineForWrite(const DocumentDescription& kind, core::TData& data);
 
 // The rule of every write of a saved line outside the engine (a kind's saved-line events call it
-// where the engine's waiver is not raised): it goes on only while the saved document is written
+// where the engine holds no permit): it goes on only while the saved document is written
 // as it is (a carry-over, a transfer); anything else is refused with a db::Error naming the saved
 // lines, as a user's change must come by lineChangeAsked.
 void requireWriteInPlace(const DocumentDescription& kind, core::TData& data);

@@ -149,9 +149,8 @@ public:
         db::Table& m = data_.c_hrkt();
         if (!m.locate(QStringLiteral("AUTO_CHAREKETNO"), {chNo}))
             return;
-        FlagGuard mayDelete(accounts::ch_silme_serbest);
-        FlagGuard silent(accounts::ch_sormadan_sil);
-        m.remove();
+        db::WritePermit mayDelete(m, db::Write::Delete);
+        m.remove(db::DeleteQuestion::None);
     }
 
     // The row's movement: the old one removed when the account moved, then edited in place or
@@ -163,8 +162,7 @@ public:
         if (!locateAccount(plan.carino))
             return row.chNo;
         db::Table& m = data_.c_hrkt();
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-        FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
+        db::WritePermit mayWrite(m, {db::Write::Insert, db::Write::Edit});
         if (row.chNo > 0 && m.locate(QStringLiteral("AUTO_CHAREKETNO"), {row.chNo}))
             m.edit();
         else
@@ -238,9 +236,10 @@ public:
         return invoice.isActive() && !invoice.isEmpty() && invoice.fieldByName("AUTO_FATNO").asFloat() == fatno;
     }
 
-    void require(const char* right, platform::Flag waiver)
+    // The user's right unless the program holds its permit for the operation on the view.
+    static void require(const char* right, const db::Table& view, db::Write operation)
     {
-        if (!isSet(waiver))
+        if (!view.permits(operation))
             core::requireRight(QString::fromLatin1(right));
     }
 
@@ -347,7 +346,7 @@ public:
     {
         if (plan.isEditing())
             return;
-        FlagGuard mayEdit(taksit_duzenleme_serbest);
+        db::WritePermit mayEdit(plan, db::Write::Edit);
         plan.edit();
     }
 
@@ -395,11 +394,15 @@ public:
         const bool forInvoice = invoiceAtWork(plan);
         const int rows = instalmentRowCount(data_, planNo);
         if (!forInvoice) {
-            // The plan's own right and question; its payments go with it under the plan's delete.
-            require("T_S", taksit_silme_serbest);
-            if (rows > 0 && !isSet(taksit_hareketi_silme_serbest) && !core::hasRight(QStringLiteral("TH_S")))
-                core::refuseRight(QStringLiteral("TH_S"));
-            if (!isSet(taksit_silme_onayi_sorulmasin)
+            // The plan's own right (unless the program deletes it for the user, holding its permit
+            // on the plan) and question (unless the delete asks none); its payments go with it
+            // under the plan's delete.
+            if (!plan.permits(db::Write::Delete)) {
+                core::requireRight(QStringLiteral("T_S"));
+                if (rows > 0 && !core::hasRight(QStringLiteral("TH_S")))
+                    core::refuseRight(QStringLiteral("TH_S"));
+            }
+            if (plan.deletesAsking()
                 && ui::messages().question(QStringLiteral("Onayla"),
                                            QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
                                            ui::Buttons::YesNoCancel)
@@ -408,8 +411,8 @@ public:
         } else if (const QStringList payments = paymentDescriptions(data_, planNo); !payments.isEmpty()) {
             // An invoice's plan: received payments go with the invoice only when the user may delete
             // payments, and only after a question that names them.
-            require("TH_S_odeme", taksit_odemesi_silme_serbest);
-            if (!isSet(taksit_odemesi_silme_onayi_sorulmasin)
+            require("TH_S_odeme", plan, db::Write::Delete);
+            if (plan.deletesAsking()
                 && ui::messages().question(QStringLiteral("Onayla"),
                                            QStringLiteral("Bu Taksitlendirmeye Ait Ödemeler Var:\r\r")
                                                + payments.join(QStringLiteral("\r"))
@@ -588,12 +591,9 @@ public:
         row.fieldByName(fields::kPaymentRow).setAsBoolean(payment);
     }
 
-    void rowBeforeInsert(bool payment)
+    void rowBeforeInsert(const db::Table& row, bool payment)
     {
-        if (payment)
-            require("TH_E_odeme", taksit_odemesi_ekleme_serbest);
-        else
-            require("TH_E", taksit_hareketi_ekleme_serbest);
+        require(payment ? "TH_E_odeme" : "TH_E", row, db::Write::Insert);
         ensurePlanNumber();
         remember(payment ? onceki_odeme_carino : onceki_hareket_carino, 0.0);
     }
@@ -613,10 +613,7 @@ public:
 
     void rowBeforeEdit(db::Table& row, bool payment)
     {
-        if (payment)
-            require("TH_D_odeme", taksit_odemesi_duzenleme_serbest);
-        else
-            require("TH_D", taksit_hareketi_duzenleme_serbest);
+        require(payment ? "TH_D_odeme" : "TH_D", row, db::Write::Edit);
         const double carino = row.fieldByName("CARINO").asFloat();
         remember(payment ? onceki_odeme_carino : onceki_hareket_carino, carino > 0 ? carino : 0.0);
     }
@@ -678,13 +675,11 @@ public:
     void rowBeforeDelete(db::Table& row, bool payment)
     {
         if (payment)
-            documents::confirmDelete({taksit_odemesi_silme_serbest, QStringLiteral("TH_S_odeme"),
-                                      taksit_odemesi_silme_onayi_sorulmasin,
-                                      QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")});
+            documents::confirmDelete(row, {QStringLiteral("TH_S_odeme"),
+                                           QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")});
         else
-            documents::confirmDelete({taksit_hareketi_silme_serbest, QStringLiteral("TH_S"),
-                                      taksit_hareketi_silme_onayi_sorulmasin,
-                                      QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ")});
+            documents::confirmDelete(row, {QStringLiteral("TH_S"),
+                                           QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ")});
         deleteMovement(row.fieldByName("CARINO").asFloat(), row.fieldByName("TAKSIT_CH_NO").asFloat());
     }
 
@@ -812,14 +807,14 @@ std::map<const core::TData*, std::unique_ptr<Rules>>& installedRules()
 void Rules::install()
 {
     db::Table& plan = data_.taksit();
-    plan.beforeInsert = [this](db::Table&) {
-        require("T_E", taksit_ekleme_serbest);
+    plan.beforeInsert = [this](db::Table& t) {
+        require("T_E", t, db::Write::Insert);
         remember(onceki_taksit_carino, 0.0);
     };
     plan.afterInsert = [this](db::Table& t) { planAfterInsert(t); };
     plan.beforeEdit = [this](db::Table& t) {
         if (!invoiceAtWork(t))
-            require("T_D", taksit_duzenleme_serbest);
+            require("T_D", t, db::Write::Edit);
         const double carino = t.fieldByName("CARINO").asFloat();
         remember(onceki_taksit_carino, carino > 0 ? carino : 0.0);
     };
@@ -860,7 +855,7 @@ void Rules::install()
 
     for (const bool payment : {false, true}) {
         db::Table& rows = payment ? data_.t_odeme() : data_.t_hrkt();
-        rows.beforeInsert = [this, payment](db::Table&) { rowBeforeInsert(payment); };
+        rows.beforeInsert = [this, payment](db::Table& t) { rowBeforeInsert(t, payment); };
         rows.afterInsert = [this, payment](db::Table& t) { rowAfterInsert(t, payment); };
         rows.beforeEdit = [this, payment](db::Table& t) { rowBeforeEdit(t, payment); };
         rows.beforePost = [this, payment](db::Table& t) { rowBeforePost(t, payment); };

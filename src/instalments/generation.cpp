@@ -297,7 +297,7 @@ private:
         {
             FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
             if (replan_) {
-                FlagGuard mayEdit(taksit_duzenleme_serbest);
+                db::WritePermit mayEdit(plan_, db::Write::Edit);
                 plan_.edit();
                 plan_.fieldByName("TAKSITLER_PARA_BIRIMI").setAsString(plan_.fieldByName("PARA_BIRIMI").asString());
                 plan_.post();
@@ -343,7 +343,7 @@ private:
     void writeRows(ui::ProgressRun& progress)
     {
         db::Table& rows = data_.t_hrkt();
-        FlagGuard mayAdd(taksit_hareketi_ekleme_serbest);
+        db::WritePermit mayAdd(rows, db::Write::Insert);
         const QString evrakNo = plan_.fieldByName("EVRAKNO").asString();
         const QString description = plan_.fieldByName("TAKSIT_ACIKLAMASI").asString();
         if (downPayment() != 0) {
@@ -378,7 +378,7 @@ private:
     void writeDownPaymentPayment()
     {
         db::Table& payments = data_.t_odeme();
-        FlagGuard mayAdd(taksit_odemesi_ekleme_serbest);
+        db::WritePermit mayAdd(payments, db::Write::Insert);
         payments.append();
         payments.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
         payments.fieldByName("TAKSIT_TARIHI").setAsDate(plan_.fieldByName("ISL_TRH").asDate());

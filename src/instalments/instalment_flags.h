@@ -1,9 +1,9 @@
 #pragma once
 
-// Program-wide flags of the instalment rules. The waivers (`*_serbest`) are set by a program
-// operation or another rule around its own write so that the right is not asked; the
-// `*_onayi_sorulmasin` flags silence a delete rule's question. Every flag is set through a
-// platform::FlagGuard, so that it is released on every path out of the operation.
+// Program-wide flags of the instalment rules. A program operation or another rule writing for the
+// user holds its db::WritePermit on the view it writes, so that the right is not asked, and a
+// delete that asks no question says so itself (db::DeleteQuestion::None). Every flag is set
+// through a platform::FlagGuard, so that it is released on every path out of the operation.
 
 #include "platform/app_state.h"
 #include "stock/stock_state.h"
@@ -12,20 +12,6 @@ namespace instalments {
 
 // Re-entrancy guard of the five amount rules of a plan.
 KV_FLAG(taksit_tutari_hesaplaniyor);
-
-KV_FLAG(taksit_ekleme_serbest);
-KV_FLAG(taksit_duzenleme_serbest);
-KV_FLAG(taksit_silme_serbest);
-KV_FLAG(taksit_hareketi_ekleme_serbest);
-KV_FLAG(taksit_hareketi_duzenleme_serbest);
-KV_FLAG(taksit_hareketi_silme_serbest);
-KV_FLAG(taksit_odemesi_ekleme_serbest);
-KV_FLAG(taksit_odemesi_duzenleme_serbest);
-KV_FLAG(taksit_odemesi_silme_serbest);
-
-KV_FLAG(taksit_silme_onayi_sorulmasin);
-KV_FLAG(taksit_hareketi_silme_onayi_sorulmasin);
-KV_FLAG(taksit_odemesi_silme_onayi_sorulmasin);
 
 // The payment matching is running (its own row writes do not start it again).
 KV_FLAG(odeme_eslestirme_calisiyor);

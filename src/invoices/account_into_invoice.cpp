@@ -13,6 +13,7 @@
 #include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "invoices/batch_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
@@ -275,7 +276,7 @@ void cariyi_faturaya_ata(core::TData& data, std::optional<double> account)
     db::Table& cari = data.cari();
     if (chosen && key > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {key})) {
         editHeaderBuffer(data);
-        FlagGuard mayEdit(f_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(data.f_tmp(), db::Write::Edit);
         static const std::pair<const char*, const char*> kCopied[] = {
             {"AUTO_CARINO", "CARINO"},
             {"CARIKODU", "CARIKODU"},
@@ -351,10 +352,10 @@ StockLinePick addStockLine(core::TData& data, bool satis, OrderLineFrom orderLin
                     line.locate(QStringLiteral("AUTO_FHNO"), {fhno});
                 editCurrentLine(data);
             } else {
-                FlagGuard mayInsert(fh_tmp_ekle_izinli);
+                db::WritePermit mayInsert(line, db::Write::Insert);
                 line.append();
             }
-            FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+            db::WritePermit mayEdit(line, db::Write::Edit);
             const bool returnLine = pick.returnLine;
             line.fieldByName("STOKNO").setValue(card.fieldByName("AUTO_STOKNO").value());
             copyField(card, "STOKKODU", line, "S_KODU");
@@ -483,7 +484,7 @@ void fatura_satirlarina_son_fiyatlari_getir(core::TData& data)
     if (!lines)
         return;
     const double carino = header.fieldByName("CARINO").asFloat();
-    FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+    db::WritePermit mayEdit(data.fh_tmp(), db::Write::Edit);
     for (lines->first(); !lines->eof(); lines->next()) {
         const LastPrice last = son_fiyati_getir(data, lines->fieldByName("STOKNO").asFloat(), carino);
         if (!last.found)

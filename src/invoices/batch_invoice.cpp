@@ -15,6 +15,7 @@
 #include "db/filter_literals.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "invoices/invoice_document.h"
 #include "invoices/rule_context.h"
 #include "invoices/account_into_invoice.h"
@@ -201,11 +202,11 @@ void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
     const BatchRow row = batchRow(batchQuery(data));
     db::Table& line = data.fh_tmp();
     {
-        FlagGuard mayInsert(fh_tmp_ekle_izinli);
+        db::WritePermit mayInsert(line, db::Write::Insert);
         line.append();
     }
     {
-        FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(line, db::Write::Edit);
         line.fieldByName("CINSI").setAsString(row.name);
         line.fieldByName("STOK_GRUBU").setAsString(row.name);
         line.fieldByName("MIKTAR").setAsFloat(core::roundHalfEven(row.quantity, 0));
@@ -228,7 +229,7 @@ void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
 BatchBuild buildBatchInvoice(core::TData& data, InvoiceEditor& editor)
 {
     BatchBuild build;
-    if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+    if (!data.fh_tmp().permits(db::Write::Insert) && !core::hasRight(QStringLiteral("FH_E"))) {
         ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"),
                                QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
         return build;

@@ -21,6 +21,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "documents/buffer_engine.h"
 #include "invoices/invoice_document.h"
 #include "invoices/account_into_invoice.h"
@@ -196,7 +197,7 @@ public:
     {
         db::Table& saved = data.fatura();
         if (!saved.isEditing()) {
-            FlagGuard mayEdit(fatura_duzenle_izinli);
+            db::WritePermit mayEdit(saved, db::Write::Edit);
             saved.edit();
         }
         saved.fieldByName(fields::kItemList).setAsString(itemListText(items_));
@@ -250,8 +251,7 @@ private:
         const double fatno = saved.fieldByName("AUTO_FATNO").asFloat();
         if (cari.locate(QStringLiteral("AUTO_CARINO"), {saved.fieldByName("CARINO").value()})) {
             db::Table& moves = data.c_hrkt();
-            FlagGuard mayDelete(accounts::ch_silme_serbest);
-            FlagGuard silent(accounts::ch_sormadan_sil);
+            db::WritePermit mayDelete(moves, db::Write::Delete);
             for (int i = 0; i < 2; ++i) {
                 db::Query q(moves.database(),
                             QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND "
@@ -260,7 +260,7 @@ private:
                 q.open();
                 if (q.isEmpty() || !moves.locate(QStringLiteral("AUTO_CHAREKETNO"), {q.field(0).value()}))
                     break;
-                moves.remove();
+                moves.remove(db::DeleteQuestion::None);
             }
         }
         const db::Table& buffer = data.f_tmp();

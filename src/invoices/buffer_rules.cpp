@@ -21,6 +21,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "invoices/invoice_document.h"
 #include "invoices/company_settings.h"
 #include "invoices/entry_ranges.h"
@@ -881,7 +882,7 @@ void editCurrentLine(core::TData& data)
     db::Table& line = data.fh_tmp();
     if (line.isEditing())
         return;
-    FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+    db::WritePermit mayEdit(line, db::Write::Edit);
     line.edit();
 }
 
@@ -890,7 +891,7 @@ void editHeaderBuffer(core::TData& data)
     db::Table& header = data.f_tmp();
     if (header.isEditing())
         return;
-    FlagGuard mayEdit(f_tmp_duzenle_izinli);
+    db::WritePermit mayEdit(header, db::Write::Edit);
     header.edit();
 }
 

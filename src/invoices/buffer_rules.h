@@ -46,9 +46,9 @@ void fatura_giris_turune_gore_numara_atamasi(core::TData& data, const QString& e
 // saved header.
 db::Table& headerOfSource(core::TData& data);
 
-// The line buffer's current line put into edit (with the line edit right waived).
+// The line buffer's current line put into edit (with the program's permit of the edit).
 void editCurrentLine(core::TData& data);
-// The header buffer put into edit (with the header edit right waived).
+// The header buffer put into edit (with the program's permit of the edit).
 void editHeaderBuffer(core::TData& data);
 
 } // namespace invoices

@@ -38,11 +38,6 @@ using platform::FlagGuard;
 
 const QString kSureDeleteRecord = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
 
-void requireUnlessWaived(Flag waiver, const char* right)
-{
-    documents::requireUnlessWaived({waiver, right});
-}
-
 bool carryOver()
 {
     return accounts::ruleContext().carryOver;
@@ -84,28 +79,28 @@ public:
 
     // ---- f_hrkt: written in place only by the engine, or as it is ----------------------------------
 
-    // The save engine writes the saved lines with their rights waived; a carry-over or a transfer
-    // writes them as they are; a user's change of a saved line comes through the document session
+    // The save engine writes the saved lines with its permit; a carry-over or a transfer writes
+    // them as they are; a user's change of a saved line comes through the document session
     // (documents::lineChangeAsked) and any other write is refused.
-    void lineBeforeInsert(db::Table&)
+    void lineBeforeInsert(db::Table& line)
     {
-        requireUnlessWaived(f_hrkt_ekle_izinli, "FH_E");
-        if (!isSet(f_hrkt_ekle_izinli))
+        documents::requireUnlessPermitted(line, db::Write::Insert, "FH_E");
+        if (!line.permits(db::Write::Insert))
             documents::requireWriteInPlace(invoiceDocument(), data_);
     }
 
-    void lineBeforeEdit(db::Table&)
+    void lineBeforeEdit(db::Table& line)
     {
-        requireUnlessWaived(f_hrkt_duzenle_izinli, "FH_D");
-        if (!isSet(f_hrkt_duzenle_izinli))
+        documents::requireUnlessPermitted(line, db::Write::Edit, "FH_D");
+        if (!line.permits(db::Write::Edit))
             documents::requireWriteInPlace(invoiceDocument(), data_);
     }
 
     void lineBeforeDelete(db::Table& line)
     {
-        requireUnlessWaived(f_hrkt_sil_izinli, "FH_S");
-        // The save engine, a header's delete and a transfer delete lines silently.
-        if (!isSet(f_hrkt_sormadan_sil)) {
+        documents::requireUnlessPermitted(line, db::Write::Delete, "FH_S");
+        // The save engine, a header's delete and a transfer delete lines asking no question.
+        if (line.deletesAsking()) {
             documents::requireWriteInPlace(invoiceDocument(), data_);
             askOrAbort(kSureDeleteRecord);
         }
@@ -224,14 +219,14 @@ const documents::KindGuards& invoiceGuards()
     using documents::DocumentMode;
     using documents::Side;
     static const documents::KindGuards guards{
-        {fatura_ekle_izinli, "F_E"},
-        {fatura_duzenle_izinli, "F_D"},
-        {f_tmp_ekle_izinli, "F_E_tampon"},
-        {f_tmp_duzenle_izinli, "F_D_tampon"},
-        {f_tmp_sil_izinli, "F_S_tampon"},
-        {fh_tmp_ekle_izinli, "FH_E_tampon"},
-        {fh_tmp_duzenle_izinli, "FH_D_tampon"},
-        {fh_tmp_sil_izinli, "FH_S_tampon"},
+        "F_E",
+        "F_D",
+        "F_E_tampon",
+        "F_D_tampon",
+        "F_S_tampon",
+        "FH_E_tampon",
+        "FH_D_tampon",
+        "FH_S_tampon",
         QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"),
         // A carry-over writes invoices as they are; so does a transfer, but for the new invoices
         // of a transfer file.
@@ -265,8 +260,8 @@ const documents::KindGuards& invoiceGuards()
         "FH_E",
         "FH_D",
         "FH_S",
-        // A change of a saved line opens the invoice with the line's right alone: the header's add
-        // or edit right is waived for that hand-off.
+        // A change of a saved line opens the invoice with the line's right alone: the program holds
+        // its permit of the header's insert or edit for that hand-off.
         true,
     };
     return guards;

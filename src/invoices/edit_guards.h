@@ -1,7 +1,8 @@
 #pragma once
 
 // The guards of every insert, edit, post, cancel and delete of an invoice or an invoice line:
-// the rights of each operation (waived only while the program performs the operation itself),
+// the rights of each operation (not asked only while the program holds its db::WritePermit for the
+// operation, as it does around its own writes),
 // the rule that a saved invoice is never edited in place (a user's change of its saved lines is a
 // call, documents::lineChangeAsked, that opens the whole invoice in the buffers on that line; a
 // write of a saved line in place is refused unless the engine or a carry-over or transfer makes
@@ -10,7 +11,7 @@
 // the invoice editor makes.
 //
 // A change of the saved lines of an invoice needs the line's right alone: the invoice opens in the
-// buffers with the header's add or edit right waived for that hand-off.
+// buffers with the program's permit of the header's insert or edit for that hand-off.
 
 namespace core {
 class TData;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Program-wide flags and values of the invoice rules and the buffer engine. Screens set their open
-// flags; openers hand values over; program writers set the waivers around their own writes,
-// always through platform::FlagGuard / ValueGuard so that a failure clears them too. What an
+// flags; openers hand values over, always through platform::FlagGuard / ValueGuard so that a
+// failure clears them too. A write the program makes for the user carries its db::WritePermit on
+// the view it writes, and a delete that asks nothing says so itself (db::DeleteQuestion::None). What an
 // invoice screen is opened for is its opener's parameter (documents::Purpose), which the invoices
 // it opens carry (documents::session).
 
@@ -36,25 +37,6 @@ KV_FLAG(fh_tmp_toplu_islem);     // all lines walked and posted
 // The invoice defaults of dty_ayar are being applied to a new invoice.
 KV_FLAG(fatura_varsayilanlari_uygulaniyor);
 
-// Waivers of the rights for the program's own writes.
-KV_FLAG(fatura_ekle_izinli);
-KV_FLAG(fatura_duzenle_izinli);
-KV_FLAG(fatura_sil_izinli);
-KV_FLAG(f_tmp_ekle_izinli);
-KV_FLAG(f_tmp_duzenle_izinli);
-KV_FLAG(f_tmp_sil_izinli);
-KV_FLAG(f_hrkt_ekle_izinli);
-KV_FLAG(f_hrkt_duzenle_izinli);
-KV_FLAG(f_hrkt_sil_izinli);
-KV_FLAG(fh_tmp_ekle_izinli);
-KV_FLAG(fh_tmp_duzenle_izinli);
-KV_FLAG(fh_tmp_sil_izinli);
-
-// Silent deletes (no confirmation), one per table.
-KV_FLAG(fatura_sormadan_sil);
-KV_FLAG(f_hrkt_sormadan_sil);
-KV_FLAG(f_tmp_sormadan_sil);
-KV_FLAG(fh_tmp_sormadan_sil);
 
 // Picks requested before an invoice was open, and the one-shot requests of the stock pick.
 KV_FLAG(cari_secimi_bekliyor);

@@ -262,10 +262,9 @@ void fatura_satirlarini_xmlden_yapistir(core::TData& data, const QString& name)
                                     ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
             return;
-        FlagGuard silent(fh_tmp_sormadan_sil);
         while (!rows.isEmpty()) {
             rows.first();
-            rows.remove();
+            rows.remove(db::DeleteQuestion::None);
         }
     }
     for (pugi::xml_node row = document.document_element().child(kind.element); row;

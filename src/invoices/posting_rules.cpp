@@ -16,6 +16,7 @@
 #include "core/helpers/amount_in_words.h"
 #include "core/rights/rights_table.h"
 #include "core/rule_context.h"
+#include "db/write_permit.h"
 #include "documents/delete_rule.h"
 #include "documents/document_kind.h"
 #include "core/settings/auto_code_engine.h"
@@ -193,9 +194,8 @@ public:
         db::Table& m = data_.c_hrkt();
         if (!m.locate(QStringLiteral("AUTO_CHAREKETNO"), {key}))
             return;
-        FlagGuard mayDelete(accounts::ch_silme_serbest);
-        FlagGuard silent(accounts::ch_sormadan_sil);
-        m.remove();
+        db::WritePermit mayDelete(m, db::Write::Delete);
+        m.remove(db::DeleteQuestion::None);
     }
 
     // Up to two movements of the invoice in the located account (the movement and its counter).
@@ -336,8 +336,7 @@ public:
     {
         if (carryOver())
             return;
-        documents::confirmDelete({fatura_sil_izinli, QStringLiteral("F_S"), fatura_sormadan_sil,
-                                  QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?")});
+        documents::confirmDelete(header, {QStringLiteral("F_S"), QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?")});
         const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         deleteInstalmentPlan(fatno);
         if (locateAccount(header))
@@ -349,8 +348,7 @@ public:
         const int buffered = data_.fh_tmp().isActive() ? data_.fh_tmp().recordCount() : 0;
         ui::ProgressRun progress(QStringLiteral("Fatura Kaydı Siliniyor.."), buffered + saved + 1, 1);
         {
-            FlagGuard mayDelete(f_hrkt_sil_izinli);
-            FlagGuard silent(f_hrkt_sormadan_sil);
+            db::WritePermit mayDelete(lines, db::Write::Delete);
             FlagGuard removing(satirlar_siliniyor);
             // The card view stands on each line's card in turn: its detail views follow it when
             // they are read (the line's movement), not at every card, and once more at the end.
@@ -359,7 +357,7 @@ public:
             // one after it, which is then the first (read once, not again from the start).
             lines.first();
             while (!lines.isEmpty()) {
-                lines.remove();
+                lines.remove(db::DeleteQuestion::None);
                 progress.step();
             }
         }
@@ -481,8 +479,7 @@ public:
         stock::OuterStockOperation operation(data_);
         db::Table& m = data_.s_hrkt();
         const double fhno = line.fieldByName("AUTO_FHNO").asFloat();
-        FlagGuard mayAdd(stock::otomatik_sh_ekleme);
-        FlagGuard mayEdit(stock::sh_programdan_duzenleniyor);
+        db::WritePermit mayWrite(m, {db::Write::Insert, db::Write::Edit});
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         if (const auto key = stockMovementKey(fhno); key && m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
@@ -534,9 +531,8 @@ public:
         const auto key = stockMovementKey(fhno);
         if (!key || !m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
             return;
-        FlagGuard mayDelete(stock::otomatik_sh_silme);
-        FlagGuard silent(stock::silme_onayi_sorma);
-        m.remove();
+        db::WritePermit mayDelete(m, db::Write::Delete);
+        m.remove(db::DeleteQuestion::None);
     }
 
     // A purchase invoice's line sets the stock card's purchase price (unless the settings keep the
@@ -560,7 +556,7 @@ public:
             price = u / k;
         else if (!invoiceIncludes && cardIncludes)
             price = u * k;
-        FlagGuard mayEdit(stock::stok_programdan_duzenleniyor);
+        db::WritePermit mayEdit(card, db::Write::Edit);
         card.edit();
         card.fieldByName(line.fieldByName("HESAP").asBoolean() ? "DOVIZ_ALIS" : "KPB_ALIS").setAsFloat(price);
         card.post();

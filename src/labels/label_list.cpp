@@ -243,13 +243,12 @@ int deleteListed(core::TData& data, bool tickedOnly)
     db::Table& list = data.bar_bilgi();
     if (list.isEditing())
         list.cancel();
-    platform::FlagGuard quiet(sormadan_sil);
     db::Transaction transaction(list.database());
     int deleted = 0;
     forEachListed(list, [&](db::Table& row) {
         if (tickedOnly && !row.fieldByName("SECILDI").asBoolean())
             return;
-        row.remove();
+        row.remove(db::DeleteQuestion::None);
         ++deleted;
     });
     transaction.commit();

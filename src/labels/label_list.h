@@ -85,7 +85,7 @@ QString firstSerialNumber(const QString& prefix, const QString& typedStart, int 
 // Writes the run (one transaction); `progress` is told each row's ordinal from 1. The rows written.
 int createSerialLabels(core::TData& data, const SerialRun& run, const std::function<void(int)>& progress = {});
 
-// Bulk delete under sormadan_sil in one transaction: every listed row, or the ticked ones. The
+// Bulk delete asking no question per row, in one transaction: every listed row, or the ticked ones. The
 // rows deleted.
 int deleteListed(core::TData& data, bool tickedOnly);
 

@@ -7,8 +7,6 @@
 
 namespace labels {
 
-// Bulk deletes: rows and designs go without a question.
-KV_FLAG(sormadan_sil);
 // bar_bilgi, while its filtering is on, shows the selected rows (SECILDI) only.
 KV_FLAG(sadece_secilenler);
 

@@ -20,9 +20,10 @@ namespace {
 
 using platform::appState;
 
-void askOrAbort(const QString& text)
+// The delete's question, unless the delete asks none (Table::remove(db::DeleteQuestion::None)).
+void askOrAbort(const db::Table& row, const QString& text)
 {
-    if (appState().flag(sormadan_sil))
+    if (!row.deletesAsking())
         return;
     if (ui::messages().question(QStringLiteral("Onayla"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         db::abort();
@@ -127,7 +128,9 @@ void installLabelRules(core::TData& data)
             designs->post();
         }
     };
-    list.beforeDelete = [](db::Table&) { askOrAbort(QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")); };
+    list.beforeDelete = [](db::Table& t) {
+        askOrAbort(t, QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"));
+    };
     list.setOnFilterRecord(
         [](db::Table& t) { return !appState().flag(sadece_secilenler) || t.fieldByName("SECILDI").asBoolean(); },
         {QStringLiteral("SECILDI")});
@@ -159,8 +162,8 @@ void installLabelRules(core::TData& data)
             fill(QStringLiteral("SOL_") + k, 0);
         }
     };
-    design.beforeDelete = [](db::Table&) {
-        askOrAbort(QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?"));
+    design.beforeDelete = [](db::Table& t) {
+        askOrAbort(t, QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?"));
     };
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/data_modules.h"
 #include "db/field_format.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "production/engine.h"
 #include "production/field_names.h"
 #include "production/fields.h"
@@ -76,7 +77,7 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
     if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {h.fieldByName("UR_STOKAUTONO").asFloat()}))
         return BillFill::NoCard;
     if (!h.isEditing()) {
-        FlagGuard mayEdit(u_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(h, db::Write::Edit);
         h.edit();
     }
     db::Table& r = data.uh_tmp();
@@ -87,12 +88,11 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
                      "Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?"),
                  ui::Icon::Information))
             return BillFill::Declined;
-        FlagGuard mayDelete(uh_tmp_sil_izinli);
-        FlagGuard silent(uh_tmp_sormadan_sil);
+        db::WritePermit mayDelete(r, db::Write::Delete);
         FlagGuard walking(uh_tmp_toplu_islem);
         while (!r.isEmpty()) {
             r.first();
-            r.remove();
+            r.remove(db::DeleteQuestion::None);
         }
     }
     const std::vector<BillRow> bill = billOf(data);
@@ -103,7 +103,7 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
         // keeps the bill's own values, unscaled and unpriced.
         const bool found = stogu_uretime_ekle(data, row.stokno, row.quantity * produced);
         if (!found) {
-            FlagGuard mayInsert(uh_tmp_ekle_izinli);
+            db::WritePermit mayInsert(r, db::Write::Insert);
             r.insert();
             writeRowFields(data, [&] {
                 r.fieldByName("STOKNO").setAsFloat(row.stokno);

@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "documents/buffer_engine.h"
 #include "production/production_document.h"
 #include "production/arithmetic.h"
@@ -188,7 +189,7 @@ void editHeaderBuffer(core::TData& data)
     db::Table& h = data.u_tmp();
     if (h.isEditing())
         return;
-    FlagGuard mayEdit(u_tmp_duzenle_izinli);
+    db::WritePermit mayEdit(h, db::Write::Edit);
     h.edit();
 }
 
@@ -244,12 +245,12 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
             r.post();
         if (!r.locate(QStringLiteral("AUTO_URHTMPNO"), {*replaceRow}))
             return false;
-        FlagGuard mayEdit(uh_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(r, db::Write::Edit);
         r.edit();
     } else {
         if (r.isEditing())
             r.post();
-        FlagGuard mayInsert(uh_tmp_ekle_izinli);
+        db::WritePermit mayInsert(r, db::Write::Insert);
         // After the last row, as the invoice screens add their lines.
         r.append();
     }

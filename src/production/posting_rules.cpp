@@ -11,6 +11,7 @@
 #include "accounts/rule_context.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights_table.h"
+#include "db/write_permit.h"
 #include "documents/delete_rule.h"
 #include "documents/document_kind.h"
 #include "core/settings/option_globals.h"
@@ -80,9 +81,8 @@ void removeStockMovement(core::TData& data, qint64 key)
     db::Table& m = data.s_hrkt();
     if (!m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key}))
         return;
-    FlagGuard mayDelete(stock::otomatik_sh_silme);
-    FlagGuard silent(stock::silme_onayi_sorma);
-    m.remove();
+    db::WritePermit mayDelete(m, db::Write::Delete);
+    m.remove(db::DeleteQuestion::None);
 }
 
 void removeAccountMovement(core::TData& data, qint64 key)
@@ -90,9 +90,8 @@ void removeAccountMovement(core::TData& data, qint64 key)
     db::Table& m = data.c_hrkt();
     if (!m.locate(QStringLiteral("AUTO_CHAREKETNO"), {key}))
         return;
-    FlagGuard mayDelete(accounts::ch_silme_serbest);
-    FlagGuard silent(accounts::ch_sormadan_sil);
-    m.remove();
+    db::WritePermit mayDelete(m, db::Write::Delete);
+    m.remove(db::DeleteQuestion::None);
 }
 
 // The "U" movements of a production on the located card (product and waste).
@@ -180,7 +179,7 @@ public:
         db::Table& card = data_.stok();
         const bool includes = card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean();
         const double vat = card.fieldByName("A_KDV").asFloat();
-        FlagGuard mayEdit(stock::stok_programdan_duzenleniyor);
+        db::WritePermit mayEdit(card, db::Write::Edit);
         card.edit();
         if (h.fieldByName("DVZ_FYTLNDRMS").asBoolean()
             && h.fieldByName("DVZ_SIMGE").asString() == card.fieldByName("DOVIZ_PARASIMGE").asString()
@@ -261,8 +260,7 @@ public:
                 removeStockMovement(data_, *key);
             return;
         }
-        FlagGuard mayAdd(stock::otomatik_sh_ekleme);
-        FlagGuard mayEdit(stock::sh_programdan_duzenleniyor);
+        db::WritePermit mayWrite(data_.s_hrkt(), {db::Write::Insert, db::Write::Edit});
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(key);
@@ -293,8 +291,7 @@ public:
     void writeProduct(const db::Table& h)
     {
         stock::OuterStockOperation operation(data_);
-        FlagGuard mayAdd(stock::otomatik_sh_ekleme);
-        FlagGuard mayEdit(stock::sh_programdan_duzenleniyor);
+        db::WritePermit mayWrite(data_.s_hrkt(), {db::Write::Insert, db::Write::Edit});
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(productMovementKey(h, false));
@@ -345,8 +342,7 @@ public:
     {
         if (carryOver())
             return;
-        documents::confirmDelete({uretim_sil_izinli, QStringLiteral("U_S"), uretim_sormadan_sil,
-                                  QStringLiteral("Üretimi Silmek İstediğinizden Emin Misiniz?")});
+        documents::confirmDelete(h, {QStringLiteral("U_S"), QStringLiteral("Üretimi Silmek İstediğinizden Emin Misiniz?")});
         const double urno = h.fieldByName("AUTO_URNO").asFloat();
         removeLabourMovements(data_, urno, h.fieldByName("FASONCU_AUTO_NO").asFloat());
         removeProductMovements(data_, urno, h.fieldByName("UR_STOKAUTONO").asFloat());
@@ -356,10 +352,10 @@ public:
         ui::ProgressRun progress(QStringLiteral("Üretim Kaydı Siliniyor.."), buffered + rows.recordCount() + 1, 1);
         {
             FlagGuard bulk(uretim_toplu_silme);
-            FlagGuard mayDelete(u_hrkt_sil_izinli);
+            db::WritePermit mayDelete(rows, db::Write::Delete);
             while (!rows.isEmpty()) {
                 rows.first();
-                rows.remove();
+                rows.remove(db::DeleteQuestion::None);
                 progress.step();
             }
         }
@@ -427,8 +423,7 @@ public:
             return;
         }
         stock::OuterStockOperation operation(data_);
-        FlagGuard mayAdd(stock::otomatik_sh_ekleme);
-        FlagGuard mayEdit(stock::sh_programdan_duzenleniyor);
+        db::WritePermit mayWrite(data_.s_hrkt(), {db::Write::Insert, db::Write::Edit});
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(partMovementKey(data_, uhno));

@@ -2,8 +2,9 @@
 
 // Program-wide flags and values of the production rules and the buffer engine. Screens set their
 // open flags (what one screen hands another travels as its result, core/startup/hand_off.h);
-// program writers set the waivers around their own writes, always through
-// platform::FlagGuard / ValueGuard so that a failure clears them too.
+// flags are set through platform::FlagGuard / ValueGuard so that a failure clears them too. A write
+// the program makes for the user carries its db::WritePermit on the view it writes, and a delete
+// that asks nothing says so itself (db::DeleteQuestion::None).
 
 #include <QString>
 #include <QVariantMap>
@@ -34,24 +35,6 @@ KV_FLAG(uretim_kaydediliyor);      // the engine writes uretim / u_hrkt
 KV_FLAG(uretim_toplu_silme);       // all part rows of a production are being deleted
 KV_FLAG(uh_tmp_toplu_islem);       // a header rule or the engine walks the part-row buffer
 
-// Waivers of the rights for the program's own writes.
-KV_FLAG(uretim_ekle_izinli);
-KV_FLAG(uretim_duzenle_izinli);
-KV_FLAG(uretim_sil_izinli);
-KV_FLAG(u_tmp_ekle_izinli);
-KV_FLAG(u_tmp_duzenle_izinli);
-KV_FLAG(u_tmp_sil_izinli);
-KV_FLAG(u_hrkt_ekle_izinli);
-KV_FLAG(u_hrkt_duzenle_izinli);
-KV_FLAG(u_hrkt_sil_izinli);
-KV_FLAG(uh_tmp_ekle_izinli);
-KV_FLAG(uh_tmp_duzenle_izinli);
-KV_FLAG(uh_tmp_sil_izinli);
-
-// Silent deletes (no confirmation), one per table.
-KV_FLAG(uretim_sormadan_sil);
-KV_FLAG(u_tmp_sormadan_sil);
-KV_FLAG(uh_tmp_sormadan_sil);
 
 inline bool isSet(Flag flag)
 {

@@ -27,6 +27,7 @@
 #include "db/read_stamp.h"
 #include "db/row_walk.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "documents/edit_guards.h"
 #include "documents/field_writes.h"
 #include "production/arithmetic.h"
@@ -71,11 +72,6 @@ bool carryOver()
     return accounts::ruleContext().carryOver;
 }
 
-void requireUnlessWaived(Flag waiver, const char* right)
-{
-    documents::requireUnlessWaived({waiver, right});
-}
-
 using documents::askOrAbort;
 
 documents::Side sideOf(const db::Table& header)
@@ -110,7 +106,7 @@ public:
         db::Table& h = header();
         if (h.isEditing())
             return;
-        FlagGuard mayEdit(u_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(h, db::Write::Edit);
         h.edit();
     }
 
@@ -119,7 +115,7 @@ public:
         db::Table& r = rows();
         if (r.isEditing())
             return;
-        FlagGuard mayEdit(uh_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(r, db::Write::Edit);
         r.edit();
     }
 
@@ -340,7 +336,7 @@ public:
         if (r.isEditing())
             r.post();
         FlagGuard walking(uh_tmp_toplu_islem);
-        FlagGuard mayEdit(uh_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(r, db::Write::Edit);
         for (r.first(); !r.eof(); r.next()) {
             r.edit();
             each(r);
@@ -613,23 +609,23 @@ public:
 
     // The engine writes the saved rows; a user's change of a saved row comes through the document
     // session (documents::lineChangeAsked) and any other write is refused.
-    void rowBeforeInsert(db::Table&)
+    void rowBeforeInsert(db::Table& row)
     {
-        requireUnlessWaived(u_hrkt_ekle_izinli, "UH_E");
+        documents::requireUnlessPermitted(row, db::Write::Insert, "UH_E");
         if (!isSet(uretim_kaydediliyor))
             documents::requireWriteInPlace(productionDocument(), data_);
     }
 
-    void rowBeforeEdit(db::Table&)
+    void rowBeforeEdit(db::Table& row)
     {
-        requireUnlessWaived(u_hrkt_duzenle_izinli, "UH_D");
+        documents::requireUnlessPermitted(row, db::Write::Edit, "UH_D");
         if (!isSet(uretim_kaydediliyor))
             documents::requireWriteInPlace(productionDocument(), data_);
     }
 
     void rowBeforeDelete(db::Table& row)
     {
-        requireUnlessWaived(u_hrkt_sil_izinli, "UH_S");
+        documents::requireUnlessPermitted(row, db::Write::Delete, "UH_S");
         if (!isSet(uretim_toplu_silme))
             documents::requireWriteInPlace(productionDocument(), data_);
         removePartMovement(data_, row.fieldByName("AUTO_UHNO").asFloat(), row.fieldByName("STOKNO").asFloat());
@@ -869,14 +865,14 @@ const documents::KindGuards& productionGuards()
 {
     using documents::DocumentMode;
     static const documents::KindGuards guards{
-        {uretim_ekle_izinli, "U_E"},
-        {uretim_duzenle_izinli, "U_D"},
-        {u_tmp_ekle_izinli, "U_E"},
-        {u_tmp_duzenle_izinli, "U_D_tampon"},
-        {u_tmp_sil_izinli, "U_S"},
-        {uh_tmp_ekle_izinli, "UH_E_tampon"},
-        {uh_tmp_duzenle_izinli, "UH_D"},
-        {uh_tmp_sil_izinli, "UH_S"},
+        "U_E",
+        "U_D",
+        "U_E",
+        "U_D_tampon",
+        "U_S",
+        "UH_E_tampon",
+        "UH_D",
+        "UH_S",
         QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"),
         // A carry-over writes productions as they are.
         [](DocumentMode) { return carryOver(); },

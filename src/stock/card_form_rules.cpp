@@ -42,7 +42,7 @@ bool currencyControlsShown(core::TData& data)
         return false;
     if (anyCurrencyCard())
         return true;
-    const platform::FlagGuard programEdit(stok_programdan_duzenleniyor);
+    const db::WritePermit programEdit(card, db::Write::Edit);
     if (!card.isEditing())
         card.edit();
     card.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);

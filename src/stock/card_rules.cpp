@@ -248,7 +248,7 @@ void installCardRules(core::TData& data)
     for (const auto& [name, caption] : rates)
         card.fieldByName(name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
     card.beforeEdit = [memory](db::Table& t) {
-        if (!isSet(stok_programdan_duzenleniyor))
+        if (!t.permits(db::Write::Edit))
             requireStockRight(StockRight::EditCard);
         memory->copied = copiedTexts(t);
         rememberCardGeneralInformation(t);

@@ -28,7 +28,7 @@ void ensureEditing(db::Table& t)
 {
     if (t.isEditing())
         return;
-    const platform::FlagGuard program(sh_programdan_duzenleniyor);
+    const db::WritePermit program(t, db::Write::Edit);
     t.edit();
 }
 
@@ -86,7 +86,7 @@ std::optional<double> ownAfterRadio(bool ownPriceEntered, std::optional<double> 
 
 void requireMovementEditRight(const db::Table& s_hrkt)
 {
-    if (s_hrkt.state() == db::DataSetState::Insert || isSet(sh_programdan_duzenleniyor)
+    if (s_hrkt.state() == db::DataSetState::Insert || s_hrkt.permits(db::Write::Edit)
         || stockRight(StockRight::EditMovement))
         return;
     ui::messages().show({QStringLiteral("YETKİNİZ YOK!"),

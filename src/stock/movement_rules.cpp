@@ -73,7 +73,7 @@ void ensureEditing(db::Table& t)
 {
     if (t.isEditing())
         return;
-    FlagGuard program(sh_programdan_duzenleniyor);
+    db::WritePermit program(t, db::Write::Edit);
     t.edit();
 }
 
@@ -159,7 +159,7 @@ public:
     {
         db::Table& t = data_.s_hrkt();
         auto self = shared_from_this();
-        t.beforeInsert = [self](db::Table&) { self->beforeInsert(); };
+        t.beforeInsert = [self](db::Table& t) { self->beforeInsert(t); };
         t.afterInsert = [self](db::Table& t) { self->afterInsert(t); };
         t.beforeEdit = [self](db::Table& t) { self->beforeEdit(t); };
         t.beforePost = [self](db::Table& t) { self->beforePost(t); };
@@ -236,9 +236,9 @@ private:
             counterValue(t);
     }
 
-    void beforeInsert()
+    void beforeInsert(const db::Table& t)
     {
-        if (!isSet(otomatik_sh_ekleme))
+        if (!t.permits(db::Write::Insert))
             requireStockRight(StockRight::AddMovement);
         memory_.clear();
     }
@@ -268,7 +268,7 @@ private:
 
     void beforeEdit(db::Table& t)
     {
-        if (!isSet(sh_programdan_duzenleniyor))
+        if (!t.permits(db::Write::Edit))
             requireStockRight(StockRight::EditMovement);
         originGuard(t);
         memory_.key = t.fieldByName("AUTO_STOKHAREKETNO").asInteger();
@@ -404,10 +404,10 @@ private:
 
     void beforeDelete(db::Table& t)
     {
-        if (!isSet(otomatik_sh_silme))
+        if (!t.permits(db::Write::Delete))
             requireStockRight(StockRight::DeleteMovement);
         originGuard(t);
-        if (!isSet(silme_onayi_sorma)
+        if (t.deletesAsking()
             && ui::messages().question(QStringLiteral("Onayla"),
                                        QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                        ui::Buttons::YesNoCancel)

@@ -370,7 +370,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
         keep();
         return;
     }
-    FlagGuard programEdit(stok_programdan_duzenleniyor);
+    db::WritePermit programEdit(card, db::Write::Edit);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
     // The carried and second-unit totals seldom move: written only when they do (the in and out
@@ -420,7 +420,7 @@ void averagePriceInCurrency(core::TData& data, const QString& symbol, double sto
     const double average = averagePurchasePrice(q.fieldByName("H").asFloat(), q.fieldByName("M").asFloat(),
                                                 card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean(),
                                                 card.fieldByName("A_KDV").asFloat());
-    FlagGuard programEdit(stok_programdan_duzenleniyor);
+    db::WritePermit programEdit(card, db::Write::Edit);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
     if (symbol == accounts::ownCurrencySymbol())

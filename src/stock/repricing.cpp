@@ -205,7 +205,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     result.total = int(keys.size());
     if (keys.empty())
         return result;
-    if (!isSet(stok_programdan_duzenleniyor))
+    if (!data.stok().permits(db::Write::Edit))
         requireStockRight(StockRight::EditCard);
     const db::Database database = data.stok().database();
     const bool stamp = !isSet(stok_kullanici_damgasiz);

@@ -56,15 +56,11 @@ KV_FLAG(stok_virman_acik);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 
-// Who is writing.
-KV_FLAG(otomatik_sh_ekleme);
-KV_FLAG(otomatik_sh_silme);
-KV_FLAG(silme_onayi_sorma);
-KV_FLAG(sh_programdan_duzenleniyor);
+// Who is writing (the program's own writes of the movements and cards carry their
+// db::WritePermit instead of a flag).
 using accounts::karsilik_hesabini_durdur; // shared with the account movements
 using accounts::kur_aramasini_durdur;
 KV_FLAG(kur_gosterimini_durdur);
-KV_FLAG(stok_programdan_duzenleniyor);
 KV_FLAG(stok_kullanici_damgasiz);
 KV_FLAG(alt_miktar_siliniyor);
 KV_FLAG(siparis_miktarlari_yaziliyor);

@@ -15,6 +15,7 @@
 #include "db/field_format.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
 #include "platform/app_state.h"
@@ -419,14 +420,13 @@ public:
             db::Transaction replace(fatura.database());
             try {
                 if (fatura.locate(QStringLiteral("FAT_KODU"), {storedCode(fatura, QStringLiteral("FAT_KODU"), code)})) {
-                    using platform::FlagGuard;
-                    FlagGuard a(invoices::fatura_sil_izinli), b(invoices::fatura_sormadan_sil),
-                        c(invoices::f_hrkt_sil_izinli), d(invoices::f_hrkt_sormadan_sil);
+                    db::WritePermit mayDeleteLines(lines, db::Write::Delete);
+                    db::WritePermit mayDelete(fatura, db::Write::Delete);
                     while (!lines.isEmpty()) {
                         lines.first();
-                        lines.remove();
+                        lines.remove(db::DeleteQuestion::None);
                     }
-                    fatura.remove();
+                    fatura.remove(db::DeleteQuestion::None);
                 }
                 fatura.insert();
                 setFields(fatura, kNone, r);

@@ -218,10 +218,9 @@ double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConn
         if (!data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()})
             || !editor.editCurrent())
             throw db::Error(QStringLiteral("Sipariş %1: fatura düzenlemeye açılamadı.").arg(order.orderId));
-        platform::FlagGuard silent(fh_tmp_sormadan_sil);
         for (int pass = 0; pass < 2; ++pass)
             while (!data.fh_tmp().isEmpty())
-                if (!editor.deleteLine())
+                if (!editor.deleteLine(db::DeleteQuestion::None))
                     throw db::Error(QStringLiteral("Sipariş %1: fatura satırları silinemedi.").arg(order.orderId));
     }
 

@@ -105,16 +105,14 @@ TEST(AccountCard, LastMovementDateFollowsPostsAndDeletes)
 {
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-    FlagGuard mayDelete(accounts::ch_silme_serbest);
-    FlagGuard silent(accounts::ch_sormadan_sil);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayWrite(t, {db::Write::Insert, db::Write::Delete});
     t.append();
     t.fieldByName("ISL_TRH").setAsDate(QDate(2030, 5, 1));
     t.fieldByName("KPB_TUTAR").setAsFloat(1);
     t.post();
     EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate(2030, 5, 1));
-    t.remove();
+    t.remove(db::DeleteQuestion::None);
     EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate(2026, 1, 2)); // the registration date
 }
 
@@ -214,7 +212,7 @@ TEST(AccountCard, UnknownBankOnTheOpenMovementScreenMayBeAddedToTheBankList)
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
     const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(f.c_hrkt(), db::Write::Insert);
     f.c_hrkt().append();
     f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
     f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");

@@ -313,8 +313,8 @@ TEST(AccountImport, BalanceLimitWarningsOfTheRowsGoIntoTheRunsSummary)
     f.cari().post();
     f.addMovement({.amount = 450, .debit = true});
     {
-        platform::FlagGuard program(accounts::cb_duzenleme_serbest);
         db::Table& b = f.bakiye();
+        db::WritePermit program(b, db::Write::Edit);
         ASSERT_TRUE(b.locate("PARASIMGE", {"TL"}));
         b.edit();
         b.fieldByName("LIMIT_KULLAN").setAsBoolean(true);

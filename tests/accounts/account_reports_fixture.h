@@ -30,8 +30,8 @@ public:
     // A movement of the current account (Data.cari) on a date and time.
     double addDated(const Dated& m)
     {
-        platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
         db::Table& t = c_hrkt();
+        db::WritePermit mayAdd(t, db::Write::Insert);
         t.append();
         t.fieldByName(QStringLiteral("ISL_TRH")).setAsDate(m.date);
         t.fieldByName(QStringLiteral("ISL_SAAT")).setAsTime(m.time);

@@ -57,8 +57,8 @@ void AccountsFixture::addRate(const QString& symbol, const QDate& date, const QT
 
 double AccountsFixture::addMovement(const Movement& m)
 {
-    platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     t.append();
     t.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(m.debit);
     t.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(m.inOwn);

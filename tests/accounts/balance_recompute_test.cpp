@@ -68,19 +68,17 @@ TEST(BalanceRecompute, OwnRowStaysForeignRowComesAndGoesWithItsMovements)
     // Deleting the only USD movement removes the USD row; the own row keeps its sums.
     ASSERT_TRUE(f.c_hrkt().locate("AUTO_CHAREKETNO", {usd}));
     {
-        FlagGuard mayDelete(accounts::ch_silme_serbest);
-        FlagGuard silent(accounts::ch_sormadan_sil);
-        f.c_hrkt().remove();
+        db::WritePermit mayDelete(f.c_hrkt(), db::Write::Delete);
+        f.c_hrkt().remove(db::DeleteQuestion::None);
     }
     EXPECT_EQ(f.balanceRow(n, "USD").rows, 0);
     EXPECT_DOUBLE_EQ(f.currencyUseCount("USD"), 0);
     EXPECT_EQ(f.balanceRow(n, "TL").rows, 1);
 
     // All own movements gone: the own row stays, with zeros.
-    FlagGuard mayDelete(accounts::ch_silme_serbest);
-    FlagGuard silent(accounts::ch_sormadan_sil);
+    db::WritePermit mayDelete(f.c_hrkt(), db::Write::Delete);
     while (!f.c_hrkt().isEmpty())
-        f.c_hrkt().remove();
+        f.c_hrkt().remove(db::DeleteQuestion::None);
     EXPECT_EQ(f.balanceRow(n, "TL").rows, 1);
     EXPECT_EQ(f.balanceRow(n, "TL").toplamTur, "SIFIR");
 }
@@ -172,7 +170,7 @@ TEST(BalanceRecompute, EditFromForeignToOwnRecomputesBothAndMovesTheCounts)
                    .countsInForeign = true,
                    .buying = 30,
                    .selling = 30});
-    FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
+    db::WritePermit mayEdit(f.c_hrkt(), db::Write::Edit);
     f.c_hrkt().edit();
     f.c_hrkt().fieldByName("HESAP").setAsBoolean(false);
     f.c_hrkt().fieldByName("DOVIZ_SIMGE").setAsString("EUR");
@@ -191,8 +189,8 @@ TEST(BalanceLimits, WarningAfterTheCrossingMovementNeverRefusing)
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
     f.addMovement({.amount = 450, .debit = true});
-    FlagGuard program(accounts::cb_duzenleme_serbest);
     db::Table& b = f.bakiye();
+    db::WritePermit program(b, db::Write::Edit);
     ASSERT_TRUE(b.locate("PARASIMGE", {"TL"}));
     b.edit();
     b.fieldByName("LIMIT_KULLAN").setAsBoolean(true);
@@ -222,8 +220,8 @@ TEST(BalanceRows, CarriedOverDebitGivesItsWordsAndEmptyForeignRowIsDropped)
 {
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::cb_ekleme_serbest);
     db::Table& b = f.bakiye();
+    db::WritePermit mayAdd(b, db::Write::Insert);
     b.append();
     b.fieldByName("PARASIMGE").setAsString("USD");
     b.fieldByName("DEVIR_BORC").setAsFloat(100);
@@ -260,12 +258,12 @@ TEST(BalanceRows, CancellingAnEditOfAnEmptyForeignRowDeletesItCancellingAnInsert
     rawBalanceRow(n, "USD", 0);
     db::Table& b = f.bakiye();
     b.refresh();
-    FlagGuard mayAdd(accounts::cb_ekleme_serbest);
+    db::WritePermit mayAdd(b, db::Write::Insert);
     b.append();
     b.cancel();
     EXPECT_EQ(f.balanceRow(n, "USD").rows, 1);
 
-    FlagGuard mayEdit(accounts::cb_duzenleme_serbest);
+    db::WritePermit mayEdit(b, db::Write::Edit);
     ASSERT_TRUE(b.locate("PARASIMGE", {"USD"}));
     b.edit();
     f.boxes->expectMessage(ui::Answer::Ok,
@@ -283,8 +281,8 @@ TEST(BalanceRows, OnTheOpenCardAnEmptyForeignRowMayBeKeptForEditing)
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
     const platform::ScopedValue card(accounts::ruleContext().balanceCard, true);
-    FlagGuard mayAdd(accounts::cb_ekleme_serbest);
     db::Table& b = f.bakiye();
+    db::WritePermit mayAdd(b, db::Write::Insert);
     b.append();
     b.fieldByName("PARASIMGE").setAsString("USD");
     f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
@@ -319,10 +317,7 @@ TEST(BalanceRecompute, PostingByDifferenceEqualsTheFullRecompute)
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<std::pair<double, double>> stored; // account and key
     db::Table& t = f.c_hrkt();
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-    FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
-    FlagGuard mayDelete(accounts::ch_silme_serbest);
-    FlagGuard noQuestion(accounts::ch_sormadan_sil);
+    db::WritePermit mayWrite(t, {db::Write::Insert, db::Write::Edit, db::Write::Delete});
     auto fill = [&] {
         t.fieldByName("TUTAR_TUR").setAsBoolean(pick(2) == 0);
         const bool foreign = pick(3) == 0;
@@ -352,7 +347,7 @@ TEST(BalanceRecompute, PostingByDifferenceEqualsTheFullRecompute)
             fill();
             t.post();
         } else {
-            t.remove();
+            t.remove(db::DeleteQuestion::None);
             stored.erase(stored.begin() + std::ptrdiff_t(at));
         }
     }

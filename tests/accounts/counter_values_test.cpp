@@ -28,8 +28,8 @@ TEST(CounterValues, BothWaysWithAndWithoutRates)
     };
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         t.append();
@@ -52,8 +52,8 @@ TEST(CounterValues, NewMovementTakesTheRatesOfItsMoment)
     f.addRate("USD", QDate(2026, 3, 1), QTime(10, 0), 30, 30.5);
     f.addRate("USD", QDate(2026, 3, 1), QTime(14, 0), 31, 31.5);
     f.addAccount("Ali Ticaret", "USD");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     t.append();
     // The usual currency makes it a currency movement.
     EXPECT_EQ(fld(t, "DOVIZ_SIMGE").asString(), "USD");
@@ -80,9 +80,8 @@ TEST(CounterValues, StoredMovementKeepsItsRatesWhenItsDateMovesAndRereadsOnACurr
     f.addRate("USD", QDate(2026, 4, 1), QTime(10, 0), 35, 35);
     f.addRate("EUR", QDate(2026, 3, 1), QTime(10, 0), 40, 40);
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-    FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayWrite(t, {db::Write::Insert, db::Write::Edit});
     t.append();
     fld(t, "ISL_TRH").setAsDate(QDate(2026, 3, 2));
     fld(t, "ISLEM").setAsBoolean(false);
@@ -108,9 +107,8 @@ TEST(CounterValues, RateTypedOnTheScreenForTheStoredCurrencySurvivesATimeChange)
     AccountsFixture f;
     f.addRate("USD", QDate(2026, 3, 1), QTime(10, 0), 30, 30);
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
-    FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayWrite(t, {db::Write::Insert, db::Write::Edit});
     t.append();
     fld(t, "ISL_TRH").setAsDate(QDate(2026, 3, 2));
     fld(t, "ISLEM").setAsBoolean(false);

@@ -215,8 +215,8 @@ TEST_F(CurrencyScreens, ARateEnteredOnTheRateFormIsTakenByALaterMovement)
     // A movement of that afternoon takes the rate; one of the morning before it does not.
     addAccount("Kur Ticaret");
     const auto movementAt = [this](const QTime& time) {
-        platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
         db::Table& t = c_hrkt();
+        db::WritePermit mayAdd(t, db::Write::Insert);
         t.append();
         t.fieldByName("ISL_TRH").setAsDate(QDate(2026, 3, 1));
         t.fieldByName("ISL_SAAT").setAsTime(time);
@@ -451,8 +451,8 @@ TEST_F(CurrencyScreens, TheMovementRateWindowCopiesTheRateOfTheMovementsMoment)
     addRate("USD", QDate(2026, 3, 1), QTime(14, 0), 31, 31.5);
     addAccount("Kur Ticaret");
     {
-        platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
         db::Table& t = c_hrkt();
+        db::WritePermit mayAdd(t, db::Write::Insert);
         t.append();
         t.fieldByName("ISL_TRH").setAsDate(QDate(2026, 3, 1));
         t.fieldByName("ISL_SAAT").setAsTime(QTime(12, 0));
@@ -466,7 +466,7 @@ TEST_F(CurrencyScreens, TheMovementRateWindowCopiesTheRateOfTheMovementsMoment)
     Tc_hkur_F window(data(), {});
     showActive(window);
     EXPECT_FALSE(window.button("Button_yeni_kur")->isEnabled());
-    const platform::FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
+    const db::WritePermit mayEdit(c_hrkt(), db::Write::Edit);
     window.transferMenu()->findChild<QAction*>("IslemAnindakiKuruAktar1")->trigger();
     EXPECT_EQ(c_hrkt().state(), db::DataSetState::Edit);
     EXPECT_EQ(c_hrkt().fieldByName("DVZ_ALIS").asFloat(), 30.0);

@@ -57,7 +57,7 @@ TEST(MovementPost, RefusalsInTheirOrderWithTheirMessages)
     };
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(f.c_hrkt(), db::Write::Insert);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         f.c_hrkt().append();
@@ -80,7 +80,7 @@ TEST(MovementPost, RightsAreRefusedUnlessWaived)
                            {.title = QStringLiteral("YETKİNİZ YOK!"),
                             .text = QStringLiteral("Cari Hareket Ekleme İşlemi İçin Yetkilendirilmemişsiniz.")});
     EXPECT_THROW(f.c_hrkt().append(), db::Abort);
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(f.c_hrkt(), db::Write::Insert);
     EXPECT_NO_THROW(f.c_hrkt().append());
     f.c_hrkt().cancel();
 }
@@ -95,8 +95,8 @@ TEST(MovementPost, DerivedFieldsCopiesAndWords)
     fld(f.cari(), "CARIKODU").setAsString("C-1");
     fld(f.cari(), "GRUBU").setAsString("Toptan");
     f.cari().post();
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = f.c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     t.append();
     EXPECT_EQ(fld(t, "ISL_TUR").asString(), "Nakit");
     EXPECT_TRUE(fld(t, "TUTAR_TUR").asBoolean());
@@ -146,8 +146,8 @@ TEST(MovementPost, CreditBondOnTheOpenScreenOffersANumberAndStillAborts)
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
     const platform::ScopedValue screen(accounts::ruleContext().movementForm, true);
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& d = f.data().dty_ayar();
+    db::WritePermit mayAdd(d, db::Write::Insert);
     if (d.isEmpty())
         d.append();
     else
@@ -173,7 +173,7 @@ TEST(MovementPost, DuplicateDocumentNumberOnlyInformsWhenTheSettingIsOn)
 {
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(f.c_hrkt(), db::Write::Insert);
     auto add = [&f](const QString& number) {
         f.c_hrkt().append();
         fld(f.c_hrkt(), "EVRAKNO").setAsString(number);
@@ -201,7 +201,7 @@ TEST(MovementViews, TransferViewPassesTheDateRangeOnlyWhileItsScreenIsOpen)
 {
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(f.c_hrkt(), db::Write::Insert);
     for (int day : {1, 10, 20}) {
         f.c_hrkt().append();
         fld(f.c_hrkt(), "ISL_TRH").setAsDate(QDate(2026, 3, day));

@@ -40,7 +40,7 @@ protected:
     void addDocument(const QString& kind, bool debit, const QString& number, bool collected = false,
                      double amount = 100)
     {
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        db::WritePermit mayAdd(c_hrkt(), db::Write::Insert);
         c_hrkt().append();
         fld(c_hrkt(), "TUTAR_TUR").setAsBoolean(debit);
         fld(c_hrkt(), "ISL_TUR").setAsString(kind);
@@ -124,7 +124,7 @@ TEST_F(MovementScreen, KindsTheirButtonsAndTheirRequiredDocumentNumber)
         EXPECT_EQ(buttons.pickShown, c.pickShown);
         EXPECT_EQ(buttons.bankPanel, c.bankPanel);
 
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        db::WritePermit mayAdd(c_hrkt(), db::Write::Insert);
         c_hrkt().append();
         fld(c_hrkt(), "TUTAR_TUR").setAsBoolean(c.debit);
         // The hint of "Taksit" comes once per showing, as the kind is typed.
@@ -161,8 +161,8 @@ TEST_F(MovementScreen, KindsTheirButtonsAndTheirRequiredDocumentNumber)
 TEST_F(MovementScreen, TypedAmountsFollowTheRatesOfTheRow)
 {
     addAccount("Döviz Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     const auto fresh = [&](const QString& symbol, double buying, double selling) {
         if (t.isEditing())
             t.cancel();
@@ -228,8 +228,8 @@ TEST_F(MovementScreen, TheForeignCounterValueShowsWithADecimalComma)
     addAccount("Döviz Ticaret");
     Tc_hrkt_F screen(data());
     showActive(screen);
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     if (t.isEditing())
         t.cancel();
     t.append();
@@ -273,7 +273,7 @@ TEST_F(MovementScreen, ChoosingBackTheStoredSymbolRestoresItsRates)
     addRate("USD", QDate(2026, 1, 1), QTime(9, 0), 30, 31);
     addRate("EUR", QDate(2026, 1, 1), QTime(9, 0), 40, 41);
     {
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        db::WritePermit mayAdd(c_hrkt(), db::Write::Insert);
         c_hrkt().append();
         fld(c_hrkt(), "ISL_TRH").setAsDate(QDate(2026, 2, 1));
         fld(c_hrkt(), "DOVIZLI_ISLEM").setAsBoolean(true);
@@ -439,7 +439,7 @@ TEST_F(MovementScreen, TheRateButtonRefusesWithoutACurrencyDateAndTime)
         {"USD", true, false, "Hareketin İşlem Saatini Girmediniz! "},
     };
     addAccount("Ali Ticaret");
-    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    db::WritePermit mayAdd(c_hrkt(), db::Write::Insert);
     for (const Case& c : cases) {
         c_hrkt().append();
         fld(c_hrkt(), "DOVIZ_SIMGE").setAsString(c.symbol);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <optional>
 
 #include "accounts/account_flags.h"
 #include "core/forms/Menu_U.h"
@@ -13,6 +14,7 @@
 #include "core/users/users_globals.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/write_permit.h"
 #include "users_test_support.h"
 
 namespace {
@@ -228,9 +230,49 @@ TEST(UsersRights, TheProgramsOwnWritesPassTheGuard)
     f.setSwitches(true, true);
     f.setRights(ali, {QStringLiteral("CH_E")}, false);
     f.logIn(QStringLiteral("ali"), ali);
-    platform::FlagGuard programWrite(accounts::ch_ekleme_serbest);
+    db::WritePermit programWrite(f.data().c_hrkt(), db::Write::Insert);
     EXPECT_NO_THROW(f.data().c_hrkt().insert());
     f.data().c_hrkt().cancel();
+}
+
+// The permission is the permit the program's write holds on the view it writes, for the operation
+// it makes: a permit on another view of the same table, or of another operation, lets nothing
+// through, and none is left behind once the program's write has ended.
+TEST(UsersRights, AProgramWriteWithoutItsPermitIsRefused)
+{
+    kvtest::UsersFixture f;
+    makeAccount(f.data());
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    f.setSwitches(true, true);
+    f.setRights(ali, {QStringLiteral("CH_E")}, false);
+    f.logIn(QStringLiteral("ali"), ali);
+    db::Table& movements = f.data().c_hrkt();
+    const struct Case {
+        const char* what;
+        db::Table* view;
+        db::Write operation;
+    } cases[] = {{"no permit", nullptr, db::Write::Insert},
+                 {"a permit on another view of the movements", &f.data().c_hrkt_2(), db::Write::Insert},
+                 {"a permit of the edit", &movements, db::Write::Edit},
+                 {"a permit of the delete", &movements, db::Write::Delete}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<db::WritePermit> held;
+        if (c.view)
+            held.emplace(*c.view, c.operation);
+        f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
+                                                core::rightRefusalText(QStringLiteral("CH_E")), ui::Icon::Warning});
+        EXPECT_THROW(movements.insert(), db::Abort);
+        EXPECT_EQ(movements.state(), db::DataSetState::Browse);
+    }
+    {
+        db::WritePermit programWrite(movements, db::Write::Insert);
+        EXPECT_NO_THROW(movements.insert());
+        movements.cancel();
+    }
+    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
+                                            core::rightRefusalText(QStringLiteral("CH_E")), ui::Icon::Warning});
+    EXPECT_THROW(movements.insert(), db::Abort) << "the permit ended with the program's write";
 }
 
 TEST(UsersRights, HandOffRoutersCheckTheSeeRightAgain)

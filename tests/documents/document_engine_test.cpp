@@ -40,16 +40,8 @@ using testsupport::column;
 
 // The kind's program-wide flags, as a kind declares them in its globals header.
 KV_FLAG(deneme_belge_mesgul);
-KV_FLAG(deneme_belge_tmp_sormadan_sil);
-KV_FLAG(deneme_satir_tmp_sormadan_sil);
 KV_FLAG(deneme_satir_tmp_geziliyor);
 KV_FLAG(deneme_belge_yaziliyor);
-KV_FLAG(deneme_belge_sormadan_sil);
-KV_FLAG(deneme_belge_ekle_izinli);
-KV_FLAG(deneme_belge_duzelt_izinli);
-KV_FLAG(deneme_belge_sil_izinli);
-KV_FLAG(deneme_satir_izinli);
-KV_FLAG(deneme_tmp_izinli);
 KV_FLAG(deneme_devir_acik); // a carry-over: the saved header is written as it is
 
 const QString kDeleteRight = QStringLiteral("BELGE_S");
@@ -90,14 +82,14 @@ std::unique_ptr<documents::DocumentKind> makeSmallKind(const DocumentRequest& re
 const documents::KindGuards& smallGuards()
 {
     static const documents::KindGuards guards{
-        {deneme_belge_ekle_izinli, "BELGE_E"},
-        {deneme_belge_duzelt_izinli, "BELGE_D"},
-        {deneme_tmp_izinli, "TMP_E"},
-        {deneme_tmp_izinli, "TMP_D"},
-        {deneme_tmp_izinli, "TMP_S"},
-        {deneme_tmp_izinli, "SATIR_TMP_E"},
-        {deneme_tmp_izinli, "SATIR_TMP_D"},
-        {deneme_tmp_izinli, "SATIR_TMP_S"},
+        "BELGE_E",
+        "BELGE_D",
+        "TMP_E",
+        "TMP_D",
+        "TMP_S",
+        "SATIR_TMP_E",
+        "SATIR_TMP_D",
+        "SATIR_TMP_S",
         kBufferDeleteQuestion,
         [](DocumentMode) { return platform::appState().flag(deneme_devir_acik); },
         [](DocumentMode asked, const db::Table&) -> std::optional<DocumentRequest> {
@@ -162,14 +154,8 @@ const documents::DocumentDescription& smallDocument()
          {QStringLiteral("TOPLAM")},
          {QStringLiteral("DOVIZ")}},
         {deneme_belge_mesgul,
-         deneme_belge_tmp_sormadan_sil,
-         deneme_satir_tmp_sormadan_sil,
          deneme_satir_tmp_geziliyor,
-         {deneme_belge_yaziliyor, deneme_belge_sormadan_sil},
-         {deneme_belge_ekle_izinli, deneme_belge_duzelt_izinli, deneme_belge_sil_izinli},
-         {deneme_satir_izinli, deneme_satir_izinli, deneme_satir_izinli},
-         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli},
-         {deneme_tmp_izinli, deneme_tmp_izinli, deneme_tmp_izinli}},
+         {deneme_belge_yaziliyor}},
         {QStringLiteral("Belge Yükleniyor.."), QStringLiteral("Belge Kaydediliyor..")},
         makeSmallKind,
         &smallGuards(),
@@ -259,8 +245,7 @@ protected:
         };
         // The kind's delete rule on its saved headers, then the header's lines.
         saved().beforeDelete = [this](db::Table& header) {
-            documents::confirmDelete(
-                {deneme_belge_sil_izinli, kDeleteRight, deneme_belge_sormadan_sil, kDeleteQuestion});
+            documents::confirmDelete(header, {kDeleteRight, kDeleteQuestion});
             db::Query lines(store.database(), QStringLiteral("DELETE FROM belge_satir WHERE BELGENO = ?"));
             lines.addBindValue(header.fieldByName("AUTO_BELGENO").value());
             lines.exec();
@@ -532,11 +517,8 @@ TEST_F(DocumentEngine, ADocumentDeletedMeanwhileIsNotWrittenBack)
     const double key = savedDocument();
     open(DocumentMode::Edit);
     addLine(5, 1, 1);
-    {
-        platform::FlagGuard noQuestion(deneme_belge_sormadan_sil);
-        ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
-        saved().remove();
-    }
+    ASSERT_TRUE(saved().locate(QStringLiteral("AUTO_BELGENO"), {key}));
+    saved().remove(db::DeleteQuestion::None);
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = kMissing});
     EXPECT_THROW(save(), db::Abort);
     EXPECT_TRUE(editing());
@@ -724,8 +706,8 @@ TEST_F(DocumentEngine, TheSavedHeaderGivesWayToTheBuffers)
 TEST_F(DocumentEngine, ASavedLineChangesThroughTheSessionOnItsLineOnly)
 {
     const double key = savedDocument();
-    savedLines().beforeEdit = [this](db::Table&) {
-        if (!platform::appState().flag(deneme_satir_izinli))
+    savedLines().beforeEdit = [this](db::Table& line) {
+        if (!line.permits(db::Write::Edit))
             documents::requireWriteInPlace(smallDocument(), data);
     };
     using documents::LineChange;

@@ -419,7 +419,7 @@ TEST_F(Generation, ARowRefusedInTheMiddleLeavesNothingHalfWrittenAndNoFlagSet)
     EXPECT_NEAR(balance(account, "TL"), balanceBefore, 1e-9);
     EXPECT_NEAR(scalar("SELECT TOPLAM_TAKSITLENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 300, 1e-9);
     EXPECT_FALSE(platform::appState().flag(accounts::bakiye_guncellemesini_durdur));
-    EXPECT_FALSE(platform::appState().flag(instalments::taksit_hareketi_ekleme_serbest));
+    EXPECT_FALSE(rows().permits(db::Write::Insert));
     EXPECT_FALSE(platform::appState().flag(instalments::odeme_eslestirme_calisiyor));
     EXPECT_FALSE(progress.isShown());
     EXPECT_FALSE(rows().isEditing());

@@ -12,6 +12,7 @@
 #include "accounts/balance_recompute.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
+#include "db/write_permit.h"
 #include "instalments/amounts.h"
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
@@ -366,8 +367,8 @@ TEST_F(Rules, TheAccountChangeMovesEveryMovementAndRecomputesBothAccounts)
     plan().cancel();
 }
 
-// A row or a payment is deleted only with its right (unless waived) and after its question (unless
-// silenced); its account movement goes with it.
+// A row or a payment is deleted only with its right (unless the program holds its permit) and after
+// its question (unless the delete asks none); its account movement goes with it.
 TEST_F(Rules, ARowOrPaymentDeleteNeedsItsRightAndItsQuestion)
 {
     const double account = addAccount("Ali", "Kaya");
@@ -376,18 +377,13 @@ TEST_F(Rules, ARowOrPaymentDeleteNeedsItsRightAndItsQuestion)
     struct Case {
         bool payment;
         const char* right;
-        platform::Flag waiver;
-        platform::Flag silent;
         const char* question;
         const char* refusal;
     };
     const Case cases[] = {
-        {false, "TH_S", instalments::taksit_hareketi_silme_serbest, instalments::taksit_hareketi_silme_onayi_sorulmasin,
-         "Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ",
+        {false, "TH_S", "Taksit Hareketini Silmek İstediğinizden Emin Misiniz? ",
          "Taksit Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."},
-        {true, "TH_S_odeme", instalments::taksit_odemesi_silme_serbest,
-         instalments::taksit_odemesi_silme_onayi_sorulmasin,
-         "Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ",
+        {true, "TH_S_odeme", "Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ",
          "Taksit Ödeme Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."},
     };
     for (const Case& c : cases) {
@@ -409,17 +405,14 @@ TEST_F(Rules, ARowOrPaymentDeleteNeedsItsRightAndItsQuestion)
             core::RightsScope noDelete([&](const QString& right) { return right != QLatin1String(c.right); });
             boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = QString::fromUtf8(c.refusal)});
             EXPECT_THROW(t.remove(), db::Abort);
-            // The waiver lets the delete through to its question.
-            platform::FlagGuard waived(c.waiver);
+            // The program's permit lets the delete through to its question.
+            db::WritePermit permitted(t, db::Write::Delete);
             boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = QString::fromUtf8(c.question)});
             EXPECT_THROW(t.remove(), db::Abort);
         }
         EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), before);
         EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {movement}), 1);
-        {
-            platform::FlagGuard silent(c.silent);
-            t.remove();
-        }
+        t.remove(db::DeleteQuestion::None);
         EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), before - 1);
         EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {movement}), 0);
     }

@@ -130,9 +130,29 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     EXPECT_EQ(onHand(vida), -2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
     EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::None);
-    EXPECT_FALSE(invoices::isSet(invoices::fatura_sormadan_sil));
-    EXPECT_FALSE(invoices::isSet(invoices::f_hrkt_sormadan_sil));
+    EXPECT_FALSE(data().fatura().permits(db::Write::Insert) || data().f_hrkt().permits(db::Write::Insert));
     EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
+}
+
+// The save engine posts each write of the saved tables by the kind's calls: after-post handlers put
+// on fatura and f_hrkt by another installer run beside the posting and replace nothing of it.
+TEST_F(BufferEngine, AnotherInstallerOnTheSavedTablesLeavesTheEnginesPostingAlone)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    int heard = 0;
+    for (db::Table* saved : {&data().fatura(), &data().f_hrkt()})
+        saved->afterPost = [&heard](db::Table&) { ++heard; };
+    ASSERT_TRUE(editor.startNew());
+    putAccount(account);
+    typeLine(vida, "Vida", 2, 59);
+    ASSERT_TRUE(editor.save());
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura");
+    EXPECT_GE(heard, 2) << "the other installer's handlers ran on the header and the line";
+    EXPECT_EQ(stockMovements(fatno), 1);
+    EXPECT_EQ(accountMovements(fatno, true), 1);
+    EXPECT_EQ(balance(account), 118);
+    EXPECT_EQ(onHand(vida), -2);
 }
 
 TEST_F(BufferEngine, AnEditRewritesOnlyWhatChanged)
@@ -311,8 +331,7 @@ TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLin
         EXPECT_EQ(lines().recordCount(), buffered);
         EXPECT_EQ(documents::openMode(invoices::invoiceDocument()),
                   c.existing ? documents::DocumentMode::Edit : documents::DocumentMode::New);
-        EXPECT_FALSE(invoices::isSet(invoices::fatura_sormadan_sil));
-        EXPECT_FALSE(invoices::isSet(invoices::f_hrkt_sormadan_sil));
+        EXPECT_FALSE(data().fatura().permits(db::Write::Insert) || data().f_hrkt().permits(db::Write::Insert));
         EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
         EXPECT_TRUE(data().source("f_hrkt_S").isEnabled());
 

@@ -73,7 +73,8 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
          {"FH_D"},
          "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
          lineChange(LineChange::Edit)},
-        // The line's right alone opens the invoice: the header's rights are waived for the hand-off.
+        // The line's right alone opens the invoice: the program holds its permit of the header's
+        // write for the hand-off.
         {"a saved line with the line right only", {"F_D", "F_E"}, nullptr, lineChange(LineChange::Edit)},
         {"a new saved line with the line right only", {"F_D", "F_E"}, nullptr, lineChange(LineChange::Insert)},
         {"a new saved line without the line right",

@@ -7,6 +7,7 @@
 #include "core/settings/state_words_global.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "invoices/footer_totals.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_arithmetic.h"
@@ -180,10 +181,9 @@ double InvoiceTest::saveTypedInvoice(invoices::InvoiceEditor& editor)
 
 double InvoiceTest::saveInvoice(const Invoice& inv)
 {
-    // The saved tables written as the program's own (the lines' rights waived, as the save engine
-    // writes them) and posted as the engine posts them.
-    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
-    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
+    // The saved tables written as the program's own (the lines with the engine's permit) and
+    // posted as the engine posts them.
+    db::WritePermit mayWriteLines(data().f_hrkt(), {db::Write::Insert, db::Write::Edit});
     invoices::PostingNotesScope notes;
     db::Transaction transaction(database());
     db::Table& h = data().fatura();
@@ -248,10 +248,9 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
 
 void InvoiceTest::resaveInvoice(double fatno, const std::function<void(db::Table&)>& change)
 {
-    // The saved tables written as the program's own (the lines' rights waived, as the save engine
-    // writes them) and posted as the engine posts them.
-    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
-    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
+    // The saved tables written as the program's own (the lines with the engine's permit) and
+    // posted as the engine posts them.
+    db::WritePermit mayWriteLines(data().f_hrkt(), {db::Write::Insert, db::Write::Edit});
     invoices::PostingNotesScope notes;
     db::Transaction transaction(database());
     db::Table& h = data().fatura();
@@ -271,10 +270,9 @@ void InvoiceTest::deleteInvoice(double fatno)
 {
     db::Table& h = data().fatura();
     ASSERT_TRUE(h.locate("AUTO_FATNO", {fatno}));
-    FlagGuard mayDelete(invoices::fatura_sil_izinli);
-    FlagGuard silent(invoices::fatura_sormadan_sil);
+    db::WritePermit mayDelete(h, db::Write::Delete);
     db::Transaction transaction(database());
-    h.remove();
+    h.remove(db::DeleteQuestion::None);
     transaction.commit();
 }
 

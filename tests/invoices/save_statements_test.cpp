@@ -8,6 +8,7 @@
 #include "../support/statement_log.h"
 #include "db/controls_held.h"
 #include "db/transaction.h"
+#include "db/write_permit.h"
 #include "invoice_fixture.h"
 #include "invoices/invoice_flags.h"
 #include "documents/document_kind.h"
@@ -40,10 +41,9 @@ protected:
     // The same with one line on each card of `lineCards`, in that order.
     double saveAsTheEngine(double quantity, const std::vector<double>& lineCards)
     {
-        // The flags the save engine raises while it writes the saved tables.
-    FlagGuard busy(invoices::fatura_tamponu_islemde);
-    FlagGuard mayInsertLines(invoices::f_hrkt_ekle_izinli);
-    FlagGuard mayEditLines(invoices::f_hrkt_duzenle_izinli);
+        // The flag and the permit the save engine raises while it writes the saved tables.
+        FlagGuard busy(invoices::fatura_tamponu_islemde);
+        db::WritePermit mayWriteLines(data().f_hrkt(), {db::Write::Insert, db::Write::Edit});
         stock::OuterStockOperation operation(data());
         invoices::PostingNotesScope notes;
         const db::ControlsHeld cardsInTurn(data().stok());

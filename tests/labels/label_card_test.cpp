@@ -266,8 +266,7 @@ TEST_F(LabelCardTest, ImportReadsLabelRowsFromFilesAnOfficeSuiteSaved)
         SCOPED_TRACE(file);
         list().first();
         while (!list().isEmpty()) {
-            platform::FlagGuard quiet(labels::sormadan_sil);
-            list().remove();
+            list().remove(db::DeleteQuestion::None);
         }
         const platform::SpreadsheetTable sheet = platform::readSpreadsheet(fixture(file));
         labels::LabelImport request;

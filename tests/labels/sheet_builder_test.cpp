@@ -84,10 +84,7 @@ TEST(LabelTables, TheFirstLabelRowMakesDesignOneWithItsDefaults)
         {.title = QStringLiteral("Onayla"), .text = QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?")});
     EXPECT_ANY_THROW(designs.remove());
     EXPECT_EQ(designs.recordCount(), 2);
-    {
-        platform::FlagGuard bulk(labels::sormadan_sil);
-        designs.remove();
-    }
+    designs.remove(db::DeleteQuestion::None);
     EXPECT_EQ(designs.recordCount(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/write_permit.h"
 #include "platform/app_state.h"
 #include "production/engine.h"
 #include "production/production_flags.h"
@@ -63,9 +64,8 @@ void produceForever(core::TData& d, unsigned seed)
         try {
             if (op == 3) {
                 d.uretim().locate(QStringLiteral("AUTO_URNO"), {saved[std::size_t(pick(int(saved.size())))]});
-                FlagGuard mayDelete(production::uretim_sil_izinli);
-                FlagGuard silent(production::uretim_sormadan_sil);
-                d.uretim().remove();
+                db::WritePermit mayDelete(d.uretim(), db::Write::Delete);
+                d.uretim().remove(db::DeleteQuestion::None);
             } else {
                 try {
                     if (op == 0) {

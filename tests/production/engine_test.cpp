@@ -175,6 +175,41 @@ TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
     EXPECT_EQ(disagreements(), 0);
 }
 
+// The postings are calls of the save engine, not events of the saved tables: after-post and
+// after-delete handlers put on uretim and u_hrkt by another installer run beside them and replace
+// nothing of what a save and a delete post.
+TEST_F(ProductionEngine, AnotherInstallerOnTheSavedTablesLeavesThePostingAlone)
+{
+    int heard = 0;
+    for (db::Table* saved : {&data().uretim(), &data().u_hrkt()}) {
+        saved->afterPost = [&heard](db::Table&) { ++heard; };
+        saved->afterDelete = [&heard](db::Table&) { ++heard; };
+    }
+    const double urno = saveProduction(table());
+    EXPECT_GT(heard, 0) << "the other installer's handlers ran";
+    EXPECT_EQ(productMovements(urno, false), 1);
+    EXPECT_EQ(productMovements(urno, true), 1);
+    EXPECT_EQ(partMovements(urno), 2);
+    EXPECT_EQ(labourMovements(urno), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 18.75);
+
+    // A change of a part row reposts its movement; the delete takes every movement.
+    heard = 0;
+    editProduction(urno, [](db::Table&, db::Table& rows) {
+        rows.first();
+        rows.edit();
+        rows.fieldByName("MIKTAR").setAsFloat(3);
+        rows.post();
+    });
+    EXPECT_GT(heard, 0);
+    EXPECT_EQ(partMovements(urno), 2);
+    deleteProduction(urno);
+    EXPECT_EQ(productMovements(urno, false) + productMovements(urno, true) + partMovements(urno)
+                  + labourMovements(urno),
+              0);
+    EXPECT_EQ(disagreements(), 0);
+}
+
 // A part row that names no depot is taken from the production's own depot: its saved row and its
 // stock movement carry that depot and no depot-less variant of the part appears. A production
 // without a depot (a company that keeps none) leaves its parts depot-less as before.

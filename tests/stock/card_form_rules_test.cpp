@@ -164,7 +164,7 @@ TEST_F(CardFormRules, CurrencyControlsAsATableOfCardStates)
         EXPECT_EQ(data().stok().fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean(), c.switchAfter);
         EXPECT_EQ(data().stok().state(), c.stateAfter);
         EXPECT_FALSE(platform::appState().flag(stock::doviz_gorunumu_ayarlaniyor));
-        EXPECT_FALSE(platform::appState().flag(stock::stok_programdan_duzenleniyor));
+        EXPECT_FALSE(data().stok().permits(db::Write::Edit));
         if (data().stok().isEditing())
             data().stok().cancel();
         EXPECT_EQ(stock::currencyCardNeededForTick(data(), true), !c.currencyExists);

@@ -55,8 +55,8 @@ protected:
         account.fieldByName("TICARIUNVANI").setAsString("Kaya Ltd");
         account.post();
 
-        platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
         db::Table& accountMovement = data().c_hrkt();
+        db::WritePermit mayAdd(accountMovement, db::Write::Insert);
         accountMovement.append();
         codes.accountMovement = accountMovement.fieldByName("HRKT_KODU").asString();
         accountMovement.fieldByName("KPB_TUTAR").setAsFloat(10);

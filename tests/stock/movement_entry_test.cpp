@@ -115,7 +115,7 @@ TEST_F(MovementEntry, PriceHandlersRefuseAUserWithoutTheEditRightOutsideAnInsert
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::EditMovement; });
     {
         // The program put the row into edit (a price pick); typing is still refused.
-        platform::FlagGuard program(stock::sh_programdan_duzenleniyor);
+        db::WritePermit program(movements(), db::Write::Edit);
         movements().edit();
     }
     boxes->expectMessage(ui::Answer::Ok,

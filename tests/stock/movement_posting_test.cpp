@@ -87,7 +87,7 @@ TEST_F(MovementPosting, RightsAndTheOriginGuardRefuseWithTheirMessages)
         {.title = "YETKİNİZ YOK!", .text = "Stok Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
     EXPECT_THROW(t.insert(), db::Abort);
     {
-        platform::FlagGuard documentInsert(stock::otomatik_sh_ekleme);
+        db::WritePermit documentInsert(t, db::Write::Insert);
         t.insert(); // a document posting inserts without the add right
         t.cancel();
     }

@@ -33,12 +33,8 @@ const stock::Variant kVariants[] = {
 // through the data module as the screens do, without end: the parent kills the process.
 void postForever(core::TData& d, unsigned seed)
 {
-    FlagGuard noConfirmation(stock::silme_onayi_sorma);
-    FlagGuard mayDelete(stock::otomatik_sh_silme);
-    FlagGuard mayAddAccount(accounts::ch_ekleme_serbest);
-    FlagGuard mayEditAccount(accounts::ch_duzenleme_serbest);
-    FlagGuard mayDeleteAccount(accounts::ch_silme_serbest);
-    FlagGuard noAccountConfirmation(accounts::ch_sormadan_sil);
+    db::WritePermit mayDelete(d.s_hrkt(), db::Write::Delete);
+    db::WritePermit mayWriteAccount(d.c_hrkt(), {db::Write::Insert, db::Write::Edit, db::Write::Delete});
     std::mt19937 random(seed);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     // One operation on the movements of a random master row: 0 insert, 1 edit, 2 delete.
@@ -51,7 +47,7 @@ void postForever(core::TData& d, unsigned seed)
             detail.moveBy(pick(detail.recordCount()));
         }
         if (op == 2 && change) {
-            detail.remove();
+            detail.remove(db::DeleteQuestion::None);
             return;
         }
         if (change)
@@ -115,7 +111,7 @@ protected:
         data().i_ayar().refresh();
         for (const char* name : {"Vida", "Somun", "Pul"})
             makeCard(name);
-        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        db::WritePermit mayAdd(data().c_hrkt(), db::Write::Insert);
         for (const char* title : {"Alıcı A.Ş.", "Satıcı Ltd."}) {
             data().cari().append();
             data().cari().fieldByName("TICARIUNVANI").setAsString(title);

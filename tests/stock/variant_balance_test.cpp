@@ -233,7 +233,7 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
     // Without the right to add movements nothing is offered and nothing is cancelled.
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddMovement; });
     {
-        platform::FlagGuard documentInsert(stock::otomatik_sh_ekleme);
+        db::WritePermit documentInsert(data().s_hrkt(), db::Write::Insert);
         expectCardWarning();
         post(card, {.out = true, .miktar = 1, .variant = {"Raf"}});
     }
@@ -396,7 +396,6 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
         t.fieldByName("KPB_FIYATI").setAsFloat(pick(1000) / 100.0);
         stock::writeVariant(t, variants[pick(4)]);
     };
-    platform::FlagGuard noQuestion(stock::silme_onayi_sorma);
     for (int step = 0; step < 400; ++step) {
         const int op = stored.empty() ? 0 : pick(4);
         if (op <= 1) {
@@ -416,7 +415,7 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
             fill();
             t.post();
         } else {
-            t.remove();
+            t.remove(db::DeleteQuestion::None);
             stored.erase(stored.begin() + std::ptrdiff_t(at));
         }
     }

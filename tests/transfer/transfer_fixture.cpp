@@ -39,8 +39,8 @@ double TransferTest::number(const QString& sql, const QVariantList& values)
 void TransferTest::addAccountMovement(const QString& accountCode, const QString& code, double amount, bool debit)
 {
     ASSERT_TRUE(data().cari().locate("CARIKODU", {accountCode}));
-    platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     db::Table& t = data().c_hrkt();
+    db::WritePermit mayAdd(t, db::Write::Insert);
     t.append();
     t.fieldByName("TUTAR_TUR").setAsBoolean(debit);
     t.fieldByName("ISLEM").setAsBoolean(true);

@@ -127,8 +127,8 @@ TEST_F(TransferMerge, ABranchFileMakesTheSameRecordsInTheOtherCompanyAndASecondR
     EXPECT_NE(text("SELECT AUTO_FATNO FROM fatura WHERE FAT_KODU = 'FT0001'"), keyBefore);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 3);
     expectBalancesMatchMovements();
-    EXPECT_FALSE(platform::appState().flag(invoices::fatura_sormadan_sil));
-    EXPECT_FALSE(platform::appState().flag(invoices::fatura_sil_izinli));
+    EXPECT_FALSE(data().fatura().permits(db::Write::Delete));
+    EXPECT_TRUE(data().fatura().deletesAsking());
 }
 
 // Movements whose doubles add up with a residue (0.1 + 0.2): the merged movements and the balance

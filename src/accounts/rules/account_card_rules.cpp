@@ -61,7 +61,7 @@ void afterInsert(db::Table& t)
 
 void beforeEdit(db::Table& t)
 {
-    requireRight(QStringLiteral("C_D"), c_duzenleme_serbest);
+    requireRight(QStringLiteral("C_D"), t, db::Write::Edit);
     rememberedNames = currentNames(t);
     namesRemembered = true;
     rememberAccountGeneralInformation(t);
@@ -168,9 +168,9 @@ void afterPost(db::Table& t)
     const bool hasBalance =
         scalar(QStringLiteral("SELECT 1 FROM bakiye WHERE CARINO = ? LIMIT 1"), {key.toDouble()}).isValid();
     if (!hasBalance) {
-        platform::FlagGuard program(cb_ekleme_serbest);
         platform::FlagGuard recompute(bakiye_yeniden_hesaplaniyor);
         db::Table& b = data.bakiye();
+        db::WritePermit program(b, db::Write::Insert);
         b.append();
         b.fieldByName("PARASIMGE").setAsString(ownCurrencySymbol());
         b.post();

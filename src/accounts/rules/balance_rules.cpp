@@ -48,7 +48,7 @@ bool dropEmptyForeignRow(db::Table& t)
     const bool stored = t.state() == db::DataSetState::Edit;
     t.cancel();
     if (stored) {
-        platform::FlagGuard program(cb_silme_serbest);
+        db::WritePermit program(t, db::Write::Delete);
         t.remove();
     }
     return true;
@@ -148,7 +148,7 @@ void cardChecks(db::Table& t)
 void offerCurrencies(db::Table& t)
 {
     appState().clearValue(bakiye_doviz_secenekleri);
-    if (!ruleContext().balanceCard || appState().flag(cb_ekleme_serbest) || t.isEmpty())
+    if (!ruleContext().balanceCard || t.permits(db::Write::Insert) || t.isEmpty())
         return;
     const QVariant account = core::Data().cari().fieldByName("AUTO_CARINO").value();
     db::Query q(companyDatabase(),
@@ -221,11 +221,11 @@ void installBalanceRules(core::TData& data)
 {
     db::Table& b = data.bakiye();
     b.beforeInsert = [](db::Table& t) {
-        requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest);
+        requireRight(QStringLiteral("CB_E"), t, db::Write::Insert);
         offerCurrencies(t);
     };
-    b.beforeEdit = [](db::Table&) { requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest); };
-    b.beforeDelete = [](db::Table&) { requireRight(QStringLiteral("CB_S"), cb_silme_serbest); };
+    b.beforeEdit = [](db::Table& t) { requireRight(QStringLiteral("CB_D"), t, db::Write::Edit); };
+    b.beforeDelete = [](db::Table& t) { requireRight(QStringLiteral("CB_S"), t, db::Write::Delete); };
     b.beforePost = beforePost;
     b.beforeCancel = beforeCancel;
     b.afterCancel = afterCancel;

@@ -346,7 +346,7 @@ void countUse(const QString& symbol, int change)
 void setLastMovementDate(const QDate& date)
 {
     db::Table& cari = core::Data().cari();
-    FlagGuard program(c_duzenleme_serbest);
+    db::WritePermit program(cari, db::Write::Edit);
     cari.edit();
     cari.fieldByName(fields::kLastMovementDate).setAsDate(date);
     cari.post();
@@ -411,9 +411,9 @@ void afterPost(db::Table& t)
 
 void beforeDelete(db::Table& t)
 {
-    requireRight(QStringLiteral("CH_S"), ch_silme_serbest);
+    requireRight(QStringLiteral("CH_S"), t, db::Write::Delete);
     originGuard(t);
-    if (!appState().flag(ch_sormadan_sil)
+    if (t.deletesAsking()
         && ui::messages().question(QStringLiteral("Onayla"),
                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                    ui::Buttons::YesNoCancel)
@@ -483,13 +483,13 @@ void bankNameChanged(db::Field& field)
 void installMovementRules(core::TData& data)
 {
     db::Table& c = data.c_hrkt();
-    c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("CH_E"), ch_ekleme_serbest);
+    c.beforeInsert = [](db::Table& t) {
+        requireRight(QStringLiteral("CH_E"), t, db::Write::Insert);
         rememberedMovement() = {};
     };
     c.afterInsert = afterInsert;
     c.beforeEdit = [](db::Table& t) {
-        requireRight(QStringLiteral("CH_D"), ch_duzenleme_serbest);
+        requireRight(QStringLiteral("CH_D"), t, db::Write::Edit);
         originGuard(t);
         remember(t);
     };

@@ -5,6 +5,7 @@
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "db/write_permit.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/forms/invoice_start.h"
@@ -73,7 +74,7 @@ void TF_als_F::afterActivation()
 
 bool TF_als_F::siparisleri_kaydet()
 {
-    if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+    if (!data().fh_tmp().permits(db::Write::Insert) && !core::hasRight(QStringLiteral("FH_E"))) {
         ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"),
                                QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
         return false;
@@ -97,7 +98,7 @@ bool TF_als_F::siparisleri_kaydet()
     if (!header.isEditing())
         editHeaderBuffer(d);
     {
-        platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
+        db::WritePermit mayEdit(header, db::Write::Edit);
         header.fieldByName("HESAP").setAsString(core::hesap_kelimeleri().word(1));
     }
     const bool saved = editor().save();

@@ -39,6 +39,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "invoices/field_names.h"
+#include "db/write_permit.h"
 #include "platform/scoped_value.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/rule_context.h"
@@ -1032,7 +1033,7 @@ bool InvoiceScreen::anyInvoiceOfSide()
 
 bool InvoiceScreen::hasAddRight()
 {
-    return isSet(fatura_ekle_izinli) || core::hasRight(QStringLiteral("F_E"));
+    return data_.fatura().permits(db::Write::Insert) || core::hasRight(QStringLiteral("F_E"));
 }
 
 void InvoiceScreen::handBackBuiltAndClose(double saved)
@@ -1137,7 +1138,7 @@ bool InvoiceScreen::startEditForPick(const platform::Flag& request)
 {
     const bool existing = anyInvoiceOfSide();
     if (existing) {
-        if (!isSet(fatura_duzenle_izinli) && !core::hasRight(QStringLiteral("F_D"))) {
+        if (!data_.fatura().permits(db::Write::Edit) && !core::hasRight(QStringLiteral("F_D"))) {
             ui::messages().warning(kRefused, QStringLiteral("Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
             return false;
         }
@@ -1146,12 +1147,10 @@ bool InvoiceScreen::startEditForPick(const platform::Flag& request)
         return false;
     }
     FlagGuard asked(request);
-    std::optional<FlagGuard> waiver;
+    std::optional<db::WritePermit> granted;
     // The purchase screen grants the start it has just checked.
-    if (!sales())
-        waiver.emplace(existing ? fatura_duzenle_izinli : fatura_ekle_izinli);
-    else if (&request == &stok_secimi_bekliyor)
-        waiver.emplace(existing ? fatura_duzenle_izinli : fatura_ekle_izinli);
+    if (!sales() || &request == &stok_secimi_bekliyor)
+        granted.emplace(data_.fatura(), existing ? db::Write::Edit : db::Write::Insert);
     return existing ? editor_.editCurrent() : editor_.startNew();
 }
 
@@ -1175,19 +1174,19 @@ bool InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
 {
     auto& state = appState();
     if (isSet(satir_degistir)) {
-        if (!isSet(fh_tmp_duzenle_izinli) && !core::hasRight(QStringLiteral("FH_D"))) {
+        if (!data_.fh_tmp().permits(db::Write::Edit) && !core::hasRight(QStringLiteral("FH_D"))) {
             state.setFlag(satir_degistir, false);
             ui::messages().warning(kRefused,
                                    QStringLiteral("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
             return false;
         }
-        if (!isSet(fh_tmp_sil_izinli) && !core::hasRight(QStringLiteral("FH_S"))) {
+        if (!data_.fh_tmp().permits(db::Write::Delete) && !core::hasRight(QStringLiteral("FH_S"))) {
             state.setFlag(satir_degistir, false);
             ui::messages().warning(kRefused,
                                    QStringLiteral("Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
             return false;
         }
-    } else if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+    } else if (!data_.fh_tmp().permits(db::Write::Insert) && !core::hasRight(QStringLiteral("FH_E"))) {
         ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
         return false;
     }
@@ -1227,7 +1226,7 @@ bool InvoiceScreen::pickStockBy(const std::optional<QString>& scanned)
         db::Table& line = data_.fh_tmp();
         if (!line.isEmpty()) {
             editCurrentLine(data_);
-            FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+            db::WritePermit mayEdit(line, db::Write::Edit);
             stock::writeVariant(line, *pick.variant);
         }
     } else if (picked && core::programSwitches().showVariantsAutomatically && hooks_.variantDetails && locateLineStock()

@@ -30,6 +30,7 @@
 #include "invoices/field_names.h"
 #include "invoices/forms/invoice_screen.h"
 
+#include "db/write_permit.h"
 #include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
@@ -393,7 +394,7 @@ void InvoiceScreen::flipFooterDiscountBase()
     db::Table& header = editor_.header();
     if (!header.isEditing())
         editHeaderBuffer(data_);
-    const platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
+    const db::WritePermit mayEdit(header, db::Write::Edit);
     db::Field& base = header.fieldByName(invoices::fields::kDiscountOnGross);
     base.setAsBoolean(!base.asBoolean());
     // The percentage written again recomputes the footer over the new base.
