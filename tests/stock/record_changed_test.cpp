@@ -74,7 +74,6 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     EXPECT_EQ(asked.sonHali1, newName);
     EXPECT_EQ(asked.ilkHali2, " - Adet");
     EXPECT_EQ(asked.sonHali2, " - Kg");
-    EXPECT_EQ(platform::appState().value(core::kayit_son_hali_1), newName);
     // The save was aborted: the card is still in edit with the user's values until the timer runs.
     EXPECT_EQ(card.state(), db::DataSetState::Edit);
     EXPECT_EQ(card.fieldByName("CINSI").asString(), newName);

@@ -12,11 +12,11 @@
 namespace core {
 
 struct RecordChangeTexts {
-    QString table;    // degisen_kayit_tablosu
-    QString ilkHali1; // kayit_ilk_hali_1
-    QString sonHali1; // kayit_son_hali_1
-    QString ilkHali2; // kayit_ilk_hali_2
-    QString sonHali2; // kayit_son_hali_2
+    QString table;    // the table's key, kept in degisen_kayit_tablosu for the deferred actions
+    QString ilkHali1; // the record's first line as it was when the edit began
+    QString sonHali1; // and as edited
+    QString ilkHali2; // its second line (the changed general information) as it was
+    QString sonHali2; // and as edited
 };
 
 enum class RecordChangeAnswer {

@@ -120,10 +120,6 @@ void kayit_degisikligini_sor(const RecordChangeTexts& texts)
 {
     platform::AppState& state = platform::appState();
     state.setValue(degisen_kayit_tablosu, texts.table);
-    state.setValue(kayit_ilk_hali_1, texts.ilkHali1);
-    state.setValue(kayit_son_hali_1, texts.sonHali1);
-    state.setValue(kayit_ilk_hali_2, texts.ilkHali2);
-    state.setValue(kayit_son_hali_2, texts.sonHali2);
 
     const QString key = texts.table;
     const RecordChangeAnswer answer = recordChangeQuestion().ask(texts, [key] { return tablo_kopyalaXml(key) == 1; });

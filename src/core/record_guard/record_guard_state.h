@@ -1,7 +1,7 @@
 #pragma once
 
-// Program-wide state of the record-changed guard: which table asked, the texts the question shows
-// and the requests the answer left for the deferred actions.
+// Program-wide state of the record-changed guard: which table asked (the deferred actions read it)
+// and the record clipboard's flag.
 
 #include <QString>
 
@@ -11,12 +11,6 @@ namespace core {
 
 // The key of the table whose record changed: "STOK", "CARI", "S_HRKT" or "C_HRKT".
 KV_VALUE(QString, degisen_kayit_tablosu);
-// The record's first and second line as they were when the edit began and as edited.
-KV_VALUE(QString, kayit_ilk_hali_1);
-KV_VALUE(QString, kayit_son_hali_1);
-KV_VALUE(QString, kayit_ilk_hali_2);
-KV_VALUE(QString, kayit_son_hali_2);
-
 // The record clipboard also holds the stock card's bill of materials.
 KV_FLAG(uretim_plani_da_kopyalandi);
 
