@@ -60,7 +60,43 @@ QMainWindow* visibleMainWindow(const QWidget& besides)
     return nullptr;
 }
 
+const char* const kKeptWholeProperty = "kvKeptWhole";
+
+// The frame moved sideways, within `area`, off each control of the main window marked to be kept
+// whole that it would cover in part (the clock, whose hours a screen over it would cut off, leaving
+// minutes and seconds that read as a time); a frame that cannot leave it whole stays where it is.
+QRect clearOfKeptWhole(QRect frame, const QMainWindow& main, const QRect& area)
+{
+    constexpr int gap = 4;
+    for (const QWidget* w : main.findChildren<QWidget*>()) {
+        if (!w->property(kKeptWholeProperty).toBool() || !w->isVisible())
+            continue;
+        const QRect kept(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!frame.intersects(kept) || frame.contains(kept))
+            continue;
+        QRect left = frame;
+        left.moveRight(kept.left() - gap);
+        QRect right = frame;
+        right.moveLeft(kept.right() + gap);
+        // The nearer side that the main window has room for.
+        const bool leftFits = left.left() >= area.left();
+        const bool rightFits = right.right() <= area.right();
+        const int toLeft = frame.left() - left.left();
+        const int toRight = right.left() - frame.left();
+        if (leftFits && (!rightFits || toLeft <= toRight))
+            frame = left;
+        else if (rightFits)
+            frame = right;
+    }
+    return frame;
+}
+
 } // namespace
+
+void keepWholeUnderScreens(QWidget& control)
+{
+    control.setProperty(kKeptWholeProperty, true);
+}
 
 Screen::Screen(QWidget* parent) : QDialog(parent)
 {
@@ -210,7 +246,7 @@ void Screen::fitToMainWindow()
             const QWidget* over = parentWidget() ? parentWidget()->window() : main;
             QRect frame = frameGeometry();
             frame.moveCenter(over->frameGeometry().center());
-            move(frame.topLeft());
+            move(clearOfKeptWhole(frame, *main, area).topLeft());
         }
         return;
     }

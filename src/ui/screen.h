@@ -47,6 +47,10 @@ class LayoutStore;
 void setProgramCaption(const QString& caption);
 QString programCaption();
 
+// Marks a control of the main window that a screen centred over it must not cover in part (the
+// main form's clock): the screen moves sideways off it where the main window has room.
+void keepWholeUnderScreens(QWidget& control);
+
 // What the close protocol needs of an edited source.
 struct EditedSource {
     std::function<bool()> pending; // in edit or insert state

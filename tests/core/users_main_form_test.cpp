@@ -12,6 +12,7 @@
 
 #include "../support/recording_opener.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/main_clock.h"
 #include "core/rights/rights.h"
 #include "core/rule_context.h"
 #include "core/settings/settings_globals.h"
@@ -281,6 +282,30 @@ TEST_F(MainFormUsers, ASaveStaysOnTheUserJustSavedAndTheCloseGoesBackToTheLogged
     screen->close();
     EXPECT_EQ(u.fieldByName(QStringLiteral("AUTO_KLLNCNO")).asInteger(), ali) << "the close goes back";
     platform::appState().setValue(core::oturum_kullanici_no, qint64(0));
+}
+
+// The user screen over the main form leaves the clock whole at 1024 x 768 as at 1280 x 1024: centred,
+// it covered the clock's hours, so that the minutes and seconds left in sight read as the time.
+TEST_F(MainFormUsers, TheUserScreenLeavesTheMainFormsClockWhole)
+{
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        menu->setGeometry(QRect(QPoint(0, 0), size));
+        menu->show();
+        QWidget* clock = menu->clock();
+        ASSERT_TRUE(clock && clock->isVisible());
+        TKllnc_F screen(f.data(), f.program.data2(), [] {});
+        kvtest::showActive(screen);
+        const QRect kept(clock->mapToGlobal(QPoint(0, 0)), clock->size());
+        const QRect frame = screen.frameGeometry();
+        EXPECT_TRUE(!frame.intersects(kept) || frame.contains(kept))
+            << "clock " << kept.left() << ".." << kept.right() << ", screen " << frame.left() << ".." << frame.right();
+        EXPECT_GE(frame.left(), 0);
+        // The main form hidden first: a screen closed over a shown main form activates it again.
+        menu->hide();
+        screen.close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(MainFormUsers, TheRightsTabStaysClosedWhileTheNewUserIsRefused)

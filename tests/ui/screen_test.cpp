@@ -229,6 +229,46 @@ TEST(Screen, CoversASmallMainWindowAndKeepsItsOwnSizeOverALargeOne)
     }
 }
 
+// A control marked to be kept whole (the main form's clock) is left whole by a screen centred over
+// the main window: one that would cover it in part moves sideways off it where the main window has
+// room; one that misses it or covers it whole stays centred.
+TEST(Screen, MovesOffAControlOfTheMainWindowKeptWholeRatherThanCoverPartOfIt)
+{
+    struct Case {
+        const char* what;
+        QSize screen;
+        bool movedLeft; // else: centred over the main window
+    };
+    // Main window 0..1024 wide; the clock at 808..897 (as on the main form at 1024 x 768).
+    const Case cases[] = {
+        {"cuts the clock's hours off: moved left", {651, 600}, true},
+        {"misses the clock", {300, 200}, false},
+        {"covers it whole", {900, 500}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow main;
+        main.setGeometry(0, 0, 1024, 700);
+        auto* clock = new QWidget(&main);
+        clock->setGeometry(808, 90, 90, 90);
+        ui::keepWholeUnderScreens(*clock);
+        main.show();
+        ui::Screen screen;
+        screen.resize(c.screen);
+        screen.show();
+        const QRect frame = screen.frameGeometry();
+        const QRect kept(clock->mapToGlobal(QPoint(0, 0)), clock->size());
+        if (c.movedLeft) {
+            EXPECT_EQ(frame.right(), kept.left() - 4) << "just clear of it";
+            EXPECT_EQ(frame.center().y(), main.frameGeometry().center().y()) << "moved sideways only";
+        } else {
+            const QPoint offset = frame.center() - main.frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 2);
+        }
+        screen.close();
+    }
+}
+
 class CloseProtocol : public ::testing::Test {
 protected:
     kvtest::ScriptedMessagesScope boxes;

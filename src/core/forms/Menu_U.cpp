@@ -241,6 +241,8 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
     connect(globe, &QToolButton::clicked, favourites_, &core::FavouritesPanel::globeClicked);
 
     clock_ = new core::MainClock(centre);
+    // A screen over the main form moves off the clock rather than cut its hours off.
+    ui::keepWholeUnderScreens(*clock_);
 
     pictureMenu_ = new core::PictureMenu(
         this,
