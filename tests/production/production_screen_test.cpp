@@ -47,6 +47,7 @@
 #include "production_fixture.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
+#include "ui/label_marks.h"
 #include "ui/db_line_edit.h"
 
 namespace kvtest {
@@ -895,6 +896,20 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     EXPECT_EQ(editor.costTotal()->text(), "236,00");
     editor.close();
     EXPECT_FALSE(data().ur_plan().isActive()) << "the editor closes the views it opened";
+}
+
+// The editor's heading line, alone above the grid, shows "Üretebilmek İçin;" with the dots of its
+// "Ü" (they were cut off by the line's own height, reading "Uretebilmek"), at the program's room
+// for marks over capitals.
+TEST_F(ProductionScreen, TheBillEditorsHeadingShowsTheMarksOverItsCapitals)
+{
+    ui::installRoomForMarks();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {product}));
+    production::Tur_plan_F editor(data(), {});
+    showActive(editor);
+    ASSERT_TRUE(editor.heading()->text().endsWith(QStringLiteral("Üretebilmek İçin;")));
+    EXPECT_EQ(kvtest::cutOffText(*editor.heading()), "");
+    editor.close();
 }
 
 // F5 in the bill-of-materials editor adds the picked part and puts the cursor on the new row's

@@ -1,7 +1,9 @@
 #include "screen_test_support.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,52 @@ void pressAltLetter(QWidget& screen, QChar letter, Keyboard keyboard)
 const char* keyboardName(Keyboard keyboard)
 {
     return keyboard == Keyboard::TurkishQ ? "Turkish Q" : "US";
+}
+
+namespace {
+
+// The ink of a rendering: how much darker than its background (the bottom right pixel, under no
+// text) its pixels are, summed; and whether its top row holds any.
+struct Ink {
+    qint64 total = 0;
+    bool onTopRow = false;
+};
+
+Ink inkOf(const QImage& image)
+{
+    Ink ink;
+    if (image.isNull())
+        return ink;
+    const int background = qGray(image.pixel(image.width() - 1, image.height() - 1));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int dark = background - qGray(image.pixel(x, y));
+            if (dark > 8) {
+                ink.total += dark;
+                if (y == 0)
+                    ink.onTopRow = true;
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+std::string cutOffText(QLabel& label)
+{
+    const Ink shown = inkOf(label.grab().toImage());
+    QLabel roomy(label.text());
+    roomy.setFont(label.font());
+    roomy.setAlignment(label.alignment());
+    roomy.setFixedSize(label.width(), label.height() + 40);
+    const Ink whole = inkOf(roomy.grab().toImage());
+    std::string wrong;
+    if (shown.onTopRow)
+        wrong += "its top row of pixels is drawn on (what reaches above it is cut off); ";
+    if (shown.total * 100 < whole.total * 99)
+        wrong += "it shows " + std::to_string(shown.total) + " of the ink of " + std::to_string(whole.total)
+            + " that it shows with room; ";
+    return wrong;
 }
 
 } // namespace kvtest

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+class QLabel;
+
 namespace kvtest {
 
 void showActive(QWidget& w);
@@ -29,6 +31,11 @@ void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 enum class Keyboard { TurkishQ, Us };
 void pressAltLetter(QWidget& screen, QChar letter, Keyboard keyboard);
 const char* keyboardName(Keyboard keyboard);
+
+// What of a label's text its own height cuts off, as rendered: empty when the text shows whole
+// (nothing drawn on its top row of pixels, and as much drawn as the same label shows with room to
+// spare), else what is wrong.
+std::string cutOffText(QLabel& label);
 
 // Runs `drive` on the screen of type T once it is the active modal window and shown (looked for
 // every few milliseconds, up to `tries` times: a screen the menu's router opens after another

@@ -51,6 +51,7 @@
 #include "platform/numeric_locale.h"
 #include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
+#include "ui/label_marks.h"
 #include "ui/alt_letters.h"
 #include "ui/errors.h"
 #include "ui/open_file.h"
@@ -145,6 +146,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     };
     loadQtTranslations();
     ui::installUnusedAltLetterGuard();
+    ui::installRoomForMarks();
     repaint();
 
     maintenance::installUpgradeWiring();
