@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +138,10 @@ std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<
 
 bool typesText(const QObject* o)
 {
+    // An editable drop-down has the focus itself and hands its keys to its line edit directly,
+    // past the application's filters: it is a text field of its own.
+    if (const auto* combo = qobject_cast<const QComboBox*>(o))
+        return combo->isEditable();
     return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o)
         || qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
@@ -102,34 +104,52 @@ TEST(AltLetters, MenusDownTheirSubMenusAndTabsAwayFromTheButtons)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Mİ&KTAR")) << "the button holds M, İ needs Shift";
 }
 
+// In every field that takes text, a line edit and an editable drop-down (the login prompt's user
+// name) alike, Alt with a letter no command has types nothing.
 TEST(AltLetters, AnAltLetterWithoutATargetTypesNothing)
 {
     ui::installUnusedAltLetterGuard();
     ui::installUnusedAltLetterGuard(); // once is enough
 
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* edit = new QLineEdit;
-    layout->addWidget(edit);
-    window.show();
-    edit->setFocus();
+    for (const bool dropDown : {false, true}) {
+        SCOPED_TRACE(dropDown ? "editable drop-down" : "line edit");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* field = nullptr;
+        std::function<QString()> text;
+        if (dropDown) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            combo->addItems({QStringLiteral("veli"), QStringLiteral("can")});
+            combo->setCurrentIndex(-1);
+            field = combo;
+            text = [combo] { return combo->currentText(); };
+        } else {
+            auto* edit = new QLineEdit;
+            field = edit;
+            text = [edit] { return edit->text(); };
+        }
+        layout->addWidget(field);
+        window.show();
+        field->setFocus();
 
-    struct Key {
-        const char* what;
-        char key;
-        Qt::KeyboardModifiers modifiers;
-        const char* text; // the field's text afterwards
-    };
-    const Key keys[] = {
-        {"a plain letter is typed", 'a', Qt::NoModifier, "a"},
-        {"Alt with a letter no command has does nothing", 'x', Qt::AltModifier, "a"},
-        {"Alt+Shift too", 'x', Qt::AltModifier | Qt::ShiftModifier, "a"},
-        {"AltGr sent as Ctrl+Alt still types", 'q', Qt::ControlModifier | Qt::AltModifier, "aq"},
-    };
-    for (const Key& k : keys) {
-        SCOPED_TRACE(k.what);
-        QTest::keyClick(edit, k.key, k.modifiers);
-        EXPECT_EQ(edit->text(), QString::fromUtf8(k.text));
+        struct Key {
+            const char* what;
+            char key;
+            Qt::KeyboardModifiers modifiers;
+            const char* text; // the field's text afterwards
+        };
+        const Key keys[] = {
+            {"a plain letter is typed", 'a', Qt::NoModifier, "a"},
+            {"Alt with a letter no command has does nothing", 'k', Qt::AltModifier, "a"},
+            {"Alt+Shift too", 'x', Qt::AltModifier | Qt::ShiftModifier, "a"},
+            {"AltGr sent as Ctrl+Alt still types", 'q', Qt::ControlModifier | Qt::AltModifier, "aq"},
+        };
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.what);
+            QTest::keyClick(field, k.key, k.modifiers);
+            EXPECT_EQ(text(), QString::fromUtf8(k.text));
+        }
     }
 }
 
