@@ -432,6 +432,7 @@ void Table::open()
         insertSql_ = {};
         updateSql_ = {};
         locateKey_ = {};
+        matchMemo_ = {};
         bindFields();
         resolveIndex();
         filterSql_ = {};

@@ -431,6 +431,21 @@ private:
         bool parsed = false;
     };
     LocateKey locateKey_;
+    // The field list of the last search condition: its columns (-1 for a name the table lacks),
+    // and the text of its last condition with the options and the blank values it was made for.
+    struct MatchMemo {
+        QString fields;
+        int names = 0;
+        std::vector<int> columns;
+        QStringList unknown;
+        bool made = false;
+        QString sql;
+        LocateOptions options;
+        std::vector<char> blanks;
+        std::vector<char> blanksNow;
+        bool sqlMade = false;
+    };
+    MatchMemo matchMemo_;
     const detail::IndexInfo* index_ = nullptr;
     std::vector<int> indexColumns_; // table columns of the current order keys
     detail::ViewSql sql_;

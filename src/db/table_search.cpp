@@ -380,48 +380,85 @@ void Table::findNearest(const QVariantList& values)
 
 detail::SqlPart Table::matchCondition(const QString& fields, const QVariantList& values, LocateOptions options)
 {
-    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (names.isEmpty() || names.size() != values.size())
+    // Rules search by the same few field lists again and again: the columns a list names and the
+    // text of its last condition are kept, and only the values are bound anew. The text depends
+    // on the list, the options and which values are blank.
+    MatchMemo& memo = matchMemo_;
+    if (!memo.made || memo.fields != fields) {
+        memo = {};
+        const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        memo.names = int(names.size());
+        for (const QString& name : names) {
+            const QString trimmed = name.trimmed();
+            const int column = info_->columnIndex(trimmed);
+            memo.columns.push_back(column);
+            memo.unknown.push_back(column < 0 ? trimmed : QString());
+        }
+        memo.fields = fields;
+        memo.made = true;
+        memo.sqlMade = false;
+    }
+    if (memo.names == 0 || memo.names != values.size())
         fail(QStringLiteral("A search needs one value for each of its fields"));
+    const bool caseInsensitive = options.testFlag(LocateOption::CaseInsensitive);
+    const bool partial = options.testFlag(LocateOption::PartialKey);
     detail::SqlPart condition;
-    QStringList terms;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString name = names.at(i).trimmed();
-        const int column = info_->columnIndex(name);
+    std::vector<char>& blanks = memo.blanksNow;
+    blanks.assign(std::size_t(memo.names), 0);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const int column = memo.columns[std::size_t(i)];
         if (column < 0)
-            throw FieldNotFoundError(this->name(), name);
+            throw FieldNotFoundError(this->name(), memo.unknown[std::size_t(i)]);
         const detail::ColumnInfo& c = info_->columns[std::size_t(column)];
-        const QString sqlName = quoteIdentifier(c.name);
         const QVariant value = storageValue(values.at(i), c.type);
         if (!value.isValid()) {
+            blanks[std::size_t(i)] = 1;
+            continue;
+        }
+        if (!detail::isTextType(c.type)) {
+            condition.binds << value;
+            continue;
+        }
+        const QString text = value.toString();
+        if (partial)
+            condition.binds << qint64(text.size()) << (caseInsensitive ? turkish::fold(text) : text);
+        else
+            condition.binds << (caseInsensitive ? turkish::fold(text) : text);
+    }
+    if (memo.sqlMade && memo.options == options && memo.blanks == blanks) {
+        condition.sql = memo.sql;
+        return condition;
+    }
+    QStringList terms;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const detail::ColumnInfo& c = info_->columns[std::size_t(memo.columns[std::size_t(i)])];
+        const QString sqlName = quoteIdentifier(c.name);
+        if (blanks[std::size_t(i)]) {
             terms << sqlName + QLatin1String(" IS NULL");
             continue;
         }
         if (!detail::isTextType(c.type)) {
             terms << sqlName + QLatin1String(" = ?");
-            condition.binds << value;
             continue;
         }
-        const QString text = value.toString();
-        const bool caseInsensitive = options.testFlag(LocateOption::CaseInsensitive);
-        const bool partial = options.testFlag(LocateOption::PartialKey);
         if (partial) {
             terms << (caseInsensitive ? QStringLiteral("TR_FOLD(substr(%1, 1, ?)) = ?")
                                       : QStringLiteral("substr(%1, 1, ?) = ?"))
                          .arg(sqlName);
-            condition.binds << qint64(text.size()) << (caseInsensitive ? turkish::fold(text) : text);
         } else if (caseInsensitive) {
             terms << QStringLiteral("TR_FOLD(%1) = ?").arg(sqlName);
-            condition.binds << turkish::fold(text);
         } else {
             // The case-sensitive Turkish order never holds two distinct texts equal, so equality
             // under it is exact equality; comparing under it lets the text indexes, all built
             // with a Turkish collation, serve the search instead of a scan of the table.
             terms << QStringLiteral("%1 COLLATE %2 = ?").arg(sqlName, QLatin1String(turkish::kCollation));
-            condition.binds << text;
         }
     }
     condition.sql = terms.join(QLatin1String(" AND "));
+    memo.sql = condition.sql;
+    memo.options = options;
+    memo.blanks = blanks;
+    memo.sqlMade = true;
     return condition;
 }
 

@@ -1,5 +1,7 @@
 #include "db/view_sql.h"
 
+#include <algorithm>
+
 namespace db::detail {
 
 QString ViewSql::keyExpression(std::size_t key) const
@@ -94,8 +96,37 @@ QVariantList ViewSql::binds(const SqlPart& part) const
 // seeks to its anchor instead of walking from the start of the view's range.
 QString ViewSql::selectSql(const QString& partSql, bool backward, const QString& columns) const
 {
-    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND (%4) ORDER BY %5 LIMIT ?")
-        .arg(columns.isEmpty() ? selectList : columns, from, partSql, base.sql, orderBy(backward));
+    const auto sameKeys = [this](const std::vector<OrderKey>& made) {
+        return std::equal(made.begin(), made.end(), keys.begin(), keys.end(),
+                          [](const OrderKey& a, const OrderKey& b) {
+                              return a.descending == b.descending && a.type == b.type && a.column == b.column
+                                  && a.collation == b.collation;
+                          });
+    };
+    for (const MadeSelect& made : madeSelects_) {
+        if (made.backward == backward && made.part == partSql && made.columns == columns && made.base == base.sql
+            && made.lastKeyIsRowid == lastKeyIsRowid && made.from == from
+            && (!columns.isEmpty() || made.selectList == selectList) && sameKeys(made.keys))
+            return made.sql;
+    }
+    MadeSelect made{partSql,
+                    columns,
+                    backward,
+                    from,
+                    columns.isEmpty() ? selectList : QString(),
+                    base.sql,
+                    keys,
+                    lastKeyIsRowid,
+                    QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND (%4) ORDER BY %5 LIMIT ?")
+                        .arg(columns.isEmpty() ? selectList : columns, from, partSql, base.sql, orderBy(backward))};
+    const QString sql = made.sql;
+    if (madeSelects_.size() < kMadeSelects) {
+        madeSelects_.push_back(std::move(made));
+    } else {
+        madeSelects_[nextMadeSelect_] = std::move(made);
+        nextMadeSelect_ = (nextMadeSelect_ + 1) % kMadeSelects;
+    }
+    return sql;
 }
 
 // The rows skipped are found by their rowids alone, in a subquery that an index of the order keys

@@ -72,6 +72,25 @@ public:
 
     // Equality of key i with a value under the key's collation ("k IS NULL" for a null).
     SqlPart keyEquals(std::size_t key, const QVariant& value) const;
+
+private:
+    // The last few texts selectSql made, with everything each was made from: a view reads by the
+    // same few conditions again and again (the row after the current one, a search by a key), and
+    // the same text, kept, is also found by the connection's statement cache without hashing it.
+    struct MadeSelect {
+        QString part;
+        QString columns;
+        bool backward = false;
+        QString from;
+        QString selectList;
+        QString base;
+        std::vector<OrderKey> keys;
+        bool lastKeyIsRowid = false;
+        QString sql;
+    };
+    static constexpr std::size_t kMadeSelects = 4;
+    mutable std::vector<MadeSelect> madeSelects_;
+    mutable std::size_t nextMadeSelect_ = 0;
 };
 
 } // namespace db::detail

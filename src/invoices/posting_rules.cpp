@@ -27,6 +27,7 @@
 #include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "invoices/invoice_document.h"
 #include "invoices/buffer_rules.h"
@@ -79,26 +80,22 @@ NotesState& notesState()
     return state;
 }
 
-QVariant scalarOn(const db::Table& view, const QString& sql, const QVariantList& values)
+// The rules' look-ups of a key are statements kept by the connection, their rows read by column
+// without a query's fields (db::walkRows): a line's post asks one of them.
+std::optional<qint64> firstKeyOn(const db::Table& view, const QString& sql, const QVariantList& values)
 {
-    db::Query q(view.database(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.open();
-    if (q.isEmpty())
-        return {};
-    return q.field(0).value();
+    std::optional<qint64> key;
+    db::walkRows(view.database(), sql, values, [&key](const db::RowReader& row) {
+        if (!key && !row.isNull(0))
+            key = row.integer(0);
+    });
+    return key;
 }
 
 std::vector<qint64> keysOn(const db::Table& view, const QString& sql, const QVariantList& values)
 {
-    db::Query q(view.database(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.open();
     std::vector<qint64> keys;
-    for (q.first(); !q.eof(); q.next())
-        keys.push_back(q.field(0).asInteger());
+    db::walkRows(view.database(), sql, values, [&keys](const db::RowReader& row) { keys.push_back(row.integer(0)); });
     return keys;
 }
 
@@ -369,11 +366,11 @@ public:
         db::Table& plans = data_.taksit();
         if (!plans.isActive())
             return;
-        const QVariant key = scalarOn(plans,
-                                      QStringLiteral("SELECT AUTO_TAKSIT_NO FROM taksit WHERE FATURAYSA_AUTOFATNO = ? "
-                                                     "LIMIT 1"),
-                                      {fatno});
-        if (key.isValid() && plans.locate(QStringLiteral("AUTO_TAKSIT_NO"), {key}))
+        const auto key = firstKeyOn(plans,
+                                    QStringLiteral("SELECT AUTO_TAKSIT_NO FROM taksit WHERE FATURAYSA_AUTOFATNO = ? "
+                                                   "LIMIT 1"),
+                                    {fatno});
+        if (key && plans.locate(QStringLiteral("AUTO_TAKSIT_NO"), {*key}))
             plans.remove();
     }
 
@@ -451,15 +448,11 @@ public:
 
     std::optional<qint64> stockMovementKey(double fhno)
     {
-        const QVariant key =
-            scalarOn(data_.s_hrkt(),
-                     QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE "
-                                    "FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? AND ISLENDIGI_YER = ? "
-                                    "ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-                     {fhno, data_.stok().fieldByName("AUTO_STOKNO").asFloat(), kOrigin});
-        if (!key.isValid())
-            return std::nullopt;
-        return key.toLongLong();
+        return firstKeyOn(data_.s_hrkt(),
+                          QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE "
+                                         "FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? AND ISLENDIGI_YER = ? "
+                                         "ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
+                          {fhno, data_.stok().fieldByName("AUTO_STOKNO").asFloat(), kOrigin});
     }
 
     // The unit price of a line's stock movement: the line total after its discount per piece,

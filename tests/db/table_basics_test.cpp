@@ -119,3 +119,60 @@ TEST(TableBasics, RowsEnteredOneAfterAnotherStartBlankAndKeepTheirOwnValues)
     EXPECT_EQ(t.fieldByName("KODU").asString(), "B");
     EXPECT_EQ(t.fieldByName("FIYAT").asFloat(), 7.0);
 }
+
+// A view searched by the same field list again and again keeps what the list names and the text
+// of its last search: each search still takes its own blank values and options, the view's
+// filter and order as they are at that search, and a list naming a field the table lacks fails.
+TEST(TableBasics, SearchesByTheSameFieldsTakeEachSearchsValuesFilterAndOrder)
+{
+    TempDatabase temp({dbtest::cardTable()});
+    db::Table t(temp.database(), "stok.DB", "stok");
+    t.open();
+    dbtest::addRow(t, {{"KODU", "B"}, {"ADI", "elma"}, {"FIYAT", 1.0}});
+    dbtest::addRow(t, {{"KODU", "A"}, {"ADI", "elma"}, {"FIYAT", 2.0}});
+    dbtest::addRow(t, {{"KODU", "C"}, {"FIYAT", 3.0}});
+    dbtest::addRow(t, {{"KODU", "D"}, {"ADI", "Işık"}, {"FIYAT", 4.0}});
+    const auto price = [&t] { return t.fieldByName("FIYAT").asFloat(); };
+    struct Search {
+        QVariantList values;
+        db::LocateOptions options;
+        double found; // 0: none
+    };
+    const Search searches[] = {
+        {{"C", QVariant()}, {}, 3.0},
+        {{"B", "elma"}, {}, 1.0},
+        {{"B", QVariant()}, {}, 0.0},
+        {{"C", QVariant()}, {}, 3.0},
+        {{"D", "ışık"}, {}, 0.0},
+        {{"D", "ışık"}, db::LocateOption::CaseInsensitive, 4.0},
+        {{"D", "IŞ"}, db::LocateOption::PartialKey, 0.0},
+        {{"D", "Iş"}, db::LocateOption::PartialKey, 4.0},
+        {{"D", "Işık"}, {}, 4.0},
+    };
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.values.at(1).toString().toStdString());
+        EXPECT_EQ(t.locate("KODU;ADI", s.values, s.options), s.found != 0.0);
+        if (s.found != 0.0)
+            EXPECT_EQ(price(), s.found);
+    }
+    // The first of two equal names in the view's order as it stands at each search.
+    EXPECT_TRUE(t.locate("ADI", {"elma"}));
+    EXPECT_EQ(price(), 1.0);
+    t.setIndexName("i_kodu");
+    EXPECT_TRUE(t.locate("ADI", {"elma"}));
+    EXPECT_EQ(price(), 2.0);
+    t.setFilter("FIYAT > 1.5");
+    t.setFiltered(true);
+    EXPECT_TRUE(t.locate("ADI", {"elma"}));
+    EXPECT_EQ(price(), 2.0);
+    t.setFilter("FIYAT > 2.5");
+    EXPECT_FALSE(t.locate("ADI", {"elma"}));
+    t.setFiltered(false);
+    t.setIndexName("");
+    EXPECT_TRUE(t.locate("ADI", {"elma"}));
+    EXPECT_EQ(price(), 1.0);
+    EXPECT_THROW(t.locate("KODU;YOK", {"A", 1}), db::FieldNotFoundError);
+    EXPECT_THROW(t.locate("KODU;ADI", {"A"}), db::Error);
+    EXPECT_TRUE(t.locate("KODU;ADI", {"A", "elma"}));
+    EXPECT_EQ(price(), 2.0);
+}
