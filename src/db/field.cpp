@@ -196,7 +196,8 @@ QString Field::displayTextOf(const QVariant& v) const
     return textOf(v);
 }
 
-// textOf for a value as the dataset keeps it: the usual text and number read in place.
+// textOf for a value as the dataset keeps it: the usual text, number, Boolean and date read in
+// place.
 QString Field::textOfValue(const detail::Value& v) const
 {
     const bool textual = type_ == FieldType::Alpha || type_ == FieldType::Memo;
@@ -206,6 +207,10 @@ QString Field::textOfValue(const detail::Value& v) const
         return {};
     if (const double* number = v.number(); number && isFloatType(type_))
         return format::formatGeneral(*number);
+    if (const bool* boolean = v.boolean(); boolean && type_ == FieldType::Logical)
+        return *boolean ? trueText() : falseText();
+    if (const QVariant* other = v.other(); other && type_ == FieldType::Date && other->typeId() == QMetaType::QDate)
+        return format::dateText(*static_cast<const QDate*>(other->constData()));
     return textOf(v.toVariant());
 }
 

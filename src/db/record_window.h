@@ -44,16 +44,21 @@ public:
         slots_[head_] = std::move(record);
         ++count_;
     }
-    void pop_front()
+    // The first or last row taken out, with its buffers (for the caller to fill again).
+    Record take_front()
     {
+        Record record = std::move(slots_[head_]);
         slots_[head_] = Record{};
         head_ = (head_ + 1) & mask_;
         --count_;
+        return record;
     }
-    void pop_back()
+    Record take_back()
     {
+        Record record = std::move(back());
         back() = Record{};
         --count_;
+        return record;
     }
     // The rows of a range, moved in, in place of the window's.
     template <class Iterator> void assign(Iterator first, Iterator last)

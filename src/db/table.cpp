@@ -497,6 +497,7 @@ void Table::close()
     stale_ = false;
     modified_ = false;
     window_.clear();
+    spareRecords_.clear();
     current_ = -1;
     eof_ = bof_ = true;
     invalidateCaches();

@@ -320,6 +320,9 @@ private:
     // cursor.cpp
     struct NarrowRead;
     Record readRecord(detail::Statement& statement, const NarrowRead* narrow = nullptr) const;
+    // The same row read into a record that held another row of this view: its values, texts and
+    // keys are written over where nothing else shares them, so a walk allocates nothing per row.
+    void readRecordInto(detail::Statement& statement, Record& record, const NarrowRead* narrow = nullptr) const;
     void completeRecord(Record& record);
     void computeDerived(Record& record);
     // The record's derived fields are computed on it: a whole row, or one read narrow with them.
@@ -345,6 +348,8 @@ private:
     void rereadNow();
     void standOn(Record record);
     void keepSpareBuffers(Record& record);
+    void keepSpareRecord(Record record);
+    Record takeSpareRecord();
     void standEmpty();
     void positionNear(const Record& anchor, bool inclusive);
     const Record* current() const;
@@ -499,6 +504,9 @@ private:
     std::vector<detail::Value> spareValues_;
     QVariantList spareKeys_;
     std::vector<std::pair<std::size_t, detail::Value>> spareHeld_;
+    // Records the window let go of as it moved on, kept whole: the rows a walk reads next are read
+    // into them (readRecordInto) instead of into new records, each freed again a block later.
+    std::vector<Record> spareRecords_;
     std::vector<char> assigned_;
     std::vector<std::pair<QString, QVariant>> newRecordDefaults_;
     std::vector<std::pair<std::size_t, detail::Value>> boundDefaults_; // field index, normalized value

@@ -124,11 +124,6 @@ struct ColumnSource {
     QVariant value() const { return statement.value(column); }
 };
 
-detail::Value fromStorage(const detail::Statement& statement, int column, FieldType type)
-{
-    return fromStored(ColumnSource{statement, column}, type);
-}
-
 // A function argument, which holds the column's value as stored.
 struct ArgumentSource {
     sqlite3_value* value_;
@@ -161,50 +156,78 @@ struct ArgumentSource {
     }
 };
 
-// A function argument into a buffer slot, as fromStored reads it. Text goes into the slot's own
-// text when it holds one that nothing else shares: a record check is handed a row at a time, and
-// its text fields then cost no allocation per row.
-void storeArgument(detail::Value& slot, sqlite3_value* value, FieldType type)
+// UTF-8 bytes (not empty) written over a text that nothing else shares, keeping its buffer, as
+// QString::fromUtf8 reads them: bad bytes replaced, a byte-order mark dropped at the start of the
+// text only.
+void overwriteUtf8(QString& text, const char* data, int bytes)
 {
-    // Numbers go over the slot's number of the last row.
-    if ((type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd)
-        && sqlite3_value_type(value) != SQLITE_NULL) {
-        slot.setNumber(sqlite3_value_double(value));
+    text.resize(bytes);
+    QChar* out = text.data();
+    int i = 0;
+    while (i < bytes && static_cast<unsigned char>(data[i]) < 0x80) {
+        out[i] = QChar(char16_t(data[i]));
+        ++i;
+    }
+    if (i < bytes) {
+        thread_local QStringDecoder atStart(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        thread_local QStringDecoder inside(QStringDecoder::Utf8,
+                                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder& decoder = i == 0 ? atStart : inside;
+        const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
+        text.resize(end - text.constData());
+    }
+}
+
+// A stored value into a buffer slot that held the same field of another row, as fromStored reads
+// it. A number or a date goes over the slot's, a text into the slot's own text when nothing else
+// shares it: a record check is handed a row at a time, a walk reads its rows into the records the
+// window let go of, and their numbers and texts then cost no allocation per row.
+template <class Source> void storeInto(detail::Value& slot, const Source& source, FieldType type)
+{
+    if ((type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) && !source.isNull()) {
+        slot.setNumber(source.real());
         return;
     }
-    if ((type == FieldType::Alpha || type == FieldType::Memo) && sqlite3_value_type(value) != SQLITE_NULL
-        && slot.text()) {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const int bytes = sqlite3_value_bytes(value);
-        if (!data || bytes == 0) {
+    // A text or a date is read from its bytes, which are none for a null (a blank field either way).
+    if (type == FieldType::Date) {
+        if (const QDate date = isoDate(source.utf8()); date.isValid()) {
+            slot.setDate(date);
+            return;
+        }
+    }
+    if ((type == FieldType::Alpha || type == FieldType::Memo) && slot.text() && slot.text()->isDetached()) {
+        const std::string_view bytes = source.utf8();
+        if (bytes.empty()) {
             slot.clear();
             return;
         }
         QString& text = *slot.text();
-        if (text.isDetached()) {
-            text.resize(bytes);
-            QChar* out = text.data();
-            int i = 0;
-            while (i < bytes && static_cast<unsigned char>(data[i]) < 0x80) {
-                out[i] = QChar(char16_t(data[i]));
-                ++i;
-            }
-            if (i < bytes) {
-                // The rest as QString::fromUtf8 reads it: bad bytes replaced, a byte-order mark
-                // dropped at the start of the text only.
-                thread_local QStringDecoder atStart(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                thread_local QStringDecoder inside(
-                    QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-                QStringDecoder& decoder = i == 0 ? atStart : inside;
-                const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
-                text.resize(end - text.constData());
-                if (text.isEmpty())
-                    slot.clear(); // an empty text is a blank field
-            }
+        overwriteUtf8(text, bytes.data(), int(bytes.size()));
+        if (text.isEmpty())
+            slot.clear(); // an empty text is a blank field
+        return;
+    }
+    slot = fromStored(source, type);
+}
+
+void storeArgument(detail::Value& slot, sqlite3_value* value, FieldType type)
+{
+    storeInto(slot, ArgumentSource{value}, type);
+}
+
+// An order key as Statement::value gives it, written over the key a record held before: a text
+// into the old key's text when nothing else shares it (a kept position holds its keys).
+void storeKey(QVariant& key, const detail::Statement& statement, int column)
+{
+    if (key.typeId() == QMetaType::QString && sqlite3_column_type(statement.handle(), column) == SQLITE_TEXT) {
+        const std::string_view bytes = ColumnSource{statement, column}.utf8();
+        QString& text = *static_cast<QString*>(key.data());
+        if (!bytes.empty() && text.isDetached()) {
+            overwriteUtf8(text, bytes.data(), int(bytes.size()));
             return;
         }
     }
-    slot = fromStored(ArgumentSource{value}, type);
+    key = statement.value(column);
 }
 
 // Runs a state and an active record for a handler, and puts both back afterwards.
@@ -251,17 +274,41 @@ bool firstRowSortsAll(detail::Connection& connection, const QString& selectSql)
 Table::Record Table::readRecord(detail::Statement& statement, const NarrowRead* narrow) const
 {
     Record record;
+    readRecordInto(statement, record, narrow);
+    return record;
+}
+
+void Table::readRecordInto(detail::Statement& statement, Record& record, const NarrowRead* narrow) const
+{
     record.rowid = statement.int64(0);
     int column = 1;
-    record.keys.reserve(qsizetype(sql_.keys.size()));
-    for (std::size_t i = 0; i < sql_.keys.size(); ++i)
-        record.keys.append(statement.value(column++));
-    record.values.resize(narrow ? narrow->width : fields_.size());
+    const qsizetype keys = qsizetype(sql_.keys.size());
+    if (record.keys.size() == keys && record.keys.isDetached()) {
+        for (QVariant& key : record.keys)
+            storeKey(key, statement, column++);
+    } else {
+        record.keys.clear();
+        record.keys.reserve(keys);
+        for (qsizetype i = 0; i < keys; ++i)
+            record.keys.append(statement.value(column++));
+    }
+    // The record's slots hold the same fields of its last row when it was read the same way (the
+    // same width and the same fields read); else it starts blank. The fields a narrow row does not
+    // read are blank; derived fields are computed afresh on every row read.
+    const std::size_t width = narrow ? narrow->width : fields_.size();
+    static const std::shared_ptr<const std::vector<char>> whole;
+    const std::shared_ptr<const std::vector<char>>& mask = narrow ? narrow->mask : whole;
+    if (record.values.size() != width || record.readOnly != mask) {
+        record.values.clear();
+        record.values.resize(width);
+        record.readOnly = mask;
+    } else if (mask) {
+        for (std::size_t i = 0; i < width; ++i)
+            if (!(*mask)[i] && !record.values[i].isNull())
+                record.values[i].clear();
+    }
     for (const SelectedColumn& selected : narrow ? narrow->selected : selected_)
-        record.values[selected.field] = fromStorage(statement, column++, selected.type);
-    if (narrow)
-        record.readOnly = narrow->mask;
-    return record;
+        storeInto(record.values[selected.field], ColumnSource{statement, column++}, selected.type);
 }
 
 void Table::completeRecord(Record& record)
@@ -389,11 +436,15 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
     const std::vector<detail::SqlPart> parts = sql_.following(anchorKeys, rowid, backward, inclusive);
     // The rows of every level in one read transaction; handlers run only after it (the record
     // check is part of the SQL).
+    // Without derived fields the rows go straight to `out`; else they are computed after it.
     std::vector<Record> raw;
+    std::vector<Record>& read = hasDerived_ ? raw : out;
+    const std::size_t before = read.size();
+    read.reserve(before + std::size_t(std::min(limit, kMaxFetch)));
     {
         detail::Connection::ReadScope scope(*connection_);
         for (const detail::SqlPart& part : parts) {
-            const int need = limit - int(raw.size());
+            const int need = limit - int(read.size() - before);
             if (need <= 0)
                 break;
             QString condition = part.sql;
@@ -407,11 +458,13 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                 connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
             statement.bindAll(binds);
             statement.bindInt(int(binds.size()) + 1, need);
-            while (statement.step())
-                raw.push_back(readRecord(statement, narrow));
+            while (statement.step()) {
+                read.push_back(takeSpareRecord());
+                readRecordInto(statement, read.back(), narrow);
+            }
         }
     }
-    return keepDerived(raw, out);
+    return hasDerived_ ? keepDerived(raw, out) : int(out.size() - before);
 }
 
 int Table::fetchFromEnd(bool backward, int limit, std::vector<Record>& out)
@@ -529,6 +582,21 @@ void Table::keepSpareBuffers(Record& record)
     }
 }
 
+void Table::keepSpareRecord(Record record)
+{
+    if (spareRecords_.size() < std::size_t(kMaxFetch))
+        spareRecords_.push_back(std::move(record));
+}
+
+Table::Record Table::takeSpareRecord()
+{
+    if (spareRecords_.empty())
+        return {};
+    Record record = std::move(spareRecords_.back());
+    spareRecords_.pop_back();
+    return record;
+}
+
 void Table::standEmpty()
 {
     window_.clear();
@@ -628,12 +696,13 @@ void Table::ensureFresh()
 void Table::trimWindow()
 {
     while (window_.size() > kMaxWindow) {
+        // The row let go of keeps its buffers for the next row read.
         if (current_ > int(window_.size() / 2)) {
-            window_.pop_front();
+            keepSpareRecord(window_.take_front());
             --current_;
             windowStart_ = false;
         } else {
-            window_.pop_back();
+            keepSpareRecord(window_.take_back());
             windowEnd_ = false;
         }
     }

@@ -6,6 +6,7 @@
 // where a QVariant asks its meta-type out of line for every isNull and type test. A null QVariant
 // of any type is kept as blank. Internal to db.
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -71,6 +72,16 @@ public:
             *held = number;
         else
             held_.emplace<double>(number);
+    }
+
+    // A date over the date held (a walk reads a row's date into the slot of the last row's).
+    void setDate(QDate date)
+    {
+        QVariant* held = std::get_if<QVariant>(&held_);
+        if (held && held->typeId() == QMetaType::QDate)
+            *static_cast<QDate*>(held->data()) = date;
+        else
+            held_.emplace<QVariant>(date);
     }
 
 private:

@@ -537,6 +537,101 @@ TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
     EXPECT_EQ(view.recNo(), 1);
 }
 
+// A walk longer than the rows a view keeps reads its later rows into the records it let go of,
+// forward and back, whole rows and chosen fields: every value read is the row's own (a shorter
+// text after a longer one, a blank after a text, a text after a blank, Turkish letters, the text
+// keys of the order), and a text the caller still holds from an earlier row keeps its value.
+TEST(RecordReuse, AWalkPastTheKeptRowsReadsEveryRowRightAndLeavesHeldTextsAlone)
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("notes.db");
+    def.columns = {column("AUTO_NO", db::FieldType::AutoInc), alpha("ADI", 40), alpha("ACIKLAMA", 60),
+                   column("MIKTAR", db::FieldType::Number), column("TRH", db::FieldType::Date)};
+    def.primaryKey = {QStringLiteral("AUTO_NO")};
+    def.indexes = {index("i_adi", {"ADI"})};
+    testsupport::TempDatabase temp({def});
+    const QStringList names = {"", "a", "Çelik vida M8 galvanizli uzun ürün adı", "ığdır", "İ", "z", "Şube deposu"};
+    const QStringList notes = {"", "kısa", "Satış faturası hareketi, açıklaması uzun olan bir satır", "x", "ÇĞİÖŞÜ"};
+    {
+        db::Table table(temp.database(), "notes", "notes");
+        table.open();
+        db::Transaction transaction(temp.database());
+        QRandomGenerator random(11);
+        for (int i = 0; i < 1500; ++i) {
+            table.append();
+            table.fieldByName("ADI").setAsString(names.at(int(random.bounded(names.size()))));
+            table.fieldByName("ACIKLAMA").setAsString(notes.at(int(random.bounded(notes.size()))));
+            if (random.bounded(5) > 0)
+                table.fieldByName("MIKTAR").setAsFloat(random.bounded(1000) / 4.0);
+            table.fieldByName("TRH").setAsDate(QDate(2024, 1, 1).addDays(int(random.bounded(400))));
+            table.post();
+        }
+        transaction.commit();
+    }
+    struct Row {
+        qint64 id;
+        QString name, note, amount, date;
+        bool noteBlank, amountBlank;
+    };
+    std::vector<Row> rows;
+    db::Query plain(temp.database(),
+                    QStringLiteral("SELECT AUTO_NO, ADI, ACIKLAMA, MIKTAR, strftime('%d.%m.%Y', TRH) FROM notes "
+                                   "ORDER BY ADI COLLATE TR, AUTO_NO"));
+    plain.open();
+    for (; !plain.eof(); plain.next())
+        rows.push_back({plain.field(0).asInteger(), plain.field(1).asString(), plain.field(2).asString(),
+                        plain.field(3).asString(), plain.field(4).asString(), plain.field(2).isNull(),
+                        plain.field(3).isNull()});
+    ASSERT_EQ(rows.size(), 1500u);
+
+    const auto check = [](db::Table& view, const Row& row, bool narrow) {
+        EXPECT_EQ(view.bookmark().rowid, row.id);
+        EXPECT_EQ(view.fieldByName("ADI").asString(), row.name);
+        EXPECT_EQ(view.fieldByName("ACIKLAMA").asString(), row.note);
+        EXPECT_EQ(view.fieldByName("ACIKLAMA").isNull(), row.noteBlank);
+        EXPECT_EQ(view.fieldByName("MIKTAR").isNull(), row.amountBlank);
+        if (!row.amountBlank) {
+            EXPECT_EQ(view.fieldByName("MIKTAR").asString(), row.amount);
+        }
+        if (!narrow) {
+            EXPECT_EQ(view.fieldByName("TRH").asString(), row.date);
+        }
+    };
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "chosen fields" : "whole rows");
+        db::Table view(temp.database(), "notes", "view");
+        view.setIndexName("i_adi");
+        if (narrow)
+            view.setReadFields({QStringLiteral("ADI"), QStringLiteral("ACIKLAMA"), QStringLiteral("MIKTAR")});
+        view.open();
+        QStringList held; // the note of every third row, kept while the walk goes on
+        std::size_t at = 0;
+        for (view.first(); !view.eof(); view.next(), ++at) {
+            ASSERT_LT(at, rows.size());
+            check(view, rows[at], narrow);
+            if (at % 3 == 0)
+                held << view.fieldByName("ACIKLAMA").asString();
+        }
+        EXPECT_EQ(at, rows.size());
+        for (qsizetype i = 0; i < held.size(); ++i)
+            ASSERT_EQ(held[i], rows[std::size_t(i) * 3].note) << "held text of row " << i * 3;
+        // Back from the end, the records let go of at the start now read backward.
+        for (view.last(); !view.bof(); view.prior()) {
+            ASSERT_GT(at, 0u);
+            check(view, rows[--at], narrow);
+        }
+        EXPECT_EQ(at, 0u);
+        // A field not chosen, read on a row brought into a record used before, reads the stored row.
+        view.first();
+        for (int i = 0; i < 1200; ++i)
+            view.next();
+        EXPECT_EQ(view.fieldByName("TRH").asString(), rows[1200].date);
+        check(view, rows[1200], narrow);
+        view.next();
+        check(view, rows[1201], narrow);
+    }
+}
+
 class ViewTurkishOrder : public ::testing::Test {
 protected:
     ViewTurkishOrder() : temp({cardTable()}), stok(temp.database(), "stok.DB", "stok")
