@@ -71,6 +71,23 @@ void Database::releaseCachedPages() const
 #endif
 }
 
+Database::PageCacheLimit::PageCacheLimit(const Database& database, int kib) : connection_(database.connection_)
+{
+    detail::Connection& connection = database.checked();
+    detail::Statement size = connection.prepare(QStringLiteral("PRAGMA cache_size"));
+    previous_ = size.step() ? size.int64(0) : 0;
+    connection.execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kib));
+}
+
+Database::PageCacheLimit::~PageCacheLimit()
+{
+    try {
+        connection_->execute(QStringLiteral("PRAGMA cache_size=%1").arg(previous_));
+    } catch (const Error&) {
+        // The pragma does not fail on an open connection; a cache left small only reads more.
+    }
+}
+
 QString Database::tableNameOf(const QString& fileOrTableName)
 {
     const qsizetype dot = fileOrTableName.lastIndexOf(QLatin1Char('.'));

@@ -83,6 +83,22 @@ public:
     // The pages are read again as they are needed; the cache's size is unchanged.
     void releaseCachedPages() const;
 
+    // While it lives, the connection's page cache keeps at most `kib` KiB of pages: a walk that
+    // reads a table far larger than the cache once gains nothing from keeping its pages, which
+    // would only fill the whole cache (and the heap) with pages read once. The cache's size comes
+    // back when it ends; the pages beyond the limit are read again as they are needed.
+    class PageCacheLimit {
+    public:
+        PageCacheLimit(const Database& database, int kib);
+        ~PageCacheLimit();
+        PageCacheLimit(const PageCacheLimit&) = delete;
+        PageCacheLimit& operator=(const PageCacheLimit&) = delete;
+
+    private:
+        std::shared_ptr<detail::Connection> connection_;
+        qint64 previous_ = 0; // PRAGMA cache_size as it was: pages, or KiB when negative
+    };
+
     sqlite3* handle() const;
     const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
     explicit Database(std::shared_ptr<detail::Connection> connection);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -131,56 +132,171 @@ struct VariantSums {
     BalanceRows rows;
 };
 
-// The variants of every card, by stock number. Most cards have few variants, so a row finds its
-// own by one look-up of the stock number and a comparison of its texts with each variant in turn
-// (no hash of the texts); a card with more than kScanned variants gets an index by its texts.
+// A card's totals as the sums over its balance rows outside the scrap depots: in, out and carried
+// over of the quantity, then of the second unit, as the card's columns HRKT_GIREN, HRKT_CIKAN,
+// DEV_MIKTAR, BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, BIRIM2_DEV_MIKTAR.
+struct CardTotals {
+    double v[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// The variants of every card, by stock number. The cards lie in one open-addressed table (linear
+// probing, at most half full), each holding its variants in the order first met, so that a row
+// finds its card in one probe or a few neighbouring ones and its variant by comparing its texts
+// with the card's few variants in turn (no hash of the texts); a card with more than kScanned
+// variants gets an index by its texts. Stock numbers are the cards' counter, whole numbers close
+// together: such a number takes the slot of its own value, so that the cards lie in the table in
+// their order, side by side, and a walk in that order (the cards, their balance rows) reads the
+// table in its order. Should numbers so placed pile up (a probe longer than kLongestProbe), every
+// number is placed by a hash of its bits instead.
 class VariantTable {
 public:
-    VariantSums& at(double stockNo, const std::string& texts)
+    VariantTable() : slots_(kLeastSlots) { }
+
+    VariantSums& at(double stockNo, const std::string& texts) { return variantOf(cardOf(stockNo), texts); }
+
+    // A balance row of a variant: what its variant's rows hold, and (outside the scrap depots)
+    // its card's totals.
+    BalanceRows& rowOf(double stockNo, const std::string& texts, CardTotals*& card)
     {
-        Card& card = byStock_[stockNo];
-        std::vector<VariantSums>& variants = card.variants;
-        if (card.byTexts.empty()) {
-            for (VariantSums& v : variants)
-                if (v.texts == texts)
-                    return v;
-            variants.push_back({texts});
-            if (variants.size() > kScanned)
-                for (std::size_t i = 0; i < variants.size(); ++i)
-                    card.byTexts.emplace(variants[i].texts, i);
-            return variants.back();
-        }
-        const auto [found, added] = card.byTexts.try_emplace(texts, variants.size());
-        if (added)
-            variants.push_back({texts});
-        return variants[found->second];
+        Card& c = cardOf(stockNo);
+        card = isScrapDepotName(depotOf(texts)) ? nullptr : &c.rowTotals;
+        return variantOf(c, texts).rows;
     }
-    const std::vector<VariantSums>* of(double stockNo) const
+    // What the balance rows held forgotten, before they are read again.
+    void clearRows()
     {
-        const auto found = byStock_.find(stockNo);
-        return found == byStock_.end() ? nullptr : &found->second.variants;
+        for (Card& card : slots_) {
+            card.rowTotals = {};
+            for (VariantSums& v : card.variants)
+                v.rows = {};
+        }
+    }
+
+    // The variants of a card and its totals over its balance rows; null when the card has neither
+    // movements nor balance rows.
+    struct CardView {
+        const std::vector<VariantSums>* variants = nullptr;
+        const CardTotals* rowTotals = nullptr;
+    };
+    CardView of(double stockNo) const
+    {
+        stockNo = keyOf(stockNo);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = slotOf(stockNo, mask);; i = (i + 1) & mask) {
+            const Card& card = slots_[i];
+            if (!card.used)
+                return {};
+            if (card.stockNo == stockNo)
+                return {&card.variants, &card.rowTotals};
+        }
     }
     template <class Each> void forEach(Each each) const
     {
-        for (const auto& [stockNo, card] : byStock_)
-            for (const VariantSums& v : card.variants)
-                each(stockNo, v);
-    }
-    template <class Each> void forEachVariant(Each each)
-    {
-        for (auto& [stockNo, card] : byStock_)
-            for (VariantSums& v : card.variants)
-                each(v);
+        for (const Card& card : slots_)
+            if (card.used)
+                for (const VariantSums& v : card.variants)
+                    each(card.stockNo, v);
     }
 
 private:
     static constexpr std::size_t kScanned = 16;
+    static constexpr std::size_t kLeastSlots = 1024;
+    static constexpr std::size_t kLongestProbe = 64;
     struct Card {
+        double stockNo = 0;
+        bool used = false;
+        CardTotals rowTotals;
         std::vector<VariantSums> variants; // in the order first met
-        std::unordered_map<std::string, std::size_t> byTexts; // once there are more than kScanned
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> byTexts; // once there are more than kScanned
     };
-    std::unordered_map<double, Card> byStock_;
+
+    VariantSums& variantOf(Card& card, const std::string& texts)
+    {
+        std::vector<VariantSums>& variants = card.variants;
+        if (!card.byTexts) {
+            for (VariantSums& v : variants)
+                if (v.texts == texts)
+                    return v;
+            variants.push_back({texts});
+            if (variants.size() > kScanned) {
+                card.byTexts = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                for (std::size_t i = 0; i < variants.size(); ++i)
+                    card.byTexts->emplace(variants[i].texts, i);
+            }
+            return variants.back();
+        }
+        const auto [found, added] = card.byTexts->try_emplace(texts, variants.size());
+        if (added)
+            variants.push_back({texts});
+        return variants[found->second];
+    }
+
+    // 0 and -0 are one stock number, as SQL's = calls them.
+    static double keyOf(double stockNo) { return stockNo == 0 ? 0.0 : stockNo; }
+    // The slot a stock number's probe starts at: a whole number its own value, any other (or
+    // every number once the table hashes) its bits mixed (a whole number's low bits are zeros).
+    std::size_t slotOf(double stockNo, std::size_t mask) const
+    {
+        if (!hashed_ && std::abs(stockNo) < 0x1p62 && stockNo == std::trunc(stockNo))
+            return std::size_t(std::int64_t(stockNo)) & mask;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &stockNo, sizeof bits);
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        bits *= 0xc4ceb9fe1a85ec53ULL;
+        bits ^= bits >> 33;
+        return std::size_t(bits) & mask;
+    }
+    // The card of a stock number, added when it is new (the table is grown first when it is half
+    // full, so that a new card may be added).
+    Card& cardOf(double stockNo)
+    {
+        stockNo = keyOf(stockNo);
+        if (2 * (used_ + 1) > slots_.size())
+            rehash(slots_.size() * 2);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t probe = 0;
+        for (std::size_t i = slotOf(stockNo, mask);; i = (i + 1) & mask, ++probe) {
+            Card& card = slots_[i];
+            if (card.used && card.stockNo == stockNo)
+                return card;
+            if (card.used)
+                continue;
+            if (probe > kLongestProbe && !hashed_) {
+                hashed_ = true;
+                rehash(slots_.size());
+                return cardOf(stockNo);
+            }
+            card.used = true;
+            card.stockNo = stockNo;
+            ++used_;
+            return card;
+        }
+    }
+    // The cards placed again in a table of `size` slots.
+    void rehash(std::size_t size)
+    {
+        std::vector<Card> old(size);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (Card& card : old) {
+            if (!card.used)
+                continue;
+            std::size_t i = slotOf(card.stockNo, mask);
+            while (slots_[i].used)
+                i = (i + 1) & mask;
+            slots_[i] = std::move(card);
+        }
+    }
+
+    std::vector<Card> slots_;
+    std::size_t used_ = 0;
+    bool hashed_ = false; // every number placed by the hash of its bits
 };
+
+// The page cache of the check's walks (SQLite's own default size).
+constexpr int kScanCacheKib = 2048;
 
 // The walk over a table reports its progress in hundredths of its rows (by rowid, in whose order a
 // plain scan reads them).
@@ -231,11 +347,13 @@ QString describe(const QString& code, const QString& name, const Variant* varian
     return text;
 }
 
-// The balance rows of every variant read into `variants`, what they held before forgotten.
+// The balance rows of every variant read into `variants`, and summed into their cards' totals, what
+// they held before forgotten.
 void readBalanceRows(const db::Database& database, VariantTable& variants)
 {
-    variants.forEachVariant([](VariantSums& v) { v.rows = {}; });
+    variants.clearRows();
     std::string texts;
+    CardTotals* card = nullptr;
     db::walkRows(database,
                  QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TOPCIKAN, TOPGIREN, "
                                 "BIRIM2_MIKTARI_CIKAN, BIRIM2_MIKTARI_GIREN, KPB_TOPCIKISTUTARI, "
@@ -243,23 +361,35 @@ void readBalanceRows(const db::Database& database, VariantTable& variants)
                                 "FROM sh_bky WHERE STOKNO IS NOT NULL"),
                  {}, [&](const db::RowReader& row) {
                      readTexts(row, texts);
-                     BalanceRows& rows = variants.at(row.number(0), texts).rows;
+                     BalanceRows& rows = variants.rowOf(row.number(0), texts, card);
+                     double sums[6];
+                     for (int i = 0; i < 6; ++i)
+                         sums[i] = row.number(6 + i);
+                     const double carried = row.number(13);
+                     const double carriedSecondUnit = row.number(14);
                      ++rows.count;
                      for (int i = 0; i < 6; ++i)
-                         rows.sums.v[i] += row.number(6 + i);
-                     rows.carried += row.number(13);
-                     rows.carriedSecondUnit += row.number(14);
-                     const double remaining = row.number(13) + row.number(7) - row.number(6);
+                         rows.sums.v[i] += sums[i];
+                     rows.carried += carried;
+                     rows.carriedSecondUnit += carriedSecondUnit;
+                     const double remaining = carried + sums[1] - sums[0];
                      rows.gap = std::max(rows.gap, std::abs(row.number(12) - remaining));
+                     if (card) {
+                         const double add[6] = {sums[1], sums[0], carried, sums[3], sums[2], carriedSecondUnit};
+                         for (int i = 0; i < 6; ++i)
+                             card->v[i] += add[i];
+                     }
                  });
 }
 
 // Every variant's movements summed and its balance rows read, with the check's progress shown:
 // the movements once, in table order (no sort of the movements, whose table is by far the
-// larger), then the balance rows once.
+// larger), then the balance rows once. Each page is read once, so the connection's cache keeps
+// only a few of them meanwhile.
 VariantTable readVariants(const db::Database& database)
 {
     ui::ProgressRun run(QStringLiteral("Stok Bakiyeleri Hareketlerle Karşılaştırılıyor.."), 100);
+    const db::Database::PageCacheLimit readOnce(database, kScanCacheKib);
     VariantTable variants;
     std::string texts;
     {
@@ -350,29 +480,19 @@ std::vector<CardFault> cardFaults(const db::Database& database, const VariantTab
                        "BIRIM2_DEV_MIKTAR, KALAN_MIKTAR, STOKKODU, CINSI FROM stok ORDER BY AUTO_STOKNO"),
         {}, [&](const db::RowReader& card) {
             const double stockNo = card.number(0);
-            // In, out and carried over of the quantity, then of the second unit, as the card's columns.
-            double totals[6] = {0, 0, 0, 0, 0, 0};
-            const std::vector<VariantSums>* ofCard = variants.of(stockNo);
-            if (ofCard)
-                for (const VariantSums& v : *ofCard) {
-                    if (isScrapDepotName(depotOf(v.texts)))
-                        continue;
-                    const BalanceRows& r = v.rows;
-                    const double add[6] = {r.sums.v[1], r.sums.v[0], r.carried,
-                                           r.sums.v[3], r.sums.v[2], r.carriedSecondUnit};
-                    for (int i = 0; i < 6; ++i)
-                        totals[i] += add[i];
-                }
+            const VariantTable::CardView of = variants.of(stockNo);
+            const CardTotals none;
+            const CardTotals& totals = of.rowTotals ? *of.rowTotals : none;
             bool wrong = false;
             for (int i = 0; i < 6; ++i)
-                wrong = wrong || differs(totals[i], card.number(1 + i));
+                wrong = wrong || differs(totals.v[i], card.number(1 + i));
             const double remaining = card.number(3) + card.number(1) - card.number(2);
             wrong = wrong || differs(remaining, card.number(7));
             if (!wrong)
                 return;
             CardFault f{stockNo, {}, describe(card.text(8), card.text(9), nullptr)};
-            if (ofCard && !ofCard->empty())
-                f.anyVariant = variantOfKey({stockNo, ofCard->front().texts});
+            if (of.variants && !of.variants->empty())
+                f.anyVariant = variantOfKey({stockNo, of.variants->front().texts});
             faults.push_back(f);
         });
     return faults;

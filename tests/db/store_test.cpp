@@ -262,4 +262,41 @@ TEST(Store, ReleasedCachedPagesLeaveTheCacheEmptyAndItsSizeAsItWas)
     EXPECT_EQ(sumOfLengths(), 200 * 20000) << "the rows are read again";
 }
 
+
+// A walk under a page cache limit keeps no more pages than the limit allows; when the limit ends
+// the cache has its size again, and the rows read the same either way.
+TEST(Store, APageCacheLimitBoundsTheWalksPagesWhileItLasts)
+{
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+    database.execute(QStringLiteral("CREATE TABLE hareket (ACIKLAMA TEXT)"));
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                    "INSERT INTO hareket SELECT printf('%0200d', i) FROM n"));
+    database.releaseCachedPages();
+    const auto cacheBytes = [&] {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    const auto scalar = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database.handle(), sql, -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    };
+    const sqlite3_int64 size = scalar("PRAGMA cache_size");
+    {
+        const db::Database::PageCacheLimit limit(database, 256);
+        EXPECT_EQ(scalar("PRAGMA cache_size"), -256);
+        EXPECT_EQ(scalar("SELECT SUM(length(ACIKLAMA)) FROM hareket"), 200 * 20000);
+        EXPECT_LT(cacheBytes(), 512 * 1024) << "the walk kept only the limit's pages";
+    }
+    EXPECT_EQ(scalar("PRAGMA cache_size"), size);
+    EXPECT_EQ(scalar("SELECT SUM(length(ACIKLAMA)) FROM hareket"), 200 * 20000);
+    EXPECT_GT(cacheBytes(), 4 * 1024 * 1024) << "the walk's pages are kept again";
+}
+
 } // namespace

@@ -142,5 +142,57 @@ TEST_F(BalanceCheck, ACardOfManyVariantsIsCheckedVariantByVariant)
     }
 }
 
+// Cards whose numbers are not the counter's run: far apart, all of one remainder by every power
+// of two up to 2^20 (so that numbers placed by their value crowd one place of the check's table),
+// zero and a fraction among the movements' numbers. Each card is still checked on its own.
+TEST_F(BalanceCheck, CardsNumberedFarApartAreEachChecked)
+{
+    constexpr int kCards = 80;
+    const auto numberOf = [](int i) { return double(i) * 1048576.0; };
+    for (int i = 1; i <= kCards; ++i) {
+        db::Query card(database(), QStringLiteral("INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) "
+                                                  "VALUES (?, ?, ?, 'Adet')"));
+        card.addBindValue(numberOf(i));
+        card.addBindValue(QStringLiteral("K-%1").arg(i));
+        card.addBindValue(QStringLiteral("Kart %1").arg(i));
+        card.exec();
+    }
+    data().stok().refresh();
+    for (int i = 1; i <= kCards; ++i) {
+        post(numberOf(i), {.miktar = double(i), .variant = {"Ana"}, .kpbFiyati = 1});
+        if (i % 3 == 0)
+            post(numberOf(i), {.out = true, .miktar = 1, .variant = {"Şube"}, .kpbFiyati = 1});
+    }
+    // Movements of no card: not faults.
+    run(QStringLiteral("INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) VALUES "
+                       "(0, 'Ana', 0, 7, 'Nakit'), (2.5, 'Ana', 0, 3, 'Nakit')"));
+    const QString right = stored();
+    ASSERT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
+
+    const QString first = QString::number(numberOf(1), 'f', 0);
+    const QString last = QString::number(numberOf(kCards), 'f', 0);
+    const QString middle = QString::number(numberOf(42), 'f', 0);
+    const struct {
+        const char* name;
+        QString spoil;
+        QStringList lines;
+    } cases[] = {
+        {"the first card's variant", "UPDATE sh_bky SET TOPGIREN = 99 WHERE STOKNO = " + first,
+         {QStringLiteral("Stok K-1 Kart 1 (Ana)")}},
+        {"the second variant of a card in the middle",
+         "UPDATE sh_bky SET TOPCIKAN = 5 WHERE DEPONO = 'Şube' AND STOKNO = " + middle,
+         {QStringLiteral("Stok K-42 Kart 42 (Şube)")}},
+        {"the last card's totals", "UPDATE stok SET HRKT_GIREN = 1 WHERE AUTO_STOKNO = " + last,
+         {QStringLiteral("Stok K-80 Kart 80")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.spoil);
+        EXPECT_EQ(stock::findStockBalanceFaults(data()).lines.value(0), c.lines.value(0));
+        EXPECT_EQ(stock::repairStockBalances(data()).lines, c.lines);
+        EXPECT_EQ(stored(), right);
+    }
+}
+
 } // namespace
 } // namespace kvtest
