@@ -5,6 +5,8 @@
 // it shows (ui::Screen::whileShown), a run fills it for its length (platform::ScopedValue), and a
 // test fills it directly.
 
+#include <QDate>
+
 namespace core {
 
 struct CoreRuleContext {
@@ -23,9 +25,12 @@ struct CoreRuleContext {
     bool userForm = false;
     // The branch transfer runs (its screen shows): records arriving from another branch keep their
     // codes and raise no counters, the movement views it sends are narrowed to its date range
-    // (transfer_baslangic_tarihi, transfer_bitis_tarihi), the stock list's refusal of a new card
+    // (transferFrom to transferTo, both days included), the stock list's refusal of a new card
     // does not apply.
     bool branchTransfer = false;
+    // The days of the transfer file being written (set by its writer for its length).
+    QDate transferFrom;
+    QDate transferTo;
 };
 
 // The one context of the process (user-interface thread only).

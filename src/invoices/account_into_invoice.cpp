@@ -9,7 +9,6 @@
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/helpers/rounding.h"
 #include "core/settings/invoice_side_defaults.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/query.h"
 #include "db/table.h"

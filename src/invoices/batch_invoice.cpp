@@ -7,7 +7,6 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/rounding.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words.h"
@@ -281,19 +280,19 @@ qint64 markBatchDocuments(const db::Database& database, const BatchCondition& co
 
 BatchFormValues rememberedBatchValues()
 {
-    const auto& state = platform::appState();
+    const core::BatchInvoiceChoices remembered = core::programOptions().batch;
     const QDate earliest(1900, 1, 1);
     BatchFormValues v;
-    const QDate start = state.value(core::toplu_fatura_tarih1);
-    const QDate end = state.value(core::toplu_fatura_tarih2);
+    const QDate start = remembered.from;
+    const QDate end = remembered.to;
     if (start.isValid() && start > earliest)
         v.start = start;
     if (end.isValid() && end > earliest)
         v.end = end;
-    v.accounted = state.value(core::toplu_fatura_muhasebe);
-    v.state = state.value(core::toplu_fatura_hesap);
-    v.newState = state.value(core::toplu_fatura_yeni_hesap);
-    v.grouping = state.value(core::toplu_fatura_gruplama);
+    v.accounted = remembered.accounted;
+    v.state = remembered.stateFilter;
+    v.newState = remembered.newState;
+    v.grouping = remembered.grouping;
     const core::ProgramSwitches switches = core::programSwitches();
     v.nextInvoiceNumber = switches.nextInvoiceNumberAutomatic;
     v.nextWaybillNumber = switches.nextWaybillNumberAutomatic;

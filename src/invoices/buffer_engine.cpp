@@ -12,7 +12,6 @@
 #include "core/rule_context.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 #include "core/settings/state_words_global.h"

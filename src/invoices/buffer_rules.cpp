@@ -15,7 +15,6 @@
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rights/rights.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -309,7 +308,6 @@ public:
 
     void variantCheck(db::Table& line)
     {
-        auto& state = platform::appState();
         const bool warn = core::programSwitches().warnMissingVariants;
         const bool refuse = core::programSwitches().refuseMissingVariants;
         if (!screenOpen(Side::Sales) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
@@ -330,11 +328,12 @@ public:
                 return caption + QString::fromUtf8(separator)
                     + (value.isEmpty() ? QStringLiteral(" < belirtilmemiş > ") : value);
             };
-            const QString list = item(state.value(core::renk_basligi), "     : ", variant.renk) + QStringLiteral("\r")
-                + item(state.value(core::renkkodu_basligi), " : ", variant.renkkodu) + QStringLiteral("\r")
-                + item(state.value(core::depono_basligi), "    : ", variant.depono) + QStringLiteral("\r")
-                + item(state.value(core::partino_basligi), "   : ", variant.partino) + QStringLiteral("\r")
-                + item(state.value(core::bedenno_basligi), "   : ", variant.bedenno);
+            const core::VariantCaptions captions = core::programOptions().captions;
+            const QString list = item(captions.colour, "     : ", variant.renk) + QStringLiteral("\r")
+                + item(captions.colourCode, " : ", variant.renkkodu) + QStringLiteral("\r")
+                + item(captions.depot, "    : ", variant.depono) + QStringLiteral("\r")
+                + item(captions.batch, "   : ", variant.partino) + QStringLiteral("\r")
+                + item(captions.size, "   : ", variant.bedenno);
             QString message = line.fieldByName("CINSI").asString()
                 + QStringLiteral(" ürününe ait ALT MİKTAR GRUBU BULUNAMADI..") + QStringLiteral("\r\r") + list
                 + QStringLiteral("\r\r\r") + QStringLiteral(" Lütfen mevcut stok gruplarından birini seçiniz..")

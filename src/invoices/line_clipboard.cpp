@@ -10,7 +10,6 @@
 #include "core/record_guard/clipboard_rows.h"
 #include "core/record_guard/record_clipboard.h"
 #include "core/rights/rights_table.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"

@@ -21,7 +21,6 @@
 #include "documents/document_kind.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/controls_held.h"

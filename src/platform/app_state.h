@@ -7,7 +7,7 @@
 // Every flag and value is declared once, in the globals header of the area that owns it, with the
 // two macros below, which spell the name once (the stored name is the identifier):
 //   KV_FLAG(stok_karti_acik);
-//   KV_VALUE(QString, toplu_fatura_yeni_hesap);
+//   KV_VALUE(QString, cari_arama_metni);
 //   KV_VALUE(int, menu_yonlendirme_kodu);
 // Another area that reads it includes that header (or brings the name in with a using-declaration);
 // it never declares a second constant for it. A flag that must be cleared also when an exception

@@ -9,7 +9,6 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/controls_held.h"
 #include "db/errors.h"

@@ -14,7 +14,6 @@
 #include "db/write_permit.h"
 #include "documents/delete_rule.h"
 #include "documents/document_kind.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"

@@ -20,7 +20,6 @@
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"

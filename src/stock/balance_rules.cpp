@@ -44,13 +44,13 @@ QString captionLine(const QString& caption, const QString& value)
 
 QString variantDescription(const Variant& variant)
 {
-    auto& state = platform::appState();
+    const core::VariantCaptions captions = core::programOptions().captions;
     const std::pair<const QString*, QString> parts[] = {
-        {&variant.renk, state.value(core::renk_basligi)},
-        {&variant.renkkodu, state.value(core::renkkodu_basligi)},
-        {&variant.depono, state.value(core::depono_basligi)},
-        {&variant.partino, state.value(core::partino_basligi)},
-        {&variant.bedenno, state.value(core::bedenno_basligi)},
+        {&variant.renk, captions.colour},
+        {&variant.renkkodu, captions.colourCode},
+        {&variant.depono, captions.depot},
+        {&variant.partino, captions.batch},
+        {&variant.bedenno, captions.size},
     };
     QString text = QStringLiteral("\r");
     for (const auto& [value, caption] : parts) {

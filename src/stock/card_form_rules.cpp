@@ -3,7 +3,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/record_guard/unsaved_refusal.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/users/users_globals.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -95,18 +95,19 @@ QStringList codeNames(db::Table& codeTable)
 
 QString variantFieldCaption(const QString& field)
 {
-    const std::pair<const char*, platform::Slot<QString>> captions[] = {
-        {"DEPONO", core::depono_basligi},
-        {"PARTINO", core::partino_basligi},
-        {"RENK", core::renk_basligi},
-        {"RENKKODU", core::renkkodu_basligi},
-        {"BEDENNO", core::bedenno_basligi},
-        {"OZELKODU", core::ozelkodu_basligi},
-        {"BIRIM2_KALAN_MIKTAR", core::birim2_miktari_basligi},
-        {"BIRIM2", core::birim2_basligi}};
-    for (const auto& [name, slot] : captions)
+    const core::VariantCaptions options = core::programOptions().captions;
+    const std::pair<const char*, QString> captions[] = {
+        {"DEPONO", options.depot},
+        {"PARTINO", options.batch},
+        {"RENK", options.colour},
+        {"RENKKODU", options.colourCode},
+        {"BEDENNO", options.size},
+        {"OZELKODU", options.specialCode},
+        {"BIRIM2_KALAN_MIKTAR", options.secondQuantity},
+        {"BIRIM2", options.secondUnit}};
+    for (const auto& [name, caption] : captions)
         if (field == QLatin1String(name))
-            return platform::appState().value(slot);
+            return caption;
     return {};
 }
 

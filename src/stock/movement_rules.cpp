@@ -453,9 +453,7 @@ void installMovementRules(core::TData& data)
             if (!core::ruleContext().branchTransfer)
                 return true;
             const QDate date = t.fieldByName("ISL_TRH").asDate();
-            auto& state = platform::appState();
-            return state.value(core::transfer_baslangic_tarihi) <= date
-                && date <= state.value(core::transfer_bitis_tarihi);
+            return core::ruleContext().transferFrom <= date && date <= core::ruleContext().transferTo;
         },
         {QStringLiteral("ISL_TRH")});
 }

@@ -1,7 +1,7 @@
 #include "stock/stock_list.h"
 
 #include "core/data/data_modules.h"
-#include "core/settings/settings_globals.h"
+#include "core/settings/company_settings.h"
 #include "db/field_format.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -140,7 +140,7 @@ BulkResult refreshPurchasePriceFromLatest(core::TData& data, db::Table& stok, co
 BulkResult refreshPurchasePriceFromAverage(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys)
 {
     const platform::FlagGuard refreshing(toplu_fiyat_guncelleniyor);
-    const QString own = platform::appState().value(core::kpb_simgesi);
+    const QString own = core::ownCurrencySettings(data.i_ayar()).symbol;
     return walkCards(stok, keys, QStringLiteral("Alış Fiyatları Güncelleniyor..."), [&](db::Table& card) {
         const bool foreign = card.fieldByName(field("DOVIZFIYATLARINI_KULLAN")).asBoolean();
         const QString symbol = foreign ? card.fieldByName(field("DOVIZ_PARASIMGE")).asString() : own;

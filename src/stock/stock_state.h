@@ -7,7 +7,6 @@
 
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
 
@@ -72,10 +71,9 @@ KV_FLAG(fire_depolarini_gizle);
 KV_FLAG(sadece_fire_depolari);
 
 // The program options the stock rules read (the switches `core::ProgramSwitches`: the average
-// purchase price, zero variants kept, the warning below zero; the
-// captions of the variant fields) are core's (core/settings/option_globals.h), and so are the date
-// range of the branch transfer (core/settings/settings_globals.h) and the logged-in user
-// (core/rights/rights.h).
+// purchase price, zero variants kept, the warning below zero; the captions of the variant fields)
+// are core's (core/settings/program_options.h), and so are the date range of the branch transfer
+// (core/rule_context.h) and the logged-in user (core/rights/rights.h).
 
 inline bool isSet(platform::Flag flag)
 {

@@ -7,12 +7,14 @@
 #include <stdexcept>
 
 #include "core/data/data_modules.h"
+#include "core/rule_context.h"
 #include "db/field.h"
 #include "db/field_format.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "invoices/record_rules.h"
 #include "platform/app_state.h"
+#include "platform/scoped_value.h"
 #include "stock/card_filters.h"
 #include "transfer/transfer_state.h"
 
@@ -226,8 +228,8 @@ QByteArray buildTransferFile(core::TData& data, const QString& name, const Write
 {
     if (!isElementName(name))
         throw std::runtime_error(utf8(QStringLiteral("Dosya adı geçersiz: ") + name));
-    platform::ValueGuard<QDate> from(core::transfer_baslangic_tarihi, request.from);
-    platform::ValueGuard<QDate> to(core::transfer_bitis_tarihi, request.to);
+    const platform::ScopedValue from(core::ruleContext().transferFrom, request.from);
+    const platform::ScopedValue to(core::ruleContext().transferTo, request.to);
     FilterReset reset(data);
 
     pugi::xml_document document;

@@ -214,8 +214,8 @@ TEST(MovementViews, TransferViewPassesTheDateRangeOnlyWhileItsScreenIsOpen)
     w.setFiltered(true);
     EXPECT_EQ(w.recordCount(), 3);
     const platform::ScopedValue screen(core::ruleContext().branchTransfer, true);
-    platform::ValueGuard<QDate> from(core::transfer_baslangic_tarihi, QDate(2026, 3, 10));
-    platform::ValueGuard<QDate> to(core::transfer_bitis_tarihi, QDate(2026, 3, 20));
+    const platform::ScopedValue from(core::ruleContext().transferFrom, QDate(2026, 3, 10));
+    const platform::ScopedValue to(core::ruleContext().transferTo, QDate(2026, 3, 20));
     w.setFiltered(false);
     w.setFiltered(true);
     EXPECT_EQ(w.recordCount(), 2);

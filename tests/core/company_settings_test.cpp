@@ -45,14 +45,14 @@ TEST(CompanySettings, NewCompanyRowHasItsDefaultsAndOffersTheFirstCodes)
     EXPECT_EQ(s.recordCount(), 1);
 }
 
-TEST(CompanySettings, OwnCurrencySymbolIsCopiedAfterEveryPost)
+TEST(CompanySettings, OwnCurrencySymbolIsReadFromThePostedRow)
 {
     kvtest::ProgramFolderFixture program;
     db::Table& s = program.data().i_ayar();
-    EXPECT_EQ(platform::appState().value(core::kpb_simgesi), "");
+    EXPECT_EQ(core::ownCurrencySettings(s).symbol, "");
     write(s, "KPBSIMGE", QStringLiteral("TL"));
     s.post();
-    EXPECT_EQ(platform::appState().value(core::kpb_simgesi), "TL");
+    EXPECT_EQ(core::ownCurrencySettings(s).symbol, "TL");
 }
 
 struct CodeCase {

@@ -2,7 +2,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "core/data/table_walk.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ struct Settings {
     QVariant number13; // foreign-currency decimals
     bool logical6;     // decimal quantities allowed
     QVariant integer9; // quantity decimals (program option)
-    int secondUnit;    // birim2_miktar_ondalik
+    int secondUnit;    // ProgramOptions::secondUnitDecimals
 };
 
 struct Expected {
@@ -40,7 +40,9 @@ void setUp(kvtest::ProgramFolderFixture& program, const Settings& s)
     write(options, "INTEGER9", s.integer9);
     options.post();
     options.close();
-    platform::appState().setValue(core::birim2_miktar_ondalik, s.secondUnit);
+    core::ProgramOptions loaded = core::programOptions();
+    loaded.secondUnitDecimals = s.secondUnit;
+    core::setProgramOptions(loaded);
 }
 
 QString shown(kvtest::ProgramFolderFixture& program, const char* dataset, const char* field)
@@ -110,12 +112,15 @@ TEST(FloatFormats, ReapplyingUsesTheLoadedQuantityOptionAndKeepsFolders)
     program.openTables();
     EXPECT_EQ(shown(program, "s_hrkt", "MIKTAR"), QStringLiteral(",0;-,0"));
 
-    platform::appState().setValue(core::miktar_ondalik, 3);
+    core::ProgramOptions loaded = core::programOptions();
+    loaded.quantityDecimals = 3;
+    core::setProgramOptions(loaded);
     program.data().stok().close();
     core::ondalik_formatlarini_uygula(program.data(), program.data2());
     EXPECT_EQ(shown(program, "s_hrkt", "MIKTAR"), QStringLiteral(",0.000;-,0.000"));
     EXPECT_FALSE(program.data().stok().isActive());
-    platform::appState().setValue(core::miktar_ondalik, -1);
+    loaded.quantityDecimals = -1;
+    core::setProgramOptions(loaded);
     core::ondalik_formatlarini_uygula(program.data(), program.data2());
     EXPECT_EQ(shown(program, "s_hrkt", "MIKTAR"), QStringLiteral(",0.00;-,0.00"));
 

@@ -7,7 +7,6 @@
 #include "core/rule_context.h"
 #include "platform/scoped_value.h"
 #include "settings_rows.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/program_options.h"
 #include "core/settings/program_settings_rules.h"
@@ -106,13 +105,12 @@ TEST(ProgramOptions, MissingRowIsMadeWithItsDefaultsAndLoadedThenClosed)
 
     core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(program.data2());
     EXPECT_FALSE(options.isActive());
-    platform::AppState& state = platform::appState();
-    EXPECT_EQ(state.value(core::miktar_ondalik), 2);
-    EXPECT_EQ(state.value(core::birim2_miktar_ondalik), 2);
-    EXPECT_EQ(state.value(core::excel_sayi_formati), "0,00");
-    EXPECT_EQ(state.value(core::depono_basligi), "Depo No");
-    EXPECT_EQ(state.value(core::ozelkodu_basligi), "Özel Kodu");
-    EXPECT_EQ(state.value(core::birim2_basligi), "2.Birimi");
+    EXPECT_EQ(core::programOptions().quantityDecimals, 2);
+    EXPECT_EQ(core::programOptions().secondUnitDecimals, 2);
+    EXPECT_EQ(core::programOptions().spreadsheet.numberFormat, "0,00");
+    EXPECT_EQ(core::programOptions().captions.depot, "Depo No");
+    EXPECT_EQ(core::programOptions().captions.specialCode, "Özel Kodu");
+    EXPECT_EQ(core::programOptions().captions.secondUnit, "2.Birimi");
     EXPECT_TRUE(core::programSwitches().keepEmptyVariants);
     EXPECT_TRUE(core::programSwitches().showVariantsAutomatically);
     EXPECT_FALSE(core::programSwitches().warnVariantShortage);
@@ -148,11 +146,10 @@ TEST(ProgramOptions, LoaderTurnsEmptyAndOutOfRangeValuesIntoUsableOnes)
         write(options, "ALPHA2", c.separator);
         options.post();
         core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(program.data2());
-        platform::AppState& state = platform::appState();
-        EXPECT_EQ(state.value(core::miktar_ondalik), c.quantity) << c.label;
-        EXPECT_EQ(state.value(core::birim2_miktar_ondalik), c.secondUnit) << c.label;
-        EXPECT_EQ(state.value(core::excel_ondalik), c.excelDecimals) << c.label;
-        EXPECT_EQ(state.value(core::excel_sayi_formati), c.excelFormat) << c.label;
+        EXPECT_EQ(core::programOptions().quantityDecimals, c.quantity) << c.label;
+        EXPECT_EQ(core::programOptions().secondUnitDecimals, c.secondUnit) << c.label;
+        EXPECT_EQ(core::programOptions().spreadsheet.decimals, c.excelDecimals) << c.label;
+        EXPECT_EQ(core::programOptions().spreadsheet.numberFormat, c.excelFormat) << c.label;
         EXPECT_FALSE(options.isActive()) << c.label;
     }
 }
@@ -166,8 +163,8 @@ TEST(ProgramOptions, SettingsScreenCopyTakesAnEmptyQuantityDecimalsAsZero)
     write(options, "ALPHA5", QStringLiteral("Ambar"));
     options.post();
     core::copyOpenProgramOptionsAndClose(options);
-    EXPECT_EQ(platform::appState().value(core::miktar_ondalik), 0);
-    EXPECT_EQ(platform::appState().value(core::depono_basligi), "Ambar");
+    EXPECT_EQ(core::programOptions().quantityDecimals, 0);
+    EXPECT_EQ(core::programOptions().captions.depot, "Ambar");
     EXPECT_FALSE(options.isActive());
 }
 
@@ -198,7 +195,7 @@ TEST(StateWordsFile, ExistingFileIsNeverOverwrittenAndFillsTheComboList)
     core::fatstate_ini_oku(program.data());
     EXPECT_EQ(core::hesap_kelimeleri().word(3), "Öneri");
     EXPECT_EQ(core::hesap_kelimeleri().word(66), "");
-    const QStringList combo = platform::appState().value(core::hesap_combo_kelimeleri);
+    const QStringList combo = core::hesap_kelimeleri().comboWords();
     EXPECT_EQ(combo, (QStringList{"Açık", "Kapalı", "Öneri", "", "", "", ""}));
 }
 

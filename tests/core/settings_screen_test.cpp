@@ -17,7 +17,6 @@
 #include "core/forms/i_ayar_U.h"
 #include "core/forms/ia_fd2_U.h"
 #include "core/forms/ia_sd1_U.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
@@ -133,8 +132,8 @@ TEST_F(SettingsScreenTest, YesPostsBothAndLoadsTheOptions)
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(field(settings(), "NUMBER12").asFloat(), 3);
     EXPECT_FALSE(options().isActive());
-    EXPECT_EQ(platform::appState().value(core::miktar_ondalik), 4);
-    EXPECT_EQ(platform::appState().value(core::depono_basligi), "Ambar");
+    EXPECT_EQ(core::programOptions().quantityDecimals, 4);
+    EXPECT_EQ(core::programOptions().captions.depot, "Ambar");
     // Quantity decimals changed, and the own-currency decimals: applied once for each.
     EXPECT_EQ(formatsApplied, 2);
 }

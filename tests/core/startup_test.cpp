@@ -14,7 +14,7 @@
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
 #include "core/helpers/report_settings.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/automatic_backup.h"
@@ -93,8 +93,10 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
         optionsLoadedFrom << core::Data2().prg_ayar().database().folder();
         core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat();
     };
-    platform::appState().setValue(core::excel_ondalik, 0);
-    platform::appState().setValue(core::excel_ondalik_ayraci, QString());
+    core::ProgramOptions unloaded = core::programOptions();
+    unloaded.spreadsheet.decimals = 0;
+    unloaded.spreadsheet.separator.clear();
+    core::setProgramOptions(unloaded);
     core::Startup startup(services, view);
     startup.formCreate(program.programFolder());
 

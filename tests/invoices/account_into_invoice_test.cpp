@@ -2,7 +2,6 @@
 // currency, the price by the account's level with its fallbacks, the VAT conversion between card
 // and invoice, the currency factor of a foreign card, and the account's last price.
 
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "invoice_fixture.h"
 #include "invoices/account_into_invoice.h"

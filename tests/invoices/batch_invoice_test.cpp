@@ -18,7 +18,7 @@
 #include "../support/screen_test_support.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/settings/state_words.h"
 #include "core/startup/startup_services.h"
 #include "db/errors.h"

@@ -1,7 +1,6 @@
 // The rules of the invoice being edited in the buffers: a typed value recomputes its line and the
 // footer at once; header fields reprice the lines; state words, groups, names and variants.
 
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "invoice_fixture.h"

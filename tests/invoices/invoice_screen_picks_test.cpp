@@ -27,7 +27,6 @@
 #include "accounts/forms/c_kart_U.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/startup_services.h"

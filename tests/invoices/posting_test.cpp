@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "ui/progress.h"

@@ -12,7 +12,6 @@
 #include "documents/document_session.h"
 #include "production/production_document.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/query.h"

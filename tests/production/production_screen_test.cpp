@@ -23,7 +23,6 @@
 #include "../support/recording_opener.h"
 #include "../support/screen_test_support.h"
 #include "core/record_guard/record_clipboard.h"
-#include "core/settings/option_globals.h"
 #include "invoices/line_clipboard.h"
 #include "platform/sheet.h"
 #include "production/forms/production_prints.h"

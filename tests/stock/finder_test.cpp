@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "core/forms/Menu_U.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "screen_test_support.h"
 #include "stock/finder.h"

@@ -311,8 +311,8 @@ TEST_F(MovementPosting, TheBranchTransferViewLetsThroughItsDateRangeOnly)
         view.open();
     }
     const platform::ScopedValue screen(core::ruleContext().branchTransfer, true);
-    appState().setValue(core::transfer_baslangic_tarihi, QDate(2026, 1, 2));
-    appState().setValue(core::transfer_bitis_tarihi, QDate(2026, 1, 9));
+    const platform::ScopedValue from(core::ruleContext().transferFrom, QDate(2026, 1, 2));
+    const platform::ScopedValue to(core::ruleContext().transferTo, QDate(2026, 1, 9));
     view.setFiltered(true);
     EXPECT_EQ(view.recordCount(), 2);
     view.setFiltered(false);

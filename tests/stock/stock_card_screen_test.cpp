@@ -37,7 +37,7 @@
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_radio_group.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "ui/navigator.h"
 
 namespace kvtest {
@@ -426,7 +426,11 @@ TEST_F(StockCardScreen, TheVariantGridListsOrdinaryDepotsWithTheProgramsCaptions
     const double stockNo = makeCard("Çorap");
     post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1"}});
     post(stockNo, {.miktar = 1, .variant = {.depono = "FİRE-1"}, .scrap = true});
-    appState().setValue(core::depono_basligi, QStringLiteral("Depo Adı"));
+    {
+        core::ProgramOptions options = core::programOptions();
+        options.captions.depot = QStringLiteral("Depo Adı");
+        core::setProgramOptions(options);
+    }
     appState().setFlag(stock::envanter_raporu_acik, true);
     Ts_kart_F card(data());
     showActive(card);

@@ -205,7 +205,11 @@ protected:
 
 TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
 {
-    appState().setValue(core::depono_basligi, QStringLiteral("Depo"));
+    {
+        core::ProgramOptions options = core::programOptions();
+        options.captions.depot = QStringLiteral("Depo");
+        core::setProgramOptions(options);
+    }
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = question, .buttons = ui::Buttons::YesNo});
@@ -221,7 +225,11 @@ TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
 
 TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
 {
-    appState().setValue(core::depono_basligi, QStringLiteral("Depo"));
+    {
+        core::ProgramOptions options = core::programOptions();
+        options.captions.depot = QStringLiteral("Depo");
+        core::setProgramOptions(options);
+    }
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::No, {.title = "Soru"});

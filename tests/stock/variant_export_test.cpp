@@ -1,7 +1,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "platform/sheet.h"
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/variant_export.h"
@@ -24,7 +24,9 @@ TEST_F(VariantExport, TheSheetCarriesTheTitleTheMomentTheTitlesAndEveryListedRow
     const double empty = makeCard("Boş Kart");
 
     // The reports' note of the decimals is set, and still not written here.
-    const platform::ValueGuard places(core::excel_ondalik, 2);
+    core::ProgramOptions withPlaces = core::programOptions();
+    withPlaces.spreadsheet.decimals = 2;
+    const platform::ValueGuard places(core::program_options, withPlaces);
     Ts_kart_F form(data(), {});
     const std::vector<ui::GridColumn> columns = form.variantGrid()->columns();
     ASSERT_FALSE(columns.empty());

@@ -16,7 +16,6 @@
 
 #include "core/settings/program_options.h"
 #include "core/forms/Menu_U.h"
-#include "core/settings/option_globals.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "screen_test_support.h"
@@ -189,9 +188,9 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
     db::DataSource& lines = data().source("f_hrkt_S");
     db::DataSet* previous = lines.dataSet();
     lines.setDataSet(&closed);
-    core::ProgramSwitches warning = core::programSwitches();
-    warning.warnVariantShortage = true;
-    const platform::ValueGuard<core::ProgramSwitches> notice(core::program_switches, warning);
+    core::ProgramOptions warning = core::programOptions();
+    warning.switches.warnVariantShortage = true;
+    const platform::ValueGuard<core::ProgramOptions> notice(core::program_options, warning);
     const platform::FlagGuard sales(stock::satis_faturasi_acik);
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = stock::remainingQuantityNotice(-3, "Adet")});
     {

@@ -2,7 +2,7 @@
 
 #include "accounts/counter_values.h"
 #include "core/data/data_modules.h"
-#include "core/settings/settings_globals.h"
+#include "core/settings/company_settings.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ core::RateScreen::Setup windowPlan(core::TData& data, std::function<void()> curr
     core::RateScreen::Setup plan;
     plan.objectName = QStringLiteral("c_hkur_F");
     plan.sourceName = QStringLiteral("c_hrkt_S");
-    plan.ownSymbol = platform::appState().value(core::kpb_simgesi);
+    plan.ownSymbol = core::ownCurrencySettings(data.i_ayar()).symbol;
     plan.takeRates = [&data](std::optional<QDateTime> moment) {
         if (moment)
             accounts::takeMovementRatesAt(data.c_hrkt(), moment->date(), moment->time());

@@ -510,8 +510,8 @@ void installMovementRules(core::TData& data)
             if (!core::ruleContext().branchTransfer)
                 return true;
             const QDate date = t.fieldByName("ISL_TRH").asDate();
-            return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
-                && date <= appState().value(core::transfer_bitis_tarihi);
+            return date.isValid() && date >= core::ruleContext().transferFrom
+                && date <= core::ruleContext().transferTo;
         },
         {QStringLiteral("ISL_TRH")});
     c.fieldByName("DVZ_ALIS").onChange = [&c](db::Field&) { rateChanged(c, true); };

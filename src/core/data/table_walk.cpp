@@ -7,7 +7,7 @@
 #include "core/data/program_folders.h"
 #include "core/settings/company_settings.h"
 #include "core/settings/decimal_formats.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/database.h"
 
 namespace core {
@@ -81,7 +81,7 @@ DecimalSettings decimalSettings(TData& data, int quantityDecimals)
         s.decimalQuantities = settings.fieldByName(company_fields::kDecimalQuantities).asBoolean();
     }
     s.quantityDecimals = quantityDecimals;
-    s.secondUnitDecimals = platform::appState().value(birim2_miktar_ondalik);
+    s.secondUnitDecimals = programOptions().secondUnitDecimals;
     return s;
 }
 
@@ -188,7 +188,7 @@ void tum_tablolari_kapat()
 
 void ondalik_formatlarini_uygula(TData& data, TData2& data2)
 {
-    const int option = platform::appState().value(miktar_ondalik);
+    const int option = programOptions().quantityDecimals;
     const int quantityDecimals = option < 0 ? 2 : option;
     db::Table& settings = data.i_ayar();
     if (!settings.isActive()) {

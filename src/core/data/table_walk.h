@@ -51,7 +51,7 @@ void tum_tablolari_kapat(TData& data, TData2& data2);
 void tum_tablolari_kapat();
 
 // Applies the float formats again without touching folders: quantity decimals from the program
-// option value `miktar_ondalik` (negative: 2); `i_ayar` is pointed at the company folder and
+// loaded option `programOptions().quantityDecimals` (negative: 2); `i_ayar` is pointed at the company folder and
 // opened first when it is closed.
 void ondalik_formatlarini_uygula(TData& data, TData2& data2);
 void ondalik_formatlarini_uygula();

@@ -19,7 +19,6 @@
 #include "core/settings/auto_code.h"
 #include "core/settings/company_settings.h"
 #include "core/settings/company_settings_rules.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/program_options.h"
 #include "core/settings/settings_globals.h"
@@ -385,10 +384,9 @@ void Ti_ayar_F::prepareOnShow()
         blockGroups_.value(QString::fromLatin1(f.onOff))->setVisible(s.fieldByName(f.onOff).asBoolean());
     tabs_->setCurrentIndex(StockTab);
 
-    const platform::AppState& state = platform::appState();
     remembered_.decimalQuantities = s.fieldByName(fields::kDecimalQuantities).asBoolean();
-    remembered_.quantityDecimals = state.value(core::miktar_ondalik);
-    remembered_.secondUnitDecimals = state.value(core::birim2_miktar_ondalik);
+    remembered_.quantityDecimals = core::programOptions().quantityDecimals;
+    remembered_.secondUnitDecimals = core::programOptions().secondUnitDecimals;
     remembered_.ownDecimals = s.fieldByName(fields::kOwnDecimals).value();
     remembered_.foreignDecimals = s.fieldByName(fields::kForeignDecimals).value();
 
@@ -545,7 +543,6 @@ bool Ti_ayar_F::closeSettings()
         return false;
     }
 
-    const platform::AppState& state = platform::appState();
     const auto apply = [this] {
         if (hooks_.applyDecimalFormats)
             hooks_.applyDecimalFormats();
@@ -553,8 +550,8 @@ bool Ti_ayar_F::closeSettings()
             core::ondalik_formatlarini_uygula(data_, data2_);
     };
     if (s.fieldByName(fields::kDecimalQuantities).asBoolean() != remembered_.decimalQuantities
-        || state.value(core::miktar_ondalik) != remembered_.quantityDecimals
-        || state.value(core::birim2_miktar_ondalik) != remembered_.secondUnitDecimals)
+        || core::programOptions().quantityDecimals != remembered_.quantityDecimals
+        || core::programOptions().secondUnitDecimals != remembered_.secondUnitDecimals)
         apply();
     if (s.fieldByName(fields::kOwnDecimals).value() != remembered_.ownDecimals
         || s.fieldByName(fields::kForeignDecimals).value() != remembered_.foreignDecimals)

@@ -14,7 +14,7 @@
 #include "core/helpers/currency_symbols.h"
 #include "core/rule_context.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/settings_globals.h"
+#include "core/settings/state_words_global.h"
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -293,7 +293,7 @@ QWidget* Tia_fd1_F::buildDiscountExample()
 void Tia_fd1_F::showEvent(QShowEvent* event)
 {
     ui::Screen::showEvent(event);
-    const QStringList stateWords = platform::appState().value(core::hesap_combo_kelimeleri);
+    const QStringList stateWords = core::hesap_kelimeleri().comboWords();
     const QDate today = QDate::currentDate();
     for (const InvoiceSide side : {InvoiceSide::Sales, InvoiceSide::Purchase}) {
         Block& b = blocks_[index(side)];

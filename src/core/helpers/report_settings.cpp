@@ -2,7 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
 #include "platform/number_format.h"
@@ -67,10 +67,11 @@ ui::ListSheetOptions reportSheetOptions(const QString& title)
 {
     ui::ListSheetOptions options;
     options.title = title;
-    const int places = platform::appState().value(excel_ondalik);
+    const SpreadsheetFormat spreadsheet = programOptions().spreadsheet;
+    const int places = spreadsheet.decimals;
     if (places >= 0)
-        options.decimalNote = ui::decimalNoteText(platform::appState().value(excel_ondalik_ayraci), places);
-    const QString format = platform::appState().value(excel_sayi_formati);
+        options.decimalNote = ui::decimalNoteText(spreadsheet.separator, places);
+    const QString format = spreadsheet.numberFormat;
     options.numberFormat = format.isEmpty() ? QString() : platform::xlsxNumberFormat(format);
     return options;
 }

@@ -27,12 +27,6 @@ std::optional<double> optionalNumber(const db::Field& f)
     return f.asFloat();
 }
 
-void refreshCurrencySymbol(db::Table& table)
-{
-    const QString symbol = table.isEmpty() ? QString() : table.fieldByName("KPBSIMGE").asString();
-    platform::appState().setValue(kpb_simgesi, symbol);
-}
-
 void computeOfferedCode(db::Table& table, const CodeBlockFields& block)
 {
     const QString code = offeredCode(
@@ -75,7 +69,6 @@ void afterOpen(db::Table& t)
         t.fieldByName(company_fields::kForeignDecimals).setAsFloat(2);
         t.post();
     }
-    refreshCurrencySymbol(t);
 }
 
 void beforePost(db::Table& t)
@@ -130,7 +123,6 @@ void installCompanySettingsRules(db::Table& i_ayar)
     i_ayar.afterOpen = afterOpen;
     i_ayar.afterInsert = afterInsert;
     i_ayar.beforePost = beforePost;
-    i_ayar.afterPost = refreshCurrencySymbol;
     // Each block's five settings share one change rule: the offered code follows them, whether
     // they are typed or set by a rule. The on/off flag is one of them but never clears the code.
     for (const CodeBlockFields& block : codeBlocks()) {

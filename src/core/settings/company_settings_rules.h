@@ -2,8 +2,8 @@
 
 // The rules of the company settings row `i_ayar` (one row per company): the defaults of the row
 // made at the first opening, the checks and corrections of its post, the offered code of every
-// automatic code block recomputed whenever one of the block's five settings changes, and the copy
-// of the own-currency symbol kept in `kpb_simgesi`.
+// automatic code block recomputed whenever one of the block's five settings changes. The
+// own-currency symbol is read from the row (company_settings.h, ownCurrencySettings).
 
 #include <QString>
 #include <functional>

@@ -24,7 +24,7 @@ struct DecimalSettings {
     std::optional<double> foreignAmountDecimals; // i_ayar.NUMBER13
     bool decimalQuantities = false;              // i_ayar.LOGICAL6
     std::optional<double> quantityDecimals;      // quantity decimals as loaded
-    std::optional<double> secondUnitDecimals;    // birim2_miktar_ondalik
+    std::optional<double> secondUnitDecimals;    // ProgramOptions::secondUnitDecimals
 };
 
 // The pair for a float field's Tag; nullopt for a Tag that sets no format. Quantities are whole

@@ -5,7 +5,6 @@
 
 #include "core/data/data_modules.h"
 #include "core/settings/decimal_formats.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/table.h"
 
@@ -25,15 +24,21 @@ int decimalsOrTwo(qint64 value)
     return value < 0 || value > 4 ? 2 : int(value);
 }
 
-const platform::Slot<QString> kCaptions[] = {depono_basligi,         partino_basligi, renk_basligi,
-                                             renkkodu_basligi,       bedenno_basligi, ozelkodu_basligi,
-                                             birim2_miktari_basligi, birim2_basligi};
 namespace fields = program_option_fields;
 
-const char* const kCaptionFields[] = {fields::kDepotCaption,          fields::kBatchCaption,
-                                      fields::kColourCaption,         fields::kColourCodeCaption,
-                                      fields::kSizeCaption,           fields::kSpecialCodeCaption,
-                                      fields::kSecondQuantityCaption, fields::kSecondUnitCaption};
+struct CaptionField {
+    QString VariantCaptions::*member;
+    const char* field;
+};
+
+const CaptionField kCaptionFields[] = {{&VariantCaptions::depot, fields::kDepotCaption},
+                                       {&VariantCaptions::batch, fields::kBatchCaption},
+                                       {&VariantCaptions::colour, fields::kColourCaption},
+                                       {&VariantCaptions::colourCode, fields::kColourCodeCaption},
+                                       {&VariantCaptions::size, fields::kSizeCaption},
+                                       {&VariantCaptions::specialCode, fields::kSpecialCodeCaption},
+                                       {&VariantCaptions::secondQuantity, fields::kSecondQuantityCaption},
+                                       {&VariantCaptions::secondUnit, fields::kSecondUnitCaption}};
 
 struct SwitchField {
     bool ProgramSwitches::*member;
@@ -68,14 +73,11 @@ void copySwitches(const db::Table& t, ProgramSwitches& switches, const SwitchFie
         switches.*(s->member) = t.fieldByName(s->field).asBoolean();
 }
 
-void copyCaptionsAndScreenSwitches(const db::Table& t)
+void copyCaptionsAndScreenSwitches(const db::Table& t, ProgramOptions& options)
 {
-    platform::AppState& state = platform::appState();
-    for (size_t i = 0; i < std::size(kCaptions); ++i)
-        state.setValue(kCaptions[i], t.fieldByName(kCaptionFields[i]).asString());
-    ProgramSwitches switches = programSwitches();
-    copySwitches(t, switches, std::begin(kScreenSwitches), std::end(kScreenSwitches));
-    setProgramSwitches(switches);
+    for (const CaptionField& c : kCaptionFields)
+        options.captions.*(c.member) = t.fieldByName(c.field).asString();
+    copySwitches(t, options.switches, std::begin(kScreenSwitches), std::end(kScreenSwitches));
 }
 
 } // namespace
@@ -85,33 +87,31 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2)
     db::Table& t = data2.prg_ayar();
     if (!t.isActive())
         t.open();
-    platform::AppState& state = platform::appState();
+    ProgramOptions options = programOptions();
 
-    state.setValue(toplu_fatura_tarih1, t.fieldByName(fields::kBatchFrom).asDate());
-    state.setValue(toplu_fatura_tarih2, t.fieldByName(fields::kBatchTo).asDate());
-    state.setValue(toplu_fatura_muhasebe, t.fieldByName(fields::kBatchAccounted).asString());
-    state.setValue(toplu_fatura_hesap, t.fieldByName(fields::kBatchStateFilter).asString());
-    state.setValue(toplu_fatura_yeni_hesap, t.fieldByName(fields::kBatchNewState).asString());
-    state.setValue(toplu_fatura_gruplama, int(t.fieldByName(fields::kBatchGrouping).asInteger()));
-    ProgramSwitches switches = programSwitches();
-    copySwitches(t, switches, std::begin(kLoadedSwitches), std::end(kLoadedSwitches));
-    setProgramSwitches(switches);
-    copyCaptionsAndScreenSwitches(t);
+    options.batch.from = t.fieldByName(fields::kBatchFrom).asDate();
+    options.batch.to = t.fieldByName(fields::kBatchTo).asDate();
+    options.batch.accounted = t.fieldByName(fields::kBatchAccounted).asString();
+    options.batch.stateFilter = t.fieldByName(fields::kBatchStateFilter).asString();
+    options.batch.newState = t.fieldByName(fields::kBatchNewState).asString();
+    options.batch.grouping = int(t.fieldByName(fields::kBatchGrouping).asInteger());
+    copySwitches(t, options.switches, std::begin(kLoadedSwitches), std::end(kLoadedSwitches));
+    copyCaptionsAndScreenSwitches(t, options);
 
     const std::optional<qint64> quantity = optionalInteger(t.fieldByName(fields::kQuantityDecimals));
-    state.setValue(miktar_ondalik, quantity ? decimalsOrTwo(*quantity) : 2);
+    options.quantityDecimals = quantity ? decimalsOrTwo(*quantity) : 2;
     const std::optional<qint64> second = optionalInteger(t.fieldByName(fields::kSecondUnitDecimals));
-    state.setValue(birim2_miktar_ondalik, second ? decimalsOrTwo(*second) : 0);
+    options.secondUnitDecimals = second ? decimalsOrTwo(*second) : 0;
 
     const QString separator = t.fieldByName(fields::kSpreadsheetSeparator).asString();
     std::optional<qint64> excelDecimals = optionalInteger(t.fieldByName(fields::kSpreadsheetDecimals));
     if (excelDecimals && *excelDecimals < 0)
         excelDecimals = 0;
-    state.setValue(excel_ondalik_ayraci, separator);
-    state.setValue(excel_ondalik, excelDecimals ? int(*excelDecimals) : -1);
-    state.setValue(
-        excel_sayi_formati,
-        excelNumberFormat(excelDecimals ? std::optional<int>(int(*excelDecimals)) : std::nullopt, separator));
+    options.spreadsheet.separator = separator;
+    options.spreadsheet.decimals = excelDecimals ? int(*excelDecimals) : -1;
+    options.spreadsheet.numberFormat =
+        excelNumberFormat(excelDecimals ? std::optional<int>(int(*excelDecimals)) : std::nullopt, separator);
+    setProgramOptions(options);
     t.close();
 }
 
@@ -122,12 +122,11 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat()
 
 void copyOpenProgramOptionsAndClose(db::Table& t)
 {
-    copyCaptionsAndScreenSwitches(t);
-    platform::AppState& state = platform::appState();
-    const qint64 quantity = t.fieldByName(fields::kQuantityDecimals).asInteger();
-    const qint64 second = t.fieldByName(fields::kSecondUnitDecimals).asInteger();
-    state.setValue(miktar_ondalik, decimalsOrTwo(quantity));
-    state.setValue(birim2_miktar_ondalik, decimalsOrTwo(second));
+    ProgramOptions options = programOptions();
+    copyCaptionsAndScreenSwitches(t, options);
+    options.quantityDecimals = decimalsOrTwo(t.fieldByName(fields::kQuantityDecimals).asInteger());
+    options.secondUnitDecimals = decimalsOrTwo(t.fieldByName(fields::kSecondUnitDecimals).asInteger());
+    setProgramOptions(options);
     t.close();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The loader of the program options: `prg_ayar` is opened (which makes its row when missing),
-// copied into the option values of option_globals.h and closed again, so that every screen reads
-// the options from memory.
+// copied into the typed program options (program_options.h) and closed again, so that every screen
+// reads the options from memory.
 
 namespace db {
 class Table;

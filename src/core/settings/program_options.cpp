@@ -2,14 +2,26 @@
 
 namespace core {
 
+ProgramOptions programOptions()
+{
+    return platform::appState().value(program_options);
+}
+
+void setProgramOptions(const ProgramOptions& options)
+{
+    platform::appState().setValue(program_options, options);
+}
+
 ProgramSwitches programSwitches()
 {
-    return platform::appState().value(program_switches);
+    return programOptions().switches;
 }
 
 void setProgramSwitches(const ProgramSwitches& switches)
 {
-    platform::appState().setValue(program_switches, switches);
+    ProgramOptions options = programOptions();
+    options.switches = switches;
+    setProgramOptions(options);
 }
 
 void setProgramSwitch(bool ProgramSwitches::*member, bool on)

@@ -1,9 +1,13 @@
 #pragma once
 
-// The switches of the program options (`prg_ayar`) as one typed value. The loader
-// (option_loader.h) copies them from the table, which then stays closed; the rules read them from
-// memory with programSwitches(), so a switch changed on its screen is seen by the next read after
-// the next load.
+// The program options (`prg_ayar`) as one typed value: the switches, the quantity decimals, the
+// spreadsheet number format, the captions of the variant fields and the batch-invoice choices. The
+// loader (option_loader.h) copies them from the table, which then stays closed; the rules and the
+// screens read them from memory with programOptions(), so an option changed on its screen is seen
+// by the next read after the next load.
+
+#include <QDate>
+#include <QString>
 
 #include "platform/app_state.h"
 
@@ -102,9 +106,56 @@ struct ProgramSwitches {
     bool showVariantsAutomatically = false;
 };
 
-// Where the loaded switches are kept (cleared with the program's state: all off).
-KV_VALUE(ProgramSwitches, program_switches);
+// The captions of the stock variant fields as the program options give them (empty: the screen's
+// own caption).
+struct VariantCaptions {
+    QString depot;          // ALPHA5 "Depo No"
+    QString batch;          // ALPHA6 "Parti No"
+    QString colour;         // ALPHA7 "Renk"
+    QString colourCode;     // ALPHA8 "Renk Kodu"
+    QString size;           // ALPHA9 "Beden No"
+    QString specialCode;    // ALPHA10 "Özel Kodu"
+    QString secondQuantity; // ALPHA11 "Kalan Miktar-2"
+    QString secondUnit;     // ALPHA12 "2.Birimi"
+};
 
+// How numbers go to a spreadsheet: the decimal separator (ALPHA2), the decimals (INTEGER10, -1
+// when empty) and the cell number format made of them (excelNumberFormat).
+struct SpreadsheetFormat {
+    QString separator;
+    int decimals = 0;
+    QString numberFormat;
+};
+
+// The remembered choices of the batch-invoice screen.
+struct BatchInvoiceChoices {
+    int grouping = 0; // INTEGER1
+    QDate from;       // DATE1
+    QDate to;         // DATE2
+    QString accounted;   // ALPHA15
+    QString stateFilter; // ALPHA16
+    QString newState;    // ALPHA17
+};
+
+// The program options of `prg_ayar` as the loader (option_loader.h) left them: the table stays
+// closed and every reader asks programOptions(). A program whose options were never loaded reads
+// every switch off, every number 0 and every text empty.
+struct ProgramOptions {
+    ProgramSwitches switches;
+    int quantityDecimals = 0;   // INTEGER9 as loaded (0..4; 2 when empty or out of range)
+    int secondUnitDecimals = 0; // INTEGER3 as loaded (0..4; 0 when empty, 2 out of range)
+    SpreadsheetFormat spreadsheet;
+    VariantCaptions captions;
+    BatchInvoiceChoices batch;
+};
+
+// Where the loaded options are kept (cleared with the program's state).
+KV_VALUE(ProgramOptions, program_options);
+
+ProgramOptions programOptions();
+void setProgramOptions(const ProgramOptions& options);
+
+// The switches of the loaded options.
 ProgramSwitches programSwitches();
 void setProgramSwitches(const ProgramSwitches& switches);
 // Changes one switch and keeps the others.

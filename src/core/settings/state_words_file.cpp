@@ -40,7 +40,6 @@ void fatstate_ini_oku(TData& data)
     const StateWords words = readStateWords(programFolders().data_klasoru);
     setHesapKelimeleri(words);
     const QStringList combo = words.comboWords();
-    platform::appState().setValue(hesap_combo_kelimeleri, combo);
     db::Table& defaults = data.dty_ayar();
     clearStaleDefaultWord(defaults, invoice_default_fields::kSalesState, combo,
                           QStringLiteral("İşyeri Ayarları > Fatura Ayarları > Varsayılan Ayarlarda> Satış "

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/data_source.h"

@@ -32,7 +32,6 @@
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/company_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -1593,16 +1592,16 @@ void InvoiceScreen::fillPickLists()
 
 void InvoiceScreen::variantTitles()
 {
-    auto& state = appState();
+    const core::VariantCaptions captions = core::programOptions().captions;
     const std::pair<const char*, QString> titles[] = {
-        {"DEPONO", state.value(core::depono_basligi)},
-        {"PARTINO", state.value(core::partino_basligi)},
-        {"RENK", state.value(core::renk_basligi)},
-        {"RENKKODU", state.value(core::renkkodu_basligi)},
-        {"BEDENNO", state.value(core::bedenno_basligi)},
-        {"OZKOD1", state.value(core::ozelkodu_basligi)},
-        {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
-        {"BIRIM2", state.value(core::birim2_basligi)},
+        {"DEPONO", captions.depot},
+        {"PARTINO", captions.batch},
+        {"RENK", captions.colour},
+        {"RENKKODU", captions.colourCode},
+        {"BEDENNO", captions.size},
+        {"OZKOD1", captions.specialCode},
+        {"BIRIM2_MIKTARI", captions.secondQuantity},
+        {"BIRIM2", captions.secondUnit},
     };
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {

@@ -11,7 +11,6 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_caption.h"
 #include "core/helpers/report_settings.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/program_options.h"
 #include "db/data_source.h"
 #include "db/table.h"

@@ -17,7 +17,6 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
-#include "core/settings/option_globals.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/globals.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -153,15 +153,15 @@ void Tur_plan_F::showEvent(QShowEvent* event)
         // The variant lists and titles.
         const stock::VariantNames names = stock::variantNames(data_);
         std::vector<ui::GridColumn> columns = grid_->columns();
-        auto& state = platform::appState();
+        const core::VariantCaptions captions = core::programOptions().captions;
         const std::pair<const char*, QString> titles[] = {
-            {"DEPONO", state.value(core::depono_basligi)},
-            {"PARTINO", state.value(core::partino_basligi)},
-            {"RENK", state.value(core::renk_basligi)},
-            {"RENKKODU", state.value(core::renkkodu_basligi)},
-            {"BEDENNO", state.value(core::bedenno_basligi)},
-            {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
-            {"BIRIM2", state.value(core::birim2_basligi)},
+            {"DEPONO", captions.depot},
+            {"PARTINO", captions.batch},
+            {"RENK", captions.colour},
+            {"RENKKODU", captions.colourCode},
+            {"BEDENNO", captions.size},
+            {"BIRIM2_MIKTARI", captions.secondQuantity},
+            {"BIRIM2", captions.secondUnit},
         };
         stock::setVariantPickLists(columns, names);
         for (ui::GridColumn& c : columns) {

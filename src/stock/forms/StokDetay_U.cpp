@@ -29,14 +29,9 @@ namespace fields = stock::fields;
 
 namespace {
 
-platform::AppState& state()
+QString caption(const QString& caption, const QString& fallback)
 {
-    return platform::appState();
-}
-
-QString caption(platform::Slot<QString> slot, const QString& fallback)
-{
-    return stock::captionLabel(state().value(slot), fallback).trimmed();
+    return stock::captionLabel(caption, fallback).trimmed();
 }
 
 constexpr int kOrderSalesColumn = 7;
@@ -249,11 +244,12 @@ void TStokDetay_F::prepare()
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    const QString captions[] = {caption(core::renk_basligi, QStringLiteral("Renk")),
-                                caption(core::bedenno_basligi, QStringLiteral("Beden No")),
-                                caption(core::depono_basligi, QStringLiteral("Depo No")),
-                                caption(core::renkkodu_basligi, QStringLiteral("Renk Kodu")),
-                                caption(core::partino_basligi, QStringLiteral("Parti No"))};
+    const core::VariantCaptions options = core::programOptions().captions;
+    const QString captions[] = {caption(options.colour, QStringLiteral("Renk")),
+                                caption(options.size, QStringLiteral("Beden No")),
+                                caption(options.depot, QStringLiteral("Depo No")),
+                                caption(options.colourCode, QStringLiteral("Renk Kodu")),
+                                caption(options.batch, QStringLiteral("Parti No"))};
     const QComboBox* boxes[] = {renk_, bedenno_, depono_, renkkodu_, partino_};
     for (int i = 0; i < 5; ++i) {
         grid_->setColumnTitle(i, captions[i]);
@@ -261,8 +257,8 @@ void TStokDetay_F::prepare()
             label->setText(captions[i] + QStringLiteral(" Seçiniz.."));
     }
     grid_->setColumnTitle(6, QStringLiteral("BIRIMI"));
-    grid_->setColumnTitle(9, caption(core::birim2_miktari_basligi, QStringLiteral("Miktar-2")));
-    grid_->setColumnTitle(10, caption(core::birim2_basligi, QStringLiteral("Birim-2")));
+    grid_->setColumnTitle(9, caption(options.secondQuantity, QStringLiteral("Miktar-2")));
+    grid_->setColumnTitle(10, caption(options.secondUnit, QStringLiteral("Birim-2")));
 }
 
 void TStokDetay_F::showEvent(QShowEvent* event)

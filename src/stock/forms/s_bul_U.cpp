@@ -247,8 +247,8 @@ void Ts_bul_F::prepare()
     button(QStringLiteral("btn_yenistokekle"))->setVisible(!s.flag(stock::urun_plani_acik));
     stock::orderFinderList(data_.stok_2(), stock::finderCriterion(data_));
     grid_->setColumnTitle(
-        3, stock::captionLabel(s.value(core::birim2_miktari_basligi), QStringLiteral("Kalan Miktar-2")).trimmed());
-    grid_->setColumnTitle(4, stock::captionLabel(s.value(core::birim2_basligi), QStringLiteral("2.Birimi")).trimmed());
+        3, stock::captionLabel(core::programOptions().captions.secondQuantity, QStringLiteral("Kalan Miktar-2")).trimmed());
+    grid_->setColumnTitle(4, stock::captionLabel(core::programOptions().captions.secondUnit, QStringLiteral("2.Birimi")).trimmed());
     if (sales)
         return_->setText(QStringLiteral("Alış İadesi Yap"));
     else if (purchase)

@@ -1,7 +1,7 @@
 #include "stock/forms/s_hkur_U.h"
 
 #include "core/data/data_modules.h"
-#include "core/settings/settings_globals.h"
+#include "core/settings/company_settings.h"
 #include "stock/movement_entry.h"
 
 namespace {
@@ -11,7 +11,7 @@ core::RateScreen::Setup windowPlan(core::TData& data, std::function<void()> curr
     core::RateScreen::Setup plan;
     plan.objectName = QStringLiteral("s_hkur_F");
     plan.sourceName = QStringLiteral("s_hrkt_S");
-    plan.ownSymbol = platform::appState().value(core::kpb_simgesi);
+    plan.ownSymbol = core::ownCurrencySettings(data.i_ayar()).symbol;
     plan.takeRates = [&data](std::optional<QDateTime> moment) {
         if (moment)
             stock::takeRatesAt(data, moment->date(), moment->time());

@@ -20,7 +20,7 @@
 #include "core/forms/currency_card_offer.h"
 #include "core/forms/movement_sides.h"
 #include "core/helpers/currency_symbols.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
@@ -502,17 +502,17 @@ void Ts_hrkt_F::fillLists()
 void Ts_hrkt_F::applyCaptions()
 {
     captions_.value(QStringLiteral("DEPONO"))
-        ->setText(stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")));
+        ->setText(stock::captionLabel(core::programOptions().captions.depot, QStringLiteral("Depo")));
     captions_.value(QStringLiteral("PARTINO"))
-        ->setText(stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")));
+        ->setText(stock::captionLabel(core::programOptions().captions.batch, QStringLiteral("Parti No")));
     captions_.value(QStringLiteral("RENK"))
-        ->setText(stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")));
+        ->setText(stock::captionLabel(core::programOptions().captions.colour, QStringLiteral("Renk")));
     captions_.value(QStringLiteral("RENKKODU"))
-        ->setText(stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu")));
+        ->setText(stock::captionLabel(core::programOptions().captions.colourCode, QStringLiteral("Renk Kodu")));
     captions_.value(QStringLiteral("BEDENNO"))
-        ->setText(stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")));
+        ->setText(stock::captionLabel(core::programOptions().captions.size, QStringLiteral("Beden")));
     secondQuantity_->setTitle(
-        stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
+        stock::captionLabel(core::programOptions().captions.secondQuantity, QStringLiteral("Miktar-2")));
 }
 
 void Ts_hrkt_F::insertWhenAsked(bool atShow, bool requested)

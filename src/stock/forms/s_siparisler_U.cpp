@@ -22,9 +22,9 @@
 namespace {
 
 // A variant caption as a column header: the program's caption with its blanks removed.
-QString header(platform::Slot<QString> slot, const QString& fallback)
+QString header(const QString& caption, const QString& fallback)
 {
-    return stock::captionLabel(platform::appState().value(slot), fallback).remove(QLatin1Char(' '));
+    return stock::captionLabel(caption, fallback).remove(QLatin1Char(' '));
 }
 
 } // namespace
@@ -81,12 +81,13 @@ void Ts_siparisler_F::fill()
     const stock::OpenOrderTotals sums = stock::openOrderTotals(query);
     grid_->setDataSource(&data_.source(QStringLiteral("genel_sorgu_S")));
     std::vector<ui::GridColumn> columns;
+    const core::VariantCaptions captions = core::programOptions().captions;
     const std::pair<const char*, QString> titles[] = {
-        {"Renk", header(core::renk_basligi, QStringLiteral("Renk"))},
-        {"Bedenno", header(core::bedenno_basligi, QStringLiteral("Beden"))},
-        {"Depono", header(core::depono_basligi, QStringLiteral("Depo"))},
-        {"RenkKodu", header(core::renkkodu_basligi, QStringLiteral("RenkKodu"))},
-        {"PartiNo", header(core::partino_basligi, QStringLiteral("PartiNo"))}};
+        {"Renk", header(captions.colour, QStringLiteral("Renk"))},
+        {"Bedenno", header(captions.size, QStringLiteral("Beden"))},
+        {"Depono", header(captions.depot, QStringLiteral("Depo"))},
+        {"RenkKodu", header(captions.colourCode, QStringLiteral("RenkKodu"))},
+        {"PartiNo", header(captions.batch, QStringLiteral("PartiNo"))}};
     for (int i = 0; i < query.fieldCount(); ++i) {
         const QString name = query.field(i).name();
         QString title = name;

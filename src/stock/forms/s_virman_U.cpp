@@ -17,7 +17,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
 #include "core/helpers/currency_symbols.h"
-#include "core/settings/option_globals.h"
+#include "core/settings/program_options.h"
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
@@ -240,7 +240,7 @@ void Ts_virman_F::fillLists()
     currency_->addItems(core::currencySymbols(data_));
     currency_->setCurrentText(own);
     secondCaption_->setText(
-        stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
+        stock::captionLabel(core::programOptions().captions.secondQuantity, QStringLiteral("Miktar-2")));
     const stock::VariantNames names = stock::variantNames(data_);
     for (const Side* side : {&exit_, &entry_}) {
         for (QComboBox* box : {side->renk, side->bedenno, side->depono})
@@ -254,11 +254,11 @@ void Ts_virman_F::fillLists()
         }
     }
     const QString captions[] = {
-        stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")),
-        stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")),
-        stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")),
-        stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")),
-        stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu"))};
+        stock::captionLabel(core::programOptions().captions.colour, QStringLiteral("Renk")),
+        stock::captionLabel(core::programOptions().captions.size, QStringLiteral("Beden")),
+        stock::captionLabel(core::programOptions().captions.depot, QStringLiteral("Depo")),
+        stock::captionLabel(core::programOptions().captions.batch, QStringLiteral("Parti No")),
+        stock::captionLabel(core::programOptions().captions.colourCode, QStringLiteral("Renk Kodu"))};
     for (int i = 0; i < variantCaptions_.size(); ++i)
         variantCaptions_[i]->setText(captions[i % 5]);
 }

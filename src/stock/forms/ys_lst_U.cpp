@@ -2,7 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
-#include "core/settings/settings_globals.h"
+#include "core/settings/company_settings.h"
 #include "db/table.h"
 #include "report/band.h"
 #include "ui/report_print.h"
@@ -47,7 +47,7 @@ Tys_lst_F::Tys_lst_F(core::TData& data)
     report::DataBand& detail = report_.detail();
     report::Text& price = detail.addText({168, 0.3, 22, 4.2}, QString(), small(), A::Right);
     price.name = QStringLiteral("QRLabel_satis_fiyati");
-    const QString own = platform::appState().value(core::kpb_simgesi);
+    const QString own = core::ownCurrencySettings(data.i_ayar()).symbol;
     report::DataSetRowSource* rows = rows_.get();
     detail.beforePrint = [rows, own](report::Band& band) {
         auto* text = band.findAs<report::Text>(QStringLiteral("QRLabel_satis_fiyati"));
