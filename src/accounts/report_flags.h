@@ -11,7 +11,6 @@ namespace accounts {
 
 KV_FLAG(rc_hrk_F_acik);                    // movement report
 KV_FLAG(rc_hra_F_acik);                    // detailed statement
-KV_FLAG(extre_fatura_detaysiz);            // statement print without the invoice lines
 KV_VALUE(double, extre_carino);            // account of the statement's last filter
 KV_VALUE(QString, extre_baslangic_tarihi); // its start date ("" when none)
 KV_VALUE(QString, extre_baslangic_saati);  // its start time ("" when none)

@@ -23,11 +23,6 @@ void cancelIfEditing(db::Table& view)
         view.cancel();
 }
 
-bool isSet(platform::Flag flag)
-{
-    return platform::appState().flag(flag);
-}
-
 // The open session of the kind, or one over the buffers as the header buffer holds them.
 DocumentSession& sessionOver(const DocumentDescription& kind, core::TData& data, const db::Table& buffer)
 {

@@ -9,11 +9,6 @@
 
 namespace instalments {
 
-inline bool isSet(platform::Flag f)
-{
-    return platform::appState().flag(f);
-}
-
 inline double remembered(platform::Slot<double> slot)
 {
     return platform::appState().value(slot);

@@ -46,9 +46,4 @@ KV_FLAG(satir_degistir);
 // The stock-line routine is writing a line (the line's variant check stands aside).
 KV_FLAG(stok_satiri_ekleniyor);
 
-inline bool isSet(Flag flag)
-{
-    return platform::appState().flag(flag);
-}
-
 } // namespace invoices

@@ -10,8 +10,4 @@ namespace labels {
 // bar_bilgi, while its filtering is on, shows the selected rows (SECILDI) only.
 KV_FLAG(sadece_secilenler);
 
-// The print run: first and last slot of the sheet being printed.
-KV_VALUE(int, ilk_etiket);
-KV_VALUE(int, son_etiket);
-
 } // namespace labels

@@ -111,6 +111,13 @@ private:
 // The process-wide state.
 AppState& appState();
 
+// Whether a flag is on in the process-wide state (the one reader the areas share; an unqualified
+// call with a flag finds it by its argument).
+inline bool isSet(Flag f)
+{
+    return appState().flag(f);
+}
+
 // Sets a flag for the guard's lifetime and gives it back its previous value when the scope ends,
 // also when an exception passes. With the usual unset (false) flag this is "set, then clear".
 class FlagGuard {

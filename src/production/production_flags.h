@@ -36,9 +36,4 @@ KV_FLAG(uretim_toplu_silme);       // all part rows of a production are being de
 KV_FLAG(uh_tmp_toplu_islem);       // a header rule or the engine walks the part-row buffer
 
 
-inline bool isSet(Flag flag)
-{
-    return platform::appState().flag(flag);
-}
-
 } // namespace production

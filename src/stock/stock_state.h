@@ -75,9 +75,4 @@ KV_FLAG(sadece_fire_depolari);
 // are core's (core/settings/program_options.h), and so are the date range of the branch transfer
 // (core/rule_context.h) and the logged-in user (core/rights/rights.h).
 
-inline bool isSet(platform::Flag flag)
-{
-    return platform::appState().flag(flag);
-}
-
 } // namespace stock

@@ -518,14 +518,12 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
         listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
 
         // The print, as "Yazdır" and the PDF button lay it out, without the invoice lines.
-        platform::appState().setFlag(accounts::extre_fatura_detaysiz, true);
         const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
         {
-            Tyc_hra_F print(data(), Tyc_hra_F::Engine::LayoutFile);
+            Tyc_hra_F print(data(), Tyc_hra_F::Engine::LayoutFile, false);
             ASSERT_TRUE(print.ready());
             report::exportPdf(print.report(), pdf);
         }
-        platform::appState().setFlag(accounts::extre_fatura_detaysiz, false);
         const testsupport::PrintedLines printed = testsupport::printedLines(pdf);
         ASSERT_TRUE(printed.error.isEmpty()) << printed.error.toStdString();
         const qsizetype caption =
@@ -814,12 +812,11 @@ TEST_F(Statement, InvoiceLinesPrintInTheAccountsCurrencyWithTheirDiscountAndSeco
     };
     auto s = open();
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
-    platform::appState().setFlag(accounts::extre_fatura_detaysiz, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
         {
-            Tyc_hra_F print(data(), c.engine);
+            Tyc_hra_F print(data(), c.engine, true);
             ASSERT_TRUE(print.ready());
             report::exportPdf(print.report(), pdf);
         }

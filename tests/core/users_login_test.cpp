@@ -120,7 +120,7 @@ TEST(UsersLogin, ThePromptWarnsClosesAndReportsTheResult)
         f.setSwitches(true, true);
         Tsifre_F prompt(f.data());
         prompt.show();
-        EXPECT_FALSE(platform::appState().flag(core::sifre_dogru));
+        EXPECT_NE(prompt.result(), QDialog::Accepted);
         prompt.nameBox()->setCurrentText(c.name);
         EXPECT_EQ(prompt.forgottenButton()->isVisible(), c.name == QStringLiteral("Yönetici"));
         prompt.passwordEdit()->setText(c.password);
@@ -128,7 +128,7 @@ TEST(UsersLogin, ThePromptWarnsClosesAndReportsTheResult)
             f.boxes->expectMessage(ui::Answer::Ok, *c.warning);
         prompt.tamam();
         EXPECT_FALSE(prompt.isVisible());
-        EXPECT_EQ(platform::appState().flag(core::sifre_dogru), !c.warning);
+        EXPECT_EQ(prompt.result() == QDialog::Accepted, !c.warning);
         if (!c.warning) {
             EXPECT_EQ(prompt.acceptedName(), c.name);
             EXPECT_EQ(prompt.acceptedKey(), c.name == QStringLiteral("ali") ? ali : 0);
@@ -190,7 +190,6 @@ TEST_F(ForgottenPassword, ThreeWrongAnswersCloseTheDialog)
     }
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(platform::appState().flag(core::sifre_sorusu_bilindi));
     EXPECT_TRUE(core::verifyAdministratorPassword(f.settings(), QStringLiteral("Gizli1")));
 }
 
@@ -206,7 +205,6 @@ TEST_F(ForgottenPassword, TheAnswerIsTypedInLowerCaseAndLetsANewPasswordBeSet)
                            {QStringLiteral("Bilgi"), QStringLiteral("Yönetici Şifreniz Değiştirildi.")});
     dialog.tamam();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(platform::appState().flag(core::sifre_sorusu_bilindi));
     EXPECT_TRUE(core::verifyAdministratorPassword(f.settings(), QStringLiteral("Yeni1")));
     EXPECT_FALSE(core::verifyAdministratorPassword(f.settings(), QStringLiteral("Gizli1")));
     EXPECT_TRUE(platform::isPasswordHash(f.settings().fieldByName(QStringLiteral("PWD")).asString()));
@@ -256,7 +254,7 @@ TEST(UsersLogin, AfterAFailedLoginTheNextPromptKeepsTheName)
     EXPECT_EQ(again.nameBox()->currentText(), QStringLiteral("ali"));
     again.passwordEdit()->setText(QStringLiteral("Parola1"));
     again.tamam();
-    EXPECT_TRUE(platform::appState().flag(core::sifre_dogru));
+    EXPECT_EQ(again.result(), QDialog::Accepted);
     Tsifre_F afterSuccess(f.data());
     EXPECT_TRUE(afterSuccess.nameBox()->currentText().isEmpty());
 }

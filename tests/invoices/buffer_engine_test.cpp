@@ -131,7 +131,7 @@ TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
     EXPECT_EQ(documents::openMode(invoices::invoiceDocument()), documents::DocumentMode::None);
     EXPECT_FALSE(data().fatura().permits(db::Write::Insert) || data().f_hrkt().permits(db::Write::Insert));
-    EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
+    EXPECT_FALSE(platform::isSet(invoices::fatura_tamponu_islemde));
 }
 
 // The save engine posts each write of the saved tables by the kind's calls: after-post handlers put
@@ -332,7 +332,7 @@ TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLin
         EXPECT_EQ(documents::openMode(invoices::invoiceDocument()),
                   c.existing ? documents::DocumentMode::Edit : documents::DocumentMode::New);
         EXPECT_FALSE(data().fatura().permits(db::Write::Insert) || data().f_hrkt().permits(db::Write::Insert));
-        EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
+        EXPECT_FALSE(platform::isSet(invoices::fatura_tamponu_islemde));
         EXPECT_TRUE(data().source("f_hrkt_S").isEnabled());
 
         // Once the fault is gone the same buffers save.
@@ -437,7 +437,7 @@ TEST_F(BufferEngine, ANewInvoiceTakesTheDefaultAccountAndThePicksAskedBeforeItWa
     platform::appState().setFlag(invoices::stok_secimi_bekliyor, true);
     ASSERT_TRUE(editor.startNew());
     invoices::setInvoicePickers(previous);
-    EXPECT_FALSE(invoices::isSet(invoices::stok_secimi_bekliyor));
+    EXPECT_FALSE(platform::isSet(invoices::stok_secimi_bekliyor));
     ASSERT_EQ(lines().recordCount(), 1);
     EXPECT_EQ(lines().fieldByName("STOKNO").asFloat(), vida);
     EXPECT_EQ(lines().fieldByName("KPB_FIYATI").asFloat(), 25);

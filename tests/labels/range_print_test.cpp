@@ -90,8 +90,8 @@ TEST_F(RangePrintTest, ACardPrintOfOneSheetFillsSlotsFiveToTwenty)
     EXPECT_EQ(sent[0].how, QStringLiteral("preview"));
     EXPECT_EQ(sent[0].pages, 1);
     EXPECT_EQ(sent[0].labels, 16);
-    EXPECT_EQ(platform::appState().value(labels::ilk_etiket), 5);
-    EXPECT_EQ(platform::appState().value(labels::son_etiket), 20);
+    EXPECT_EQ(dialog.printed().first, 5);
+    EXPECT_EQ(dialog.printed().last, 20);
 }
 
 // "TAMAM" is the dialog's default button: Enter on a field prints, by the keys alone; Space on

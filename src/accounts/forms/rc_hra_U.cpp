@@ -189,7 +189,6 @@ Trc_hra_F::~Trc_hra_F()
 {
     data_.c_hrkt_4().onCalcFields = {};
     data_.c_hrkt_4().setCalcReadFields(std::nullopt);
-    appState().setFlag(accounts::extre_fatura_detaysiz, false);
     if (data_.devir_ch_tmp().isActive())
         data_.devir_ch_tmp().close();
     if (data_.c_hrkt_4().isActive())
@@ -505,10 +504,8 @@ void Trc_hra_F::pickAccountNumber()
 
 bool Trc_hra_F::askInvoiceLines()
 {
-    const bool lines = ui::messages().confirm(
-        QStringLiteral("Soru"), QStringLiteral("Fatura Hareket Detaylarını da Yazdırmak İstiyor Musunuz? "));
-    appState().setFlag(accounts::extre_fatura_detaysiz, !lines);
-    return lines;
+    return ui::messages().confirm(QStringLiteral("Soru"),
+                                  QStringLiteral("Fatura Hareket Detaylarını da Yazdırmak İstiyor Musunuz? "));
 }
 
 ui::ListSheetOptions Trc_hra_F::exportOptions()
@@ -577,9 +574,8 @@ void Trc_hra_F::exportList()
 
 void Trc_hra_F::printList()
 {
-    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
-    askInvoiceLines();
-    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile);
+    const bool lines = askInvoiceLines();
+    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile, lines);
     if (layout.ready())
         report::preview(layout.report(), this);
 }
@@ -588,8 +584,7 @@ QString Trc_hra_F::writePdf()
 {
     if (!hasRows())
         return {};
-    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
-    askInvoiceLines();
+    const bool lines = askInvoiceLines();
     ui::LayoutStore store(objectName());
     const QString remembered = store.value(kFolderValue, accounts::defaultPdfFolder()).toString();
     const QString start = ui::startFolder(remembered);
@@ -612,7 +607,7 @@ QString Trc_hra_F::writePdf()
         && !ui::messages().confirm(QStringLiteral("Soru"),
                                    path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
         return {};
-    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile);
+    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile, lines);
     if (!layout.ready())
         return {};
     report::exportPdf(layout.report(), path);
@@ -630,8 +625,7 @@ void Trc_hra_F::serialPrint()
         + QStringLiteral("\r\rDevam Etmek İstediğinizden Emin Misiniz ?");
     if (ui::messages().question(QStringLiteral("Soru"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return;
-    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
-    askInvoiceLines();
+    const bool lines = askInvoiceLines();
     serialPrint_->setEnabled(false);
     struct Enable {
         QPushButton* button;
@@ -642,7 +636,7 @@ void Trc_hra_F::serialPrint()
     ui::forEachListedRow(listed, [&] { numbers.push_back(listed.fieldByName("AUTO_CARINO").asFloat()); });
     for (double carino : numbers) {
         setAccount(carino);
-        Tyc_hra_F layout(data_);
+        Tyc_hra_F layout(data_, Tyc_hra_F::Engine::BuiltIn, lines);
         try {
             if (hooks_.printDirect)
                 hooks_.printDirect(layout.report());

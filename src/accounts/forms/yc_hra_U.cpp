@@ -54,7 +54,7 @@ std::vector<QStringList> balanceRows(db::Table& totals)
 
 } // namespace
 
-Tyc_hra_F::Tyc_hra_F(core::TData& data, Engine engine) : data_(data)
+Tyc_hra_F::Tyc_hra_F(core::TData& data, Engine engine, bool invoiceLines) : data_(data), invoiceLines_(invoiceLines)
 {
     if (engine == Engine::LayoutFile)
         buildFromLayoutFile();
@@ -156,7 +156,7 @@ void Tyc_hra_F::buildFromLayoutFile()
     db::Table& movements = data_.c_hrkt_4();
     const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
         && data_.i_ayar().fieldByName(core::company_fields::kSeparateDebitCredit).asBoolean();
-    const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
+    const bool withLines = invoiceLines_;
     const QString path = accounts::statementLayoutPath(data_, separate);
     if (path.isEmpty()) {
         ready_ = false;
@@ -253,7 +253,7 @@ void Tyc_hra_F::buildBuiltIn()
     db::Table& movements = data.c_hrkt_4();
     const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty()
         && data.i_ayar().fieldByName(core::company_fields::kSeparateDebitCredit).asBoolean();
-    const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
+    const bool withLines = invoiceLines_;
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
     rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),

@@ -5,8 +5,8 @@
 // company line, the account's name and trade title; the carry-over rows with their caption
 // ("dd.mm.yyyy Tarihine ; Saat hh:mm:ss İtibarıyla ;"); one row per movement (debit and credit in
 // separate columns when the company asks for it), the description or the invoice's footer discount
-// and rate, and the invoice's lines under an invoice movement unless they were declined
-// (`extre_fatura_detaysiz`); the general totals per currency at the end. The same layout is
+// and rate, and the invoice's lines under an invoice movement unless the print is made without them
+// (`invoiceLines` false: the user declined them); the general totals per currency at the end. The same layout is
 // printed by the serial print. The statement's preview and PDF go through the statement's layout
 // file instead (accounts/statement_layout.h): the company's working copy, filled the same way.
 
@@ -26,7 +26,7 @@ public:
         BuiltIn,    // the layout built here (serial printing)
         LayoutFile, // the company's statement layout file (preview, PDF)
     };
-    explicit Tyc_hra_F(core::TData& data, Engine engine = Engine::BuiltIn);
+    explicit Tyc_hra_F(core::TData& data, Engine engine = Engine::BuiltIn, bool invoiceLines = true);
     ~Tyc_hra_F();
 
     report::Report& report() { return report_; }
@@ -38,6 +38,7 @@ private:
     void buildFromLayoutFile();
 
     core::TData& data_;
+    bool invoiceLines_ = true;
     bool ready_ = true;
     report::Report report_;
     std::unique_ptr<report::DataSetRowSource> rows_;

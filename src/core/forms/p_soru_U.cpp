@@ -53,7 +53,6 @@ void Tp_soru_F::tamam()
             reject();
         return;
     }
-    platform::appState().setFlag(core::sifre_sorusu_bilindi, true);
     setNewPassword();
     accept();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The forgotten-password dialog Tp_soru_F: shows the recovery question of `g_ayar` and asks for the
-// answer (typed in lower case). A right answer never shows the administrator password: it sets
-// sifre_sorusu_bilindi and lets the administrator set a new password (typed twice); the dialog
-// then closes. A wrong answer says "Yanlış Cevap"; after three wrong answers the dialog closes.
+// answer (typed in lower case). A right answer never shows the administrator password: it lets the
+// administrator set a new password (typed twice) and the dialog is accepted (its result is the
+// answer). A wrong answer says "Yanlış Cevap"; after three wrong answers the dialog closes.
 
 #include <QDialog>
 

@@ -74,7 +74,6 @@ void Tsifre_F::nameChanged()
 void Tsifre_F::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    platform::appState().setFlag(core::sifre_dogru, false);
     nameChanged();
     if (name_->currentText().isEmpty())
         name_->setFocus();
@@ -102,7 +101,6 @@ void Tsifre_F::tamam()
         break;
     case core::LoginResult::Accepted:
         platform::appState().clearValue(son_hatali_kullanici_adi);
-        platform::appState().setFlag(core::sifre_dogru, true);
         acceptedName_ = name;
         acceptedKey_ = outcome.userKey;
         accept();
@@ -127,13 +125,13 @@ void Tsifre_F::forgottenPassword()
         reject();
         return;
     }
-    platform::appState().setFlag(core::sifre_sorusu_bilindi, false);
+    bool answered = false;
     {
         Tp_soru_F dialog(data_, this);
-        dialog.exec();
+        answered = dialog.exec() == QDialog::Accepted;
     }
     // The prompt stays open only when the question was answered; the new password is typed here.
-    if (!platform::appState().flag(core::sifre_sorusu_bilindi))
+    if (!answered)
         reject();
     else
         password_->setFocus();
@@ -144,8 +142,7 @@ bool Tsifre_F::run(core::TData& data, QWidget* parent, bool adminOnly, QString* 
     Tsifre_F prompt(data, parent);
     if (adminOnly)
         prompt.setAdministratorOnly();
-    prompt.exec();
-    const bool accepted = platform::appState().flag(core::sifre_dogru);
+    const bool accepted = prompt.exec() == QDialog::Accepted;
     if (accepted && name)
         *name = prompt.acceptedName();
     if (accepted && key)

@@ -2,8 +2,8 @@
 
 // The login prompt Tsifre_F ("ŞİFRENİZİ GİRİNİZ.."), also the administrator check in front of
 // protected screens (user name fixed to "Yönetici"). TAMAM checks the name and password
-// (core::checkLogin): "Kullanıcı Adı Geçersiz!" or "Parola Geçersiz!" titled "Uyarı", or sets
-// sifre_dogru; the prompt closes in every case. The forgotten-password button shows only while the
+// (core::checkLogin): "Kullanıcı Adı Geçersiz!" or "Parola Geçersiz!" titled "Uyarı" and the
+// prompt is rejected, or it is accepted (its result is the answer). The forgotten-password button shows only while the
 // name is "Yönetici".
 
 #include <QDialog>

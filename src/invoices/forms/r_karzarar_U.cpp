@@ -51,7 +51,7 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
     setShownFlag(invoices::r_karzarar_F_acik);
     // The profit of a line is computed only while the report is shown.
     view().onCalcFields = [this](db::Table& line) {
-        if (invoices::isSet(invoices::r_karzarar_F_acik))
+        if (platform::isSet(invoices::r_karzarar_F_acik))
             calculator_->fillCalcFields(line);
     };
     buildColumns();

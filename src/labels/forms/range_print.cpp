@@ -26,7 +26,6 @@
 
 namespace labels {
 
-using platform::appState;
 
 SheetOutput& sheetOutput()
 {
@@ -58,12 +57,6 @@ int capacityOf(db::Table& designs)
         return 24;
     const Design d = readDesign(designs);
     return std::max(1, d.grid.capacity());
-}
-
-void setRun(const SheetSlots& s)
-{
-    appState().setValue(ilk_etiket, s.first);
-    appState().setValue(son_etiket, s.last);
 }
 
 QLabel* figure(const QString& text)
@@ -259,8 +252,6 @@ void Tkactan_kaca_F::print()
 {
     const int first = first_->value();
     const int last = last_->value();
-    appState().setValue(ilk_etiket, first);
-    appState().setValue(son_etiket, last);
 
     db::Table& designs = data_.bar_dzyn();
     if (designs.isEmpty() || records_.empty())
@@ -292,18 +283,18 @@ void Tkactan_kaca_F::print()
     for (const QString& warning : fitWarnings(design, run.label(0), cardSymbolWidthMm_))
         ui::messages().warning(QStringLiteral("Bilgi"), warning);
     if (run.sheetCount() > 1 || needsManySheets(first, last, capacity)) {
-        Tseri_baski_F series(design, run, this);
+        Tseri_baski_F series(design, run, SheetSlots{first, last}, this);
         sheetOutput().showSeries(series);
         return;
     }
-    setRun(run.sheet(0));
+    printed_ = run.sheet(0);
     auto sheet = buildSheets(design, run);
     sheetOutput().preview(*sheet, this);
 }
 
 // ---- the many-sheet printer ------------------------------------------------------------------
 
-Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
+Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, SheetSlots range, QWidget* parent)
     : ui::Screen(parent), design_(std::move(design)), run_(std::move(run))
 {
     setObjectName(QStringLiteral("seri_baski_F"));
@@ -318,8 +309,8 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
     auto* figures = new QGridLayout;
     const std::pair<QString, qint64> rows[] = {
         // The range as the dialog left it.
-        {QStringLiteral("Başlangıç Etiketi :"), appState().value(ilk_etiket)},
-        {QStringLiteral("Bitiş Etiketi :"), appState().value(son_etiket)},
+        {QStringLiteral("Başlangıç Etiketi :"), range.first},
+        {QStringLiteral("Bitiş Etiketi :"), range.last},
         {QStringLiteral("Aktif Dizayn Kağıdındaki Etiket Sayısı :"), design_.grid.capacity()},
         {QStringLiteral("Oluşacak Toplam Etiket Sayısı :"), total},
         {QStringLiteral("Yazdırılacak Toplam Sayfa Sayısı :"), sheets},
@@ -369,7 +360,6 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
 void Tseri_baski_F::printPreviewed()
 {
     for (qint64 k = 0; k < run_.sheetCount(); ++k) {
-        setRun(run_.sheet(k));
         try {
             auto sheet = buildSheets(design_, sheetOf(run_, k));
             sheetOutput().preview(*sheet, this);
@@ -388,7 +378,6 @@ void Tseri_baski_F::printDirect()
 {
     // One sheet at a time is built, sent and let go.
     for (qint64 k = 0; k < run_.sheetCount(); ++k) {
-        setRun(run_.sheet(k));
         auto sheet = buildSheets(design_, sheetOf(run_, k));
         sheetOutput().print(*sheet);
         ++sent_;
@@ -414,7 +403,6 @@ void Tseri_baski_F::tick()
         accept();
         return;
     }
-    setRun(run_.sheet(k));
     try {
         auto sheet = buildSheets(design_, sheetOf(run_, k));
         sheetOutput().print(*sheet);

@@ -53,6 +53,9 @@ public:
     // The barcode card that opened the dialog hands the length of its preview symbol: the fit
     // check then also weighs the symbol's width against the label.
     void setCardSymbolWidthMm(double mm) { cardSymbolWidthMm_ = mm; }
+    // The slots of the one sheet the last "TAMAM" sent (a run of many sheets goes to the many-sheet
+    // printer instead and leaves this as it was).
+    SheetSlots printed() const { return printed_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +72,7 @@ private:
     std::vector<LabelRecord> records_;
     bool listPrint_;
     std::optional<double> cardSymbolWidthMm_;
+    SheetSlots printed_{1, 0};
     int capacity_ = 24;
     QSpinBox* first_ = nullptr;
     QSpinBox* last_ = nullptr;
@@ -81,7 +85,8 @@ private:
 
 class Tseri_baski_F : public ui::Screen {
 public:
-    Tseri_baski_F(Design design, PrintRun run, QWidget* parent = nullptr);
+    // `range` is the first and last slot as the range dialog left them.
+    Tseri_baski_F(Design design, PrintRun run, SheetSlots range, QWidget* parent = nullptr);
 
     QPushButton* previewedButton() const { return previewed_; }
     QPushButton* timedButton() const { return timed_; }

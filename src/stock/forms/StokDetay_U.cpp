@@ -307,9 +307,9 @@ void TStokDetay_F::tamam()
     const bool hasRows = rows.isActive() && !rows.isEmpty();
     const stock::Variant variant = hasRows ? stock::variantOf(rows) : stock::Variant{};
     chosen_ = variant;
-    const stock::VariantReceivers receivers{.salesInvoice = stock::isSet(stock::satis_faturasi_acik),
-                                            .purchaseInvoice = stock::isSet(stock::alis_faturasi_acik),
-                                            .production = stock::isSet(stock::uretim_formu_acik),
+    const stock::VariantReceivers receivers{.salesInvoice = platform::isSet(stock::satis_faturasi_acik),
+                                            .purchaseInvoice = platform::isSet(stock::alis_faturasi_acik),
+                                            .production = platform::isSet(stock::uretim_formu_acik),
                                             .productionRow = productionRow_};
     stock::deliverVariantToDocuments(data_, receivers, variant, hasRows,
                                      hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
@@ -348,7 +348,7 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
                                    QStringLiteral("Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."));
         return;
     }
-    if (stock::isSet(stock::stok_hareket_raporu_acik)) {
+    if (platform::isSet(stock::stok_hareket_raporu_acik)) {
         // The report opened the picker: it only closes.
         reject();
         return;

@@ -413,7 +413,7 @@ void Trs_env_F::butongorunurlukleri()
 
 void Trs_env_F::stokkartini_ac()
 {
-    if (stock::isSet(stock::stok_karti_acik)) {
+    if (platform::isSet(stock::stok_karti_acik)) {
         reject();
         return;
     }

@@ -643,7 +643,7 @@ void Trs_hrk_F::stok_kartini_ac()
     if (view().isEmpty())
         return;
     if (locateStock(view().fieldByName("STOKNO").value())) {
-        if (stock::isSet(stock::stok_karti_acik)) {
+        if (platform::isSet(stock::stok_karti_acik)) {
             reject(); // back to the card this report was opened from
             return;
         }
@@ -663,7 +663,7 @@ void Trs_hrk_F::hrkt_kartini_ac()
     const QVariant key = view().fieldByName("AUTO_STOKHAREKETNO").value();
     if (locateStock(view().fieldByName("STOKNO").value())
         && data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
-        if (stock::isSet(stock::stok_hareket_formu_acik)) {
+        if (platform::isSet(stock::stok_hareket_formu_acik)) {
             reject();
             return;
         }
@@ -758,7 +758,7 @@ void Trs_hrk_F::showEvent(QShowEvent* event)
 {
     if (!data_.sh_tmp().isActive())
         data_.sh_tmp().open();
-    handBackPanel_->setVisible(stock::isSet(stock::stok_detay_acik));
+    handBackPanel_->setVisible(platform::isSet(stock::stok_detay_acik));
     if (handBackPanel_->isVisible()) {
         card_->hide();
         movement_->hide();
@@ -820,7 +820,7 @@ void Trs_hrk_F::formActivate()
         stockNo->setText(chosenNumber(data_.stok_2()));
         opening_.chosenStock = data_.stok_2().fieldByName("AUTO_STOKNO").asInteger();
         opening_.afterTransfer = false;
-    } else if (stock::isSet(stock::stok_karti_acik)) {
+    } else if (platform::isSet(stock::stok_karti_acik)) {
         stockNo->setText(chosenNumber(data_.stok()));
     } else if (opening_.chosenStock) {
         stockNo->setText(QString::number(*opening_.chosenStock));

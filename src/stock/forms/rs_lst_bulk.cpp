@@ -76,10 +76,10 @@ void Trs_lst_F::bulkButtonStates(bool hasRows)
             b->setEnabled(hasRows);
     // The label tables would close the production and instalment groups these screens work on.
     if (labels_)
-        labels_->setVisible(!stock::isSet(stock::uretim_listesi_acik) && !stock::isSet(stock::uretim_formu_acik)
-                            && !stock::isSet(stock::taksitli_satis_acik) && !stock::isSet(stock::taksitli_alis_acik)
-                            && !stock::isSet(stock::taksit_listesi_acik)
-                            && !stock::isSet(stock::taksit_hareket_raporu_acik));
+        labels_->setVisible(!platform::isSet(stock::uretim_listesi_acik) && !platform::isSet(stock::uretim_formu_acik)
+                            && !platform::isSet(stock::taksitli_satis_acik) && !platform::isSet(stock::taksitli_alis_acik)
+                            && !platform::isSet(stock::taksit_listesi_acik)
+                            && !platform::isSet(stock::taksit_hareket_raporu_acik));
 }
 
 void Trs_lst_F::bulkFilterRun()

@@ -195,7 +195,7 @@ void Ts_bul_F::build()
     edit_->installEventFilter(this);
     for (QCheckBox* box : {static_cast<QCheckBox*>(boundZero_), zero_})
         connect(box, &QCheckBox::clicked, this, [this] {
-            if (stock::isSet(stock::stok_bul_gosterildi))
+            if (platform::isSet(stock::stok_bul_gosterildi))
                 stock::runReported([this] { filtrele(); });
         });
     resize(900, 560);

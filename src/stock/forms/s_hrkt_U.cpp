@@ -50,7 +50,7 @@
 
 namespace {
 
-using stock::isSet;
+using platform::isSet;
 
 const char* const kOwnPrices[] = {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"};
 const char* const kForeignPrices[] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};

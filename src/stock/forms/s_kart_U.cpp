@@ -51,7 +51,7 @@
 
 namespace {
 
-using stock::isSet;
+using platform::isSet;
 
 constexpr core::PictureFields kPhoto{"FOTO_YOLU", "FOTO_TRANSPARENT", "FOTO_ORTALA_UZAT"};
 
