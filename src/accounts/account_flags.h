@@ -9,21 +9,23 @@
 
 #include "core/settings/settings_globals.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 namespace accounts {
 
 using platform::Flag;
 using platform::Slot;
 
-// Screens that are shown (what the rules need of them is in rule_context.h).
-KV_FLAG(c_hrkt_F_acik); // account movement screen
-KV_FLAG(c_kart_F_acik); // account card
-KV_FLAG(c_bky_F_acik);  // balance card
-KV_FLAG(d_brm_F_acik);  // currency card
-KV_FLAG(d_kur_F_acik);  // rate form
-KV_FLAG(rk_hrk_F_acik); // cash book
-KV_FLAG(d_bul_F_acik);  // currency finder
-KV_FLAG(rd_kur_F_acik); // rate report
+// The names the account screens are registered by while they are shown (ui/shown_screens.h;
+// what the rules need of them is in rule_context.h).
+KV_SCREEN(c_hrkt_F_ekrani); // account movement screen
+KV_SCREEN(c_kart_F_ekrani); // account card
+KV_SCREEN(c_bky_F_ekrani);  // balance card
+KV_SCREEN(d_brm_F_ekrani);  // currency card
+KV_SCREEN(d_kur_F_ekrani);  // rate form
+KV_SCREEN(rk_hrk_F_ekrani); // cash book
+KV_SCREEN(d_bul_F_ekrani);  // currency finder
+KV_SCREEN(rd_kur_F_ekrani); // rate report
 
 // The branch / web-shop transfer screen and its date range are core's (core/settings/settings_globals.h).
 

@@ -6,6 +6,7 @@
 // through a platform::FlagGuard, so that it is released on every path out of the operation.
 
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 #include "stock/stock_state.h"
 
 namespace instalments {
@@ -18,10 +19,10 @@ KV_FLAG(odeme_eslestirme_calisiyor);
 
 // The instalment sale and purchase screens are shown (for the screens; the rules read
 // rule_context.h): declared with the stock card, which offers no barcode label while one shows.
-using stock::taksitli_alis_acik;
-using stock::taksitli_satis_acik;
+using stock::taksitli_alis_ekrani;
+using stock::taksitli_satis_ekrani;
 // The group editor is shown.
-KV_FLAG(taksit_grup_ekrani_acik);
+KV_SCREEN(taksit_grup_ekrani);
 
 // The account of a plan, an instalment row or a payment row when its edit began (0 for a new one).
 KV_VALUE(double, onceki_taksit_carino);

@@ -11,6 +11,7 @@
 
 #include "accounts/account_flags.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 #include "stock/stock_state.h"
 
 namespace invoices {
@@ -18,13 +19,14 @@ namespace invoices {
 using platform::Flag;
 using platform::Slot;
 
-// Screens that are shown. The two invoice screens' flags are the stock screens' own, so that the
-// stock finder and the variant picker know which invoice they serve; the invoice rules ask the
-// registered screens (screen_hooks.h).
-using stock::alis_faturasi_acik;  // purchase invoice screen
-using stock::satis_faturasi_acik; // sales invoice screen
-KV_FLAG(f_grup_F_acik);           // invoice group screen
-KV_FLAG(r_karzarar_F_acik);       // profit and loss report (its calculated fields are computed meanwhile)
+// The names the screens are registered by while they are shown (ui/shown_screens.h). The two
+// invoice screens' names are declared with the stock screens', so that the stock finder and the
+// variant picker know which invoice they serve; the invoice rules ask the registered screens
+// (screen_hooks.h).
+using stock::alis_faturasi_ekrani;  // purchase invoice screen
+using stock::satis_faturasi_ekrani; // sales invoice screen
+KV_SCREEN(f_grup_F_ekrani);             // invoice group screen
+KV_SCREEN(r_karzarar_F_ekrani);         // profit and loss report (its calculated fields are computed meanwhile)
 // A year-end carry-over and a branch / web-shop transfer are told by the rule contexts
 // (accounts::ruleContext().carryOver, core::ruleContext().branchTransfer).
 

@@ -20,9 +20,9 @@ documents::Purpose& registeredPurpose(Side side)
     return side == Side::Sales ? sales : purchase;
 }
 
-platform::Flag openFlag(Side side)
+ui::ScreenName screenName(Side side)
 {
-    return side == Side::Sales ? satis_faturasi_acik : alis_faturasi_acik;
+    return side == Side::Sales ? satis_faturasi_ekrani : alis_faturasi_ekrani;
 }
 
 } // namespace
@@ -55,19 +55,16 @@ void forEachOpenScreen(const std::function<void(InvoiceScreenHooks&)>& call)
 }
 
 ScreenHooksScope::ScreenHooksScope(Side side, InvoiceScreenHooks& hooks, documents::Purpose purpose)
-    : side_(side), previous_(registered(side)), previousPurpose_(registeredPurpose(side)),
-      previousFlag_(isSet(openFlag(side)))
+    : side_(side), previous_(registered(side)), previousPurpose_(registeredPurpose(side)), shown_(screenName(side))
 {
     registered(side) = &hooks;
     registeredPurpose(side) = purpose;
-    platform::appState().setFlag(openFlag(side), true);
 }
 
 ScreenHooksScope::~ScreenHooksScope()
 {
     registered(side_) = previous_;
     registeredPurpose(side_) = previousPurpose_;
-    platform::appState().setFlag(openFlag(side_), previousFlag_);
 }
 
 } // namespace invoices

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "documents/document_session.h"
+#include "ui/shown_screens.h"
 
 namespace invoices {
 
@@ -61,8 +62,8 @@ documents::Purpose screenPurpose(Side side);
 // what an invoice opened on the side is for.
 documents::Purpose purposeForSide(Side side);
 
-// Registers a screen's hooks and its purpose and sets its open flag (satis_faturasi_acik or
-// alis_faturasi_acik) for the scope's lifetime.
+// Registers a screen's hooks and its purpose, and its name among the shown screens
+// (satis_faturasi_ekrani or alis_faturasi_ekrani), for the scope's lifetime.
 class ScreenHooksScope {
 public:
     ScreenHooksScope(Side side, InvoiceScreenHooks& hooks, documents::Purpose purpose = documents::Purpose::Normal);
@@ -74,7 +75,7 @@ private:
     Side side_;
     InvoiceScreenHooks* previous_;
     documents::Purpose previousPurpose_;
-    bool previousFlag_;
+    ui::ShownScreen shown_;
 };
 
 } // namespace invoices

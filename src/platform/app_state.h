@@ -1,12 +1,13 @@
 #pragma once
 
-// Program-wide state shared by rules and screens: named Boolean flags (a screen is shown, a finder
-// closed with a choice, a program write is running), mode words and hand-over values. One object
+// Program-wide state shared by rules and screens: named Boolean flags (a program write is running,
+// a run is in progress), mode words and hand-over values. Which screens are shown is not kept
+// here: the screen base keeps that (ui/shown_screens.h). One object
 // for the whole process, used from the user-interface thread only.
 //
 // Every flag and value is declared once, in the globals header of the area that owns it, with the
 // two macros below, which spell the name once (the stored name is the identifier):
-//   KV_FLAG(stok_karti_acik);
+//   KV_FLAG(stok_excelden_aktariliyor);
 //   KV_VALUE(QString, cari_arama_metni);
 //   KV_VALUE(int, menu_yonlendirme_kodu);
 // Another area that reads it includes that header (or brings the name in with a using-declaration);

@@ -11,6 +11,7 @@
 
 #include "accounts/account_flags.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 #include "stock/stock_state.h"
 
 namespace production {
@@ -19,7 +20,7 @@ using platform::Flag;
 
 // The production screen is shown (for the stock finder and the variant picker; the production
 // rules read ruleContext().productionScreen, rule_context.h).
-using stock::uretim_formu_acik;
+using stock::uretim_formu_ekrani;
 // The year-end carry-over copies tables: every rule of uretim stands aside (the rules read
 // accounts::ruleContext().carryOver).
 
@@ -27,7 +28,7 @@ using stock::uretim_formu_acik;
 // (ruleContext().partialFrom).
 
 // The production group screen is shown.
-KV_FLAG(u_grup_F_acik);
+KV_SCREEN(u_grup_F_ekrani);
 
 // The editing cycle (buffer engine).
 KV_FLAG(uretim_tamponu_isleniyor); // buffers being prepared or saved: field rules stand aside

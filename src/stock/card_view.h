@@ -1,7 +1,7 @@
 #pragma once
 
 // The small view the stock card form registers while it shows, through which the card rules reach
-// the form (they never touch its widgets themselves). The rules call it only while stok_karti_acik
+// the form (they never touch its widgets themselves). The rules call it only while stok_karti_ekrani
 // is set and a view is registered.
 
 #include <QString>
@@ -33,7 +33,7 @@ public:
 
 // The form registers itself while it shows (nullptr when it goes).
 void setStockCardView(StockCardView* view);
-// The registered view while stok_karti_acik is set, else nullptr.
+// The registered view while stok_karti_ekrani is set, else nullptr.
 StockCardView* stockCardView();
 
 } // namespace stock

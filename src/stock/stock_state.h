@@ -4,6 +4,7 @@
 // stock screens set the flags (with platform::FlagGuard) around what they do.
 
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
@@ -12,31 +13,32 @@
 
 namespace stock {
 
-// Screens that are showing (what the rules need of the screens is in rule_context.h).
-KV_FLAG(stok_hareket_formu_acik);
-KV_FLAG(stok_karti_acik);
-KV_FLAG(stok_hareket_raporu_acik);
-KV_FLAG(envanter_raporu_acik);
+// The names the screens are registered by while they are shown (ui/shown_screens.h; what the
+// rules need of the screens is in rule_context.h).
+KV_SCREEN(stok_hareket_formu_ekrani);
+KV_SCREEN(stok_karti_ekrani);
+KV_SCREEN(stok_hareket_raporu_ekrani);
+KV_SCREEN(envanter_raporu_ekrani);
 // The code-table forms of the card (groups, units, types, wholesalers, qualities).
-KV_FLAG(stok_grup_formu_acik);
-KV_FLAG(stok_birim_formu_acik);
-KV_FLAG(stok_tur_formu_acik);
-KV_FLAG(toptanci_formu_acik);
-KV_FLAG(stok_kalite_formu_acik);
+KV_SCREEN(stok_grup_formu_ekrani);
+KV_SCREEN(stok_birim_formu_ekrani);
+KV_SCREEN(stok_tur_formu_ekrani);
+KV_SCREEN(toptanci_formu_ekrani);
+KV_SCREEN(stok_kalite_formu_ekrani);
 // Screens of production and instalments: while one shows, the stock card offers no barcode label
 // (the label tables would close their table groups).
-KV_FLAG(uretim_listesi_acik);
-KV_FLAG(uretim_formu_acik);
-KV_FLAG(taksitli_satis_acik);
-KV_FLAG(taksitli_alis_acik);
-KV_FLAG(taksit_listesi_acik);
-KV_FLAG(taksit_hareket_raporu_acik);
+KV_SCREEN(uretim_listesi_ekrani);
+KV_SCREEN(uretim_formu_ekrani);
+KV_SCREEN(taksitli_satis_ekrani);
+KV_SCREEN(taksitli_alis_ekrani);
+KV_SCREEN(taksit_listesi_ekrani);
+KV_SCREEN(taksit_hareket_raporu_ekrani);
 
 // Screens of invoices and production that pick stock through the finder and the variant picker
 // (set by those forms while they show).
-KV_FLAG(satis_faturasi_acik);
-KV_FLAG(alis_faturasi_acik);
-KV_FLAG(urun_plani_acik);
+KV_SCREEN(satis_faturasi_ekrani);
+KV_SCREEN(alis_faturasi_ekrani);
+KV_SCREEN(urun_plani_ekrani);
 
 // The stock finder Ts_bul_F and its scanner entry.
 KV_FLAG(stok_bul_filtre_aktif);
@@ -48,10 +50,10 @@ KV_FLAG(sifir_kalanlari_gosterme);
 KV_FLAG(stok_excelden_aktariliyor);
 
 // The variant picker TStokDetay_F.
-KV_FLAG(stok_detay_acik);
+KV_SCREEN(stok_detay_ekrani);
 
 // The stock transfer screen is open.
-KV_FLAG(stok_virman_acik);
+KV_SCREEN(stok_virman_ekrani);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

@@ -261,8 +261,8 @@ void Screen::fitToMainWindow()
 
 void Screen::showEvent(QShowEvent* event)
 {
-    if (shownFlag_ && !shownGuard_)
-        shownGuard_.emplace(*shownFlag_);
+    if (shownName_ && !shownGuard_)
+        shownGuard_.emplace(*shownName_);
     if (shownContextGuards_.empty())
         for (bool* field : shownContext_)
             shownContextGuards_.push_back(std::make_unique<platform::ScopedValue<bool>>(*field, true));

@@ -17,8 +17,9 @@
 //   - A click on a control that takes no focus (a tool button) first writes the typed values not
 //     yet in their fields, as leaving the focused control would; a refused value stops the click.
 //   - The title is the program caption (setProgramCaption), as the main form has it.
-//   - A screen-shown flag, and the rule-context fields the screen fills (whileShown), are set while
-//     the screen is shown and cleared when it hides or goes away, also when an exception passes.
+//   - The screen's name in the registry of shown screens (setShownName, ui/shown_screens.h), and
+//     the rule-context fields the screen fills (whileShown), are set while the screen is shown and
+//     withdrawn when it hides or goes away, also when an exception passes.
 //   - Stored layouts: parts (grids, named values) are restored when the screen is shown and
 //     written only by saveLayout().
 //   - Size: a screen that would leave only slivers of the main window around itself (less than
@@ -36,6 +37,7 @@
 #include "platform/app_state.h"
 #include "platform/scoped_value.h"
 #include "ui/messages.h"
+#include "ui/shown_screens.h"
 
 class QAction;
 
@@ -85,7 +87,8 @@ public:
     // Runs the close protocol without closing; true when the screen may close.
     bool confirmClose();
 
-    void setShownFlag(platform::Flag flag) { shownFlag_ = flag; }
+    // The name the screen is registered by while it is shown (ui::isShown asks for it).
+    void setShownName(ScreenName name) { shownName_ = name; }
     // A field of a rule context this screen fills: set while the screen is shown, given back its
     // previous value when it hides or goes away (a rule then knows the work comes from here).
     void whileShown(bool& contextField) { shownContext_.push_back(&contextField); }
@@ -119,8 +122,8 @@ private:
 
     std::vector<EditedSource> sources_;
     Buttons closeButtons_ = Buttons::YesNoCancel;
-    std::optional<platform::Flag> shownFlag_;
-    std::optional<platform::FlagGuard> shownGuard_;
+    std::optional<ScreenName> shownName_;
+    std::optional<ShownScreen> shownGuard_;
     std::vector<bool*> shownContext_;
     std::vector<std::unique_ptr<platform::ScopedValue<bool>>> shownContextGuards_;
     std::unique_ptr<LayoutStore> layout_;

@@ -63,7 +63,7 @@ TEST_F(AccountCardScreen, ANewAccountIsTypedSavedAndFoundWithItsOwnBalanceRow)
     hooks.balanceCard = [] {};
     Tc_kart_F card(data(), hooks);
     showActive(card);
-    EXPECT_TRUE(appState().flag(accounts::c_kart_F_acik));
+    EXPECT_TRUE(ui::isShown(accounts::c_kart_F_ekrani));
     EXPECT_EQ(card.pages()->currentIndex(), Tc_kart_F::GeneralPage);
     // No account yet: the commands that need one are off.
     EXPECT_FALSE(card.button("ToolButtonBAKIYESI")->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(AccountCardScreen, ANewAccountIsTypedSavedAndFoundWithItsOwnBalanceRow)
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
     card.reject();
     EXPECT_FALSE(card.isVisible());
-    EXPECT_FALSE(appState().flag(accounts::c_kart_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::c_kart_F_ekrani));
     EXPECT_EQ(text("SELECT MESLEGI FROM cari WHERE AUTO_CARINO = ?", {key}), QStringLiteral("Mühendis"));
 }
 
@@ -335,7 +335,7 @@ TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
     const double key = addAccount("Bakiye Ticaret");
     Tc_bky_F card(data());
     showActive(card);
-    EXPECT_TRUE(appState().flag(accounts::c_bky_F_acik));
+    EXPECT_TRUE(ui::isShown(accounts::c_bky_F_ekrani));
     EXPECT_FALSE(card.currencyBox()->isVisible());
     EXPECT_FALSE(card.limitGroup()->isVisible());
 
@@ -385,7 +385,7 @@ TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
     EXPECT_EQ(card.pages()->currentIndex(), Tc_bky_F::AllPage);
     EXPECT_EQ(text("SELECT COUNT(*) FROM bakiye WHERE CARINO = ?", {key}), QStringLiteral("3"));
     card.reject();
-    EXPECT_FALSE(appState().flag(accounts::c_bky_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::c_bky_F_ekrani));
 }
 
 TEST_F(BalanceCardScreen, ASecondOwnCurrencyRowIsNeverAdded)

@@ -178,7 +178,7 @@ TEST_F(AccountList, TheMenuEntryOpensTheListAndItPrints)
     });
     menu.runItem(QStringLiteral("CariListesi2"));
     EXPECT_EQ(title, QStringLiteral("CARİ LİSTESİ"));
-    EXPECT_FALSE(platform::appState().flag(accounts::rc_lst_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::rc_lst_F_ekrani));
     Tyc_lst_F layout(data());
     EXPECT_EQ(layout.report().documentName, QStringLiteral("CARİ LİSTESİ"));
 }

@@ -390,7 +390,7 @@ TEST_F(CashBook, TheMenuOpensTheCashBookAndTodaysCash)
     EXPECT_EQ(normal.title, QStringLiteral("KASA HAREKET RAPORU"));
     EXPECT_EQ(normal.rows, 2);
     EXPECT_FALSE(normal.readOnly);
-    EXPECT_FALSE(platform::appState().flag(accounts::rk_hrk_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::rk_hrk_F_ekrani));
 }
 
 // The spreadsheet from row 4 down: with a start date the carry-over under its heading, then

@@ -153,7 +153,7 @@ TEST_F(CurrencyScreens, ARenamedCurrencyKeepsItsRatesUnderItsNewSymbol)
     ASSERT_TRUE(data().dvz_brm().locate("SIMGESI", {"USD"}));
     Td_brm_F card(data());
     showActive(card);
-    EXPECT_TRUE(appState().flag(accounts::d_brm_F_acik));
+    EXPECT_TRUE(ui::isShown(accounts::d_brm_F_ekrani));
     EXPECT_EQ(card.buyingLabel()->text(), QStringLiteral("32,500"));
     EXPECT_EQ(card.sellingLabel()->text(), QStringLiteral("32,750"));
 
@@ -178,7 +178,7 @@ TEST_F(CurrencyScreens, ARenamedCurrencyKeepsItsRatesUnderItsNewSymbol)
     EXPECT_EQ(data().dvz_brm().state(), db::DataSetState::Insert);
     data().dvz_brm().cancel();
     card.reject();
-    EXPECT_FALSE(appState().flag(accounts::d_brm_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::d_brm_F_ekrani));
 }
 
 TEST_F(CurrencyScreens, ARateEnteredOnTheRateFormIsTakenByALaterMovement)

@@ -167,7 +167,7 @@ TEST_F(MovementReport, TheMenuEntriesOpenTheReport)
     });
     menu.runItem(QStringLiteral("CariHareketRaporu1"));
     EXPECT_EQ(title, QStringLiteral("CARİ HAREKET RAPORU"));
-    EXPECT_FALSE(platform::appState().flag(accounts::rc_hrk_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::rc_hrk_F_ekrani));
 }
 
 // "Cariler Arası Virman Yap": a saved transfer is followed by the account movement report; a

@@ -395,7 +395,7 @@ TEST_F(MovementScreen, TheScreenStartsFollowsAndClosesWithTheQuestion)
     Tc_hrkt_F screen(data());
     screen.setCashMode();
     showActive(screen);
-    EXPECT_TRUE(appState().flag(accounts::c_hrkt_F_acik));
+    EXPECT_TRUE(ui::isShown(accounts::c_hrkt_F_ekrani));
     EXPECT_EQ(screen.heading()->text(), "Kasa Hareket Formu");
     EXPECT_EQ(screen.pages()->tabText(0), "         KASA HAREKET &KAYDI         ");
     ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
@@ -419,7 +419,7 @@ TEST_F(MovementScreen, TheScreenStartsFollowsAndClosesWithTheQuestion)
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
     screen.reject();
     EXPECT_FALSE(screen.isVisible());
-    EXPECT_FALSE(appState().flag(accounts::c_hrkt_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::c_hrkt_F_ekrani));
     EXPECT_EQ(movements(), 1);
     EXPECT_DOUBLE_EQ(balanceRow(cari().fieldByName("AUTO_CARINO").asFloat(), "TL").hareketBorc, 250);
 }

@@ -124,7 +124,7 @@ TEST_F(RateReport, TheCardButtonOpensTheRateFormOnTheRowsRate)
 
 TEST_F(RateReport, OpenedFromTheRateFormItClosesBackOnTheChosenRate)
 {
-    const platform::FlagGuard rateForm(accounts::d_kur_F_acik);
+    const ui::ShownScreen rateForm(accounts::d_kur_F_ekrani);
     int opened = 0;
     auto s = open({.rateForm = [&] { ++opened; }});
     s->symbolCombo()->setEditText(QStringLiteral("USD"));
@@ -151,7 +151,7 @@ TEST_F(RateReport, TheMenuEntryOpensTheReportAndTheRateFormReachesIt)
     });
     menu.runItem(QStringLiteral("DvizKurRaporu1"));
     EXPECT_FALSE(title.isEmpty());
-    EXPECT_FALSE(platform::appState().flag(accounts::rd_kur_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::rd_kur_F_ekrani));
 
     // The rate form's "Kur &Raporu" opens the same report on top of it.
     bool reached = false;

@@ -884,7 +884,7 @@ TEST_F(Statement, TheMenuAndTheCardOpenTheStatement)
     accounts::openStatement();
     EXPECT_EQ(title, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
     EXPECT_EQ(account, carino);
-    EXPECT_FALSE(platform::appState().flag(accounts::rc_hra_F_acik));
+    EXPECT_FALSE(ui::isShown(accounts::rc_hra_F_ekrani));
     EXPECT_FALSE(data().c_hrkt_4().isActive());
 }
 

@@ -59,7 +59,7 @@ TEST_F(InstalmentReportsMenu, ThePlanGoesFromTheListToItsScreenAndBack)
     addPlan(QStringLiteral("Cem Ak"), false);
     // From the list: the plan's side's screen, standing on it.
     whenShown<instalments::Trt_lst_F>([&](instalments::Trt_lst_F& list) {
-        EXPECT_TRUE(platform::appState().flag(stock::taksit_listesi_acik));
+        EXPECT_TRUE(ui::isShown(stock::taksit_listesi_ekrani));
         ASSERT_TRUE(core::Data().taksit().locate("AUTO_TAKSIT_NO", {sale}));
         whenShown<instalments::InstalmentScreen>([&](instalments::InstalmentScreen& screen) {
             EXPECT_TRUE(screen.sales());
@@ -76,7 +76,7 @@ TEST_F(InstalmentReportsMenu, ThePlanGoesFromTheListToItsScreenAndBack)
     program->mainForm().runItem(QStringLiteral("aksitListesi1"));
     QTest::qWait(50);
     EXPECT_EQ(driven, 3);
-    EXPECT_FALSE(platform::appState().flag(stock::taksit_listesi_acik));
+    EXPECT_FALSE(ui::isShown(stock::taksit_listesi_ekrani));
     EXPECT_TRUE(core::Data().taksit().filter().isEmpty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(InstalmentReportsMenu, TheUnpaidReportAndTheOtherReportsOpenFromTheMenu)
     whenShown<instalments::Trt_hrk_F>([&](instalments::Trt_hrk_F& report) {
         QTest::qWait(10);
         EXPECT_EQ(report.findChild<QLabel*>("Label_baslik")->text(), QStringLiteral("Ödenmeyenler Listesi"));
-        EXPECT_TRUE(platform::appState().flag(stock::taksit_hareket_raporu_acik));
+        EXPECT_TRUE(ui::isShown(stock::taksit_hareket_raporu_ekrani));
     });
     program->mainForm().runItem(QStringLiteral("denmeyenTaksitHareketleri1"));
     whenShown<instalments::Trt_hrk_F>([&](instalments::Trt_hrk_F& report) {
@@ -113,7 +113,7 @@ TEST_F(InstalmentReportsMenu, AGroupTypedOnTheGroupScreenIsKeptWhenTheCloseQuest
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         whenShown<instalments::Tt_grup_F>([&](instalments::Tt_grup_F& groups) {
-            EXPECT_TRUE(platform::appState().flag(instalments::taksit_grup_ekrani_acik));
+            EXPECT_TRUE(ui::isShown(instalments::taksit_grup_ekrani));
             EXPECT_EQ(groups.countLabel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=")
                                                        + QString::number(core::Data().t_grup().recordCount()));
             kvtest::press(groups, Qt::Key_F4);
@@ -130,7 +130,7 @@ TEST_F(InstalmentReportsMenu, AGroupTypedOnTheGroupScreenIsKeptWhenTheCloseQuest
             }
         });
         program->mainForm().runItem(QStringLiteral("TaksitGruplari1"));
-        EXPECT_FALSE(platform::appState().flag(instalments::taksit_grup_ekrani_acik));
+        EXPECT_FALSE(ui::isShown(instalments::taksit_grup_ekrani));
         db::Query q(folder.companyDatabase(), "SELECT COUNT(*) FROM t_grup WHERE GRUPADI = ?");
         q.addBindValue(QString::fromUtf8(c.name));
         q.open();

@@ -161,7 +161,7 @@ TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalan
     double planNo = 0;
     openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
         EXPECT_EQ(screen.objectName(), QStringLiteral("Tt_sts_F"));
-        EXPECT_TRUE(platform::appState().flag(instalments::taksitli_satis_acik));
+        EXPECT_TRUE(ui::isShown(instalments::taksitli_satis_ekrani));
         EXPECT_FALSE(screen.parametersShown()) << "the parameter panel starts folded";
         EXPECT_EQ(screen.upperPanel(), 0);
         EXPECT_FALSE(screen.paymentsShown());
@@ -232,7 +232,7 @@ TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalan
         EXPECT_FALSE(screen.isVisible()) << "nothing pending: no question";
     });
     ASSERT_GT(planNo, 0);
-    EXPECT_FALSE(platform::appState().flag(instalments::taksitli_satis_acik));
+    EXPECT_FALSE(ui::isShown(instalments::taksitli_satis_ekrani));
     EXPECT_TRUE(core::Data().taksit().filter().isEmpty()) << "the plans' filter goes with the screen";
 
     EXPECT_EQ(scalar("SELECT TAKSIT_TURU FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 1);

@@ -48,6 +48,7 @@
 #include "ui/db_grid.h"
 #include "ui/alt_letters.h"
 #include "ui/messages.h"
+#include "ui/shown_screens.h"
 
 // Every enabled entry of the main menu run once in the program started through its composition,
 // offscreen: each screen it opens is recorded and closed as soon as it shows, every message box is
@@ -270,12 +271,15 @@ QSet<QString> shownParts(const QMainWindow& form)
     return shown;
 }
 
-// The flags that are on, but for the stock finder's note that it has been shown once.
+// The flags that are on, but for the stock finder's note that it has been shown once, and the
+// screens registered as shown.
 std::vector<std::string> flagsOn()
 {
     std::vector<std::string> on = platform::appState().flagsOn();
     for (const char* kept : {"stok_bul_gosterildi"})
         std::erase(on, std::string(kept));
+    for (const std::string& screen : ui::shownScreens())
+        on.push_back("screen " + screen);
     return on;
 }
 

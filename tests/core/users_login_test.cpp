@@ -154,7 +154,7 @@ struct ForgottenPassword : ::testing::Test {
     kvtest::UsersFixture f;
     void SetUp() override
     {
-        platform::FlagGuard screen(core::sifre_ayarlari_acik);
+        const ui::ShownScreen screen(core::sifre_ayarlari_ekrani);
         const platform::ScopedValue screenChecks(core::ruleContext().passwordSettings, true);
         db::Table& g = f.settings();
         g.edit();

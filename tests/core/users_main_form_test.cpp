@@ -101,7 +101,7 @@ TEST_F(MainFormUsers, TheLockFollowsTheLoginSwitchAndTheLoginState)
 
     // While the opening-password screen shows it locks whatever the caption says.
     {
-        platform::FlagGuard screen(core::sifre_ayarlari_acik);
+        const ui::ShownScreen screen(core::sifre_ayarlari_ekrani);
         menu->action(QStringLiteral("OturumAc1"))->setText(core::kLoginCaption);
         core::menu_kilit(f.data(), *menu);
         EXPECT_FALSE(stateOf(*menu).anyMenu);
@@ -195,7 +195,7 @@ TEST_F(MainFormUsers, PostingTheOpeningPasswordSettingsLocksTheMainForm)
     core::menu_kilit(f.data(), *menu);
     core::menu_kilit(f.data(), *menu); // unlocked: somebody is logged in
     ASSERT_TRUE(stateOf(*menu).menus);
-    platform::FlagGuard screen(core::sifre_ayarlari_acik);
+    const ui::ShownScreen screen(core::sifre_ayarlari_ekrani);
     const platform::ScopedValue screenChecks(core::ruleContext().passwordSettings, true);
     db::Table& g = f.settings();
     g.edit();
@@ -370,7 +370,7 @@ TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtSt
         f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!")});
         menu->runItem(QString::fromLatin1(item));
         EXPECT_FALSE(core::ruleContext().userForm);
-        EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
+        EXPECT_FALSE(ui::isShown(core::sifre_ayarlari_ekrani));
     }
 }
 

@@ -28,7 +28,7 @@ TEST(UsersSettingsScreens, ThePasswordScreenChecksWhileItShowsAndStoresHashes)
     kvtest::UsersFixture f;
     auto screen = std::make_unique<Ts_ayar_F>(f.data());
     screen->show();
-    EXPECT_TRUE(platform::appState().flag(core::sifre_ayarlari_acik));
+    EXPECT_TRUE(ui::isShown(core::sifre_ayarlari_ekrani));
     type(screen->edit(QStringLiteral("PWD")), QStringLiteral("Gizli1"));
     type(screen->edit(QStringLiteral("PWDTEKRAR")), QStringLiteral("gizli1"));
     f.boxes->expectMessage(
@@ -52,7 +52,7 @@ TEST(UsersSettingsScreens, ThePasswordScreenChecksWhileItShowsAndStoresHashes)
     f.boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});
     screen->close();
     EXPECT_FALSE(screen->isVisible());
-    EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
+    EXPECT_FALSE(ui::isShown(core::sifre_ayarlari_ekrani));
     EXPECT_TRUE(f.settings().fieldByName(QStringLiteral("PWDSORU")).asString().isEmpty());
 }
 

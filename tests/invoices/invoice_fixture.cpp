@@ -13,6 +13,7 @@
 #include "invoices/line_arithmetic.h"
 #include "invoices/posting.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 namespace kvtest {
 
@@ -41,6 +42,7 @@ InvoiceTest::~InvoiceTest()
 {
     stock::setRightCheck(previousRights_);
     platform::appState().clear();
+    ui::forgetShownScreens();
 }
 
 void InvoiceTest::setCompany(const char* field, const QVariant& value)

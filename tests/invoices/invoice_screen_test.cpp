@@ -150,7 +150,7 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
     EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 50);
     EXPECT_EQ(stockMovements(fatno), 1);
     screen.close();
-    EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
+    EXPECT_FALSE(ui::isShown(invoices::satis_faturasi_ekrani));
 }
 
 // F7 on a line of a saved invoice deletes nothing in place: with the line delete right the invoice
@@ -300,7 +300,7 @@ TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
             }
         }
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), c.savedInvoices);
-        EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
+        EXPECT_FALSE(ui::isShown(invoices::satis_faturasi_ekrani));
     }
 }
 
@@ -350,8 +350,8 @@ TEST_F(InvoiceScreens, ANewInvoiceWithoutAnAccountOrALineClosesWithoutAQuestion)
         EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), 0);
         EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 100) << "no number used up";
-        EXPECT_FALSE(appState().flag(invoices::satis_faturasi_acik));
-        EXPECT_FALSE(appState().flag(invoices::alis_faturasi_acik));
+        EXPECT_FALSE(ui::isShown(invoices::satis_faturasi_ekrani));
+        EXPECT_FALSE(ui::isShown(invoices::alis_faturasi_ekrani));
     }
 }
 

@@ -29,7 +29,7 @@ TEST_F(InvoiceTest, InvoiceGroupsAreCountedAtOnceAndAnUnsavedOneIsAskedAbout)
 {
     invoices::Tf_grup_F form(data());
     showActive(form);
-    EXPECT_TRUE(appState().flag(invoices::f_grup_F_acik));
+    EXPECT_TRUE(ui::isShown(invoices::f_grup_F_ekrani));
     EXPECT_EQ(form.countLabel()->text(), "Listelenen Kayıt Sayısı =0");
 
     press(form, Qt::Key_F4);
@@ -68,7 +68,7 @@ TEST_F(InvoiceTest, InvoiceGroupsAreCountedAtOnceAndAnUnsavedOneIsAskedAbout)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_grup"), 1);
     EXPECT_FALSE(data().f_grup().isActive()) << "the form closes the table it opened";
-    EXPECT_FALSE(appState().flag(invoices::f_grup_F_acik));
+    EXPECT_FALSE(ui::isShown(invoices::f_grup_F_ekrani));
 }
 
 // The sales documents, the highest number first compared as text; purchases and the planning

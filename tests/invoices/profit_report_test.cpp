@@ -238,7 +238,7 @@ TEST_F(ProfitReport, TheListShowsEachLinesProfitAndPurchasesWithout)
     s->close();
     s.reset();
     EXPECT_FALSE(data().f_hrkt6().isActive());
-    EXPECT_FALSE(platform::isSet(invoices::r_karzarar_F_acik));
+    EXPECT_FALSE(ui::isShown(invoices::r_karzarar_F_ekrani));
 }
 
 TEST_F(ProfitReport, WithoutVatTheTitlesAndFiguresLoseIt)

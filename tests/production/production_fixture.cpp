@@ -7,6 +7,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 #include "production/engine.h"
 #include "production/production_document.h"
 #include "production/production_flags.h"
@@ -49,6 +50,7 @@ ProductionTest::~ProductionTest()
 {
     stock::setRightCheck(previousRights_);
     platform::appState().clear();
+    ui::forgetShownScreens();
 }
 
 void ProductionTest::setCompany(const char* field, const QVariant& value)

@@ -296,7 +296,7 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
         EXPECT_EQ(s->isVisible(), c.code == core::ProductionHandOff::None);
         s->close();
     }
-    EXPECT_FALSE(platform::isSet(stock::uretim_listesi_acik)) << "lowered when the list closed";
+    EXPECT_FALSE(ui::isShown(stock::uretim_listesi_ekrani)) << "lowered when the list closed";
 }
 
 TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProduction)

@@ -372,7 +372,7 @@ TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
             screen.close();
         }
         EXPECT_FALSE(production::productionInBuffers(data()));
-        EXPECT_FALSE(platform::appState().flag(production::uretim_formu_acik));
+        EXPECT_FALSE(ui::isShown(production::uretim_formu_ekrani));
         EXPECT_FALSE(production::ruleContext().productionScreen);
     }
 }
@@ -1058,14 +1058,14 @@ TEST_F(ProductionScreen, AProductionGroupSavedOnItsScreenIsOfferedToProductions)
             core::uretim_tablolarini_kapat(data());
         production::Tu_grup_F groups(data());
         showActive(groups);
-        EXPECT_TRUE(platform::appState().flag(production::u_grup_F_acik));
+        EXPECT_TRUE(ui::isShown(production::u_grup_F_ekrani));
         const QString name = productionTablesOpen ? QStringLiteral("Montaj") : QStringLiteral("Boyahane");
         press(groups, Qt::Key_F4);
         type(groups.nameEdit(), name);
         press(groups, Qt::Key_F2);
         EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup WHERE ADI = ?", {name}), 1);
         groups.close();
-        EXPECT_FALSE(platform::appState().flag(production::u_grup_F_acik));
+        EXPECT_FALSE(ui::isShown(production::u_grup_F_ekrani));
         EXPECT_EQ(data().u_grup().isActive(), productionTablesOpen);
     }
     core::uretim_tablolarini_ac(data());

@@ -107,21 +107,18 @@ TEST_F(CardFormRules, ButtonStatesAsATableOfCardStates)
     const Case cases[] = {
         {false, nullptr, false, false, false},
         {true, nullptr, true, true, false},
-        {true, "uretim_formu_acik", true, false, true},
-        {true, "taksit_hareket_raporu_acik", true, false, true},
-        {false, "taksitli_satis_acik", false, false, true},
+        {true, "uretim_formu_ekrani", true, false, true},
+        {true, "taksit_hareket_raporu_ekrani", true, false, true},
+        {false, "taksitli_satis_ekrani", false, false, true},
     };
     for (const Case& c : cases) {
-        platform::appState().clear();
-        if (c.openScreen)
-            platform::appState().setFlag(platform::Flag{c.openScreen}, true);
+        const ui::ShownScreen shown(ui::ScreenName{c.openScreen ? c.openScreen : ""}, c.openScreen != nullptr);
         const stock::CardButtonStates states =
             stock::cardButtonStates(c.cards, stock::productionOrInstalmentScreenOpen());
         EXPECT_EQ(states.commands, c.commands) << c.cards << (c.openScreen ? c.openScreen : "");
         EXPECT_EQ(states.barcodeLabel, c.barcodeLabel) << c.cards << (c.openScreen ? c.openScreen : "");
         EXPECT_EQ(states.barcodeLabelHidden, c.hidden) << c.cards << (c.openScreen ? c.openScreen : "");
     }
-    platform::appState().clear();
     EXPECT_FALSE(stock::cardsExist(data()));
     data().stok().insert();
     EXPECT_FALSE(stock::cardsExist(data())); // a card being inserted is not stored yet

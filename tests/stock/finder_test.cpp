@@ -328,7 +328,7 @@ TEST_F(FinderTest, ATextMatchingNoCardIsToldAndChoosesNothing)
 TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
 {
     makeCard("Kalem");
-    appState().setFlag(stock::satis_faturasi_acik, true);
+    ui::setShown(stock::satis_faturasi_ekrani, true);
     core::setProgramSwitch(&core::ProgramSwitches::showVariantsAutomatically, true);
     stock::StockPick chosen;
     {
@@ -354,7 +354,7 @@ TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
     program.data2().prg_ayar().close();
 
     // Outside the invoices the box is hidden; İPTAL chooses nothing.
-    appState().setFlag(stock::satis_faturasi_acik, false);
+    ui::setShown(stock::satis_faturasi_ekrani, false);
     Ts_bul_F finder(data());
     showActive(finder);
     EXPECT_FALSE(finder.returnBox()->isVisible());
@@ -370,19 +370,19 @@ TEST_F(FinderTest, TheReturnBoxStartsAsItsOpenerAsks)
     makeCard("Kalem");
     struct Case {
         const char* what;
-        platform::Flag screen;
+        ui::ScreenName screen;
         bool returnDocument;
         const char* text;
     };
     const Case cases[] = {
-        {"a sale", stock::satis_faturasi_acik, false, "Alış İadesi Yap"},
-        {"a sales-side return", stock::satis_faturasi_acik, true, "Alış İadesi Yap"},
-        {"a purchase", stock::alis_faturasi_acik, false, "Satış İadesi Al"},
-        {"a purchase-side return", stock::alis_faturasi_acik, true, "Satış İadesi Al"},
+        {"a sale", stock::satis_faturasi_ekrani, false, "Alış İadesi Yap"},
+        {"a sales-side return", stock::satis_faturasi_ekrani, true, "Alış İadesi Yap"},
+        {"a purchase", stock::alis_faturasi_ekrani, false, "Satış İadesi Al"},
+        {"a purchase-side return", stock::alis_faturasi_ekrani, true, "Satış İadesi Al"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const platform::FlagGuard shown(c.screen);
+        const ui::ShownScreen shown(c.screen);
         Ts_bul_F finder(data(), {}, nullptr, stock::FinderRequest{.returnDocument = c.returnDocument});
         showActive(finder);
         EXPECT_EQ(finder.returnBox()->text(), c.text);
@@ -409,7 +409,7 @@ TEST_F(FinderTest, TheMenuSearchOpensTheChosenCard)
         ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
         QTimer::singleShot(0, [&] {
             cardShownOn =
-                appState().flag(stock::stok_karti_acik) ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
+                ui::isShown(stock::stok_karti_ekrani) ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });

@@ -167,7 +167,7 @@ TEST_F(MovementReportOutput, ThePrintShowsEachAmountWithItsCurrencyAndTheDepotsT
     report.reset();
 
     // For one stock ("Stok Eski Hareketleri"): the stock in the title, the same amounts and totals.
-    const platform::FlagGuard card(stock::stok_karti_acik);
+    const ui::ShownScreen card(stock::stok_karti_ekrani);
     auto single = open({.oneStock = true});
     onlyDepot(*single, QStringLiteral("ANA"));
     const QString own = printed(true);
@@ -320,7 +320,7 @@ TEST_F(MovementReportOutput, TheOwnCurrencyTotalsAndWhatIsKeptBetweenOpenings)
 TEST_F(MovementReportOutput, TheRunningBalanceColumnsFollowASavedLayoutThatMovedTheColumns)
 {
     addMovements();
-    const platform::FlagGuard card(stock::stok_karti_acik);
+    const ui::ShownScreen card(stock::stok_karti_ekrani);
     const auto shown = [](Trs_hrk_F& report) {
         QStringList fields;
         for (const ui::GridColumn& c : report.grid()->columns())

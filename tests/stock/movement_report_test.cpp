@@ -223,7 +223,7 @@ TEST_F(MovementReport, ScrapOpeningListsTheCardsScrapMovements)
     move(a, {.miktar = 5}, QDate(2026, 1, 1));
     const qint64 scrap = move(a, {.out = true, .miktar = 1, .scrap = true}, QDate(2026, 1, 2));
     standOn(a);
-    const platform::FlagGuard card(stock::stok_karti_acik);
+    const ui::ShownScreen card(stock::stok_karti_ekrani);
     auto report = open({.oneStock = true, .scrap = true});
     EXPECT_EQ(report->scrapChoice(), 2);
     EXPECT_TRUE(report->view().filter().contains(QStringLiteral("LOGICAL5=True")));
@@ -243,7 +243,7 @@ TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
     db::Query carried(database(), "UPDATE sh_bky SET DEV_MIKTAR = 2");
     carried.exec();
     standOn(a);
-    const platform::FlagGuard card(stock::stok_karti_acik);
+    const ui::ShownScreen card(stock::stok_karti_ekrani);
     auto report = open({.oneStock = true});
 
     // Without the carried-over view: titles in row 3, the data from row 5.

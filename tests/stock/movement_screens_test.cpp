@@ -152,14 +152,14 @@ TEST_F(MovementFormScreen, StartsOnANewMovementOnlyWhenTheCardHasNoneAndTheUserM
         stock::setRightCheck([mayAdd](stock::StockRight r) { return r != stock::StockRight::AddMovement || mayAdd; });
         Ts_hrkt_F form(data(), {}, nullptr, c.requested ? Ts_hrkt_F::Start::NewMovement : Ts_hrkt_F::Start::AsUsual);
         showActive(form);
-        EXPECT_TRUE(appState().flag(stock::stok_hareket_formu_acik));
+        EXPECT_TRUE(ui::isShown(stock::stok_hareket_formu_ekrani));
         EXPECT_EQ(movements().state() == db::DataSetState::Insert, c.inserts);
         EXPECT_EQ(QApplication::focusWidget(), form.control("KPB_FIYATI"));
         if (c.inserts)
             boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
         form.close();
         EXPECT_FALSE(form.isVisible());
-        EXPECT_FALSE(appState().flag(stock::stok_hareket_formu_acik));
+        EXPECT_FALSE(ui::isShown(stock::stok_hareket_formu_ekrani));
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt"), 1);
 }
@@ -445,7 +445,7 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     Ts_virman_F screen(data(), hooks);
     showActive(screen);
     QTest::qWait(50);
-    EXPECT_TRUE(appState().flag(stock::stok_virman_acik));
+    EXPECT_TRUE(ui::isShown(stock::stok_virman_ekrani));
     EXPECT_EQ(finderRuns, 1);
     EXPECT_EQ(screen.nameLabel()->text(), "Vida");
     EXPECT_EQ(screen.quantityEdit()->text(), "1,00");
@@ -487,7 +487,7 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(screen.result(), QDialog::Accepted);
     EXPECT_TRUE(screen.transferMade());
-    EXPECT_FALSE(appState().flag(stock::stok_virman_acik));
+    EXPECT_FALSE(ui::isShown(stock::stok_virman_ekrani));
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "A"}, "KALAN_MIKTAR"), 6);
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "B"}, "KALAN_MIKTAR"), 4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Virman' AND KPB_FIYATI = 7.5"), 2);

@@ -73,7 +73,7 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
 {
     Ts_kart_F card(data());
     showActive(card);
-    EXPECT_TRUE(appState().flag(stock::stok_karti_acik));
+    EXPECT_TRUE(ui::isShown(stock::stok_karti_ekrani));
     EXPECT_TRUE(appState().flag(stock::fire_depolarini_gizle));
     auto* group = qobject_cast<ui::DbComboBox*>(card.control("GRUBU"));
     ASSERT_TRUE(group);
@@ -144,7 +144,7 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok"), 1);
     card.reject();
     EXPECT_FALSE(card.isVisible());
-    EXPECT_FALSE(appState().flag(stock::stok_karti_acik));
+    EXPECT_FALSE(ui::isShown(stock::stok_karti_ekrani));
     EXPECT_FALSE(appState().flag(stock::fire_depolarini_gizle));
     EXPECT_FALSE(data().sh_bky().isFiltered());
 }
@@ -225,7 +225,7 @@ TEST_F(StockCardScreen, CommandsAreRefusedOnAnUnsavedCardAndTheCodeListsFollowTh
         ui::Answer::Ok,
         {.title = "Uyarı", .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
     card.openCodeTable("s_grup");
-    EXPECT_FALSE(appState().flag(stock::stok_grup_formu_acik));
+    EXPECT_FALSE(ui::isShown(stock::stok_grup_formu_ekrani));
     data().stok().cancel();
 
     // The group form opens; what it added is in the card's list afterwards.
@@ -291,7 +291,7 @@ TEST_F(StockCardScreen, ForeignPricesWithoutACurrencyCard)
 TEST_F(StockCardScreen, ProductionButtonAndTheBarcodeLabelButton)
 {
     makeCard("Masa");
-    appState().setFlag(stock::uretim_formu_acik, true);
+    ui::setShown(stock::uretim_formu_ekrani, true);
     Ts_kart_F::Hooks hooks;
     int labels = 0;
     hooks.barcodeLabel = [&labels] { ++labels; };
@@ -312,7 +312,7 @@ TEST_F(StockCardScreen, ProductionButtonAndTheBarcodeLabelButton)
     EXPECT_FALSE(production->isVisible());
     card.reject();
 
-    appState().setFlag(stock::uretim_formu_acik, false);
+    ui::setShown(stock::uretim_formu_ekrani, false);
     Ts_kart_F second(data(), hooks);
     showActive(second);
     EXPECT_TRUE(second.button("Button_barkod_yazdir")->isVisible());
@@ -402,7 +402,7 @@ TEST_F(StockCardScreen, TheFinderPositionsTheCardAndMovementButtonsGoBackToTheSc
     data().stok().cancel();
 
     // Opened from the movement form: "&Yeni S.Hrkt." closes the card and leaves the request.
-    appState().setFlag(stock::stok_hareket_formu_acik, true);
+    ui::setShown(stock::stok_hareket_formu_ekrani, true);
     card.updateButtonStates();
     ASSERT_TRUE(card.button("Button_yeni_hareket")->isEnabled());
     card.button("Button_yeni_hareket")->click();
@@ -431,7 +431,7 @@ TEST_F(StockCardScreen, TheVariantGridListsOrdinaryDepotsWithTheProgramsCaptions
         options.captions.depot = QStringLiteral("Depo Adı");
         core::setProgramOptions(options);
     }
-    appState().setFlag(stock::envanter_raporu_acik, true);
+    ui::setShown(stock::envanter_raporu_ekrani, true);
     Ts_kart_F card(data());
     showActive(card);
     EXPECT_EQ(data().sh_bky().recordCount(), 1);
@@ -602,7 +602,7 @@ TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseThei
     data().s_birim().open(); // open before: closed after all the same
     Ts_brm_F form(data());
     showActive(form);
-    EXPECT_TRUE(appState().flag(stock::stok_birim_formu_acik));
+    EXPECT_TRUE(ui::isShown(stock::stok_birim_formu_ekrani));
     EXPECT_EQ(form.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=2"));
     EXPECT_EQ(form.pages()->currentIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), form.control("ADI"));
@@ -624,7 +624,7 @@ TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseThei
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
     press(form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(appState().flag(stock::stok_birim_formu_acik));
+    EXPECT_FALSE(ui::isShown(stock::stok_birim_formu_ekrani));
     EXPECT_FALSE(data().s_birim().isActive());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_birim"), 4);
 
@@ -657,7 +657,7 @@ TEST_F(StockCardScreen, TheMenuOpensTheCardAndTheCodeTables)
             EXPECT_TRUE(menu.action(QString::fromLatin1(item))->isEnabled()) << item;
         bool cardShown = false;
         QTimer::singleShot(0, [&cardShown] {
-            cardShown = platform::appState().flag(stock::stok_karti_acik);
+            cardShown = ui::isShown(stock::stok_karti_ekrani);
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
@@ -665,7 +665,7 @@ TEST_F(StockCardScreen, TheMenuOpensTheCardAndTheCodeTables)
         EXPECT_TRUE(cardShown);
         bool groupsShown = false;
         QTimer::singleShot(0, [&groupsShown] {
-            groupsShown = platform::appState().flag(stock::stok_grup_formu_acik);
+            groupsShown = ui::isShown(stock::stok_grup_formu_ekrani);
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });

@@ -58,7 +58,7 @@ TEST_F(StockReportPrints, MovementAndInventoryLayouts)
             EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
     }
     {
-        const platform::FlagGuard card(stock::stok_karti_acik);
+        const ui::ShownScreen card(stock::stok_karti_ekrani);
         Trs_hrk_F screen(data(), {}, {.oneStock = true});
         screen.show();
         screen.oxbutton_devirliGosterClick();

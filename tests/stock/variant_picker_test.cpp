@@ -149,15 +149,15 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
     // Small receivers on the line buffer's table, put behind the data sources the picker writes to.
     struct Receiver {
         const char* source;
-        platform::Flag open;
+        ui::ScreenName open;
         bool producedStock;
         bool browsing; // a browsing receiver is put into edit
     };
     const std::vector<Receiver> receivers = {
-        {"f_hrkt_S", stock::satis_faturasi_acik, false, false},
-        {"f_hrkt_S", stock::alis_faturasi_acik, false, true},
-        {"uretim_S", stock::uretim_formu_acik, true, false},
-        {"u_hrkt_S", stock::uretim_formu_acik, false, true},
+        {"f_hrkt_S", stock::satis_faturasi_ekrani, false, false},
+        {"f_hrkt_S", stock::alis_faturasi_ekrani, false, true},
+        {"uretim_S", stock::uretim_formu_ekrani, true, false},
+        {"u_hrkt_S", stock::uretim_formu_ekrani, false, true},
     };
     for (const Receiver& r : receivers) {
         SCOPED_TRACE(r.source);
@@ -169,7 +169,7 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
         db::DataSource& source = data().source(QLatin1String(r.source));
         db::DataSet* previous = source.dataSet();
         source.setDataSet(&target);
-        const platform::FlagGuard open(r.open);
+        const ui::ShownScreen open(r.open);
         TStokDetay_F picker(data(), {}, nullptr, TStokDetay_F::Purpose::Documents,
                             r.producedStock ? stock::ProductionRow::Header : stock::ProductionRow::Part);
         showActive(picker);
@@ -191,7 +191,7 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
     core::ProgramOptions warning = core::programOptions();
     warning.switches.warnVariantShortage = true;
     const platform::ValueGuard<core::ProgramOptions> notice(core::program_options, warning);
-    const platform::FlagGuard sales(stock::satis_faturasi_acik);
+    const ui::ShownScreen sales(stock::satis_faturasi_ekrani);
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = stock::remainingQuantityNotice(-3, "Adet")});
     {
         TStokDetay_F picker(data());
@@ -211,8 +211,8 @@ TEST_F(VariantPicker, OnlyTheReceiversTheCallerNamesGetTheVariant)
     db::DataSource& lines = data().source("f_hrkt_S");
     db::DataSet* previous = lines.dataSet();
     lines.setDataSet(&target);
-    // A screen flag left on does not make a receiver of a screen the caller did not name.
-    const platform::FlagGuard purchaseShown(stock::alis_faturasi_acik);
+    // A screen left registered does not make a receiver of a screen the caller did not name.
+    const ui::ShownScreen purchaseShown(stock::alis_faturasi_ekrani);
     struct Case {
         stock::VariantReceivers receivers;
         bool written;
@@ -302,7 +302,7 @@ TEST_F(StockMenuCommands, MovementEntryRefusesWithoutCardsThenOpensTheFormOnTheC
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
     bool cardShown = false;
     QTimer::singleShot(0, [&] {
-        cardShown = appState().flag(stock::stok_karti_acik);
+        cardShown = ui::isShown(stock::stok_karti_ekrani);
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });

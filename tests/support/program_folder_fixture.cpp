@@ -10,6 +10,7 @@
 #include "db/transaction.h"
 #include "designs/layout_generation.h"
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 namespace kvtest {
 
@@ -61,6 +62,7 @@ ProgramFolderFixture::ProgramFolderFixture(const Options& options) : previous_(c
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder");
     platform::appState().clear();
+    ui::forgetShownScreens();
     folders_ = core::ProgramFolders::forProgramFolder(dir_.path());
     core::setProgramFolders(folders_);
     makeTemplate(folders_.freedb_klasoru);
@@ -79,6 +81,7 @@ ProgramFolderFixture::~ProgramFolderFixture()
     modules_.reset();
     core::setProgramFolders(previous_);
     platform::appState().clear();
+    ui::forgetShownScreens();
 }
 
 QString ProgramFolderFixture::companyFolder(const QString& code) const

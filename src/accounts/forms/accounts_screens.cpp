@@ -185,8 +185,8 @@ void askDailyRates(QWidget* parent)
         if (Td_brm_F* card = shownCurrencyCard())
             card->ToolButtonYENIHAREKETClick();
     };
-    steps.cardShown = [] { return appState().flag(d_brm_F_acik); };
-    steps.rateFormShown = [] { return appState().flag(d_kur_F_acik); };
+    steps.cardShown = [] { return ui::isShown(d_brm_F_ekrani); };
+    steps.rateFormShown = [] { return ui::isShown(d_kur_F_ekrani); };
     runDailyRatePrompt(core::Data(), QDate::currentDate(), steps);
 }
 
@@ -228,7 +228,7 @@ Trc_hra_F* openStatementScreen()
 void statementFromCard()
 {
     const double carino = core::Data().cari().fieldByName("AUTO_CARINO").asFloat();
-    if (appState().flag(rc_hra_F_acik)) {
+    if (ui::isShown(rc_hra_F_ekrani)) {
         if (Trc_hra_F* statement = openStatementScreen()) {
             QWidget* card = activeParent();
             statement->setAccount(carino);
@@ -260,7 +260,7 @@ double runAccountCard(QWidget* parent, bool forFinder = false)
 {
     Tc_kart_F::Hooks hooks;
     hooks.movementEntry = [](bool payment) {
-        if (appState().flag(c_hrkt_F_acik)) {
+        if (ui::isShown(c_hrkt_F_ekrani)) {
             // The movement screen opened the card: back to it.
             if (auto* card = qobject_cast<QDialog*>(activeParent()))
                 card->reject();

@@ -46,7 +46,7 @@ Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_bky_F"),
-         .shownFlag = accounts::c_bky_F_acik,
+         .shownName = accounts::c_bky_F_ekrani,
          .sourceName = QStringLiteral("bakiye_S"),
          .unsavedText = QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
@@ -99,7 +99,7 @@ void Tc_bky_F::build()
     };
     add("ToolButton_carikarti", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"), [this] {
         openAccountCard();
-    })->setEnabled(hooks_.accountCard || appState().flag(accounts::c_kart_F_acik));
+    })->setEnabled(hooks_.accountCard || ui::isShown(accounts::c_kart_F_ekrani));
     add("ToolButton_caribul", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] {
         findAccount();
     })->setEnabled(bool(hooks_.finder));
@@ -333,7 +333,7 @@ bool Tc_bky_F::b_edityadainsertseuyar()
 
 void Tc_bky_F::openAccountCard()
 {
-    if (b_edityadainsertseuyar() || !accounts::openOrGoBack(*this, accounts::c_kart_F_acik, hooks_.accountCard))
+    if (b_edityadainsertseuyar() || !accounts::openOrGoBack(*this, accounts::c_kart_F_ekrani, hooks_.accountCard))
         return;
     bakiye_form_ebatini_duzenle();
     para_renklerini_duzenle();

@@ -239,7 +239,7 @@ void Tc_bul_F::addNewAccount()
         return;
     }
     auto& state = appState();
-    if (state.flag(accounts::c_kart_F_acik)) {
+    if (ui::isShown(accounts::c_kart_F_ekrani)) {
         // Opened from the card: back to it, which goes on with a new row.
         cancel();
         db::Table& cards = data_.cari();

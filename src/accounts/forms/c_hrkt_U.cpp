@@ -84,7 +84,7 @@ Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent, accounts::
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_hrkt_F"),
-         .shownFlag = accounts::c_hrkt_F_acik,
+         .shownName = accounts::c_hrkt_F_ekrani,
          .sourceName = QStringLiteral("c_hrkt_S"),
          .unsavedText = QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
@@ -670,7 +670,7 @@ void Tc_hrkt_F::openAccountCard()
 {
     if (refusedWithoutCardRight() || refusedWhileEditing())
         return;
-    if (accounts::openOrGoBack(*this, accounts::c_kart_F_acik, hooks_.accountCard))
+    if (accounts::openOrGoBack(*this, accounts::c_kart_F_ekrani, hooks_.accountCard))
         reapply();
 }
 
@@ -678,7 +678,7 @@ void Tc_hrkt_F::openBalanceCard()
 {
     if (refusedWithoutCardRight() || refusedWhileEditing())
         return;
-    if (accounts::openOrGoBack(*this, accounts::c_bky_F_acik, hooks_.balanceCard))
+    if (accounts::openOrGoBack(*this, accounts::c_bky_F_ekrani, hooks_.balanceCard))
         reapply();
 }
 

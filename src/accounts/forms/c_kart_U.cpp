@@ -80,7 +80,7 @@ Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, bool newAccountForFinder, Q
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_kart_F"),
-         .shownFlag = accounts::c_kart_F_acik,
+         .shownName = accounts::c_kart_F_ekrani,
          .sourceName = QStringLiteral("cari_S"),
          .unsavedText = QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
@@ -567,13 +567,13 @@ void Tc_kart_F::fillLists()
 
 void Tc_kart_F::updateButtonStates()
 {
-    if (!appState().flag(accounts::c_kart_F_acik))
+    if (!ui::isShown(accounts::c_kart_F_ekrani))
         return;
     const bool any = accounts::accountsExist(data_);
     auto set = [this](const char* name, bool enabled) { button(QLatin1String(name))->setEnabled(enabled); };
     set("ToolButtonTAHSILATYAP", any && bool(hooks_.movementEntry));
     set("ToolButtonODEMEYAP", any && bool(hooks_.movementEntry));
-    set("ToolButtonBAKIYESI", any && (hooks_.balanceCard || appState().flag(accounts::c_bky_F_acik)));
+    set("ToolButtonBAKIYESI", any && (hooks_.balanceCard || ui::isShown(accounts::c_bky_F_ekrani)));
     set("ToolButtonHesapExtresi", any && bool(hooks_.statement));
     set("ToolButtonCARIBUL", any && bool(hooks_.finder));
     set("SpeedButton_ae_yazdir", any && bool(hooks_.addressLabel));
@@ -617,7 +617,7 @@ void Tc_kart_F::collection(bool payment)
 void Tc_kart_F::openBalanceCard()
 {
     if (!refusedWhileEditing())
-        accounts::openOrGoBack(*this, accounts::c_bky_F_acik, hooks_.balanceCard);
+        accounts::openOrGoBack(*this, accounts::c_bky_F_ekrani, hooks_.balanceCard);
 }
 
 void Tc_kart_F::openStatement()

@@ -25,7 +25,7 @@ QWidget* CurrencyScreen::control(const QString& field) const
 void CurrencyScreen::openRateReport()
 {
     if (!refusedWhileEditing())
-        openOrGoBack(*this, rd_kur_F_acik, openers_.rateReport);
+        openOrGoBack(*this, rd_kur_F_ekrani, openers_.rateReport);
 }
 
 void CurrencyScreen::findCurrency()
@@ -52,7 +52,7 @@ void CurrencyScreen::addClosingCommands(QBoxLayout* buttons)
 {
     addCommand(
         buttons, "ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
-        openers_.rateReport || platform::appState().flag(rd_kur_F_acik));
+        openers_.rateReport || ui::isShown(rd_kur_F_ekrani));
     addCommand(
         buttons, "ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(openers_.finder));
     buttons->addStretch();

@@ -33,7 +33,7 @@ Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : accounts::CurrencyScreen(
         data,
         {.formName = QStringLiteral("d_brm_F"),
-         .shownFlag = accounts::d_brm_F_acik,
+         .shownName = accounts::d_brm_F_ekrani,
          .sourceName = QStringLiteral("dvz_brm_S"),
          .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
@@ -109,7 +109,7 @@ void Td_brm_F::build()
     auto* buttons = new QVBoxLayout;
     addCommand(
         buttons, "ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
-        rateForm_ || appState().flag(accounts::d_kur_F_acik));
+        rateForm_ || ui::isShown(accounts::d_kur_F_ekrani));
     addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
@@ -157,7 +157,7 @@ void Td_brm_F::changeEvent(QEvent* event)
     accounts::CurrencyScreen::changeEvent(event);
     // Opened by the daily-rate prompt: the new rate is entered at once.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && dailyRatePrompt_
-        && !appState().flag(accounts::d_kur_F_acik))
+        && !ui::isShown(accounts::d_kur_F_ekrani))
         QTimer::singleShot(0, this, [this] { runCommand([this] { ToolButtonYENIHAREKETClick(); }); });
 }
 
@@ -171,10 +171,10 @@ void Td_brm_F::ToolButtonYENIHAREKETClick()
         return;
     }
     // When the rate form opened this card, the card goes back to it with the new rate asked for.
-    newRateAsked_ = appState().flag(accounts::d_kur_F_acik);
+    newRateAsked_ = ui::isShown(accounts::d_kur_F_ekrani);
     // The rate form takes the daily-rate prompt over, once.
     const bool prompt = std::exchange(dailyRatePrompt_, false);
-    accounts::openOrGoBack(*this, accounts::d_kur_F_acik, [this, prompt] {
+    accounts::openOrGoBack(*this, accounts::d_kur_F_ekrani, [this, prompt] {
         if (rateForm_)
             rateForm_(prompt);
     });

@@ -16,7 +16,7 @@
 Td_bul_F::Td_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
 {
     setObjectName(QStringLiteral("d_bul_F"));
-    setShownFlag(accounts::d_bul_F_acik);
+    setShownName(accounts::d_bul_F_ekrani);
     auto* main = new QVBoxLayout(this);
     main->addWidget(ui::newHeading(QStringLiteral("Döviz Arama"), QStringLiteral("Label_baslik"), {.centered = true}));
     grid_ = new ui::DbGrid;

@@ -35,7 +35,7 @@ Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : accounts::CurrencyScreen(
         data,
         {.formName = QStringLiteral("d_kur_F"),
-         .shownFlag = accounts::d_kur_F_acik,
+         .shownName = accounts::d_kur_F_ekrani,
          .sourceName = QStringLiteral("dvz_dty_S"),
          .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
@@ -119,7 +119,7 @@ void Td_kur_F::build()
         true);
     addCommand(
         buttons, "ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
-        currencyCard_ || appState().flag(accounts::d_brm_F_acik));
+        currencyCard_ || ui::isShown(accounts::d_brm_F_ekrani));
     addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
@@ -183,7 +183,7 @@ void Td_kur_F::openCurrencyCard()
     if (refusedWhileEditing())
         return;
     // Opened from the card: back to it. Otherwise the card, which may come back asking for a new rate.
-    if (appState().flag(accounts::d_brm_F_acik))
+    if (ui::isShown(accounts::d_brm_F_ekrani))
         reject();
     else if (currencyCard_ && currencyCard_())
         startNewRateSoon();

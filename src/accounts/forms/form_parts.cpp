@@ -32,9 +32,9 @@ QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const 
     return button;
 }
 
-bool openOrGoBack(QDialog& screen, platform::Flag shownFlag, const std::function<void()>& opener)
+bool openOrGoBack(QDialog& screen, ui::ScreenName shown, const std::function<void()>& opener)
 {
-    if (platform::appState().flag(shownFlag)) {
+    if (ui::isShown(shown)) {
         screen.reject();
         return false;
     }

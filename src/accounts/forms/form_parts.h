@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 class QBoxLayout;
 class QDialog;
@@ -24,8 +25,8 @@ QPushButton* newCommandButton(const char* objectName, const QString& text, const
 QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text,
                               std::function<void()> command, const QString& hint = {});
 
-// A related screen's command: when that screen is open (`shownFlag`), it opened this one, and
+// A related screen's command: when that screen is shown (`shown`), it opened this one, and
 // `screen` closes to go back to it; else `opener` (when set) opens it. Whether `screen` stays.
-bool openOrGoBack(QDialog& screen, platform::Flag shownFlag, const std::function<void()>& opener);
+bool openOrGoBack(QDialog& screen, ui::ScreenName shown, const std::function<void()>& opener);
 
 } // namespace accounts

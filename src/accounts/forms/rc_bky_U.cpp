@@ -389,7 +389,7 @@ void Trc_bky_F::openAccount()
 {
     if (!card_->isEnabled())
         return;
-    if (appState().flag(accounts::c_kart_F_acik)) {
+    if (ui::isShown(accounts::c_kart_F_ekrani)) {
         close();
         return;
     }
@@ -402,7 +402,7 @@ void Trc_bky_F::openBalanceCard()
 {
     if (!balanceCard_->isEnabled())
         return;
-    if (appState().flag(accounts::c_bky_F_acik)) {
+    if (ui::isShown(accounts::c_bky_F_ekrani)) {
         close();
         return;
     }

@@ -79,7 +79,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, Mode mode, Q
       data_(data), hooks_(std::move(hooks)), carino_(carino)
 {
     setObjectName(QStringLiteral("rc_hra_F"));
-    setShownFlag(accounts::rc_hra_F_acik);
+    setShownName(accounts::rc_hra_F_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     if (!data_.c_hrkt_4().isActive())
         data_.c_hrkt_4().open();
@@ -443,7 +443,7 @@ void Trc_hra_F::collect(bool payment)
         askToRefresh();
         return;
     }
-    if (appState().flag(accounts::c_hrkt_F_acik)) {
+    if (ui::isShown(accounts::c_hrkt_F_ekrani)) {
         close();
         return;
     }
@@ -456,7 +456,7 @@ void Trc_hra_F::collect(bool payment)
 void Trc_hra_F::openAccountCard()
 {
     if (data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino_})) {
-        if (appState().flag(accounts::c_kart_F_acik)) {
+        if (ui::isShown(accounts::c_kart_F_ekrani)) {
             close();
             return;
         }
@@ -470,7 +470,7 @@ void Trc_hra_F::openMovement()
 {
     if (locateRowAccount()
         && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName("AUTO_CHAREKETNO").value()})) {
-        if (appState().flag(accounts::c_hrkt_F_acik)) {
+        if (ui::isShown(accounts::c_hrkt_F_ekrani)) {
             close();
             return;
         }

@@ -42,7 +42,7 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
       data_(data), hooks_(std::move(hooks)), oldAccount_(oldMovementsOf)
 {
     setObjectName(QStringLiteral("rc_hrk_F"));
-    setShownFlag(accounts::rc_hrk_F_acik);
+    setShownName(accounts::rc_hrk_F_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
@@ -208,7 +208,7 @@ void Trc_hrk_F::askToRefresh()
 void Trc_hrk_F::openAccountCard()
 {
     if (locateRowAccount()) {
-        if (appState().flag(accounts::c_kart_F_acik)) {
+        if (ui::isShown(accounts::c_kart_F_ekrani)) {
             close(); // back to the card this report was opened from, now on the row's account
             return;
         }
@@ -224,7 +224,7 @@ void Trc_hrk_F::openMovement()
 {
     if (locateRowAccount()
         && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName("AUTO_CHAREKETNO").value()})) {
-        if (appState().flag(accounts::c_hrkt_F_acik)) {
+        if (ui::isShown(accounts::c_hrkt_F_ekrani)) {
             close();
             return;
         }

@@ -41,7 +41,7 @@ Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rc_lst_F"));
-    setShownFlag(accounts::rc_lst_F_acik);
+    setShownName(accounts::rc_lst_F_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
     setColumns({

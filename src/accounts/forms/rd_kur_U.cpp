@@ -31,7 +31,7 @@ Trd_kur_F::Trd_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rd_kur_F"));
-    setShownFlag(accounts::rd_kur_F_acik);
+    setShownName(accounts::rd_kur_F_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setTwoGroups(true);
 
@@ -133,7 +133,7 @@ void Trd_kur_F::openRate()
         return;
     }
     // Opened from the rate form: back to it, now on the chosen rate.
-    if (platform::appState().flag(accounts::d_kur_F_acik)) {
+    if (ui::isShown(accounts::d_kur_F_ekrani)) {
         close();
         return;
     }

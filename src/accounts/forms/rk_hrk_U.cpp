@@ -82,7 +82,7 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, Mode mode, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rk_hrk_F"));
-    setShownFlag(accounts::rk_hrk_F_acik);
+    setShownName(accounts::rk_hrk_F_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     today_ = mode == Mode::Today;
 
@@ -484,7 +484,7 @@ void Trk_hrk_F::openAccount()
     const QVariant account = view().fieldByName("CARINO").value();
     data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
     // Opened from the account card: back to it.
-    if (appState().flag(accounts::c_kart_F_acik)) {
+    if (ui::isShown(accounts::c_kart_F_ekrani)) {
         close();
         return;
     }
@@ -501,7 +501,7 @@ void Trk_hrk_F::openMovement()
     const QVariant movement = view().fieldByName("AUTO_CHAREKETNO").value();
     data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
     data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {movement});
-    if (appState().flag(accounts::c_hrkt_F_acik)) {
+    if (ui::isShown(accounts::c_hrkt_F_ekrani)) {
         close();
         return;
     }

@@ -25,7 +25,7 @@ GroupScreen::GroupScreen(TData& data, Setup setup, QWidget* parent)
     : ui::Screen(parent), table_(setup.table), keepOpen_(std::move(setup.keepOpen)), countText_(std::move(setup.countText))
 {
     setObjectName(setup.objectName);
-    setShownFlag(setup.shownFlag);
+    setShownName(setup.shownName);
     if (!table_.isActive())
         table_.open();
     db::DataSource* source = &data.source(setup.sourceName);

@@ -35,7 +35,7 @@ public:
         db::Table& table;                  // the group table
         QString sourceName;                // its data source in TData
         std::function<QWidget*()> heading; // makes the screen's heading
-        platform::Flag shownFlag;          // set while the screen is shown
+        ui::ScreenName shownName;          // registered while the screen is shown
         QString objectName;
         std::function<bool()> keepOpen{};          // true: the table stays open when the screen closes
         QString nameField = QStringLiteral("ADI"); // the group's name column

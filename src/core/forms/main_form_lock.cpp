@@ -107,7 +107,7 @@ void menu_kilit(TData& data, Tmenu_F& menu)
 {
     QAction* login = menu.action(kLoginItem);
     if (loginAtStart(data)) {
-        const bool passwordScreen = platform::appState().flag(sifre_ayarlari_acik);
+        const bool passwordScreen = ui::isShown(sifre_ayarlari_ekrani);
         if (loginItemCaption(menu) != kLogoutCaption && !passwordScreen) {
             setLockedPartsEnabled(menu, true, true);
             if (login) {

@@ -12,6 +12,7 @@
 #include "core/users/users_globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "platform/scoped_value.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "report/report.h"
@@ -32,7 +33,6 @@ Tr_kull_F::Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent)
       data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("r_kull_F"));
-    setShownFlag(core::kullanici_kontrol_acik);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setKeepIndexOnClose(true);
     setTwoGroups(true);
@@ -77,7 +77,7 @@ Tr_kull_F::Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent)
 
     // The card button follows the current row.
     connect(&source(), &db::DataSource::scrolled, this, [this] {
-        if (platform::appState().flag(core::kullanici_kontrol_acik))
+        if (isVisible() && !scrollRuleRests_)
             buton_gorunurlukleri();
     });
 }
@@ -174,7 +174,7 @@ void Tr_kull_F::deleteListed()
         return;
     }
     // The scroll rule rests while the rows go.
-    const platform::FlagGuard quiet(core::kullanici_kontrol_acik, false);
+    const platform::ScopedValue quiet(scrollRuleRests_, true);
     if (ui::messages().question(QStringLiteral("Soru"),
                                 QStringLiteral("Görüntülenen Kayıtları Silmek İstediğinizden Emin Misiniz?"),
                                 ui::Buttons::YesNo)
@@ -199,7 +199,7 @@ void Tr_kull_F::exportList()
 
 void Tr_kull_F::printList()
 {
-    const platform::FlagGuard quiet(core::kullanici_kontrol_acik, false);
+    const platform::ScopedValue quiet(scrollRuleRests_, true);
     Ty_kull_F layout(data_);
     report::preview(layout.report(), this);
 }

@@ -48,4 +48,6 @@ private:
     QPushButton* card_ = nullptr;
     QPushButton* delete_ = nullptr;
     bool wasOpen_ = false;
+    // The card button's scroll rule rests while the listed rows are deleted or printed.
+    bool scrollRuleRests_ = false;
 };

@@ -62,7 +62,7 @@ RecordScreen::RecordScreen(TData& data, const Setup& setup, QWidget* parent)
     : ui::Screen(parent), data_(data), unsavedText_(setup.unsavedText), source_(&data_.source(setup.sourceName))
 {
     setObjectName(setup.formName);
-    setShownFlag(setup.shownFlag);
+    setShownName(setup.shownName);
     if (setup.asksAboutSource)
         addEditedSource(ui::editedSource(*source_));
 }

@@ -54,7 +54,7 @@ public:
 protected:
     struct Setup {
         QString formName; // object name ("c_kart_F")
-        platform::Flag shownFlag;
+        ui::ScreenName shownName; // registered while the screen is shown
         QString sourceName;  // the data source ("cari_S")
         QString unsavedText; // the refusal while its table is being edited
         // Whether closing asks about the source; a screen that edits more tables asks itself.

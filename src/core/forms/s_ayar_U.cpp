@@ -22,7 +22,7 @@ Ts_ayar_F::Ts_ayar_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
 {
     setObjectName(QStringLiteral("s_ayar_F"));
     setWindowTitle(QStringLiteral(" ŞİFRELEME AYARLARI"));
-    setShownFlag(core::sifre_ayarlari_acik);
+    setShownName(core::sifre_ayarlari_ekrani);
     whileShown(core::ruleContext().passwordSettings);
     db::DataSource* settings = &data.source(QStringLiteral("g_ayar_S"));
     const QString hint = QStringLiteral("Şifrelemede Büyük-Küçük Harf Duyarlılığı Vardır  ");

@@ -4,7 +4,7 @@
 // administrator password and its repetition, the recovery question and answer (typed in lower
 // case). Navigator post (F2) and cancel (F3); " ÇIKIŞ " and Esc close with the question about
 // pending changes. While it shows core::ruleContext().passwordSettings is set (the checks of
-// `g_ayar`'s post need it) and so is sifre_ayarlari_acik (its post locks the main form when login
+// `g_ayar`'s post need it) and so is sifre_ayarlari_ekrani (its post locks the main form when login
 // at start is on).
 
 #include "ui/screen.h"

@@ -137,7 +137,7 @@ void installUsersAndRights(Tmenu_F& menu)
     // The rights are those of the logged-in user by key, wherever the user table stands: a save
     // on the user screen (which posts g_ayar) leaves the screen on the user just saved.
     setProgramSettingsAfterPost([form](db::Table&) {
-        if (platform::appState().flag(sifre_ayarlari_acik))
+        if (ui::isShown(sifre_ayarlari_ekrani))
             menu_kilit(Data(), *form);
         menu_yetki_kontrolu_atamasi(Data(), form);
     });

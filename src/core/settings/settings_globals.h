@@ -8,11 +8,12 @@
 #include <QStringList>
 
 #include "platform/app_state.h"
+#include "ui/shown_screens.h"
 
 namespace core {
 
-// The opening-password screen (Ts_ayar_F) is showing (the screens that follow it read it; the
-// checks of `g_ayar`'s post read core/rule_context.h).
-KV_FLAG(sifre_ayarlari_acik);
+// The name the opening-password screen (Ts_ayar_F) is registered by while it shows (the screens
+// that follow it ask ui::isShown; the checks of `g_ayar`'s post read core/rule_context.h).
+KV_SCREEN(sifre_ayarlari_ekrani);
 
 } // namespace core

@@ -14,8 +14,6 @@ inline const QString kAdministratorName = QStringLiteral("Yönetici");
 
 // The rights are in force (login at start and the rights switch LOGICAL1 of `g_ayar` both on).
 KV_FLAG(yetki_sistemi_aktif);
-// The login log list (Tr_kull_F) is showing; its card button follows the log's current row.
-KV_FLAG(kullanici_kontrol_acik);
 // The user name a user record had when its edit began.
 KV_VALUE(QString, eski_kullanici_adi);
 

@@ -468,7 +468,7 @@ void Tf_dzyn_F::preview()
     } else if (invoices.isActive()) {
         auto& state = platform::appState();
         // An open invoice screen previews its own invoice.
-        if (!state.flag(stock::satis_faturasi_acik) && !state.flag(stock::alis_faturasi_acik))
+        if (!ui::isShown(stock::satis_faturasi_ekrani) && !ui::isShown(stock::alis_faturasi_ekrani))
             invoices.last();
     }
     std::unique_ptr<DocumentReport> document = designs.fieldByName(fields::kUsesLayoutFile).asBoolean()

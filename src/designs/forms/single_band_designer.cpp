@@ -323,7 +323,7 @@ void SingleBandDesigner::chooseSample()
                     QStringLiteral("Bilgi"),
                     QStringLiteral("Programda kayıtlı bir Cari Kart Kaydı (müşteri, tedarikçi vb.) henüz yok. Bir "
                                    "Cari Kart Kaydı yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
-            else if (!state.flag(accounts::c_kart_F_acik))
+            else if (!ui::isShown(accounts::c_kart_F_ekrani))
                 accounts.last();
             break;
         }
@@ -334,7 +334,7 @@ void SingleBandDesigner::chooseSample()
                     QStringLiteral("Bilgi"),
                     QStringLiteral("Programda kayıtlı bir Stok Kaydı henüz yok. Bir Stok Kaydı yaparak, önizleme "
                                    "ekranını daha etkin görüntüleyebilirsiniz."));
-            else if (!state.flag(stock::stok_karti_acik))
+            else if (!ui::isShown(stock::stok_karti_ekrani))
                 cards.last();
             break;
         }
@@ -345,7 +345,7 @@ void SingleBandDesigner::chooseSample()
                     QStringLiteral("Bilgi"),
                     QStringLiteral("Programda kayıtlı bir Cari Hareket Kaydı henüz yok. Bir Cari Hareket Kaydı "
                                    "yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
-            } else if (!state.flag(accounts::c_hrkt_F_acik)) {
+            } else if (!ui::isShown(accounts::c_hrkt_F_ekrani)) {
                 all.last();
                 const QVariant account = all.fieldByName("CARINO").value();
                 const QVariant movement = all.fieldByName("AUTO_CHAREKETNO").value();

@@ -15,7 +15,7 @@ Tt_grup_F::Tt_grup_F(core::TData& data, QWidget* parent)
                         {data.t_grup(), QStringLiteral("t_grup_S"),
                          [] { return ui::newHeading(QStringLiteral("Taksit Grupları"),
                                                     QStringLiteral("Label_baslik"), {.centered = true}); },
-                         taksit_grup_ekrani_acik, QStringLiteral("t_grup_F"),
+                         taksit_grup_ekrani, QStringLiteral("t_grup_F"),
                          // The instalment tables keep the list open for the instalment screens.
                          [&data] { return data.taksit_2().isActive(); }, QStringLiteral("GRUPADI"),
                          QStringLiteral("Listelenen Kayıt Sayısı=")},

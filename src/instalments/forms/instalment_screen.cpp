@@ -108,7 +108,7 @@ InstalmentScreen::InstalmentScreen(core::TData& data, Side side, Hooks hooks, QW
     : documents::DocumentScreen(parent), data_(data), side_(side), hooks_(std::move(hooks)), request_(request)
 {
     setObjectName(sales() ? QStringLiteral("Tt_sts_F") : QStringLiteral("Tt_als_F"));
-    setShownFlag(sales() ? taksitli_satis_acik : taksitli_alis_acik);
+    setShownName(sales() ? taksitli_satis_ekrani : taksitli_alis_ekrani);
     whileShown(sales() ? instalments::ruleContext().salesScreen : instalments::ruleContext().purchaseScreen);
     // The close questions, in order: the plan, the instalment row, the payment row.
     askOnClose(QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?"),

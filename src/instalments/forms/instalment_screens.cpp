@@ -104,7 +104,7 @@ void installInstalmentScreens(Tmenu_F& menu)
     // The account movement screen's "Taksit" hands its account over to the sale screen (not while
     // a sale screen is already open below it).
     accounts::setInstalmentSaleOpener([&menu](double account) {
-        if (!platform::appState().flag(taksitli_satis_acik))
+        if (!ui::isShown(taksitli_satis_ekrani))
             menu.runItem(QStringLiteral("aksitliSat1"), {.account = account});
     });
 }

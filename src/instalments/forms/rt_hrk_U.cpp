@@ -49,7 +49,7 @@ Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent, Listing li
       unpaid_(listing == Listing::Unpaid)
 {
     setObjectName(QStringLiteral("rt_hrk_F"));
-    setShownFlag(stock::taksit_hareket_raporu_acik);
+    setShownName(stock::taksit_hareket_raporu_ekrani);
     setPlanFields(QStringLiteral("TAKSITNO"));
     // The view's own record check (instalment rows only) stays when the screen closes.
     setKeepRecordCheckOnClose(true);

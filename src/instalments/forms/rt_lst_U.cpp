@@ -40,7 +40,7 @@ Trt_lst_F::Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent, double pla
                        std::move(hooks), planToStandOn, parent)
 {
     setObjectName(QStringLiteral("rt_lst_F"));
-    setShownFlag(stock::taksit_listesi_acik);
+    setShownName(stock::taksit_listesi_ekrani);
     if (!data_.tl_tmp().isActive())
         data_.tl_tmp().open();
     auto col = [](const char* f, const char* title, int width = 90) {

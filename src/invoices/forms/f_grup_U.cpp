@@ -13,7 +13,7 @@ Tf_grup_F::Tf_grup_F(core::TData& data, QWidget* parent)
     : core::GroupScreen(data,
                         {data.f_grup(), QStringLiteral("f_grup_S"),
                          [] { return ui::newHeading(QStringLiteral("Fatura Grupları"),
-                                                    QStringLiteral("Label_baslik"), {.centered = true}); }, f_grup_F_acik,
+                                                    QStringLiteral("Label_baslik"), {.centered = true}); }, f_grup_F_ekrani,
                          QStringLiteral("f_grup_F")},
                         parent)
 {

@@ -48,10 +48,10 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
       vatSuffix_(calculator_->settings().withoutVat ? QStringLiteral(" (Kdv Hariç)") : QStringLiteral(" (Kdv Dahil)"))
 {
     setObjectName(QStringLiteral("r_karzarar_F"));
-    setShownFlag(invoices::r_karzarar_F_acik);
+    setShownName(invoices::r_karzarar_F_ekrani);
     // The profit of a line is computed only while the report is shown.
     view().onCalcFields = [this](db::Table& line) {
-        if (platform::isSet(invoices::r_karzarar_F_acik))
+        if (ui::isShown(invoices::r_karzarar_F_ekrani))
             calculator_->fillCalcFields(line);
     };
     buildColumns();

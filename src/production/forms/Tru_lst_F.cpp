@@ -64,7 +64,7 @@ Tru_lst_F::Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, int standOn, QWi
       data_(data), mode_(mode), hooks_(std::move(hooks)), standOn_(standOn), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("ru_lst_F"));
-    setShownFlag(stock::uretim_listesi_acik);
+    setShownName(stock::uretim_listesi_ekrani);
     if (!data_.ru_tmp().isActive())
         data_.ru_tmp().open();
     buildColumns();

@@ -99,7 +99,7 @@ Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, Opening opening, QWidget* par
       hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("u_sts_F"));
-    setShownFlag(uretim_formu_acik);
+    setShownName(uretim_formu_ekrani);
     // The close questions: the production in the buffers, then a part row being typed.
     askOnClose(QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"),
                {{[this] { return editing() && data_.u_tmp().isEditing(); },
@@ -687,7 +687,7 @@ void Tu_sts_F::hideEvent(QHideEvent* event)
 
 void Tu_sts_F::prepareOnShow()
 {
-    appState().setFlag(uretim_formu_acik, true);
+    ui::setShown(uretim_formu_ekrani, true);
     if (!rulesSeeTheScreen_)
         rulesSeeTheScreen_.emplace(production::ruleContext().productionScreen, true);
     if (!rulesSeeSubcontract_)
@@ -761,7 +761,7 @@ void Tu_sts_F::restoreOnClose()
     }
     appState().setFlag(uretim_tamponu_isleniyor, false);
     appState().setFlag(uretim_kaydediliyor, false);
-    appState().setFlag(uretim_formu_acik, false);
+    ui::setShown(uretim_formu_ekrani, false);
     rulesSeeTheScreen_.reset();
     rulesSeeSubcontract_.reset();
 }

@@ -44,7 +44,7 @@ TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent, Purp
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks)), purpose_(purpose), productionRow_(productionRow)
 {
     setObjectName(QStringLiteral("StokDetay_F"));
-    setShownFlag(stock::stok_detay_acik);
+    setShownName(stock::stok_detay_ekrani);
     build();
 }
 
@@ -307,9 +307,9 @@ void TStokDetay_F::tamam()
     const bool hasRows = rows.isActive() && !rows.isEmpty();
     const stock::Variant variant = hasRows ? stock::variantOf(rows) : stock::Variant{};
     chosen_ = variant;
-    const stock::VariantReceivers receivers{.salesInvoice = platform::isSet(stock::satis_faturasi_acik),
-                                            .purchaseInvoice = platform::isSet(stock::alis_faturasi_acik),
-                                            .production = platform::isSet(stock::uretim_formu_acik),
+    const stock::VariantReceivers receivers{.salesInvoice = ui::isShown(stock::satis_faturasi_ekrani),
+                                            .purchaseInvoice = ui::isShown(stock::alis_faturasi_ekrani),
+                                            .production = ui::isShown(stock::uretim_formu_ekrani),
                                             .productionRow = productionRow_};
     stock::deliverVariantToDocuments(data_, receivers, variant, hasRows,
                                      hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
@@ -348,7 +348,7 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
                                    QStringLiteral("Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."));
         return;
     }
-    if (platform::isSet(stock::stok_hareket_raporu_acik)) {
+    if (ui::isShown(stock::stok_hareket_raporu_ekrani)) {
         // The report opened the picker: it only closes.
         reject();
         return;

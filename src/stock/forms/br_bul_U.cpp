@@ -109,7 +109,7 @@ void Tbr_bul_F::openStockCard()
     if (!barcodes.isActive() || barcodes.isEmpty())
         return;
     data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {barcodes.fieldByName("BARKOD_STOKNO").value()});
-    if (platform::isSet(stock::stok_karti_acik)) {
+    if (ui::isShown(stock::stok_karti_ekrani)) {
         reject();
         return;
     }

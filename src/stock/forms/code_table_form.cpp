@@ -23,7 +23,7 @@ CodeTableForm::CodeTableForm(core::TData& data, CodeTableFormPlan plan, QWidget*
     : ui::Screen(parent), data_(data), plan_(std::move(plan)), source_(&data.source(QLatin1String(plan_.source)))
 {
     setObjectName(QLatin1String(plan_.formName));
-    setShownFlag(plan_.shownFlag);
+    setShownName(plan_.shownName);
     addEditedSource(ui::editedSource(*source_));
     build();
 }

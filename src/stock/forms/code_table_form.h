@@ -41,7 +41,7 @@ struct CodeTableFormPlan {
     const char* formName = ""; // the stored-layout group
     const char* dataSet = "";  // the view of Data
     const char* source = "";   // its data source
-    platform::Flag shownFlag{""};
+    ui::ScreenName shownName{""}; // registered while the form is shown
     QString title;      // the title panel
     QString recordPage; // the first page
     QString listPage;   // the second page

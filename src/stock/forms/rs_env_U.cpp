@@ -83,7 +83,7 @@ Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* pa
       data_(data), valuation_(valuation), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rs_env_F"));
-    setShownFlag(stock::envanter_raporu_acik);
+    setShownName(stock::envanter_raporu_ekrani);
     setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
     buildColumns();
     setSortItems(stock::cardReportSortItems(), stock::kCardReportDefaultSort);
@@ -413,7 +413,7 @@ void Trs_env_F::butongorunurlukleri()
 
 void Trs_env_F::stokkartini_ac()
 {
-    if (platform::isSet(stock::stok_karti_acik)) {
+    if (ui::isShown(stock::stok_karti_ekrani)) {
         reject();
         return;
     }

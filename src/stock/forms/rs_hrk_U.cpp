@@ -85,7 +85,7 @@ Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, stock::MovementReportOpenin
       data_(data), hooks_(std::move(hooks)), opening_(std::move(opening))
 {
     setObjectName(QStringLiteral("rs_hrk_F"));
-    setShownFlag(stock::stok_hareket_raporu_acik);
+    setShownName(stock::stok_hareket_raporu_ekrani);
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     buildColumns();
     setSortItems({{QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
@@ -643,7 +643,7 @@ void Trs_hrk_F::stok_kartini_ac()
     if (view().isEmpty())
         return;
     if (locateStock(view().fieldByName("STOKNO").value())) {
-        if (platform::isSet(stock::stok_karti_acik)) {
+        if (ui::isShown(stock::stok_karti_ekrani)) {
             reject(); // back to the card this report was opened from
             return;
         }
@@ -663,7 +663,7 @@ void Trs_hrk_F::hrkt_kartini_ac()
     const QVariant key = view().fieldByName("AUTO_STOKHAREKETNO").value();
     if (locateStock(view().fieldByName("STOKNO").value())
         && data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
-        if (platform::isSet(stock::stok_hareket_formu_acik)) {
+        if (ui::isShown(stock::stok_hareket_formu_ekrani)) {
             reject();
             return;
         }
@@ -758,7 +758,7 @@ void Trs_hrk_F::showEvent(QShowEvent* event)
 {
     if (!data_.sh_tmp().isActive())
         data_.sh_tmp().open();
-    handBackPanel_->setVisible(platform::isSet(stock::stok_detay_acik));
+    handBackPanel_->setVisible(ui::isShown(stock::stok_detay_ekrani));
     if (handBackPanel_->isVisible()) {
         card_->hide();
         movement_->hide();
@@ -820,7 +820,7 @@ void Trs_hrk_F::formActivate()
         stockNo->setText(chosenNumber(data_.stok_2()));
         opening_.chosenStock = data_.stok_2().fieldByName("AUTO_STOKNO").asInteger();
         opening_.afterTransfer = false;
-    } else if (platform::isSet(stock::stok_karti_acik)) {
+    } else if (ui::isShown(stock::stok_karti_ekrani)) {
         stockNo->setText(chosenNumber(data_.stok()));
     } else if (opening_.chosenStock) {
         stockNo->setText(QString::number(*opening_.chosenStock));

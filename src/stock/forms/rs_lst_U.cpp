@@ -355,7 +355,7 @@ void Trs_lst_F::saveOrder()
 
 void Trs_lst_F::stokkartini_ac()
 {
-    if (platform::appState().flag(stock::stok_karti_acik)) {
+    if (ui::isShown(stock::stok_karti_ekrani)) {
         reject(); // back to the card this list was opened from
         return;
     }

@@ -76,10 +76,10 @@ void Trs_lst_F::bulkButtonStates(bool hasRows)
             b->setEnabled(hasRows);
     // The label tables would close the production and instalment groups these screens work on.
     if (labels_)
-        labels_->setVisible(!platform::isSet(stock::uretim_listesi_acik) && !platform::isSet(stock::uretim_formu_acik)
-                            && !platform::isSet(stock::taksitli_satis_acik) && !platform::isSet(stock::taksitli_alis_acik)
-                            && !platform::isSet(stock::taksit_listesi_acik)
-                            && !platform::isSet(stock::taksit_hareket_raporu_acik));
+        labels_->setVisible(!ui::isShown(stock::uretim_listesi_ekrani) && !ui::isShown(stock::uretim_formu_ekrani)
+                            && !ui::isShown(stock::taksitli_satis_ekrani) && !ui::isShown(stock::taksitli_alis_ekrani)
+                            && !ui::isShown(stock::taksit_listesi_ekrani)
+                            && !ui::isShown(stock::taksit_hareket_raporu_ekrani));
 }
 
 void Trs_lst_F::bulkFilterRun()

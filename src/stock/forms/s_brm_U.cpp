@@ -11,7 +11,7 @@ stock::CodeTableFormPlan plan()
     plan.formName = "s_brm_F";
     plan.dataSet = "s_birim";
     plan.source = "s_birim_S";
-    plan.shownFlag = stock::stok_birim_formu_acik;
+    plan.shownName = stock::stok_birim_formu_ekrani;
     plan.title = QStringLiteral("STOK MİKTAR BİRİMLERİ KAYIT FORMU");
     plan.recordPage = QStringLiteral("Birim &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Birimler");

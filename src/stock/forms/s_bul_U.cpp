@@ -240,11 +240,11 @@ void Ts_bul_F::prepare()
 {
     auto& s = state();
     choice_ = {};
-    const bool sales = s.flag(stock::satis_faturasi_acik);
-    const bool purchase = s.flag(stock::alis_faturasi_acik);
-    const bool production = s.flag(stock::uretim_formu_acik);
+    const bool sales = ui::isShown(stock::satis_faturasi_ekrani);
+    const bool purchase = ui::isShown(stock::alis_faturasi_ekrani);
+    const bool production = ui::isShown(stock::uretim_formu_ekrani);
     return_->setChecked(request_.returnDocument);
-    button(QStringLiteral("btn_yenistokekle"))->setVisible(!s.flag(stock::urun_plani_acik));
+    button(QStringLiteral("btn_yenistokekle"))->setVisible(!ui::isShown(stock::urun_plani_ekrani));
     stock::orderFinderList(data_.stok_2(), stock::finderCriterion(data_));
     grid_->setColumnTitle(
         3, stock::captionLabel(core::programOptions().captions.secondQuantity, QStringLiteral("Kalan Miktar-2")).trimmed());
@@ -360,7 +360,7 @@ void Ts_bul_F::yeniStokEkle()
                                QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    if (state().flag(stock::stok_karti_acik)) {
+    if (ui::isShown(stock::stok_karti_ekrani)) {
         // Opened from the stock card: the finder gives way and the card starts a new one.
         iptal();
         db::Table& card = data_.stok();

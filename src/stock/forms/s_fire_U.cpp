@@ -117,7 +117,7 @@ void Ts_fire_F::showEvent(QShowEvent* event)
     prepared_ = true;
     stock::runReported([this] {
         action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))
-            ->setVisible(!platform::isSet(stock::envanter_raporu_acik));
+            ->setVisible(!ui::isShown(stock::envanter_raporu_ekrani));
         auto& state = platform::appState();
         db::Table& rows = data_.sh_bky();
         rows.setFiltered(false);

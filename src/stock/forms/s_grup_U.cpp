@@ -13,7 +13,7 @@ stock::CodeTableFormPlan plan()
     plan.formName = "s_grup_F";
     plan.dataSet = "s_grup";
     plan.source = "s_grup_S";
-    plan.shownFlag = stock::stok_grup_formu_acik;
+    plan.shownName = stock::stok_grup_formu_ekrani;
     plan.title = QStringLiteral("Stok Grupları");
     plan.recordPage = QStringLiteral("Grup &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Gruplar");

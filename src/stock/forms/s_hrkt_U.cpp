@@ -68,7 +68,7 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent, Start star
     : core::RecordScreen(
         data,
         {.formName = QStringLiteral("s_hrkt_F"),
-         .shownFlag = stock::stok_hareket_formu_acik,
+         .shownName = stock::stok_hareket_formu_ekrani,
          .sourceName = QStringLiteral("s_hrkt_S"),
          .unsavedText = QStringLiteral("Stok Hareketindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
         parent),
@@ -136,7 +136,7 @@ void Ts_hrkt_F::build()
     })->setEnabled(bool(hooks_.stockFinder));
     side("Button_stok_karti", QStringLiteral("Stok &Kartı"), QStringLiteral("F6"), [this] {
         openStockCard();
-    })->setEnabled(bool(hooks_.stockCard) || isSet(stock::stok_karti_acik));
+    })->setEnabled(bool(hooks_.stockCard) || ui::isShown(stock::stok_karti_ekrani));
     main->addLayout(bottom);
 
     bindKey(QKeySequence(Qt::Key_F5), [this] {
@@ -735,7 +735,7 @@ void Ts_hrkt_F::openStockCard()
 {
     if (refusedWhileEditing())
         return;
-    if (isSet(stock::stok_karti_acik)) {
+    if (ui::isShown(stock::stok_karti_ekrani)) {
         // The card opened this form: back to it.
         reject();
         return;

@@ -94,9 +94,9 @@ const CodeList kCodeLists[] = {{"s_birim", {"BIRIMI", "BIRIM2"}},
 
 bool stock::productionOrInstalmentScreenOpen()
 {
-    for (platform::Flag flag : {uretim_listesi_acik, uretim_formu_acik, taksitli_satis_acik, taksitli_alis_acik,
-                                taksit_listesi_acik, taksit_hareket_raporu_acik})
-        if (isSet(flag))
+    for (ui::ScreenName screen : {uretim_listesi_ekrani, uretim_formu_ekrani, taksitli_satis_ekrani,
+                                  taksitli_alis_ekrani, taksit_listesi_ekrani, taksit_hareket_raporu_ekrani})
+        if (ui::isShown(screen))
             return true;
     return false;
 }
@@ -104,7 +104,7 @@ bool stock::productionOrInstalmentScreenOpen()
 Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent, Start start)
     : core::RecordScreen(data,
                          {.formName = QStringLiteral("s_kart_F"),
-                          .shownFlag = stock::stok_karti_acik,
+                          .shownName = stock::stok_karti_ekrani,
                           .sourceName = QStringLiteral("stok_S"),
                           .unsavedText = stock::cardUnsavedText(),
                           .asksAboutSource = false},
@@ -482,7 +482,7 @@ QWidget* Ts_kart_F::buildQuantityPage()
     add("Button_fire_gruplari", QStringLiteral("Fire Gruplarını Göster"), bool(hooks_.scrapDepots),
         [this] { hooks_.scrapDepots(); });
     add("Button_fire_hareketleri", QStringLiteral("Fire Hareketlerini Göster"),
-        bool(hooks_.movementReport) || isSet(stock::stok_hareket_raporu_acik), [this] { scrapMovements(); });
+        bool(hooks_.movementReport) || ui::isShown(stock::stok_hareket_raporu_ekrani), [this] { scrapMovements(); });
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;
@@ -642,7 +642,7 @@ void Ts_kart_F::prepareOnShow()
     state.setFlag(stock::fire_depolarini_gizle, true);
     rows.setFiltered(true);
 
-    action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))->setVisible(!isSet(stock::envanter_raporu_acik));
+    action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))->setVisible(!ui::isShown(stock::envanter_raporu_ekrani));
     button(QStringLiteral("Button_barkod_yazdir"))->setVisible(!stock::productionOrInstalmentScreenOpen());
     pages_->setCurrentIndex(GeneralPage);
     control(QStringLiteral("CINSI"))->setFocus();
@@ -719,13 +719,13 @@ void Ts_kart_F::applyVariantCaptions()
 
 void Ts_kart_F::updateButtonStates()
 {
-    if (!isSet(stock::stok_karti_acik))
+    if (!ui::isShown(stock::stok_karti_ekrani))
         return;
     const stock::CardButtonStates states =
         stock::cardButtonStates(stock::cardsExist(data_), stock::productionOrInstalmentScreenOpen());
     auto set = [this](const char* name, bool enabled) { button(QLatin1String(name))->setEnabled(enabled); };
-    set("Button_yeni_hareket", states.commands && (hooks_.movementForm || isSet(stock::stok_hareket_formu_acik)));
-    set("Button_eski_hareketler", states.commands && (hooks_.movementReport || isSet(stock::stok_hareket_raporu_acik)));
+    set("Button_yeni_hareket", states.commands && (hooks_.movementForm || ui::isShown(stock::stok_hareket_formu_ekrani)));
+    set("Button_eski_hareketler", states.commands && (hooks_.movementReport || ui::isShown(stock::stok_hareket_raporu_ekrani)));
     set("Button_stok_bul", states.commands && hooks_.stockFinder);
     set("Button_raf_etiketi", states.commands && hooks_.shelfLabel);
     set("Button_siparisler", states.commands && hooks_.orders);
@@ -788,7 +788,7 @@ void Ts_kart_F::newMovement()
 {
     if (refusedWhileUnsaved() || stock::refusedWithoutCards(data_))
         return;
-    if (isSet(stock::stok_hareket_formu_acik)) {
+    if (ui::isShown(stock::stok_hareket_formu_ekrani)) {
         // The card was opened from the movement form: back to it, with the request.
         newMovementRequested_ = true;
         reject();
@@ -803,7 +803,7 @@ void Ts_kart_F::oldMovements(bool scrapOnly)
 {
     if (refusedWhileUnsaved() || stock::refusedWithoutCards(data_))
         return;
-    if (isSet(stock::stok_hareket_raporu_acik)) {
+    if (ui::isShown(stock::stok_hareket_raporu_ekrani)) {
         reject();
         return;
     }

@@ -10,7 +10,7 @@ stock::CodeTableFormPlan plan()
     plan.formName = "s_klt_F";
     plan.dataSet = "s_kalite";
     plan.source = "s_kalite_S";
-    plan.shownFlag = stock::stok_kalite_formu_acik;
+    plan.shownName = stock::stok_kalite_formu_ekrani;
     plan.title = QStringLiteral("Stok Kaliteleri");
     plan.recordPage = QStringLiteral("Kalite &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Kaliteler");

@@ -13,7 +13,7 @@ stock::CodeTableFormPlan plan()
     plan.formName = "s_tptn_F";
     plan.dataSet = "s_toptanci";
     plan.source = "s_toptanci_S";
-    plan.shownFlag = stock::toptanci_formu_acik;
+    plan.shownName = stock::toptanci_formu_ekrani;
     plan.title = QStringLiteral("Toptancılar");
     plan.recordPage = QStringLiteral("Toptancı &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Toptancılar");

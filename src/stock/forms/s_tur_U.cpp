@@ -10,7 +10,7 @@ stock::CodeTableFormPlan plan()
     plan.formName = "s_tur_F";
     plan.dataSet = "s_tur";
     plan.source = "s_tur_S";
-    plan.shownFlag = stock::stok_tur_formu_acik;
+    plan.shownName = stock::stok_tur_formu_ekrani;
     plan.title = QStringLiteral("Stok Türleri");
     plan.recordPage = QStringLiteral("Tür &Kaydı");
     plan.listPage = QStringLiteral("&Tüm Türler");

@@ -74,7 +74,7 @@ Ts_virman_F::Ts_virman_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("s_virman_F"));
-    setShownFlag(stock::stok_virman_acik);
+    setShownName(stock::stok_virman_ekrani);
     build();
 }
 
