@@ -1,7 +1,8 @@
 #pragma once
 
-// Program-wide flags and values of the account reports: the movement report, the statement and
-// the account list.
+// The names the account reports are registered by while they are shown (ui/shown_screens.h): the
+// movement report, the statement and the account list. What the statement's print shows of its
+// listing travels as the print's parameter (accounts/forms/yc_hra_U.h, StatementListing).
 
 #include <QString>
 
@@ -10,11 +11,8 @@
 
 namespace accounts {
 
-KV_SCREEN(rc_hrk_F_ekrani);                // movement report (the screen names: ui/shown_screens.h)
+KV_SCREEN(rc_hrk_F_ekrani);                // movement report
 KV_SCREEN(rc_hra_F_ekrani);                // detailed statement
-KV_VALUE(double, extre_carino);            // account of the statement's last filter
-KV_VALUE(QString, extre_baslangic_tarihi); // its start date ("" when none)
-KV_VALUE(QString, extre_baslangic_saati);  // its start time ("" when none)
 KV_SCREEN(rc_lst_F_ekrani);                // account list
 
 } // namespace accounts

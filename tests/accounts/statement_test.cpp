@@ -120,7 +120,7 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
         EXPECT_EQ(balanceRows(data().ch_tmp()),
                   (std::vector<Row>{{QStringLiteral("TL"), 130, 80, 50, QStringLiteral("BORÇ")},
                                     {QStringLiteral("USD"), 40, 40, 0, QStringLiteral("SIFIR")}}));
-        EXPECT_EQ(platform::appState().value(accounts::extre_baslangic_saati), QStringLiteral("10:00:00"));
+        EXPECT_EQ(s->listing().startTime, QStringLiteral("10:00:00"));
     }
     {
         SCOPED_TRACE("start date alone: that whole day is listed");
@@ -520,7 +520,7 @@ TEST_F(Statement, PrintAndSheetGiveEachAmountItsCurrencyAndEachTotalItsHeadings)
         // The print, as "Yazdır" and the PDF button lay it out, without the invoice lines.
         const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
         {
-            Tyc_hra_F print(data(), Tyc_hra_F::Engine::LayoutFile, false);
+            Tyc_hra_F print(data(), s->listing(), Tyc_hra_F::Engine::LayoutFile, false);
             ASSERT_TRUE(print.ready());
             report::exportPdf(print.report(), pdf);
         }
@@ -816,7 +816,7 @@ TEST_F(Statement, InvoiceLinesPrintInTheAccountsCurrencyWithTheirDiscountAndSeco
         SCOPED_TRACE(c.what);
         const QString pdf = layouts.filePath(QStringLiteral("extre.pdf"));
         {
-            Tyc_hra_F print(data(), c.engine, true);
+            Tyc_hra_F print(data(), s->listing(), c.engine, true);
             ASSERT_TRUE(print.ready());
             report::exportPdf(print.report(), pdf);
         }
@@ -905,11 +905,13 @@ TEST_F(Statement, SerialStatementsForTheListedAccounts)
         EXPECT_TRUE(serial);
         Trc_hra_F::Hooks hooks;
         hooks.accountCard = [] {};
+        const Trc_hra_F* shown = nullptr;
         hooks.printDirect = [&](report::Report&) {
-            printed.emplace_back(platform::appState().value(accounts::extre_carino), data().c_hrkt_4().recordCount());
+            printed.emplace_back(shown->listing().account, data().c_hrkt_4().recordCount());
         };
         Trc_hra_F statement(data(), hooks, cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(),
                             serial ? Trc_hra_F::Mode::Serial : Trc_hra_F::Mode::Single);
+        shown = &statement;
         statement.show();
         for (const char* name : {"SpeedButton_seri_extre", "oxButton_carikartini_ac", "oxButton_hrktkartini_ac"})
             buttons.push_back(statement.button(QLatin1String(name))->isEnabled());

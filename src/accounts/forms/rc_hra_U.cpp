@@ -355,12 +355,10 @@ void Trc_hra_F::alt_toplami_hesapla()
         QDate::fromString(edit(QStringLiteral("DateEdit_tarih1"))->text(), QStringLiteral("dd.MM.yyyy"));
     const QTime startTime =
         QTime::fromString(edit(QStringLiteral("MaskEdit_saat1"))->text(), QStringLiteral("HH:mm:ss"));
-    appState().setValue(accounts::extre_carino, carino_);
-    appState().setValue(accounts::extre_baslangic_tarihi,
-                        start.isValid() ? start.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    appState().setValue(accounts::extre_baslangic_saati,
-                        start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss"))
-                                                               : QString());
+    listing_.account = carino_;
+    listing_.startDate = start.isValid() ? start.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    listing_.startTime =
+        start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QString();
 
     const std::optional<QTime> from = startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt;
     // Listed from a start moment with nothing else narrowing it: the carry-over follows from the
@@ -515,15 +513,15 @@ ui::ListSheetOptions Trc_hra_F::exportOptions()
     db::Table& carried = data_.devir_ch_tmp();
     // The carry-over's titles in row 3, its rows, one empty row, the "DEVİR SONRASI HAREKETLER"
     // heading, then the statement's titles.
-    if (!appState().value(accounts::extre_baslangic_tarihi).isEmpty())
+    if (!listing_.startDate.isEmpty())
         options.headerRow = 3 + (carried.isActive() ? carried.recordCount() : 0) + 3;
     return options;
 }
 
 ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
 {
-    const QString startDate = appState().value(accounts::extre_baslangic_tarihi);
-    const QString startTime = appState().value(accounts::extre_baslangic_saati);
+    const QString startDate = listing_.startDate;
+    const QString startTime = listing_.startTime;
     if (startDate.isEmpty())
         return {};
     return {[this, options, startDate, startTime](platform::Sheet& sheet) {
@@ -575,7 +573,7 @@ void Trc_hra_F::exportList()
 void Trc_hra_F::printList()
 {
     const bool lines = askInvoiceLines();
-    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile, lines);
+    Tyc_hra_F layout(data_, listing_, Tyc_hra_F::Engine::LayoutFile, lines);
     if (layout.ready())
         report::preview(layout.report(), this);
 }
@@ -607,7 +605,7 @@ QString Trc_hra_F::writePdf()
         && !ui::messages().confirm(QStringLiteral("Soru"),
                                    path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
         return {};
-    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile, lines);
+    Tyc_hra_F layout(data_, listing_, Tyc_hra_F::Engine::LayoutFile, lines);
     if (!layout.ready())
         return {};
     report::exportPdf(layout.report(), path);
@@ -636,7 +634,7 @@ void Trc_hra_F::serialPrint()
     ui::forEachListedRow(listed, [&] { numbers.push_back(listed.fieldByName("AUTO_CARINO").asFloat()); });
     for (double carino : numbers) {
         setAccount(carino);
-        Tyc_hra_F layout(data_, Tyc_hra_F::Engine::BuiltIn, lines);
+        Tyc_hra_F layout(data_, listing_, Tyc_hra_F::Engine::BuiltIn, lines);
         try {
             if (hooks_.printDirect)
                 hooks_.printDirect(layout.report());

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "accounts/forms/yc_hra_U.h"
 #include "accounts/movement_totals.h"
 #include "platform/sheet.h"
 #include "ui/report_screen.h"
@@ -52,6 +53,8 @@ public:
     QPushButton* button(const QString& objectName) const;
     ui::DbGrid* carryOverGrid() const { return carryGrid_; }
     double account() const { return carino_; }
+    // The account and start moment of the last listing (what the print shows).
+    const StatementListing& listing() const { return listing_; }
     void setAccount(double carino);
 
     // The running balance of a listed movement (by AUTO_CHAREKETNO).
@@ -95,6 +98,7 @@ private:
     core::TData& data_;
     Hooks hooks_;
     double carino_ = 0;
+    StatementListing listing_;
     accounts::RunningBalances running_;
     bool separateColumns_ = false;
     bool serial_ = false;

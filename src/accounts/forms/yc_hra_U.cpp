@@ -54,7 +54,8 @@ std::vector<QStringList> balanceRows(db::Table& totals)
 
 } // namespace
 
-Tyc_hra_F::Tyc_hra_F(core::TData& data, Engine engine, bool invoiceLines) : data_(data), invoiceLines_(invoiceLines)
+Tyc_hra_F::Tyc_hra_F(core::TData& data, StatementListing listing, Engine engine, bool invoiceLines)
+    : data_(data), listing_(std::move(listing)), invoiceLines_(invoiceLines)
 {
     if (engine == Engine::LayoutFile)
         buildFromLayoutFile();
@@ -65,10 +66,9 @@ Tyc_hra_F::Tyc_hra_F(core::TData& data, Engine engine, bool invoiceLines) : data
 namespace {
 
 // The account's name and trade title while the statement stands on it.
-std::pair<QString, QString> accountCaptions(core::TData& data)
+std::pair<QString, QString> accountCaptions(core::TData& data, double carino)
 {
     QString name, tradeTitle;
-    const double carino = appState().value(accounts::extre_carino);
     if (carino > 0) {
         const QVariant found =
             data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino}, QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
@@ -191,10 +191,9 @@ void Tyc_hra_F::buildFromLayoutFile()
         rows_->addChild(QStringLiteral("f_hrkt4"), lines).alsoRead(kLineCurrencyFields);
     }
 
-    const auto [name, tradeTitle] = accountCaptions(data_);
+    const auto [name, tradeTitle] = accountCaptions(data_, listing_.account);
     const QString companyLine = core::companyPrintLine(data_);
-    const QString caption = carryOverCaption(appState().value(accounts::extre_baslangic_tarihi),
-                                             appState().value(accounts::extre_baslangic_saati));
+    const QString caption = carryOverCaption(listing_.startDate, listing_.startTime);
     L::Bindings bindings;
     bindings.rows[QStringLiteral("c_hrkt4")] = rows_.get();
     bindings.taggedLines = [&](const QString& tag) -> std::optional<QStringList> {
@@ -284,22 +283,11 @@ void Tyc_hra_F::buildBuiltIn()
     // The account and the carry-over under the title.
     report::Band& title = report_.title();
     double y = title.height;
-    QString name, tradeTitle;
-    const double carino = appState().value(accounts::extre_carino);
-    if (carino > 0) {
-        const QVariant found =
-            data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino}, QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
-        const QVariantList values = found.toList();
-        if (values.size() == 3) {
-            name = values.at(0).toString() + QStringLiteral(" ") + values.at(1).toString();
-            tradeTitle = values.at(2).toString();
-        }
-    }
+    const auto [name, tradeTitle] = accountCaptions(data, listing_.account);
     title.addText({0, y, 95, 5}, QStringLiteral("Adı-Soyadı : ") + name, ui::printFont(9));
     title.addText({95, y, 95, 5}, QStringLiteral("Tic. Ünvanı : ") + tradeTitle, ui::printFont(9));
     y += 6;
-    const QString caption = carryOverCaption(appState().value(accounts::extre_baslangic_tarihi),
-                                             appState().value(accounts::extre_baslangic_saati));
+    const QString caption = carryOverCaption(listing_.startDate, listing_.startTime);
     title.addText({0, y, 120, 5}, caption, ui::printFont(8, true)).name = QStringLiteral("frx_devir_bilgisi");
     y += 5;
     const std::vector<ui::PrintColumn> carryColumns = {

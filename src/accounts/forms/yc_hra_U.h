@@ -20,13 +20,21 @@ namespace core {
 class TData;
 }
 
+// What the statement's last listing was: its account and its start moment (dd.MM.yyyy and
+// HH:mm:ss, empty when none), which the print's title and carry-over caption show.
+struct StatementListing {
+    double account = 0;
+    QString startDate;
+    QString startTime;
+};
+
 class Tyc_hra_F {
 public:
     enum class Engine {
         BuiltIn,    // the layout built here (serial printing)
         LayoutFile, // the company's statement layout file (preview, PDF)
     };
-    explicit Tyc_hra_F(core::TData& data, Engine engine = Engine::BuiltIn, bool invoiceLines = true);
+    Tyc_hra_F(core::TData& data, StatementListing listing, Engine engine = Engine::BuiltIn, bool invoiceLines = true);
     ~Tyc_hra_F();
 
     report::Report& report() { return report_; }
@@ -38,6 +46,7 @@ private:
     void buildFromLayoutFile();
 
     core::TData& data_;
+    StatementListing listing_;
     bool invoiceLines_ = true;
     bool ready_ = true;
     report::Report report_;
