@@ -238,7 +238,6 @@ void Tc_bul_F::addNewAccount()
                                QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    auto& state = appState();
     if (ui::isShown(accounts::c_kart_F_ekrani)) {
         // Opened from the card: back to it, which goes on with a new row.
         cancel();

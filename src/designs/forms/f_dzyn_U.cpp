@@ -466,7 +466,6 @@ void Tf_dzyn_F::preview()
             QStringLiteral("Programda kayıtlı bir faturanız henüz yok. Bir fatura kaydı yaparak, önizleme "
                            "ekranını daha etkin görüntüleyebilirsiniz."));
     } else if (invoices.isActive()) {
-        auto& state = platform::appState();
         // An open invoice screen previews its own invoice.
         if (!ui::isShown(stock::satis_faturasi_ekrani) && !ui::isShown(stock::alis_faturasi_ekrani))
             invoices.last();

@@ -314,7 +314,6 @@ void SingleBandDesigner::chooseSample()
 {
     // Any failure while choosing the sample leaves the current record as it is.
     try {
-        const platform::AppState& state = platform::appState();
         switch (kind_.kind) {
         case kAddressLabel: {
             db::Table& accounts = data_.cari();

@@ -238,7 +238,6 @@ bool Ts_bul_F::zeroBoxChecked() const
 
 void Ts_bul_F::prepare()
 {
-    auto& s = state();
     choice_ = {};
     const bool sales = ui::isShown(stock::satis_faturasi_ekrani);
     const bool purchase = ui::isShown(stock::alis_faturasi_ekrani);
