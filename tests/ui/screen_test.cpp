@@ -26,7 +26,7 @@ using ui::Buttons;
 
 namespace {
 
-constexpr platform::Flag kShown{"deneme_formu_acik"};
+constexpr ui::ScreenName kShown{"deneme_ekrani"};
 
 void showActive(QWidget& w)
 {
@@ -381,27 +381,53 @@ TEST(Screen, YesNoVariantAndOneQuestionPerEditedSourceInOrder)
     EXPECT_EQ(idle.posts + idle.cancels, 0);
 }
 
-TEST(Screen, ShownFlagFollowsTheScreenAndIsClearedWhenAnExceptionPasses)
+TEST(Screen, TheShownRegistryFollowsTheScreenAndForgetsItWhenAnExceptionPasses)
 {
-    platform::appState().clear();
+    ui::forgetShownScreens();
     {
         ui::Screen screen;
-        screen.setShownFlag(kShown);
-        EXPECT_FALSE(platform::appState().flag(kShown));
+        screen.setShownName(kShown);
+        EXPECT_FALSE(ui::isShown(kShown));
         showActive(screen);
-        EXPECT_TRUE(platform::appState().flag(kShown));
+        EXPECT_TRUE(ui::isShown(kShown));
         screen.close();
-        EXPECT_FALSE(platform::appState().flag(kShown));
+        EXPECT_FALSE(ui::isShown(kShown));
     }
     try {
         ui::Screen screen;
-        screen.setShownFlag(kShown);
+        screen.setShownName(kShown);
         screen.show();
-        EXPECT_TRUE(platform::appState().flag(kShown));
+        EXPECT_TRUE(ui::isShown(kShown));
         throw std::runtime_error("açılışta hata");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_FALSE(platform::appState().flag(kShown));
+    EXPECT_FALSE(ui::isShown(kShown));
+    EXPECT_TRUE(ui::shownScreens().empty());
+}
+
+// Two screens of one name, one over the other: the name stays shown until both hid; a test's
+// guard stands for a screen, and a guard made not shown registers nothing.
+TEST(Screen, ANameShownTwiceStaysShownUntilBothHid)
+{
+    ui::forgetShownScreens();
+    {
+        ui::Screen first;
+        first.setShownName(kShown);
+        ui::Screen second;
+        second.setShownName(kShown);
+        first.show();
+        second.show();
+        second.hide();
+        EXPECT_TRUE(ui::isShown(kShown));
+        first.hide();
+        EXPECT_FALSE(ui::isShown(kShown));
+    }
+    {
+        const ui::ShownScreen standIn(kShown);
+        const ui::ShownScreen absent(ui::ScreenName{"ekran_yok"}, false);
+        EXPECT_EQ(ui::shownScreens(), (std::vector<std::string>{"deneme_ekrani"}));
+    }
+    EXPECT_FALSE(ui::isShown(kShown));
 }
 
 TEST(Screen, RuleContextFieldsAreFilledWhileShownAndGivenBackAfterwards)
