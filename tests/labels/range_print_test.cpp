@@ -145,8 +145,8 @@ TEST_F(RangePrintTest, TypedSlotsReplaceTheirNumbersAndEnterPrintsThem)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_EQ(sent.size(), 1u) << "Enter ran TAMAM";
         EXPECT_EQ(sent[0].labels, c.labels);
-        EXPECT_EQ(platform::appState().value(labels::ilk_etiket), c.from);
-        EXPECT_EQ(platform::appState().value(labels::son_etiket), c.to);
+        EXPECT_EQ(dialog.printed().first, c.from);
+        EXPECT_EQ(dialog.printed().last, c.to);
     }
 }
 
