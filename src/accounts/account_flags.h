@@ -1,7 +1,7 @@
 #pragma once
 
 // Program-wide flags and values read and set by the account, movement, balance and currency
-// rules. Screens set their open flags.
+// rules, and the names the account screens are registered by while they show (ui/shown_screens.h).
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Program-wide flags and values of the invoice rules and the buffer engine. Screens set their open
-// flags; openers hand values over, always through platform::FlagGuard / ValueGuard so that a
+// Program-wide flags and values of the invoice rules and the buffer engine, and the names of the
+// invoice screens among the shown screens; openers hand values over, always through platform::FlagGuard / ValueGuard so that a
 // failure clears them too. A write the program makes for the user carries its db::WritePermit on
 // the view it writes, and a delete that asks nothing says so itself (db::DeleteQuestion::None). What an
 // invoice screen is opened for is its opener's parameter (documents::Purpose), which the invoices

@@ -2,7 +2,7 @@
 
 // What the invoice rules ask of an open invoice screen. The rules know the screens only through
 // this interface: a screen registers its hooks and what it was opened for when it shows
-// (ScreenHooksScope, which also sets its open flag) and the rules call them while it is open. Every
+// (ScreenHooksScope, which also registers its name among the shown screens) and the rules call them while it is open. Every
 // hook has an empty default.
 
 #include <QString>

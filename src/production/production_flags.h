@@ -1,8 +1,8 @@
 #pragma once
 
-// Program-wide flags and values of the production rules and the buffer engine. Screens set their
-// open flags (what one screen hands another travels as its result, core/startup/hand_off.h);
-// flags are set through platform::FlagGuard / ValueGuard so that a failure clears them too. A write
+// Program-wide flags and values of the production rules and the buffer engine, and the names of
+// the production screens among the shown screens (ui/shown_screens.h; what one screen hands another
+// travels as its result, core/startup/hand_off.h); flags are set through platform::FlagGuard / ValueGuard so that a failure clears them too. A write
 // the program makes for the user carries its db::WritePermit on the view it writes, and a delete
 // that asks nothing says so itself (db::DeleteQuestion::None).
 

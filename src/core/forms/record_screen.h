@@ -2,7 +2,7 @@
 
 // What the card and movement screens on one record source share (the stock card, the stock
 // movement, the account card, the balance card, the account movement, the currency card and the
-// rate form): named after their form, their open flag set while they show and their source asked
+// rate form): named after their form, registered among the shown screens while they show and their source asked
 // about when they close; their buttons found by object name; a command that leaves the screen
 // refused while the source's table is in edit or insert (the screen's own "... İşleminizi
 // Tamamladıysanız,Önce İşleminizi Kaydedin." titled "Uyarı"); the user stamps (shown as the program
