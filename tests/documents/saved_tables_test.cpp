@@ -63,21 +63,9 @@ protected:
     db::Table& buffer() { return data().f_tmp(); }
     db::Table& lines() { return data().fh_tmp(); }
 
-    void putAccount(double carino)
-    {
-        ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {carino}));
-        buffer().fieldByName("CARINO").setAsFloat(carino);
-        buffer().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
-        buffer().fieldByName("ADI").setAsString(data().cari().fieldByName("ADI").asString());
-    }
     void typeLine(double stokno, const QString& name, double quantity, double price)
     {
-        ASSERT_TRUE(editor.addLine());
-        lines().fieldByName("STOKNO").setAsFloat(stokno);
-        lines().fieldByName("CINSI").setAsString(name);
-        lines().fieldByName("MIKTAR").setAsFloat(quantity);
-        lines().fieldByName("KPB_FIYATI").setAsFloat(price);
-        lines().post();
+        typeAndPostLine(editor, stokno, name, quantity, price);
     }
     // A sales invoice of `quantity` × Vida at 59 (VAT included) for the account, saved through the
     // engine as the screen's F2 saves it.

@@ -31,14 +31,6 @@ protected:
     double h(const char* field) { return header().fieldByName(QLatin1String(field)).asFloat(); }
     double l(const char* field) { return lines().fieldByName(QLatin1String(field)).asFloat(); }
 
-    void putAccount(double carino)
-    {
-        ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {carino}));
-        header().fieldByName("CARINO").setAsFloat(carino);
-        header().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
-        header().fieldByName("ADI").setAsString(data().cari().fieldByName("ADI").asString());
-    }
-
     // The header priced in `currency` at `rate` (the company follows the selling rate), or in the
     // own currency for an empty symbol.
     void priceIn(const QString& currency, double rate)

@@ -175,6 +175,27 @@ void InvoiceTest::typeLine(invoices::InvoiceEditor& editor, double card, const Q
     lines.fieldByName(inCurrency ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
 }
 
+void InvoiceTest::putAccount(double carino)
+{
+    db::Table& header = data().f_tmp();
+    ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {carino}));
+    header.fieldByName("CARINO").setAsFloat(carino);
+    header.fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
+    header.fieldByName("ADI").setAsString(data().cari().fieldByName("ADI").asString());
+}
+
+void InvoiceTest::typeAndPostLine(invoices::InvoiceEditor& editor, double stokno, const QString& name,
+    double quantity, double price)
+{
+    db::Table& lines = data().fh_tmp();
+    ASSERT_TRUE(editor.addLine());
+    lines.fieldByName("STOKNO").setAsFloat(stokno);
+    lines.fieldByName("CINSI").setAsString(name);
+    lines.fieldByName("MIKTAR").setAsFloat(quantity);
+    lines.fieldByName("KPB_FIYATI").setAsFloat(price);
+    lines.post();
+}
+
 double InvoiceTest::saveTypedInvoice(invoices::InvoiceEditor& editor)
 {
     EXPECT_TRUE(editor.save());

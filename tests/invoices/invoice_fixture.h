@@ -103,6 +103,12 @@ protected:
     void typeLine(invoices::InvoiceEditor& editor, double card, const QString& name, double quantity, double vat,
         double price, bool inCurrency);
     double saveTypedInvoice(invoices::InvoiceEditor& editor);
+    // The account put into the invoice buffer's header as the finder puts it: its number, code and
+    // name.
+    void putAccount(double carino);
+    // A line of the card typed with its name, quantity and TL price, and posted.
+    void typeAndPostLine(invoices::InvoiceEditor& editor, double stokno, const QString& name, double quantity,
+        double price);
 
     ProgramFolderFixture program;
     ScriptedMessagesScope boxes;

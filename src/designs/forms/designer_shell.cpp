@@ -1,6 +1,7 @@
 #include "designs/forms/designer_shell.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -31,6 +32,22 @@ QPushButton* designToolButton(const char* objectName, const QString& text)
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     return b;
+}
+
+LayoutFileGroup newLayoutFileGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
+    group->setObjectName(QStringLiteral("GroupBox_fastreport"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(4, 0, 4, 2);
+    groupLayout->setSpacing(1);
+    LayoutFileGroup made{group, designToolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle")),
+        designToolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"))};
+    for (QPushButton* b : {made.update, made.editFile}) {
+        b->setFixedHeight(22);
+        groupLayout->addWidget(b);
+    }
+    return made;
 }
 
 QWidget* newDesignToolStrip(std::initializer_list<QPushButton*> buttons)

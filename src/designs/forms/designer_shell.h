@@ -37,6 +37,15 @@ namespace designs {
 // A button of a designer's strips: no focus, never the default button.
 QPushButton* designToolButton(const char* objectName, const QString& text);
 
+// The layout file's group "Fast Report Dosyasını" ("GroupBox_fastreport") with its two commands,
+// "Bu Dizayna Göre Güncelle" and "Fast Reportu Gör && Düzenle", one above the other.
+struct LayoutFileGroup {
+    QWidget* group;
+    QPushButton* update;
+    QPushButton* editFile;
+};
+LayoutFileGroup newLayoutFileGroup();
+
 // The tool strip under the title ("Panel_araclar"): `buttons` from the left.
 QWidget* newDesignToolStrip(std::initializer_list<QPushButton*> buttons);
 // The buttons that only tell how to edit ("Alanı Düzenle") or delete ("Alanı SİL") an object: the

@@ -1,7 +1,6 @@
 #include "designs/forms/single_band_designer.h"
 
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -155,19 +154,11 @@ QWidget* SingleBandDesigner::buildTitleStrip()
     strip.banner->addLayout(engineRow);
 
     // The layout file's two commands, shown for a design printed through its file.
-    auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
-    group->setObjectName(QStringLiteral("GroupBox_fastreport"));
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(4, 0, 4, 2);
-    groupLayout->setSpacing(1);
-    update_ = designToolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
-    editFile_ = designToolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
-    for (QPushButton* b : {update_, editFile_}) {
-        b->setFixedHeight(22);
-        groupLayout->addWidget(b);
-    }
-    fileGroup_ = group;
-    strip.layout->addWidget(group);
+    const LayoutFileGroup fileGroup = newLayoutFileGroup();
+    update_ = fileGroup.update;
+    editFile_ = fileGroup.editFile;
+    fileGroup_ = fileGroup.group;
+    strip.layout->addWidget(fileGroup_);
     connect(update_, &QPushButton::clicked, this, [this] { ui::runReported([this] { updateLayoutFile(); }); });
     connect(editFile_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editLayoutFile(); }); });
     return strip.strip;
