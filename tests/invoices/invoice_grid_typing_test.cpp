@@ -93,6 +93,15 @@ protected:
         QTest::keyClicks(editor, text.mid(1));
         return editor;
     }
+    // Each case starts from a company without invoices.
+    void forgetInvoices()
+    {
+        for (const char* table : {"fatura", "f_hrkt"}) {
+            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            wipe.exec();
+        }
+        data().fatura().refresh();
+    }
     // A new invoice of the firm with one line of `card` (quantity 1), in the buffers.
     void newInvoiceWithALine(invoices::TF_sts_F& screen)
     {
@@ -122,11 +131,7 @@ TEST_F(GridTyping, F2SavesTheValueBeingTypedInTheCell)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        for (const char* table : {"fatura", "f_hrkt"}) {
-            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-            wipe.exec();
-        }
-        data().fatura().refresh();
+        forgetInvoices();
         invoices::TF_sts_F screen(data());
         newInvoiceWithALine(screen);
         goTo(screen, 0, c.field);
@@ -262,11 +267,7 @@ TEST_F(GridTyping, AQuestionOfACellLeavesTheFocusInTheGrid)
 {
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(answer == ui::Answer::No ? "Hayır" : "Evet");
-        for (const char* table : {"fatura", "f_hrkt"}) {
-            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-            wipe.exec();
-        }
-        data().fatura().refresh();
+        forgetInvoices();
         invoices::TF_sts_F screen(data());
         newInvoiceWithALine(screen);
         goTo(screen, 0, "DEPONO");
@@ -297,11 +298,7 @@ TEST_F(GridTyping, AfterTheColourQuestionTheCursorGoesOnToTheNextColumn)
 {
     for (ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
         SCOPED_TRACE(answer == ui::Answer::No ? "Hayır" : "Evet");
-        for (const char* table : {"fatura", "f_hrkt"}) {
-            db::Query wipe(database(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-            wipe.exec();
-        }
-        data().fatura().refresh();
+        forgetInvoices();
         invoices::TF_sts_F screen(data());
         newInvoiceWithALine(screen);
         ui::DbGrid* grid = screen.grid();

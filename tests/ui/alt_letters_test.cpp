@@ -321,7 +321,7 @@ TEST(AltLetters, AMenuAnswersEachEntrysLetterOnTheTurkishAndTheUsKeyboard)
         {"US: s", u's', password},       {"either: k", u'k', close},
     };
     menu.popup(QPoint(0, 0));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     menu.hide();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,7 +329,7 @@ TEST(AltLetters, AMenuAnswersEachEntrysLetterOnTheTurkishAndTheUsKeyboard)
         const QMetaObject::Connection watch =
             QObject::connect(&menu, &QMenu::triggered, [&](QAction* a) { triggered = a; });
         menu.popup(QPoint(0, 0));
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
         QKeyEvent press(QEvent::KeyPress, int(c.typed.toUpper().unicode()), Qt::NoModifier, QString(c.typed));
         QApplication::sendEvent(&menu, &press);
         EXPECT_TRUE(QTest::qWaitFor([&] { return triggered != nullptr; }, 1000));
