@@ -100,6 +100,7 @@ void Table::invalidateCaches()
     anchors_.clear();
     lookupMemos_.clear();
     windowVersion_ = 0;
+    keptRows_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -382,6 +382,15 @@ private:
     detail::SqlPart matchCondition(const QString& fields, const QVariantList& values, LocateOptions options);
     std::optional<Record> findFirst(const detail::SqlPart& condition);
     bool standsOnOnlyMatch(const QString& fields, const QVariantList& values);
+    // Whether the field list names numbers of a key that allows one row only (kept in locateKey_).
+    bool isOneRowKey(const QString& fields);
+    // Whether the record holds the values in the fields of that key.
+    bool holdsOneRowKey(const Record& record, const QVariantList& values) const;
+    // Rows a locate by a one-row key found are kept (keptRows_): whole rows of a view without
+    // derived fields, condition or record check, inside a transaction.
+    bool keepsLocatedRows() const;
+    void keepLocatedRow(const Record& record);
+    std::optional<Record> keptRowOf(const QVariantList& values) const;
     QVariant storageValue(const QVariant& value, FieldType type) const;
     void moveToRecord(Record record);
 
@@ -436,6 +445,14 @@ private:
         bool parsed = false;
     };
     LocateKey locateKey_;
+    // The rows found by locates of a one-row key, as stored while the table's version is still
+    // keptRowsVersion_: read inside the running transaction (its start moves every version) and
+    // not written since, but by rowWritten, which writes the stored values into them and moves
+    // their version with it. A locate of one of them again takes it instead of reading it (the
+    // lines of a document taking turns over a few cards, each card's totals written beside the
+    // view).
+    std::vector<Record> keptRows_;
+    quint64 keptRowsVersion_ = 0;
     // The field list of the last search condition: its columns (-1 for a name the table lacks),
     // and the text of its last condition with the options and the blank values it was made for.
     struct MatchMemo {

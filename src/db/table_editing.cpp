@@ -688,6 +688,15 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
         countVersion_ = now;
     if (recNoVersion_ == before)
         recNoVersion_ = now;
+    // The rows kept by their one-row key take the values too, and stay as stored.
+    if (keptRowsVersion_ == before && !keptRows_.empty()) {
+        keptRowsVersion_ = now;
+        for (Record& kept : keptRows_)
+            if (kept.rowid == rowid)
+                for (const auto& [field, value] : stored)
+                    if (field)
+                        kept.values[std::size_t(field->index())] = detail::Value(field->normalized(value));
+    }
     Record* held = nullptr;
     for (std::size_t i = 0; i < window_.size() && !held; ++i)
         if (window_[i].rowid == rowid)

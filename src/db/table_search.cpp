@@ -515,6 +515,11 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
     if (state_ != DataSetState::Browse || stale_ || !record || record->readOnly || recordFiltered()
         || windowVersion_ != version())
         return false;
+    return isOneRowKey(fields) && holdsOneRowKey(*record, values);
+}
+
+bool Table::isOneRowKey(const QString& fields)
+{
     if (!locateKey_.parsed || locateKey_.fields != fields) {
         // Rules locate by the same few field lists again and again: what a list names is kept.
         locateKey_ = {fields, {}, false, true};
@@ -545,14 +550,53 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
                 || (info_->primary && coversUnique(*info_->primary))
                 || std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique));
     }
-    if (!locateKey_.unique || std::size_t(values.size()) != locateKey_.fieldIndexes.size())
+    return locateKey_.unique;
+}
+
+bool Table::holdsOneRowKey(const Record& record, const QVariantList& values) const
+{
+    if (std::size_t(values.size()) != locateKey_.fieldIndexes.size())
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const detail::Value& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
+        const detail::Value& held = record.values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
         if (!isNumber(values.at(i)) || !isNumber(held) || detail::numberIn(held) != detail::numberIn(values.at(i)))
             return false;
     }
     return true;
+}
+
+bool Table::keepsLocatedRows() const
+{
+    // A derived field may follow other tables, and a condition or a record check what the row is
+    // compared with: their rows are read at every locate.
+    return !hasDerived_ && !recordFiltered() && sql_.base.sql == QLatin1String("1")
+        && connection_->transactionDepth() > 0;
+}
+
+void Table::keepLocatedRow(const Record& record)
+{
+    constexpr std::size_t kKeptRows = 16;
+    if (record.readOnly)
+        return;
+    const quint64 now = version();
+    if (keptRowsVersion_ != now) {
+        keptRows_.clear();
+        keptRowsVersion_ = now;
+    }
+    std::erase_if(keptRows_, [&record](const Record& kept) { return kept.rowid == record.rowid; });
+    if (keptRows_.size() >= kKeptRows)
+        keptRows_.erase(keptRows_.begin());
+    keptRows_.push_back(record);
+}
+
+std::optional<Table::Record> Table::keptRowOf(const QVariantList& values) const
+{
+    if (keptRows_.empty() || keptRowsVersion_ != version())
+        return std::nullopt;
+    for (const Record& kept : keptRows_)
+        if (holdsOneRowKey(kept, values))
+            return kept;
+    return std::nullopt;
 }
 
 bool Table::locate(const QString& fields, const QVariantList& values, LocateOptions options)
@@ -590,6 +634,15 @@ bool Table::locate(const QString& fields, const QVariantList& values, LocateOpti
     const detail::SqlPart condition = matchCondition(fields, values, options);
     if (beforeScroll)
         beforeScroll(*this);
+    // A one-row key found before in this transaction, the table not written since but beside the
+    // view (rowWritten): the row kept is the row as stored.
+    const bool byOneRowKey = !owed && keepsLocatedRows() && isOneRowKey(fields);
+    if (byOneRowKey) {
+        if (std::optional<Record> kept = keptRowOf(values)) {
+            moveToRecord(std::move(*kept));
+            return true;
+        }
+    }
     std::optional<Record> record = findFirst(condition);
     if (!record)
         return false;
@@ -598,6 +651,8 @@ bool Table::locate(const QString& fields, const QVariantList& values, LocateOpti
         invalidateCaches();
         stale_ = false;
     }
+    if (byOneRowKey)
+        keepLocatedRow(*record);
     moveToRecord(std::move(*record));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db_test_tables.h"
@@ -370,6 +371,63 @@ TEST_F(ViewsOfOneTable, LocateOfTheRowTheViewStandsOnReadsNothing)
     EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "İKİ");
     hrkt2.remove();
     EXPECT_FALSE(hrkt.locate("AUTO_HRKNO", {second}));
+}
+
+// Inside a transaction, the rows a unique number key located are kept: locating one of them again
+// reads nothing while the table is written only beside the view (rowWritten, whose values the kept
+// row takes); any other write, and the end of the transaction, makes the view read again.
+TEST_F(ViewsOfOneTable, RowsLocatedByAOneRowKeyAreKeptForTheTransaction)
+{
+    std::vector<qint64> keys;
+    for (const char* name : {"bir", "iki", "üç"}) {
+        addRow(hrkt, {{"ACIKLAMA", name}, {"MIKTAR", 1}});
+        keys.push_back(hrkt.fieldByName("AUTO_HRKNO").asInteger());
+    }
+    const auto locateReads = [&](qint64 key) {
+        StatementCounter counter(temp.database().handle());
+        EXPECT_TRUE(hrkt.locate("AUTO_HRKNO", {double(key)})) << key;
+        return counter.statements;
+    };
+    int scrolls = 0;
+    hrkt.afterScroll = [&](db::Table&) { ++scrolls; };
+    {
+        db::Transaction transaction(temp.database());
+        EXPECT_GT(locateReads(keys[0]), 0);
+        EXPECT_GT(locateReads(keys[1]), 0);
+        EXPECT_EQ(locateReads(keys[0]), 0);
+        EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "bir");
+        EXPECT_EQ(scrolls, 3) << "a kept row is moved to as a row read";
+
+        // Written beside the view: the kept row holds the stored value.
+        const std::pair<const db::Field*, QVariant> quantity{&hrkt.fieldByName("MIKTAR"), 5.0};
+        db::updateRowBeside(hrkt, "UPDATE s_hrkt SET MIKTAR = ? WHERE rowid = ?", keys[0], {&quantity, 1});
+        EXPECT_EQ(locateReads(keys[1]), 0);
+        EXPECT_EQ(locateReads(keys[0]), 0);
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+
+        // Written through another view: read again, as stored now.
+        ASSERT_TRUE(hrkt2.locate("AUTO_HRKNO", {keys[1]}));
+        hrkt2.edit();
+        hrkt2.fieldByName("ACIKLAMA").setAsString("İKİ");
+        hrkt2.post();
+        EXPECT_GT(locateReads(keys[1]), 0);
+        EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "İKİ");
+        EXPECT_GT(locateReads(keys[0]), 0);
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+
+        // Deleted through another view: not found.
+        ASSERT_TRUE(hrkt2.locate("AUTO_HRKNO", {keys[2]}));
+        EXPECT_GT(locateReads(keys[2]), 0);
+        hrkt2.remove();
+        StatementCounter counter(temp.database().handle());
+        EXPECT_FALSE(hrkt.locate("AUTO_HRKNO", {keys[2]}));
+        EXPECT_GT(counter.statements, 0);
+        transaction.commit();
+    }
+    // After the transaction another connection may write: read again.
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {keys[1]}));
+    EXPECT_GT(locateReads(keys[0]), 0);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
 }
 
 // A detail view posting a row that holds the master's values keeps it without asking SQLite
