@@ -4,7 +4,9 @@
 // a post and the cascade of a delete, f_hrkt's header copies before a post.
 
 #include <QUuid>
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 
 #include "accounts/account_flags.h"
@@ -26,6 +28,7 @@
 #include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_stamp.h"
 #include "db/row_walk.h"
 #include "db/table.h"
 #include "invoices/invoice_document.h"
@@ -96,6 +99,66 @@ std::vector<qint64> keysOn(const db::Table& view, const QString& sql, const QVar
     std::vector<qint64> keys;
     db::walkRows(view.database(), sql, values, [&keys](const db::RowReader& row) { keys.push_back(row.integer(0)); });
     return keys;
+}
+
+// The highest line number a stock movement names (FAT_HAREKETIYSE_AUTO_FHNO, in any movement),
+// kept inside a transaction while the movements are written by nothing but the line posts, which
+// raise it with each movement they write: a line numbered above it has no movement yet (a new
+// line of a save), so its movement is inserted without being looked for.
+struct HighestMovementLine {
+    db::ReadStamp stamp;
+    double highest = 0;
+};
+
+HighestMovementLine& highestMovementLine()
+{
+    thread_local HighestMovementLine kept;
+    return kept;
+}
+
+const QString& movementTable()
+{
+    static const QString name = QStringLiteral("s_hrkt");
+    return name;
+}
+
+// Whether a movement may name the line: unknown outside a transaction (always looked for there).
+bool lineMayHaveMovement(const db::Database& database, double fhno)
+{
+    HighestMovementLine& kept = highestMovementLine();
+    if (!kept.stamp.isCurrent(database)) {
+        const db::ReadStamp now = db::ReadStamp::of(database, movementTable());
+        if (!now.isCurrent(database))
+            return true;
+        // A text or a blob sorts above every number: the highest is then not a number, and every
+        // line is looked for.
+        double highest = std::numeric_limits<double>::infinity();
+        db::walkRows(database,
+                     QStringLiteral("SELECT m, typeof(m) FROM (SELECT MAX(FAT_HAREKETIYSE_AUTO_FHNO) AS m FROM s_hrkt)"),
+                     {}, [&](const db::RowReader& row) {
+                         const QByteArrayView type = row.utf8(1);
+                         if (row.isNull(0))
+                             highest = -std::numeric_limits<double>::infinity();
+                         else if (type == "integer" || type == "real")
+                             highest = row.number(0);
+                     });
+        kept = {now, highest};
+    }
+    return fhno <= kept.highest;
+}
+
+// The movement of the line written (inserted, or its row updated) as the only write of the
+// movements since `before`, while the kept number held: it still bounds every movement's line
+// number once raised to the line's. Else it is read again when next asked.
+void lineMovementWritten(const db::Database& database, const db::ReadStamp& before, double fhno)
+{
+    HighestMovementLine& kept = highestMovementLine();
+    const db::ReadStamp after = before.afterOneWrite();
+    if (!after.isCurrent(database)) {
+        kept = {};
+        return;
+    }
+    kept = {after, std::max(kept.highest, fhno)};
 }
 
 // Points fatura_S at the saved headers for the scope, so that the line view follows them.
@@ -474,7 +537,9 @@ public:
         db::WritePermit mayWrite(m, {db::Write::Insert, db::Write::Edit});
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
-        if (const auto key = stockMovementKey(fhno); key && m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
+        const db::Database& database = m.database();
+        const auto key = lineMayHaveMovement(database, fhno) ? stockMovementKey(fhno) : std::nullopt;
+        if (key && m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
             m.edit();
         else
             m.insert();
@@ -513,7 +578,11 @@ public:
             m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
             m.fieldByName("KPB_FIYATI").setAsFloat(price);
         }
+        const db::ReadStamp beforeWrite = db::ReadStamp::of(database, movementTable());
+        const bool highestHeld = highestMovementLine().stamp.isCurrent(database);
         m.post();
+        if (highestHeld)
+            lineMovementWritten(database, beforeWrite, fhno);
     }
 
     void deleteStockMovement(double fhno)
