@@ -351,7 +351,9 @@ private:
     void keepSpareRecord(Record record);
     Record takeSpareRecord();
     void standEmpty();
-    void positionNear(const Record& anchor, bool inclusive);
+    // Stands on the first row after the anchor (or at it, inclusive), the window holding up to
+    // `wanted` rows from there; on the last row when none follows.
+    void positionNear(const Record& anchor, bool inclusive, int wanted = 1);
     const Record* current() const;
     Record* current();
     int countBefore(const Record& record);

@@ -766,11 +766,14 @@ bool Table::stepBackward()
     return false;
 }
 
-void Table::positionNear(const Record& anchor, bool inclusive)
+void Table::positionNear(const Record& anchor, bool inclusive, int wanted)
 {
     std::vector<Record> rows;
-    if (fetch(anchor.keys, anchor.rowid, false, inclusive, 1, rows) > 0) {
+    if (const int n = fetch(anchor.keys, anchor.rowid, false, inclusive, wanted, rows); n > 0) {
         standOn(std::move(rows.front()));
+        for (int i = 1; i < n; ++i)
+            window_.push_back(std::move(rows[std::size_t(i)]));
+        windowEnd_ = n < wanted;
         eof_ = bof_ = false;
         return;
     }

@@ -1,4 +1,5 @@
 // db::Table: insert, edit, post, cancel, delete, refresh and EmptyTable.
+#include <algorithm>
 #include <utility>
 
 #include <sqlite3.h>
@@ -14,6 +15,13 @@
 namespace db {
 
 using detail::quoteIdentifier;
+
+namespace {
+
+// The most rows a view reads after a deleted row at a time.
+constexpr int kMaxReadAhead = 64;
+
+} // namespace
 
 Field* Table::fieldOfColumn(int column) const
 {
@@ -545,27 +553,55 @@ void Table::remove(DeleteQuestion question)
     const Record* record = current();
     if (!record)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const Record anchor = *record;
-    {
-        detail::Statement statement =
-            connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql_.from));
-        statement.bindInt(1, anchor.rowid);
-        statement.run();
-    }
-    ++*generation_; // Connection::tableWritten, by the counter the view holds
-    const bool wasEditing = isEditing();
-    discardEdit();
     // A detail whose master holds its controls (a walk over the master's rows, each writing its
     // own detail rows) reads the row after the deleted one when it is next used, with no scroll
     // handler to run: its re-read stands there (the deleted row is gone, so it stands near it),
     // and a move of the master before that reads nothing for it at all.
     const DataSet* master = masterSource_ ? masterSource_->dataSet() : nullptr;
-    if (master && master->controlsDisabled() && !beforeScroll && !afterScroll) {
-        standOn(anchor);
+    const bool followLater = master && master->controlsDisabled() && !beforeScroll && !afterScroll;
+    // The rows the window holds after the deleted one stay as read when the delete is the only
+    // write of the table since they were: the view stands on the next of them (the rows of a
+    // document deleted one after another from the first are read a block at a time).
+    const quint64 versionBefore = version();
+    const bool nextHeld =
+        !followLater && windowVersion_ == versionBefore && std::size_t(current_) + 1 < window_.size();
+    const qint64 rowid = record->rowid;
+    std::optional<Record> anchor;
+    if (!nextHeld)
+        anchor = *record;
+    {
+        detail::Statement statement =
+            connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql_.from));
+        statement.bindInt(1, rowid);
+        statement.run();
+    }
+    ++*generation_; // Connection::tableWritten, by the counter the view holds
+    const bool wasEditing = isEditing();
+    discardEdit();
+    if (followLater) {
+        standOn(std::move(*anchor));
         stale_ = true;
         eof_ = bof_ = false;
+    } else if (nextHeld) {
+        // The deleted row and those before it go (their buffers kept for the next rows read).
+        for (int i = 0; i <= current_; ++i)
+            keepSpareRecord(window_.take_front());
+        current_ = 0;
+        windowStart_ = false;
+        const quint64 now = version();
+        windowVersion_ = now;
+        if (countVersion_ == versionBefore && count_ > 0) {
+            --count_;
+            countVersion_ = now;
+        }
+        if (recNoVersion_ == versionBefore)
+            recNoVersion_ = now; // the next row takes the deleted row's number
+        eof_ = bof_ = false;
     } else {
-        positionNear(anchor, false);
+        // The rows after it read a block at a time, the blocks growing as the deletes go on.
+        const int wanted = fetchSize_;
+        positionNear(*anchor, false, wanted);
+        fetchSize_ = std::min(kMaxReadAhead, 2 * wanted);
     }
     if (wasEditing)
         notify(DataEvent::StateChanged);

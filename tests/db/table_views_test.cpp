@@ -510,6 +510,43 @@ TEST_F(ViewsOfOneTable, EmptyTableRunsNoEventsAndKeepsTheCounter)
     EXPECT_GT(hrkt.fieldByName("AUTO_HRKNO").asInteger(), last) << "AutoInc numbers are never reused";
 }
 
+// Rows deleted one after another from the first: each delete stands on the next row, read a block
+// at a time (the rows after a deleted one stay as read while nothing else wrote the table); a
+// write between the deletes makes the view read again, and the count follows the deletes.
+TEST_F(ViewsOfOneTable, DeletingFromTheFirstReadsTheFollowingRowsABlockAtATime)
+{
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        names << QStringLiteral("satır %1").arg(i, 2, 10, QLatin1Char('0'));
+        addRow(hrkt, {{"ACIKLAMA", names.back()}, {"MIKTAR", i}});
+    }
+    hrkt.first();
+    EXPECT_EQ(hrkt.recordCount(), 20);
+    StatementCounter counter(temp.database().handle());
+    QStringList stoodOn;
+    for (int i = 0; i < 10; ++i) {
+        hrkt.remove();
+        stoodOn << hrkt.fieldByName("ACIKLAMA").asString();
+    }
+    EXPECT_EQ(stoodOn, names.mid(1, 10));
+    // Ten deletes and two reads (four rows, then eight), each read in its own read transaction.
+    EXPECT_LE(counter.statements, 10 + 2 * 3);
+    EXPECT_EQ(hrkt.recordCount(), 10);
+
+    // The row the view would stand on next, changed through another view: read as stored now.
+    ASSERT_TRUE(hrkt2.locate("ACIKLAMA", {names[11]}));
+    hrkt2.edit();
+    hrkt2.fieldByName("MIKTAR").setAsFloat(99);
+    hrkt2.post();
+    hrkt.remove();
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), names[11]);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 99.0);
+    while (!hrkt.isEmpty())
+        hrkt.remove();
+    EXPECT_EQ(hrkt.recordCount(), 0);
+    EXPECT_TRUE(hrkt.eof());
+}
+
 TEST_F(ViewsOfOneTable, WalkingAndDeletingStepsAsTheOldDatasetsDid)
 {
     for (const char* depot : {"X", "X", "Y", "X"})
