@@ -7,6 +7,7 @@
 
 #include "../support/statement_log.h"
 #include "db/controls_held.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include "db/write_permit.h"
 #include "invoice_fixture.h"
@@ -158,11 +159,12 @@ TEST_F(SaveStatements, FiftyLineSaveAndDeleteStayWithinTheirBudgets)
 }
 
 // Fifty lines taking turns over five cards (ten each, as an invoice of a few best sellers): the
-// card view moves to another card at every line. A card's balance rows are read once in the save
-// and once in the delete, not once a line; the barcodes and the balance-row view, which no posting
-// reads, follow the card view once at the end instead of at every line; the movement view reads
-// only the rows a line's movement needs; the delete reads the line view once a line, not again
-// from its start before each.
+// card view moves to another card at every line. A card's row and its balance rows are read once
+// in the save and once in the delete, not once a line (the card's totals are written beside the
+// view, which keeps the row); the barcodes and the balance-row view, which no posting reads,
+// follow the card view once at the end instead of at every line; the movement view reads only the
+// rows a line's movement needs, and a new line's movement is not looked for; the delete reads the
+// line view a block of rows at a time, not again from its start before each line.
 TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
 {
     constexpr int kCards = 5;
@@ -173,12 +175,14 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
     {
         StatementLog log(database().handle());
         fatno = saveAsTheEngine(2, lineCards);
-        EXPECT_LE(log.statements.size(), 8 * kLines + 20) << histogram(log);
+        EXPECT_LE(log.statements.size(), 5 * kLines + 20) << histogram(log);
         EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
+        EXPECT_LE(readsOf(log, "stok"), kCards + 2) << histogram(log);
         EXPECT_LE(readsOf(log, "s_barkod"), 1) << histogram(log);
-        // The line's movement looked for by its key; the movement view, which the movement is
-        // inserted through, reads no row of its own as it follows the card.
-        EXPECT_LE(readsOf(log, "s_hrkt"), kLines + 2) << histogram(log);
+        // The highest line number the movements name, once: each new line is above it, so its
+        // movement is not looked for; the movement view, which the movement is inserted through,
+        // reads no row of its own as it follows the card.
+        EXPECT_LE(readsOf(log, "s_hrkt"), 2) << histogram(log);
         EXPECT_EQ(savepoints(log), 0) << histogram(log);
     }
     for (int i = 0; i < kLines; ++i) {
@@ -192,9 +196,10 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
         StatementLog log(database().handle());
         stock::OuterStockOperation operation(data());
         deleteInvoice(fatno);
-        EXPECT_LE(log.statements.size(), 11 * kLines + 30) << histogram(log);
+        EXPECT_LE(log.statements.size(), 7 * kLines + 30) << histogram(log);
         EXPECT_LE(readsOf(log, "sh_bky"), kCards + 2) << histogram(log);
-        EXPECT_LE(readsOf(log, "f_hrkt"), kLines + 10) << histogram(log);
+        EXPECT_LE(readsOf(log, "stok"), kCards + 2) << histogram(log);
+        EXPECT_LE(readsOf(log, "f_hrkt"), 15) << histogram(log);
         // A line's movement: its key and the row located by it (the row after it, once it is
         // gone, is never read: the card view moves on first).
         EXPECT_LE(readsOf(log, "s_hrkt"), 2 * kLines + 12) << histogram(log);
@@ -204,6 +209,30 @@ TEST_F(SaveStatements, LinesTakingTurnsOverFiveCardsReadEachCardsRowsOnce)
         EXPECT_EQ(cardOut(cards[std::size_t(i)]), 1) << cards[std::size_t(i)];
     }
     EXPECT_EQ(stockMovements(fatno), 0);
+}
+
+// A new line's movement is inserted without being looked for only while its number is above every
+// line number a movement names: a movement left naming the number a line of the save then takes
+// (one written by hand, an import) is that line's movement, written over and not doubled.
+TEST_F(SaveStatements, AMovementAlreadyNamingANewLinesNumberIsThatLinesMovement)
+{
+    const double nextLine = scalar("SELECT seq FROM sqlite_sequence WHERE name = 'f_hrkt'") + 1;
+    // Naming the save's second line, the first of the save asks which numbers the movements name.
+    db::Query orphan(database(), "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, "
+                                 "ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, DEPONO) VALUES (?, ?, 'F', 'Nakit', "
+                                 "'2026-03-01', '09:00:00', 1, 0, 'Depo1')");
+    orphan.addBindValue(cards[1]);
+    orphan.addBindValue(nextLine + 1);
+    orphan.exec();
+    const double fatno = saveAsTheEngine(2, {cards[0], cards[1], cards[2]});
+    EXPECT_EQ(stockMovements(fatno), 3);
+    for (int i = 0; i < 3; ++i) {
+        const double line = nextLine + i;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?", {line}), 1) << line;
+        EXPECT_EQ(scalar("SELECT MIKTAR FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?", {line}), 2) << line;
+    }
+    EXPECT_EQ(balanceOut(cards[1]), 3);
+    EXPECT_EQ(cardOut(cards[1]), 3);
 }
 
 } // namespace
