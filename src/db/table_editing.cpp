@@ -1,5 +1,7 @@
 // db::Table: insert, edit, post, cancel, delete, refresh and EmptyTable.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include <sqlite3.h>
@@ -20,6 +22,27 @@ namespace {
 
 // The most rows a view reads after a deleted row at a time.
 constexpr int kMaxReadAhead = 64;
+
+// The DELETE by rowid of a table (its quoted name), kept in UTF-8 for the last few tables: a
+// document's delete removes rows of a few tables in turn, and the connection then finds each text
+// by its address instead of building and hashing it at every row.
+const QByteArray& deleteByRowidSql(const QString& from)
+{
+    struct Known {
+        QString from;
+        QByteArray sql;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local std::size_t next = 0;
+    for (const Known& k : known)
+        if (!k.sql.isEmpty() && k.from.size() == from.size()
+            && std::memcmp(k.from.constData(), from.constData(), std::size_t(from.size()) * sizeof(QChar)) == 0)
+            return k.sql;
+    Known& k = known[next];
+    next = (next + 1) % known.size();
+    k = {QString(from.constData(), from.size()), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(from).toUtf8()};
+    return k.sql;
+}
 
 } // namespace
 
@@ -570,8 +593,7 @@ void Table::remove(DeleteQuestion question)
     if (!nextHeld)
         anchor = *record;
     {
-        detail::Statement statement =
-            connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql_.from));
+        detail::Statement statement = connection_->prepare(deleteByRowidSql(sql_.from));
         statement.bindInt(1, rowid);
         statement.run();
     }
