@@ -27,7 +27,9 @@ StateChoice chooseStateWord(const QString& typed, const core::StateWords& words)
     return choice;
 }
 
-Postings postingsFor(const QString& word, bool postsToAccount, bool postsToStock, const core::StateWords& words)
+namespace {
+
+Postings postingsOf(const QString& word, bool postsToAccount, bool postsToStock, const core::StateWords& words)
 {
     if (isStateWord(word, Teklif, words) || isStateWord(word, Siparis, words))
         return {false, false, false, true};
@@ -40,6 +42,28 @@ Postings postingsFor(const QString& word, bool postsToAccount, bool postsToStock
     if (isStateWord(word, Kapali, words))
         return {true, true, true, false};
     return {true, false, true, false};
+}
+
+} // namespace
+
+Postings postingsFor(const QString& word, bool postsToAccount, bool postsToStock, const core::StateWords& words)
+{
+    // Every line of a document asks with the document's word and switches: the last answer is
+    // kept with what it was found from (the words compare by their shared data while unchanged).
+    struct Last {
+        bool valid = false;
+        QString word;
+        bool postsToAccount = false;
+        bool postsToStock = false;
+        QMap<int, QString> words;
+        Postings postings;
+    };
+    thread_local Last last;
+    if (last.valid && last.postsToAccount == postsToAccount && last.postsToStock == postsToStock && last.word == word
+        && last.words == words.byKey)
+        return last.postings;
+    last = {true, word, postsToAccount, postsToStock, words.byKey, postingsOf(word, postsToAccount, postsToStock, words)};
+    return last.postings;
 }
 
 } // namespace invoices
