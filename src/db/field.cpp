@@ -533,12 +533,27 @@ QVariant Field::normalized(const QVariant& v) const
     return v;
 }
 
+detail::Value Field::normalizedValue(const QVariant& v) const
+{
+    const int typeId = v.typeId();
+    if (typeId == QMetaType::Double && !v.isNull()) {
+        const double number = *static_cast<const double*>(v.constData());
+        if (keptAsNumber(type_, number))
+            return detail::Value(number);
+    } else if (typeId == QMetaType::QString && !v.isNull()) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (keptAsText(type_, size_, text))
+            return detail::Value(text);
+    }
+    return detail::Value(normalized(v));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Assigning
 
 void Field::setValue(const QVariant& v)
 {
-    dataSet_->writeField(*this, detail::Value(normalized(v)));
+    dataSet_->writeField(*this, normalizedValue(v));
 }
 
 // The usual writes go to the dataset as they come, without a normalised copy.
@@ -573,12 +588,20 @@ void Field::setAsBoolean(bool value)
 
 void Field::setAsDate(const QDate& date)
 {
-    setValue(date.isValid() ? QVariant(date) : QVariant());
+    // A valid date to a date field is stored as it is (what normalized() would give).
+    if (type_ == FieldType::Date && date.isValid())
+        dataSet_->writeField(*this, detail::Value(QVariant(date)));
+    else
+        setValue(date.isValid() ? QVariant(date) : QVariant());
 }
 
 void Field::setAsTime(const QTime& time)
 {
-    setValue(time.isValid() ? QVariant(time) : QVariant());
+    // A valid time to a time field is stored to the second (what normalized() would give).
+    if (type_ == FieldType::Time && time.isValid())
+        dataSet_->writeField(*this, detail::Value(QVariant(wholeSeconds(time))));
+    else
+        setValue(time.isValid() ? QVariant(time) : QVariant());
 }
 
 void Field::setAsDateTime(const QDateTime& dateTime)

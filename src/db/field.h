@@ -154,6 +154,9 @@ private:
     void splitDisplayValues();
     [[noreturn]] void refuse(const QString& text, RefusedAs what) const;
     QVariant normalizedBoolean(const QString& text) const;
+    // normalized() as a record keeps it: a number or text kept as it came goes into the value
+    // without a copy of the QVariant made and taken apart again.
+    detail::Value normalizedValue(const QVariant& value) const;
 
     DataSet* dataSet_;
     int index_;

@@ -130,7 +130,7 @@ void Table::startEdit(bool append)
         if (linkActive_) {
             for (qsizetype i = 0; i < linkValues_.size(); ++i)
                 if (Field* field = fieldOfColumn(indexColumns_[std::size_t(i)]))
-                    writeField(*field, detail::Value(field->normalized(linkValues_.at(i))));
+                    writeField(*field, field->normalizedValue(linkValues_.at(i)));
         }
         computeDerived(edit_);
         if (onNewRecord)
@@ -163,7 +163,7 @@ void Table::bindNewRecordDefaults()
     boundDefaults_.clear();
     for (const auto& [name, value] : newRecordDefaults_) {
         const Field& field = fieldByName(name);
-        boundDefaults_.emplace_back(std::size_t(field.index()), detail::Value(field.normalized(value)));
+        boundDefaults_.emplace_back(std::size_t(field.index()), field.normalizedValue(value));
     }
 }
 
@@ -764,7 +764,7 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
     // A row read narrow takes the values of the fields it holds; the others are read when asked.
     for (const auto& [field, value] : stored)
         if (field && (!held->readOnly || (*held->readOnly)[std::size_t(field->index())]))
-            held->values[std::size_t(field->index())] = detail::Value(field->normalized(value));
+            held->values[std::size_t(field->index())] = field->normalizedValue(value);
     if (hasDerived_ && holdsDerived(*held))
         computeDerived(*held);
     notify(DataEvent::DataSetChanged);

@@ -3,12 +3,14 @@
 
 #include "stock/rules.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/settings/program_options.h"
+#include "db/kept_fields.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
@@ -243,15 +245,15 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
     db::Table& view = data.sh_bky();
     // The view's fields for the columns, only while it is open (a closed view may have none).
     const bool shown = view.isActive();
+    thread_local db::KeptFields<8> columns({"TOPGIREN", "TOPCIKAN", "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN",
+                                            "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "KALAN_MIKTAR",
+                                            "BIRIM2_KALAN_MIKTAR"});
+    std::array<db::Field*, 8> f{};
+    if (shown)
+        f = columns.of(view);
     const std::pair<const db::Field*, QVariant> written[] = {
-        {shown ? view.findField("TOPGIREN") : nullptr, s.in},
-        {shown ? view.findField("TOPCIKAN") : nullptr, s.out},
-        {shown ? view.findField("BIRIM2_MIKTARI_GIREN") : nullptr, s.in2},
-        {shown ? view.findField("BIRIM2_MIKTARI_CIKAN") : nullptr, s.out2},
-        {shown ? view.findField("KPB_TOPGIRISTUTARI") : nullptr, s.inAmount},
-        {shown ? view.findField("KPB_TOPCIKISTUTARI") : nullptr, s.outAmount},
-        {shown ? view.findField("KALAN_MIKTAR") : nullptr, remaining},
-        {shown ? view.findField("BIRIM2_KALAN_MIKTAR") : nullptr, remaining2},
+        {f[0], s.in},       {f[1], s.out},       {f[2], s.in2},       {f[3], s.out2},
+        {f[4], s.inAmount}, {f[5], s.outAmount}, {f[6], remaining}, {f[7], remaining2},
     };
     // The row was read inside this post's level, which no one else can write into.
     db::updateRowBeside(view, sql, row.key, written);

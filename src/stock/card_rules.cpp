@@ -21,6 +21,7 @@
 #include "core/helpers/percent_range.h"
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
+#include "db/kept_fields.h"
 #include "db/query.h"
 #include "db/read_stamp.h"
 #include "db/row_walk.h"
@@ -376,9 +377,16 @@ void installCardRules(core::TData& data)
 bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& t)
 {
     db::Table& card = data.stok();
+    // The card's fields this write reads and writes, in the order of the names.
+    enum Column { StockNo, ForeignPrices, PostedOn, PostedAt, In, Out, Carried, In2, Out2, Carried2, Left, Left2 };
+    thread_local db::KeptFields<12> kept({"AUTO_STOKNO", "DOVIZFIYATLARINI_KULLAN", fields::kCardPostedOn,
+                                          fields::kCardPostedAt, "HRKT_GIREN", "HRKT_CIKAN", "DEV_MIKTAR",
+                                          "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_DEV_MIKTAR",
+                                          "KALAN_MIKTAR", "BIRIM2_KALAN_MIKTAR"});
+    const auto field = [&](std::size_t index) -> db::Field& { return kept.field(card, index); };
     card.refreshRecord();
     const db::Bookmark row = card.bookmark();
-    if (!row || card.fieldByName("AUTO_STOKNO").asFloat() != stockNo)
+    if (!row || field(StockNo).asFloat() != stockNo)
         return false;
     // The card's own post has something to mend or refuse: it goes through the post. A run of
     // moves of one card checks it once (a card with foreign prices every time: its currency's
@@ -386,7 +394,7 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     const db::Database& database = card.database();
     CheckedCard& checked = checkedCard();
     const bool checkedBefore = checked.rowid == row.rowid && checked.stamp.isCurrent(database)
-        && !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+        && !field(ForeignPrices).asBoolean();
     checked = {};
     if (!checkedBefore && cardMends(card).any())
         return false;
@@ -395,18 +403,18 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     const platform::LocalMoment moment = platform::localNow();
     const platform::LocalMoment second{moment.date,
                                        QTime(moment.time.hour(), moment.time.minute(), moment.time.second())};
-    db::Field& date = card.fieldByName(fields::kCardPostedOn);
-    db::Field& time = card.fieldByName(fields::kCardPostedAt);
+    db::Field& date = field(PostedOn);
+    db::Field& time = field(PostedAt);
     const bool stamp = stampDue(date.asDate(), time.asTime(), second);
     const std::pair<const db::Field*, QVariant> written[] = {
-        {&card.fieldByName("HRKT_GIREN"), t.in},
-        {&card.fieldByName("HRKT_CIKAN"), t.out},
-        {&card.fieldByName("DEV_MIKTAR"), t.carried},
-        {&card.fieldByName("BIRIM2_HRKT_GIREN"), t.in2},
-        {&card.fieldByName("BIRIM2_HRKT_CIKAN"), t.out2},
-        {&card.fieldByName("BIRIM2_DEV_MIKTAR"), t.carried2},
-        {&card.fieldByName("KALAN_MIKTAR"), remainingQuantity(t.carried, t.in, t.out)},
-        {&card.fieldByName("BIRIM2_KALAN_MIKTAR"), remainingQuantity(t.carried2, t.in2, t.out2)},
+        {&field(In), t.in},
+        {&field(Out), t.out},
+        {&field(Carried), t.carried},
+        {&field(In2), t.in2},
+        {&field(Out2), t.out2},
+        {&field(Carried2), t.carried2},
+        {&field(Left), remainingQuantity(t.carried, t.in, t.out)},
+        {&field(Left2), remainingQuantity(t.carried2, t.in2, t.out2)},
         {&date, second.date},
         {&time, second.time},
     };

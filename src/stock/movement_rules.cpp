@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -110,6 +111,84 @@ std::optional<double> optionalFloat(const db::Field& f)
     return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
 }
 
+// The fields of a view that the post rules of a movement read and write, found by name once for
+// the view's field list and taken again by pointer while that list stands: a post goes through
+// some sixty of them, several more than once.
+struct MovementFields {
+    std::uint64_t generation = 0;
+    db::Field *ISLEM, *KPB_FIYATI, *DVZ_FIYATI, *DVZ_SIMGESI, *DVZ_ALIS, *DVZ_SATIS, *MIKTAR, *KPB_TUTARI,
+        *DVZ_TUTARI, *HESAP, *ISL_TUR, *ISL_TRH, *ISL_SAAT, *TUTAR_TUR, *H_TUTARI, *H_PARASIMGE, *STOKNO,
+        *STOKKODU, *STOKCINSI, *STOK_OZELKOD1, *STOK_OZELKOD2, *STOKGRUBU, *BIRIM, *BIRIM2, *STOK_KPB_ALIS,
+        *STOK_DVZ_ALIS, *STOK_ALIS_BIRIMI, *HRKT_KODU, *savedBy, *changedBy;
+
+    const MovementFields& of(const db::Table& t)
+    {
+        if (generation == t.fieldsGeneration()) [[likely]]
+            return *this;
+        const auto f = [&t](const char* name) { return &t.fieldByName(name); };
+        ISLEM = f("ISLEM");
+        KPB_FIYATI = f("KPB_FIYATI");
+        DVZ_FIYATI = f("DVZ_FIYATI");
+        DVZ_SIMGESI = f("DVZ_SIMGESI");
+        DVZ_ALIS = f("DVZ_ALIS");
+        DVZ_SATIS = f("DVZ_SATIS");
+        MIKTAR = f("MIKTAR");
+        KPB_TUTARI = f("KPB_TUTARI");
+        DVZ_TUTARI = f("DVZ_TUTARI");
+        HESAP = f("HESAP");
+        ISL_TUR = f("ISL_TUR");
+        ISL_TRH = f("ISL_TRH");
+        ISL_SAAT = f("ISL_SAAT");
+        TUTAR_TUR = f("TUTAR_TUR");
+        H_TUTARI = f("H_TUTARI");
+        H_PARASIMGE = f("H_PARASIMGE");
+        STOKNO = f("STOKNO");
+        STOKKODU = f("STOKKODU");
+        STOKCINSI = f("STOKCINSI");
+        STOK_OZELKOD1 = f("STOK_OZELKOD1");
+        STOK_OZELKOD2 = f("STOK_OZELKOD2");
+        STOKGRUBU = f("STOKGRUBU");
+        BIRIM = f("BIRIM");
+        BIRIM2 = f("BIRIM2");
+        STOK_KPB_ALIS = f("STOK_KPB_ALIS");
+        STOK_DVZ_ALIS = f("STOK_DVZ_ALIS");
+        STOK_ALIS_BIRIMI = f("STOK_ALIS_BIRIMI");
+        HRKT_KODU = f("HRKT_KODU");
+        savedBy = f(fields::kMovementSavedBy);
+        changedBy = f(fields::kMovementChangedBy);
+        generation = t.fieldsGeneration();
+        return *this;
+    }
+};
+
+// The card's fields that a movement's rules copy.
+struct CardFields {
+    std::uint64_t generation = 0;
+    db::Field *AUTO_STOKNO, *STOKKODU, *CINSI, *OZKOD1, *OZKOD2, *GRUBU, *BIRIMI, *BIRIM2, *KPB_ALIS, *DOVIZ_ALIS,
+        *DOVIZ_PARASIMGE, *DOVIZFIYATLARINI_KULLAN;
+
+    const CardFields& of(const db::Table& t)
+    {
+        if (generation == t.fieldsGeneration()) [[likely]]
+            return *this;
+        const auto f = [&t](const char* name) { return &t.fieldByName(name); };
+        AUTO_STOKNO = f("AUTO_STOKNO");
+        STOKKODU = f("STOKKODU");
+        CINSI = f("CINSI");
+        OZKOD1 = f("OZKOD1");
+        OZKOD2 = f("OZKOD2");
+        GRUBU = f("GRUBU");
+        BIRIMI = f("BIRIMI");
+        BIRIM2 = f("BIRIM2");
+        KPB_ALIS = f("KPB_ALIS");
+        DOVIZ_ALIS = f("DOVIZ_ALIS");
+        DOVIZ_PARASIMGE = f("DOVIZ_PARASIMGE");
+        DOVIZFIYATLARINI_KULLAN = f("DOVIZFIYATLARINI_KULLAN");
+        generation = t.fieldsGeneration();
+        return *this;
+    }
+};
+
 class MovementRules : public std::enable_shared_from_this<MovementRules> {
 public:
     explicit MovementRules(core::TData& data) : data_(data) { }
@@ -118,15 +197,16 @@ public:
     void counterValue(db::Table& t)
     {
         ensureEditing(t);
+        const MovementFields& f = movementFields_.of(t);
         CounterValueInput in;
-        in.ownPriceLeads = t.fieldByName("ISLEM").asBoolean();
-        in.kpbFiyati = optionalFloat(t.fieldByName("KPB_FIYATI"));
-        in.dvzFiyati = optionalFloat(t.fieldByName("DVZ_FIYATI"));
-        in.knownCurrency = accounts::isKnownCurrency(t.fieldByName("DVZ_SIMGESI").asString());
-        in.dvzAlis = t.fieldByName("DVZ_ALIS").asFloat();
-        in.dvzSatis = t.fieldByName("DVZ_SATIS").asFloat();
+        in.ownPriceLeads = f.ISLEM->asBoolean();
+        in.kpbFiyati = optionalFloat(*f.KPB_FIYATI);
+        in.dvzFiyati = optionalFloat(*f.DVZ_FIYATI);
+        in.knownCurrency = accounts::isKnownCurrency(f.DVZ_SIMGESI->asString());
+        in.dvzAlis = f.DVZ_ALIS->asFloat();
+        in.dvzSatis = f.DVZ_SATIS->asFloat();
         const CounterValue result = stock::counterValue(in);
-        (result.writesForeign ? t.fieldByName("DVZ_FIYATI") : t.fieldByName("KPB_FIYATI")).setAsFloat(result.price);
+        (result.writesForeign ? f.DVZ_FIYATI : f.KPB_FIYATI)->setAsFloat(result.price);
     }
 
     // sh_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu
@@ -213,13 +293,13 @@ private:
     void writeAmounts(db::Table& t, bool own, bool foreign)
     {
         const core::MoneyDecimals decimals = core::moneyDecimals(data_.i_ayar());
-        const double quantity = t.fieldByName("MIKTAR").asFloat();
+        const MovementFields& f = movementFields_.of(t);
+        const double quantity = f.MIKTAR->asFloat();
         if (own)
-            setNumberUnlessHeld(t.fieldByName("KPB_TUTARI"),
-                                core::roundedMoney(quantity * t.fieldByName("KPB_FIYATI").asFloat(), decimals.own));
+            setNumberUnlessHeld(*f.KPB_TUTARI, core::roundedMoney(quantity * f.KPB_FIYATI->asFloat(), decimals.own));
         if (foreign)
-            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"), core::roundedMoney(quantity * t.fieldByName("DVZ_FIYATI").asFloat(),
-                                                                                decimals.foreign));
+            setNumberUnlessHeld(*f.DVZ_TUTARI,
+                                core::roundedMoney(quantity * f.DVZ_FIYATI->asFloat(), decimals.foreign));
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -245,25 +325,26 @@ private:
 
     void afterInsert(db::Table& t)
     {
-        const db::Table& card = data_.stok();
+        const MovementFields& f = movementFields_.of(t);
+        const CardFields& card = cardFields_.of(data_.stok());
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
             const platform::LocalMoment now = platform::localNow(); // one read of the clock
-            t.fieldByName("ISL_TRH").setAsDate(now.date);
-            t.fieldByName("ISL_SAAT").setAsTime(now.time);
+            f.ISL_TRH->setAsDate(now.date);
+            f.ISL_SAAT->setAsTime(now.time);
             // The card's texts are written only where they hold something (the new row is blank).
-            const QString unit = card.fieldByName("BIRIMI").asString();
-            setTextUnlessHeld(t.fieldByName("BIRIM"), unit);
-            setTextUnlessHeld(t.fieldByName("BIRIM2"), card.fieldByName("BIRIM2").asString());
-            t.fieldByName("STOK_KPB_ALIS").setAsFloat(card.fieldByName("KPB_ALIS").asFloat());
-            t.fieldByName("STOK_DVZ_ALIS").setAsFloat(card.fieldByName("DOVIZ_ALIS").asFloat());
-            setTextUnlessHeld(t.fieldByName("STOK_ALIS_BIRIMI"), unit);
+            const QString unit = card.BIRIMI->asString();
+            setTextUnlessHeld(*f.BIRIM, unit);
+            setTextUnlessHeld(*f.BIRIM2, card.BIRIM2->asString());
+            f.STOK_KPB_ALIS->setAsFloat(card.KPB_ALIS->asFloat());
+            f.STOK_DVZ_ALIS->setAsFloat(card.DOVIZ_ALIS->asFloat());
+            setTextUnlessHeld(*f.STOK_ALIS_BIRIMI, unit);
         }
-        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, t.fieldByName("HRKT_KODU"));
-        const QString symbol = card.fieldByName("DOVIZ_PARASIMGE").asString();
-        if (card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
-            t.fieldByName("DVZ_SIMGESI").setAsString(symbol);
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, *f.HRKT_KODU);
+        const QString symbol = card.DOVIZ_PARASIMGE->asString();
+        if (card.DOVIZFIYATLARINI_KULLAN->asBoolean() && !symbol.isEmpty())
+            f.DVZ_SIMGESI->setAsString(symbol);
     }
 
     void beforeEdit(db::Table& t)
@@ -292,10 +373,11 @@ private:
 
     void beforePost(db::Table& t)
     {
-        const QString symbol = t.fieldByName("DVZ_SIMGESI").asString();
+        const MovementFields& f = movementFields_.of(t);
+        const QString symbol = f.DVZ_SIMGESI->asString();
         const bool known = accounts::isKnownCurrency(symbol);
-        db::Field& foreignPrice = t.fieldByName("DVZ_FIYATI");
-        db::Field& heldInForeign = t.fieldByName("HESAP");
+        db::Field& foreignPrice = *f.DVZ_FIYATI;
+        db::Field& heldInForeign = *f.HESAP;
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
         if (foreignPrice.asFloat() > 0.0 && !known)
             refusePost(symbol.isEmpty()
@@ -307,17 +389,16 @@ private:
                            : QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda "
                                             "Varolan Bir Döviz Simgesi Seçiniz! "));
         // 3-5
-        if (t.fieldByName("ISL_TUR").isNull())
+        if (f.ISL_TUR->isNull())
             refusePost(QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
-        if (t.fieldByName("ISL_TRH").isNull())
+        if (f.ISL_TRH->isNull())
             refusePost(QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
-        if (t.fieldByName("ISL_SAAT").isNull())
+        if (f.ISL_SAAT->isNull())
             refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
         // 6: user stamp
         const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        setTextUnlessHeld(
-            inserting ? t.fieldByName(fields::kMovementSavedBy) : t.fieldByName(fields::kMovementChangedBy), user);
+        setTextUnlessHeld(inserting ? *f.savedBy : *f.changedBy, user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The
@@ -325,16 +406,16 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            const auto fill = [](db::Field& f, auto&& write) {
-                if (f.isNull())
-                    write(f);
+            const auto fill = [](db::Field* field, auto&& write) {
+                if (field->isNull())
+                    write(*field);
             };
-            fill(t.fieldByName("ISLEM"), [](db::Field& f) { f.setAsBoolean(true); });
-            fill(t.fieldByName("HESAP"), [](db::Field& f) { f.setAsBoolean(false); });
-            fill(t.fieldByName("TUTAR_TUR"), [](db::Field& f) { f.setAsBoolean(true); });
-            fill(t.fieldByName("DVZ_ALIS"), [](db::Field& f) { f.setAsFloat(0.0); });
-            fill(t.fieldByName("DVZ_SATIS"), [](db::Field& f) { f.setAsFloat(0.0); });
-            fill(t.fieldByName("MIKTAR"), [](db::Field& f) { f.setAsFloat(1.0); });
+            fill(f.ISLEM, [](db::Field& field) { field.setAsBoolean(true); });
+            fill(f.HESAP, [](db::Field& field) { field.setAsBoolean(false); });
+            fill(f.TUTAR_TUR, [](db::Field& field) { field.setAsBoolean(true); });
+            fill(f.DVZ_ALIS, [](db::Field& field) { field.setAsFloat(0.0); });
+            fill(f.DVZ_SATIS, [](db::Field& field) { field.setAsFloat(0.0); });
+            fill(f.MIKTAR, [](db::Field& field) { field.setAsFloat(1.0); });
         }
         copyCard(t);
         platform::appState().setFlag(karsilik_hesabini_durdur, false);
@@ -342,11 +423,9 @@ private:
         // 8-9: amounts and the amount in the currency the movement is held in
         // (the price handlers have mostly written them already: a value held is not written again)
         writeAmounts(t, true, true);
-        db::Field& ownAmount = t.fieldByName("KPB_TUTARI");
-        db::Field& foreignAmount = t.fieldByName("DVZ_TUTARI");
         const bool foreign = heldInForeign.asBoolean();
-        setNumberUnlessHeld(t.fieldByName("H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
-        setTextUnlessHeld(t.fieldByName("H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());
+        setNumberUnlessHeld(*f.H_TUTARI, (foreign ? f.DVZ_TUTARI : f.KPB_TUTARI)->asFloat());
+        setTextUnlessHeld(*f.H_PARASIMGE, foreign ? symbol : accounts::ownCurrencySymbol());
         movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
         if (inserting)
@@ -354,20 +433,21 @@ private:
         // What the stored row held: its balance moves by the difference after the write.
         stored_ = {};
         if (t.state() == db::DataSetState::Edit)
-            stored_ = {true, t.fieldByName("STOKNO").oldValue().toDouble(), storedVariant(t), storedShare(t)};
+            stored_ = {true, f.STOKNO->oldValue().toDouble(), storedVariant(t), storedShare(t)};
     }
 
     // The card's texts on the movement, taken from the card of the movement's stock number.
     void copyCard(db::Table& t)
     {
-        const db::Table& card = data_.stok();
-        if (card.fieldByName("AUTO_STOKNO").asFloat() != t.fieldByName("STOKNO").asFloat())
+        const MovementFields& f = movementFields_.of(t);
+        const CardFields& card = cardFields_.of(data_.stok());
+        if (card.AUTO_STOKNO->asFloat() != f.STOKNO->asFloat())
             return;
-        setTextUnlessHeld(t.fieldByName("STOKKODU"), card.fieldByName("STOKKODU").asString());
-        setTextUnlessHeld(t.fieldByName("STOKCINSI"), card.fieldByName("CINSI").asString());
-        setTextUnlessHeld(t.fieldByName("STOK_OZELKOD1"), card.fieldByName("OZKOD1").asString());
-        setTextUnlessHeld(t.fieldByName("STOK_OZELKOD2"), card.fieldByName("OZKOD2").asString());
-        setTextUnlessHeld(t.fieldByName("STOKGRUBU"), card.fieldByName("GRUBU").asString());
+        setTextUnlessHeld(*f.STOKKODU, card.STOKKODU->asString());
+        setTextUnlessHeld(*f.STOKCINSI, card.CINSI->asString());
+        setTextUnlessHeld(*f.STOK_OZELKOD1, card.OZKOD1->asString());
+        setTextUnlessHeld(*f.STOK_OZELKOD2, card.OZKOD2->asString());
+        setTextUnlessHeld(*f.STOKGRUBU, card.GRUBU->asString());
     }
 
     void afterPost(db::Table& t)
@@ -436,6 +516,8 @@ private:
     }
 
     core::TData& data_;
+    MovementFields movementFields_;
+    CardFields cardFields_;
     MovementEditMemory memory_;
     DeleteMemory deleted_;
     StoredShare stored_;

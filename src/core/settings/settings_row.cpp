@@ -13,7 +13,9 @@ const db::Field* fieldOf(db::Table& table, const char* field)
 {
     if (!table.isActive() || table.isEmpty())
         return nullptr;
-    return &table.fieldByName(QLatin1String(field));
+    // By the name's own text: a rule names its setting with a literal, which the view finds again
+    // by its address instead of hashing the name (settings are read on every post).
+    return &table.fieldByName(field);
 }
 
 } // namespace
