@@ -235,38 +235,41 @@ void DataSet::setState(DataSetState state)
 
 void DataSet::notify(DataEvent event, Field* field)
 {
-    // Sources are told from a snapshot, as one may come or go while another is told (on the stack
-    // for the usual few); the usual lone source needs none.
-    DataSource* lone = sources_.size() == 1 ? sources_.front() : nullptr;
     // The usual field change of a view no widget or detail follows (a rule's or a batch's
-    // write): nothing to tell.
-    if (sources_.empty() || (lone && lone->quiet())) {
+    // write): nothing to tell. Kept apart from the telling, whose snapshot on the stack every
+    // call would otherwise set up.
+    if (sources_.empty() || (sources_.size() == 1 && sources_.front()->quiet())) {
         if (disableCount_ > 0)
             pendingNotify_ = true;
         else if (heard_)
             emit dataEvent(event, field);
         return;
     }
-    QVarLengthArray<DataSource*, 8> snapshot;
-    if (!lone)
-        snapshot.append(sources_.data(), qsizetype(sources_.size()));
-    DataSource* const* const first = lone ? &lone : snapshot.cbegin();
-    DataSource* const* const last = lone ? &lone + 1 : snapshot.cend();
-    const auto listening = [this](DataSource* source) {
-        return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
-    };
-    for (auto source = first; source != last; ++source)
-        if (listening(*source))
-            (*source)->dataSetEvent(event, field, disableCount_ > 0);
-    if (disableCount_ > 0) {
-        pendingNotify_ = true;
-        return;
-    }
-    if (heard_)
-        emit dataEvent(event, field);
-    for (auto source = first; source != last; ++source)
-        if (listening(*source))
-            (*source)->forward(event, field);
+    // Sources are told from a snapshot, as one may come or go while another is told (on the stack
+    // for the usual few); the usual lone source needs none.
+    [this, event, field]() __attribute__((noinline)) {
+        DataSource* lone = sources_.size() == 1 ? sources_.front() : nullptr;
+        QVarLengthArray<DataSource*, 8> snapshot;
+        if (!lone)
+            snapshot.append(sources_.data(), qsizetype(sources_.size()));
+        DataSource* const* const first = lone ? &lone : snapshot.cbegin();
+        DataSource* const* const last = lone ? &lone + 1 : snapshot.cend();
+        const auto listening = [this](DataSource* source) {
+            return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
+        };
+        for (auto source = first; source != last; ++source)
+            if (listening(*source))
+                (*source)->dataSetEvent(event, field, disableCount_ > 0);
+        if (disableCount_ > 0) {
+            pendingNotify_ = true;
+            return;
+        }
+        if (heard_)
+            emit dataEvent(event, field);
+        for (auto source = first; source != last; ++source)
+            if (listening(*source))
+                (*source)->forward(event, field);
+    }();
 }
 
 void DataSet::connectNotify(const QMetaMethod& signal)

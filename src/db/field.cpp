@@ -536,8 +536,10 @@ QVariant Field::normalized(const QVariant& v) const
 detail::Value Field::normalizedValue(const QVariant& v) const
 {
     const int typeId = v.typeId();
-    if (typeId == QMetaType::Double && !v.isNull()) {
-        const double number = *static_cast<const double*>(v.constData());
+    // A number field takes a double, a 64- or a 32-bit integer as the double it stands for (a key
+    // a master gives its detail is a whole number).
+    if ((typeId == QMetaType::Double || typeId == QMetaType::LongLong || typeId == QMetaType::Int) && !v.isNull()) {
+        const double number = detail::numberIn(v);
         if (keptAsNumber(type_, number))
             return detail::Value(number);
     } else if (typeId == QMetaType::QString && !v.isNull()) {

@@ -560,10 +560,17 @@ QVariant Table::readField(const Field& field) const
     return storedValue(field)->toVariant();
 }
 
+namespace {
+
+// What a field reads where the view holds no record (at namespace scope: a local static would be
+// guarded at every read).
+const detail::Value blank;
+
+} // namespace
+
 const detail::Value* Table::storedValue(const Field& field) const
 {
     // Every field read of the view comes here: the usual states first.
-    static const detail::Value blank;
     if (linkStale_ || stale_) [[unlikely]]
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;

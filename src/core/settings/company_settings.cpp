@@ -1,6 +1,8 @@
 #include "core/settings/company_settings.h"
 
 #include "core/settings/settings_row.h"
+#include "db/kept_fields.h"
+#include "db/table.h"
 
 #include <cmath>
 
@@ -29,8 +31,16 @@ int amountDecimals(std::optional<double> setting)
 
 MoneyDecimals moneyDecimals(db::Table& i_ayar)
 {
-    return {amountDecimals(settingNumber(i_ayar, fields::kOwnDecimals)),
-            amountDecimals(settingNumber(i_ayar, fields::kForeignDecimals))};
+    // Read for every amount a movement or a line reckons: the two fields are kept by pointer for
+    // the view's field list, and the view is asked once whether it holds its row.
+    if (!i_ayar.isActive() || i_ayar.isEmpty())
+        return {amountDecimals(std::nullopt), amountDecimals(std::nullopt)};
+    thread_local db::KeptFields<2> kept({fields::kOwnDecimals, fields::kForeignDecimals});
+    const auto setting = [&](std::size_t index) -> std::optional<double> {
+        const db::Field& field = kept.field(i_ayar, index);
+        return field.isNull() ? std::nullopt : std::optional<double>(field.asFloat());
+    };
+    return {amountDecimals(setting(0)), amountDecimals(setting(1))};
 }
 
 int decimalsOfCurrency(db::Table& i_ayar, const QString& symbol)
