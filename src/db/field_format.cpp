@@ -1,5 +1,7 @@
 #include "db/field_format.h"
 
+#include "db/civil_date.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -629,15 +631,14 @@ QString formatDateTime(const QString& format, const QDateTime& value)
     return result;
 }
 
-QString dateText(const QDate& date)
+namespace {
+
+QString newDateText(const QDate& date)
 {
-    if (!date.isValid())
-        return {};
     int year = 0;
     int month = 0;
     int day = 0;
-    date.getDate(&year, &month, &day);
-    if (year < 1000 || year > 9999)
+    if (!detail::civilParts(date, year, month, day) || year < 1000 || year > 9999)
         return date.toString(QStringLiteral("dd.MM.yyyy"));
     // Written out directly: reports and grids show many dates.
     const char16_t text[10] = {
@@ -646,6 +647,24 @@ QString dateText(const QDate& date)
         char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
         char16_t(u'0' + year % 10)};
     return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+} // namespace
+
+QString dateText(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    // Lists and reports show their rows by date, many rows of a day one after another: the text
+    // of the last date asked for is kept and given again (shared, not written anew).
+    thread_local qint64 lastDay = 0;
+    thread_local QString lastText;
+    const qint64 day = date.toJulianDay();
+    if (day != lastDay || lastText.isNull()) {
+        lastText = newDateText(date);
+        lastDay = day;
+    }
+    return lastText;
 }
 
 QString timeText(const QTime& time)

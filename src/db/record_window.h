@@ -2,8 +2,9 @@
 
 // The rows a view holds around its cursor, in order: added and dropped at both ends and reached by
 // position in constant time, on a ring of slots that is kept (a view that stands on one row after
-// another reuses its slot instead of freeing and taking a block each time). Every field read of a
-// view in Browse reaches its record through here.
+// another reuses its slot instead of freeing and taking a block each time). A row dropped stays in
+// its slot until a row added takes the slot, so that a walk reads its next rows over the buffers
+// of those it let go of. Every field read of a view in Browse reaches its record through here.
 
 #include <cstddef>
 #include <utility>
@@ -44,21 +45,37 @@ public:
         slots_[head_] = std::move(record);
         ++count_;
     }
-    // The first or last row taken out, with its buffers (for the caller to fill again).
-    Record take_front()
+    // A row added at the back or the front: the slot it takes, holding the row that slot held
+    // last (one let go of, its buffers for the caller to write the new row over) or a blank one.
+    Record& grow_back()
     {
-        Record record = std::move(slots_[head_]);
-        slots_[head_] = Record{};
+        if (count_ == slots_.size())
+            grow();
+        ++count_;
+        return back();
+    }
+    Record& grow_front()
+    {
+        if (count_ == slots_.size())
+            grow();
+        head_ = (head_ - 1) & mask_;
+        ++count_;
+        return slots_[head_];
+    }
+    // The first or last row let go of: its slot keeps it, buffers and all, for a row added later.
+    void drop_front() noexcept
+    {
         head_ = (head_ + 1) & mask_;
         --count_;
-        return record;
     }
-    Record take_back()
+    void drop_back() noexcept { --count_; }
+    // No rows, and none kept for rows to come.
+    void release()
     {
-        Record record = std::move(back());
-        back() = Record{};
-        --count_;
-        return record;
+        std::vector<Record>().swap(slots_);
+        head_ = 0;
+        count_ = 0;
+        mask_ = 0;
     }
     // The rows of a range, moved in, in place of the window's.
     template <class Iterator> void assign(Iterator first, Iterator last)

@@ -248,6 +248,9 @@ Table::NarrowRead Table::narrowRead(const QStringList& names, bool counting) con
             narrow.selected.push_back({i, field->type()});
         }
     }
+    for (std::size_t i = 0; i < narrow.width; ++i)
+        if (!(*mask)[i])
+            narrow.unread.push_back(i);
     narrow.selectList = select.join(QLatin1String(", "));
     narrow.mask = std::move(mask);
     return narrow;
@@ -497,8 +500,7 @@ void Table::close()
     state_ = DataSetState::Inactive;
     stale_ = false;
     modified_ = false;
-    window_.clear();
-    spareRecords_.clear();
+    window_.release();
     current_ = -1;
     eof_ = bof_ = true;
     invalidateCaches();

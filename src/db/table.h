@@ -329,8 +329,18 @@ private:
     bool holdsDerived(const Record& record) const;
     // The rows read under one read transaction, their derived fields computed after it, onto `out`.
     int keepDerived(std::vector<Record>& raw, std::vector<Record>& out);
+    // The rows following an anchor (the anchor's keys and rowid; backward: preceding it, nearest
+    // first), up to `limit`, each read into the record `next` gives, under one read transaction;
+    // the anchor's keys are read before `next` is first asked. Returns the rows read.
+    int readFollowing(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
+                      int limit, const std::function<Record&()>& next, const detail::SqlPart* extra,
+                      const NarrowRead* narrow);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
               std::vector<Record>& out, const detail::SqlPart* extra = nullptr, const NarrowRead* narrow = nullptr);
+    // The rows after the window's last row (backward: before its first) added to it, each read
+    // into the slot it takes there (which keeps the buffers of a row let go of), their derived
+    // fields computed after the read; on a failure the window is left as it was.
+    int fetchIntoWindow(bool backward, int limit, const NarrowRead* narrow);
     int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
     // The rows after the first `skip` rows that fetch would read from the anchor.
     int fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
@@ -348,8 +358,6 @@ private:
     void rereadNow();
     void standOn(Record record);
     void keepSpareBuffers(Record& record);
-    void keepSpareRecord(Record record);
-    Record takeSpareRecord();
     void standEmpty();
     // Stands on the first row after the anchor (or at it, inclusive), the window holding up to
     // `wanted` rows from there; on the last row when none follows.
@@ -485,6 +493,7 @@ private:
         std::vector<SelectedColumn> selected;
         std::shared_ptr<const std::vector<char>> mask;
         std::size_t width = 0; // values a narrow row holds: up to the last chosen field
+        std::vector<std::size_t> unread; // the fields below width not chosen
     };
     // `counting`: the columns handed to the record check, which may narrow a view with calculated
     // or lookup fields too when the check names data fields only (the derived ones are then
@@ -523,9 +532,6 @@ private:
     std::vector<detail::Value> spareValues_;
     QVariantList spareKeys_;
     std::vector<std::pair<std::size_t, detail::Value>> spareHeld_;
-    // Records the window let go of as it moved on, kept whole: the rows a walk reads next are read
-    // into them (readRecordInto) instead of into new records, each freed again a block later.
-    std::vector<Record> spareRecords_;
     std::vector<char> assigned_;
     std::vector<std::pair<QString, QVariant>> newRecordDefaults_;
     std::vector<std::pair<std::size_t, detail::Value>> boundDefaults_; // field index, normalized value

@@ -1,17 +1,19 @@
 // db::Table: reading rows in keyset blocks, the cursor window, navigation, counts, grid access.
 #include <QDate>
-#include <QStringDecoder>
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <sqlite3.h>
 #include <string_view>
 
+#include "db/civil_date.h"
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
+#include "db/utf8_text.h"
 
 namespace db {
 
@@ -28,16 +30,13 @@ QDate isoDate(std::string_view text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return {};
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8};
-    const std::size_t lengths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return {};
-            parts[p] = parts[p] * 10 + (text[i] - '0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
+    const auto digit = [&text](std::size_t i) { return unsigned(static_cast<unsigned char>(text[i]) - '0'); };
+    const unsigned digits[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+    for (const unsigned d : digits)
+        if (d > 9)
+            return {};
+    return detail::civilDate(int(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]),
+                             int(digits[4] * 10 + digits[5]), int(digits[6] * 10 + digits[7]));
 }
 
 // A time stored in its usual form "HH:mm:ss", read from the bytes; an invalid time for anything
@@ -107,25 +106,8 @@ template <class Source> detail::Value fromStored(const Source& source, FieldType
     return Value(source.value());
 }
 
-struct ColumnSource {
-    const detail::Statement& statement;
-    int column;
-    bool isNull() const { return statement.isNull(column); }
-    QString text() const { return statement.text(column); }
-    std::string_view utf8() const
-    {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), column));
-        return data ? std::string_view(data, std::size_t(sqlite3_column_bytes(statement.handle(), column)))
-                    : std::string_view();
-    }
-    double real() const { return statement.real(column); }
-    qint64 int64() const { return statement.int64(column); }
-    QByteArray blob() const { return statement.blob(column); }
-    QVariant value() const { return statement.value(column); }
-};
-
-// A function argument, which holds the column's value as stored.
-struct ArgumentSource {
+// A column's value as SQLite holds it: a function's argument, a statement's column.
+struct ValueSource {
     sqlite3_value* value_;
     bool isNull() const { return sqlite3_value_type(value_) == SQLITE_NULL; }
     QString text() const
@@ -156,36 +138,21 @@ struct ArgumentSource {
     }
 };
 
-// UTF-8 bytes (not empty) written over a text that nothing else shares, keeping its buffer, as
-// QString::fromUtf8 reads them: bad bytes replaced, a byte-order mark dropped at the start of the
-// text only.
-void overwriteUtf8(QString& text, const char* data, int bytes)
-{
-    text.resize(bytes);
-    QChar* out = text.data();
-    int i = 0;
-    while (i < bytes && static_cast<unsigned char>(data[i]) < 0x80) {
-        out[i] = QChar(char16_t(data[i]));
-        ++i;
-    }
-    if (i < bytes) {
-        thread_local QStringDecoder atStart(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        thread_local QStringDecoder inside(QStringDecoder::Utf8,
-                                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        QStringDecoder& decoder = i == 0 ? atStart : inside;
-        const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
-        text.resize(end - text.constData());
-    }
-}
-
 // A stored value into a buffer slot that held the same field of another row, as fromStored reads
 // it. A number or a date goes over the slot's, a text into the slot's own text when nothing else
 // shares it: a record check is handed a row at a time, a walk reads its rows into the records the
 // window let go of, and their numbers and texts then cost no allocation per row.
 template <class Source> void storeInto(detail::Value& slot, const Source& source, FieldType type)
 {
-    if ((type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) && !source.isNull()) {
-        slot.setNumber(source.real());
+    if (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) {
+        // A null reads as 0 (and stays a null for the type test): only a 0 is tested.
+        if (const double number = source.real(); number != 0 || !source.isNull()) {
+            slot.setNumber(number);
+            return;
+        }
+    }
+    if (type == FieldType::Logical && !source.isNull()) {
+        slot.setBoolean(source.int64() != 0);
         return;
     }
     // A text or a date is read from its bytes, which are none for a null (a blank field either way).
@@ -202,7 +169,7 @@ template <class Source> void storeInto(detail::Value& slot, const Source& source
             return;
         }
         QString& text = *slot.text();
-        overwriteUtf8(text, bytes.data(), int(bytes.size()));
+        detail::overwriteUtf8(text, bytes.data(), int(bytes.size()));
         if (text.isEmpty())
             slot.clear(); // an empty text is a blank field
         return;
@@ -212,19 +179,22 @@ template <class Source> void storeInto(detail::Value& slot, const Source& source
 
 void storeArgument(detail::Value& slot, sqlite3_value* value, FieldType type)
 {
-    storeInto(slot, ArgumentSource{value}, type);
+    storeInto(slot, ValueSource{value}, type);
 }
 
 // An order key as Statement::value gives it, written over the key a record held before: a text
 // into the old key's text when nothing else shares it (a kept position holds its keys).
 void storeKey(QVariant& key, const detail::Statement& statement, int column)
 {
-    if (key.typeId() == QMetaType::QString && sqlite3_column_type(statement.handle(), column) == SQLITE_TEXT) {
-        const std::string_view bytes = ColumnSource{statement, column}.utf8();
-        QString& text = *static_cast<QString*>(key.data());
-        if (!bytes.empty() && text.isDetached()) {
-            overwriteUtf8(text, bytes.data(), int(bytes.size()));
-            return;
+    if (key.typeId() == QMetaType::QString && key.isDetached()) {
+        const ValueSource source{sqlite3_column_value(statement.handle(), column)};
+        if (sqlite3_value_type(source.value_) == SQLITE_TEXT) {
+            const std::string_view bytes = source.utf8();
+            QString& text = *const_cast<QString*>(static_cast<const QString*>(key.constData()));
+            if (!bytes.empty() && text.isDetached()) {
+                detail::overwriteUtf8(text, bytes.data(), int(bytes.size()));
+                return;
+            }
         }
     }
     key = statement.value(column);
@@ -303,12 +273,15 @@ void Table::readRecordInto(detail::Statement& statement, Record& record, const N
         record.values.resize(width);
         record.readOnly = mask;
     } else if (mask) {
-        for (std::size_t i = 0; i < width; ++i)
-            if (!(*mask)[i] && !record.values[i].isNull())
+        for (const std::size_t i : narrow->unread)
+            if (!record.values[i].isNull())
                 record.values[i].clear();
     }
+    // Each column read as its value once, not through the statement's reads of a column (which
+    // find the column again for every read of its type, text or length).
+    sqlite3_stmt* const handle = statement.handle();
     for (const SelectedColumn& selected : narrow ? narrow->selected : selected_)
-        storeInto(record.values[selected.field], ColumnSource{statement, column++}, selected.type);
+        storeInto(record.values[selected.field], ValueSource{sqlite3_column_value(handle, column++)}, selected.type);
 }
 
 void Table::completeRecord(Record& record)
@@ -428,43 +401,84 @@ int Table::keepDerived(std::vector<Record>& raw, std::vector<Record>& out)
     return int(raw.size());
 }
 
-int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
-                 std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
+int Table::readFollowing(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
+                         int limit, const std::function<Record&()>& next, const detail::SqlPart* extra,
+                         const NarrowRead* narrow)
 {
     if (limit <= 0)
         return 0;
     const std::vector<detail::SqlPart> parts = sql_.following(anchorKeys, rowid, backward, inclusive);
     // The rows of every level in one read transaction; handlers run only after it (the record
     // check is part of the SQL).
-    // Without derived fields the rows go straight to `out`; else they are computed after it.
-    std::vector<Record> raw;
-    std::vector<Record>& read = hasDerived_ ? raw : out;
-    const std::size_t before = read.size();
-    read.reserve(before + std::size_t(std::min(limit, kMaxFetch)));
-    {
-        detail::Connection::ReadScope scope(*connection_);
-        for (const detail::SqlPart& part : parts) {
-            const int need = limit - int(read.size() - before);
-            if (need <= 0)
-                break;
-            QString condition = part.sql;
-            QVariantList binds = part.binds;
-            if (extra) {
-                condition += QLatin1String(") AND (") + extra->sql;
-                binds += extra->binds;
-            }
-            binds += sql_.base.binds;
-            detail::Statement statement =
-                connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
-            statement.bindAll(binds);
-            statement.bindInt(int(binds.size()) + 1, need);
-            while (statement.step()) {
-                read.push_back(takeSpareRecord());
-                readRecordInto(statement, read.back(), narrow);
-            }
+    int n = 0;
+    detail::Connection::ReadScope scope(*connection_);
+    for (const detail::SqlPart& part : parts) {
+        const int need = limit - n;
+        if (need <= 0)
+            break;
+        QString condition = part.sql;
+        QVariantList binds = part.binds;
+        if (extra) {
+            condition += QLatin1String(") AND (") + extra->sql;
+            binds += extra->binds;
+        }
+        binds += sql_.base.binds;
+        detail::Statement statement =
+            connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
+        statement.bindAll(binds);
+        statement.bindInt(int(binds.size()) + 1, need);
+        while (statement.step()) {
+            readRecordInto(statement, next(), narrow);
+            ++n;
         }
     }
-    return hasDerived_ ? keepDerived(raw, out) : int(out.size() - before);
+    return n;
+}
+
+int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
+                 std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
+{
+    if (limit <= 0)
+        return 0;
+    // Without derived fields the rows go straight to `out`; else they are computed after the
+    // read transaction.
+    std::vector<Record> raw;
+    std::vector<Record>& read = hasDerived_ ? raw : out;
+    read.reserve(read.size() + std::size_t(std::min(limit, kMaxFetch)));
+    const int n = readFollowing(
+        anchorKeys, rowid, backward, inclusive, limit, [&read]() -> Record& { return read.emplace_back(); }, extra,
+        narrow);
+    return hasDerived_ ? keepDerived(raw, out) : n;
+}
+
+int Table::fetchIntoWindow(bool backward, int limit, const NarrowRead* narrow)
+{
+    // The anchor's keys are read before the first row is added (which may move the window's rows).
+    const Record& anchor = backward ? window_.front() : window_.back();
+    int added = 0;
+    try {
+        const int n = readFollowing(
+            anchor.keys, anchor.rowid, backward, false, limit,
+            [this, backward, &added]() -> Record& {
+                ++added;
+                return backward ? window_.grow_front() : window_.grow_back();
+            },
+            nullptr, narrow);
+        // Derived fields after the read transaction, in the order the rows were read.
+        if (hasDerived_)
+            for (int i = 0; i < n; ++i)
+                computeDerived(backward ? window_[std::size_t(n - 1 - i)] : window_[window_.size() - std::size_t(n - i)]);
+        return n;
+    } catch (...) {
+        // The rows added give their slots back; the window stands as it was.
+        for (; added > 0; --added) {
+            if (backward)
+                window_.drop_front();
+            else
+                window_.drop_back();
+        }
+        throw;
+    }
 }
 
 int Table::fetchFromEnd(bool backward, int limit, std::vector<Record>& out)
@@ -582,21 +596,6 @@ void Table::keepSpareBuffers(Record& record)
     }
 }
 
-void Table::keepSpareRecord(Record record)
-{
-    if (spareRecords_.size() < std::size_t(kMaxFetch))
-        spareRecords_.push_back(std::move(record));
-}
-
-Table::Record Table::takeSpareRecord()
-{
-    if (spareRecords_.empty())
-        return {};
-    Record record = std::move(spareRecords_.back());
-    spareRecords_.pop_back();
-    return record;
-}
-
 void Table::standEmpty()
 {
     window_.clear();
@@ -698,11 +697,11 @@ void Table::trimWindow()
     while (window_.size() > kMaxWindow) {
         // The row let go of keeps its buffers for the next row read.
         if (current_ > int(window_.size() / 2)) {
-            keepSpareRecord(window_.take_front());
+            window_.drop_front();
             --current_;
             windowStart_ = false;
         } else {
-            keepSpareRecord(window_.take_back());
+            window_.drop_back();
             windowEnd_ = false;
         }
     }
@@ -717,20 +716,24 @@ bool Table::stepForward()
     }
     if (windowEnd_)
         return false;
-    std::vector<Record> rows;
     const int wanted = fetchSize_;
-    // A walk forward reads the chosen fields only (setReadFields).
-    const NarrowRead* narrow = narrow_.mask ? &narrow_ : nullptr;
-    const int n = window_.empty()
-        ? fetchFromEnd(false, wanted, rows)
-        : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows, nullptr, narrow);
+    const bool wasEmpty = window_.empty();
+    int n = 0;
+    if (wasEmpty) {
+        std::vector<Record> rows;
+        n = fetchFromEnd(false, wanted, rows);
+        for (Record& record : rows)
+            window_.push_back(std::move(record));
+    } else {
+        // A walk forward reads the chosen fields only (setReadFields), into the slots of the rows
+        // the window let go of.
+        n = fetchIntoWindow(false, wanted, narrow_.mask ? &narrow_ : nullptr);
+    }
     fetchSize_ = std::min(kMaxFetch, fetchSize_ * 2);
     if (n < wanted)
         windowEnd_ = true;
-    if (window_.empty())
+    if (wasEmpty)
         windowStart_ = true;
-    for (Record& record : rows)
-        window_.push_back(std::move(record));
     trimWindow();
     if (current_ + 1 < int(window_.size())) {
         ++current_;
@@ -748,16 +751,12 @@ bool Table::stepBackward()
     }
     if (windowStart_ || window_.empty())
         return false;
-    std::vector<Record> rows;
     const int wanted = fetchSize_;
-    const int n = fetch(window_.front().keys, window_.front().rowid, true, false, wanted, rows);
+    const int n = fetchIntoWindow(true, wanted, nullptr);
+    current_ += n;
     fetchSize_ = std::min(kMaxFetch, fetchSize_ * 2);
     if (n < wanted)
         windowStart_ = true;
-    for (Record& record : rows) {
-        window_.push_front(std::move(record));
-        ++current_;
-    }
     trimWindow();
     if (current_ > 0) {
         --current_;

@@ -605,9 +605,10 @@ void Table::remove(DeleteQuestion question)
         stale_ = true;
         eof_ = bof_ = false;
     } else if (nextHeld) {
-        // The deleted row and those before it go (their buffers kept for the next rows read).
+        // The deleted row and those before it go (their slots keep their buffers for the next
+        // rows read).
         for (int i = 0; i <= current_; ++i)
-            keepSpareRecord(window_.take_front());
+            window_.drop_front();
         current_ = 0;
         windowStart_ = false;
         const quint64 now = version();

@@ -74,11 +74,22 @@ public:
             held_.emplace<double>(number);
     }
 
+    void setBoolean(bool boolean) noexcept
+    {
+        if (bool* held = std::get_if<bool>(&held_))
+            *held = boolean;
+        else
+            held_.emplace<bool>(boolean);
+    }
+
     // A date over the date held (a walk reads a row's date into the slot of the last row's).
     void setDate(QDate date)
     {
+        // A date a variant holds alone is written in place (data() would ask out of line).
         QVariant* held = std::get_if<QVariant>(&held_);
-        if (held && held->typeId() == QMetaType::QDate)
+        if (held && held->isDetached() && held->typeId() == QMetaType::QDate)
+            *const_cast<QDate*>(static_cast<const QDate*>(held->constData())) = date;
+        else if (held && held->typeId() == QMetaType::QDate)
             *static_cast<QDate*>(held->data()) = date;
         else
             held_.emplace<QVariant>(date);

@@ -49,18 +49,37 @@ void DataSetRowSource::readOnlyAsked() const
 
 db::Field& DataSetRowSource::field(const QString& name) const
 {
-    // A layout asks for the same few names, row after row, through the same strings: found by the
-    // text's address first (a kept name shares its text, so an equal address is the same name),
-    // then by the text.
-    for (const Known& known : fields_)
-        if (known.name.constData() == name.constData() && known.name.size() == name.size())
+    // A layout asks for the same few names, row after row, through the same strings and in the
+    // same order: the name after the last one asked for is tried first, by the text's address (a
+    // kept name shares its text, so an equal address is the same name).
+    if (nextKnown_ < fields_.size()) {
+        const Known& known = fields_[nextKnown_];
+        if (known.name.constData() == name.constData() && known.name.size() == name.size()) {
+            nextKnown_ = nextKnown_ + 1 == fields_.size() ? 0 : nextKnown_ + 1;
             return *known.field;
-    for (const Known& known : fields_)
-        if (known.name == name)
-            return *known.field;
+        }
+    }
+    return findField(name);
+}
+
+// The other names known, by the text's address first, then by the text; else the view's field,
+// kept.
+db::Field& DataSetRowSource::findField(const QString& name) const
+{
+    const auto found = [this](std::size_t i) -> db::Field& {
+        nextKnown_ = i + 1 == fields_.size() ? 0 : i + 1;
+        return *fields_[i].field;
+    };
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.constData() == name.constData() && fields_[i].name.size() == name.size())
+            return found(i);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == name)
+            return found(i);
     db::Field& f = dataSet_.fieldByName(name);
     if (fields_.size() < kKnownFields) {
         fields_.push_back({name, &f});
+        nextKnown_ = 0; // the next row asks for the first name again
         // A field first asked for after the first row joins the fields read.
         if (narrowed_ && !told_)
             readOnlyAsked();
@@ -87,6 +106,7 @@ void DataSetRowSource::first()
 {
     holdControls();
     fields_.clear(); // fields are looked up again on each walk (a view made afresh has new ones)
+    nextKnown_ = 0;
     dataSet_.first();
 }
 

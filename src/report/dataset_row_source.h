@@ -52,6 +52,7 @@ private:
     void holdControls();
     void readOnlyAsked() const;
     db::Field& field(const QString& name) const;
+    db::Field& findField(const QString& name) const;
 
     db::DataSet& dataSet_;
     bool holding_ = false;
@@ -65,6 +66,7 @@ private:
     };
     static constexpr std::size_t kKnownFields = 64;
     mutable std::vector<Known> fields_;
+    mutable std::size_t nextKnown_ = 0; // the one after the field last asked for
     QHash<QString, std::shared_ptr<DataSetRowSource>> children_;
 };
 

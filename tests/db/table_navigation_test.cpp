@@ -466,6 +466,81 @@ TEST_F(KeysetNavigation, ARecordCheckSeesCalculatedFieldsAndItsFailureReachesThe
     EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), expected("AUTO_NO", "GRUP >= 4").last());
 }
 
+// A walk whose record check fails inside a block of rows, forward and back, whole rows and chosen
+// fields: the failure reaches the caller, the view stands on the row it stood on with its values,
+// and the walk then goes on over every remaining row in order (none of the block read before the
+// failure is taken, none is lost), past the rows the view keeps.
+TEST_F(KeysetNavigation, AWalkWhoseCheckFailsInsideABlockStandsWhereItWasAndGoesOnRight)
+{
+    const QList<qint64> ids = expected("GRUP, ADI COLLATE TR_NOCASE, AUTO_NO");
+    ASSERT_EQ(ids.size(), 700);
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "chosen fields" : "whole rows");
+        db::Table view(temp.database(), "keys.db", "view");
+        view.setIndexName("i_grup_adi");
+        qint64 failOn = 0; // the rowid the check fails on once
+        view.setOnFilterRecord([&failOn](db::Table& t) {
+            if (failOn != 0 && t.fieldByName("AUTO_NO").asInteger() == failOn) {
+                failOn = 0;
+                throw db::Error(QStringLiteral("kontrol bozuldu"));
+            }
+            return true;
+        }, {QStringLiteral("AUTO_NO")});
+        view.setFiltered(true);
+        if (narrow)
+            view.setReadFields({QStringLiteral("AUTO_NO"), QStringLiteral("ADI")});
+        view.open();
+        const auto id = [&view] { return view.fieldByName("AUTO_NO").asInteger(); };
+        const auto name = [&view] { return view.fieldByName("ADI").asString(); };
+
+        QList<qint64> forward;
+        int failures = 0;
+        view.first();
+        while (!view.eof()) {
+            forward << id();
+            // Rows further on, inside the blocks that steps read later (of 256 rows by then).
+            if (forward.size() == 50)
+                failOn = ids.value(350);
+            if (forward.size() == 400)
+                failOn = ids.value(650);
+            const qint64 before = id();
+            const QString beforeName = name();
+            try {
+                view.next();
+            } catch (const db::Error& e) {
+                ++failures;
+                EXPECT_STREQ(e.what(), "kontrol bozuldu");
+                EXPECT_EQ(id(), before);
+                EXPECT_EQ(name(), beforeName);
+                forward.removeLast(); // read again on the next turn
+            }
+        }
+        EXPECT_EQ(failures, 2) << "each armed failure fell inside a block read";
+        EXPECT_EQ(forward, ids);
+
+        QList<qint64> backward;
+        failures = 0;
+        view.last();
+        while (!view.bof()) {
+            backward.prepend(id());
+            if (backward.size() == 50)
+                failOn = ids.value(350);
+            if (backward.size() == 400)
+                failOn = ids.value(60);
+            const qint64 before = id();
+            try {
+                view.prior();
+            } catch (const db::Error&) {
+                ++failures;
+                EXPECT_EQ(id(), before);
+                backward.removeFirst();
+            }
+        }
+        EXPECT_EQ(failures, 2);
+        EXPECT_EQ(backward, ids);
+    }
+}
+
 // A calculated field whose figure lives outside the row (a screen's own table of figures) changes:
 // recalculate() gives the rows the view holds, the current one and the grid's, their new values and
 // tells the widgets, without reading the rows or counting the view again.
