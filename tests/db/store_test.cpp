@@ -221,81 +221,69 @@ TEST(Store, ThePageCacheFollowsTheFileBetween16And64Megabytes)
     EXPECT_EQ(cacheKib(), 64 * 1024) << "60 MB: the most";
 }
 
-// After a walk over a whole table the pages it left in the cache are given back, and the cache's
-// size stays: the next reads fill it again as they need.
-TEST(Store, ReleasedCachedPagesLeaveTheCacheEmptyAndItsSizeAsItWas)
-{
-    QTemporaryDir dir;
-    db::Database database = db::Database::create(dir.path());
-    database.execute(QStringLiteral("CREATE TABLE hareket (ACIKLAMA TEXT)"));
-    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                    "INSERT INTO hareket SELECT printf('%0200d', i) FROM n"));
-    const auto cacheBytes = [&] {
+// A folder with a table of 20,000 rows of 200 characters (about 4 MB of pages), and what its
+// connection's page cache holds.
+class CachedWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.execute(QStringLiteral("CREATE TABLE hareket (ACIKLAMA TEXT)"));
+        database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                        "INSERT INTO hareket SELECT printf('%0200d', i) FROM n"));
+    }
+
+    int cacheBytes()
+    {
         int used = 0;
         int highest = 0;
         sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
         return used;
-    };
-    const auto sumOfLengths = [&] {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(database.handle(), "SELECT SUM(length(ACIKLAMA)) FROM hareket", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const sqlite3_int64 sum = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        return sum;
-    };
-    const auto cacheKib = [&] {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(database.handle(), "PRAGMA cache_size", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const int value = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-        return -value;
-    };
-    ASSERT_EQ(sumOfLengths(), 200 * 20000);
-    const int afterWalk = cacheBytes();
-    ASSERT_GT(afterWalk, 4 * 1024 * 1024) << "the walk left its pages in the cache";
-    const int size = cacheKib();
-    database.releaseCachedPages();
-    EXPECT_LT(cacheBytes(), afterWalk / 10);
-    EXPECT_EQ(cacheKib(), size);
-    EXPECT_EQ(sumOfLengths(), 200 * 20000) << "the rows are read again";
-}
+    }
 
-
-// A walk under a page cache limit keeps no more pages than the limit allows; when the limit ends
-// the cache has its size again, and the rows read the same either way.
-TEST(Store, APageCacheLimitBoundsTheWalksPagesWhileItLasts)
-{
-    QTemporaryDir dir;
-    db::Database database = db::Database::create(dir.path());
-    database.execute(QStringLiteral("CREATE TABLE hareket (ACIKLAMA TEXT)"));
-    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                    "INSERT INTO hareket SELECT printf('%0200d', i) FROM n"));
-    database.releaseCachedPages();
-    const auto cacheBytes = [&] {
-        int used = 0;
-        int highest = 0;
-        sqlite3_db_status(database.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-        return used;
-    };
-    const auto scalar = [&](const char* sql) {
+    sqlite3_int64 scalar(const char* sql)
+    {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(database.handle(), sql, -1, &statement, nullptr);
         sqlite3_step(statement);
         const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
         sqlite3_finalize(statement);
         return value;
-    };
+    }
+
+    sqlite3_int64 sumOfLengths() { return scalar("SELECT SUM(length(ACIKLAMA)) FROM hareket"); }
+
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+};
+
+// After a walk over a whole table the pages it left in the cache are given back, and the cache's
+// size stays: the next reads fill it again as they need.
+TEST_F(CachedWalk, ReleasedCachedPagesLeaveTheCacheEmptyAndItsSizeAsItWas)
+{
+    ASSERT_EQ(sumOfLengths(), 200 * 20000);
+    const int afterWalk = cacheBytes();
+    ASSERT_GT(afterWalk, 4 * 1024 * 1024) << "the walk left its pages in the cache";
+    const sqlite3_int64 size = scalar("PRAGMA cache_size");
+    database.releaseCachedPages();
+    EXPECT_LT(cacheBytes(), afterWalk / 10);
+    EXPECT_EQ(scalar("PRAGMA cache_size"), size);
+    EXPECT_EQ(sumOfLengths(), 200 * 20000) << "the rows are read again";
+}
+
+// A walk under a page cache limit keeps no more pages than the limit allows; when the limit ends
+// the cache has its size again, and the rows read the same either way.
+TEST_F(CachedWalk, APageCacheLimitBoundsTheWalksPagesWhileItLasts)
+{
+    database.releaseCachedPages();
     const sqlite3_int64 size = scalar("PRAGMA cache_size");
     {
         const db::Database::PageCacheLimit limit(database, 256);
         EXPECT_EQ(scalar("PRAGMA cache_size"), -256);
-        EXPECT_EQ(scalar("SELECT SUM(length(ACIKLAMA)) FROM hareket"), 200 * 20000);
+        EXPECT_EQ(sumOfLengths(), 200 * 20000);
         EXPECT_LT(cacheBytes(), 512 * 1024) << "the walk kept only the limit's pages";
     }
     EXPECT_EQ(scalar("PRAGMA cache_size"), size);
-    EXPECT_EQ(scalar("SELECT SUM(length(ACIKLAMA)) FROM hareket"), 200 * 20000);
+    EXPECT_EQ(sumOfLengths(), 200 * 20000);
     EXPECT_GT(cacheBytes(), 4 * 1024 * 1024) << "the walk's pages are kept again";
 }
 
