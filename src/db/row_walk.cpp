@@ -102,4 +102,16 @@ void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
     view.rowWritten(rowid, values);
 }
 
+void deleteRowBeside(Table& view, const QString& sql, qint64 rowid)
+{
+    const Database& database = view.database();
+    {
+        detail::Statement statement = prepareWrite(database, sql);
+        statement.bindInt(1, rowid);
+        if (changedRows(database, statement) != 1)
+            throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
+    }
+    view.rowDeleted();
+}
+
 } // namespace db

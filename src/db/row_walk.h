@@ -58,4 +58,9 @@ int runStatement(const Database& database, const QString& sql, const QVariantLis
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
                      std::span<const std::pair<const Field*, QVariant>> values);
 
+// One row of a view's table deleted beside the view: `sql` is a DELETE whose one mark takes the
+// rowid ("DELETE FROM t WHERE rowid = ?"). Throws db::Error, having written nothing, when the row is
+// gone; once it is deleted the view reads again at its next use (Table::rowDeleted).
+void deleteRowBeside(Table& view, const QString& sql, qint64 rowid);
+
 } // namespace db

@@ -152,6 +152,11 @@ public:
     {
         rowWritten(rowid, std::span(stored.begin(), stored.size()));
     }
+    // A row of the view's table deleted beside the view by one statement of the rules (a DELETE by
+    // rowid, db::deleteRowBeside): the table counts as written, and the view reads again at its next
+    // use, standing near where it stood when that was the row. A view in edit or insert keeps its
+    // buffer.
+    void rowDeleted();
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();
 

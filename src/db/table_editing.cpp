@@ -771,6 +771,22 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
     notify(DataEvent::DataSetChanged);
 }
 
+void Table::rowDeleted()
+{
+    if (!isActive()) {
+        if (const auto& connection = database_.connection())
+            connection->tableWritten(detail::tableKey(Database::tableNameOf(tableName_)));
+        return;
+    }
+    ++*generation_; // Connection::tableWritten, by the counter the view holds
+    if (isEditing())
+        return;
+    // The rows after it, the count and the positions may move: all read again when next asked. A
+    // view that stood on the row stands near it then (rereadStale).
+    stale_ = true;
+    notify(DataEvent::DataSetChanged);
+}
+
 void Table::rereadStale() const
 {
     // Only in Browse: a view in a handler's temporary state (a record check, calculated fields)

@@ -44,6 +44,7 @@
 #include "stock/field_names.h"
 #include "stock/quantity.h"
 #include "stock/recompute.h"
+#include "stock/rules.h"
 #include "stock/stock_state.h"
 #include "stock/variant.h"
 #include "ui/messages.h"
@@ -590,9 +591,11 @@ public:
         stock::OuterStockOperation operation(data_);
         db::Table& m = data_.s_hrkt();
         const auto key = stockMovementKey(fhno);
-        if (!key || !m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
+        if (!key)
             return;
         db::WritePermit mayDelete(m, db::Write::Delete);
+        if (stock::deleteMovementBeside(data_, *key) || !m.locate(QStringLiteral("AUTO_STOKHAREKETNO"), {*key}))
+            return;
         m.remove(db::DeleteQuestion::None);
     }
 

@@ -20,6 +20,8 @@
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings.h"
 #include "db/errors.h"
+#include "db/row_walk.h"
+#include "db/transaction.h"
 #include "platform/local_clock.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
@@ -109,6 +111,15 @@ struct StoredShare {
 std::optional<double> optionalFloat(const db::Field& f)
 {
     return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+// The other views on the movements re-read when they are next used (a post costs nothing for
+// views no one reads again).
+void refreshOtherViews(core::TData& data)
+{
+    for (db::Table* view : {&data.s_hrkt_2(), &data.s_hrkt_3()})
+        if (view->isActive() && !view->isEditing())
+            view->refreshLater();
 }
 
 // The fields of a view that the post rules of a movement read and write, found by name once for
@@ -506,14 +517,7 @@ private:
         moveVariantBalance(data_, deleted_.stockNo, deleted_.variant, -deletedShare_);
     }
 
-    // The other views on the movements re-read when they are next used (a post costs nothing for
-    // views no one reads again).
-    void refreshViews()
-    {
-        for (db::Table* view : {&data_.s_hrkt_2(), &data_.s_hrkt_3()})
-            if (view->isActive() && !view->isEditing())
-                view->refreshLater();
-    }
+    void refreshViews() { refreshOtherViews(data_); }
 
     core::TData& data_;
     MovementFields movementFields_;
@@ -525,6 +529,41 @@ private:
 };
 
 } // namespace
+
+bool deleteMovementBeside(core::TData& data, qint64 key)
+{
+    // The view's delete does more than the row's delete and the balance move back when it asks a
+    // right, guards the movement form's rows or asks the question, when the view is in edit, runs
+    // scroll handlers, or lists fewer rows than its master link (a filter or a range).
+    db::Table& view = data.s_hrkt();
+    if (!view.isActive() || view.state() != db::DataSetState::Browse || !view.permits(db::Write::Delete)
+        || ruleContext().movementForm || view.beforeScroll || view.afterScroll || view.isFiltered()
+        || view.hasRange())
+        return false;
+    // What the delete's rules read of the row, as the view reads it (a blank text, a null number 0).
+    static const QString read = QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TUTAR_TUR, "
+                                               "MIKTAR, BIRIM2_MIKTARI, KPB_TUTARI FROM s_hrkt WHERE rowid = ?");
+    static const QString remove = QStringLiteral("DELETE FROM s_hrkt WHERE rowid = ?");
+    bool found = false;
+    double stockNo = 0;
+    Variant variant;
+    BalanceShare share;
+    db::walkRows(view.database(), read, {key}, [&](const db::RowReader& row) {
+        found = true;
+        stockNo = row.number(0);
+        variant = {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)};
+        share = movementShare(!row.isNull(6) && row.integer(6) != 0, row.number(7), row.number(8), row.number(9));
+    });
+    if (!found)
+        return true; // gone already: nothing to delete, as a locate of it finds nothing
+    db::Transaction level(view.database(), db::Transaction::Kind::Joined);
+    db::deleteRowBeside(view, remove, key);
+    OuterStockOperation operation(data);
+    refreshOtherViews(data);
+    moveVariantBalance(data, stockNo, variant, -share);
+    level.commit();
+    return true;
+}
 
 void installMovementRules(core::TData& data)
 {

@@ -3,6 +3,8 @@
 // Installers of the stock rules on the views of the data module. installStockRules attaches all
 // of them and is called from core::installTableRules.
 
+#include <QtGlobal>
+
 class QString;
 class QVariant;
 
@@ -20,6 +22,12 @@ namespace stock {
 void installStockRules(core::TData& data, core::TData2& data2);
 
 void installMovementRules(core::TData& data);
+// Deletes the stock movement `key` (AUTO_STOKHAREKETNO) for the rules of a document that wrote it,
+// the WritePermit for a delete held on the s_hrkt view, and moves its variant's balance back, as a
+// delete through the view would; beside the view when its delete has no more to do than that (one
+// DELETE by rowid, the view reading again at its next use). True when done, or when the movement is
+// gone already; false, having written nothing, when the delete must go through the view.
+bool deleteMovementBeside(core::TData& data, qint64 key);
 void installBalanceRules(core::TData& data);
 void installCardRules(core::TData& data);
 void installCodeTableRules(core::TData& data);

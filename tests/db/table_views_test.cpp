@@ -430,6 +430,41 @@ TEST_F(ViewsOfOneTable, RowsLocatedByAOneRowKeyAreKeptForTheTransaction)
     EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
 }
 
+// A row deleted beside the views (one DELETE by rowid): every view of the table reads again at its
+// next use. The view that stood on the row stands on the one after it, another view counts one row
+// fewer, a row kept by its key is found no more, and a row already gone throws with nothing written.
+TEST_F(ViewsOfOneTable, ARowDeletedBesideTheViewsIsGoneFromEachAtItsNextUse)
+{
+    std::vector<qint64> keys;
+    for (const char* name : {"bir", "iki", "üç"}) {
+        addRow(hrkt, {{"ACIKLAMA", name}, {"MIKTAR", 1}});
+        keys.push_back(hrkt.fieldByName("AUTO_HRKNO").asInteger());
+    }
+    hrkt2.first();
+    ASSERT_EQ(hrkt2.recordCount(), 3);
+    const char* remove = "DELETE FROM s_hrkt WHERE rowid = ?";
+    db::Transaction transaction(temp.database());
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {double(keys[1])}));
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {double(keys[0])}));
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {double(keys[1])})); // kept by its key now
+    db::DataSource source(&hrkt);
+    QSignalSpy changed(&source, &db::DataSource::dataSetChanged);
+    db::deleteRowBeside(hrkt, remove, keys[1]);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "üç");
+    EXPECT_EQ(hrkt2.recordCount(), 2);
+    EXPECT_FALSE(hrkt.locate("AUTO_HRKNO", {double(keys[1])}));
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {double(keys[0])}));
+
+    StatementCounter counter(temp.database().handle());
+    EXPECT_THROW(db::deleteRowBeside(hrkt, remove, keys[1]), db::Error);
+    EXPECT_EQ(counter.statements, 1);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "bir") << "a delete that found nothing moves no view";
+    transaction.commit();
+    hrkt2.refresh();
+    EXPECT_EQ(hrkt2.recordCount(), 2);
+}
+
 // A detail view posting a row that holds the master's values keeps it without asking SQLite
 // whether it passes the link; a row moved to another master leaves the view as before.
 TEST_F(ViewsOfOneTable, ARowPostedWithTheMastersValuesStaysWithoutAQuery)

@@ -18,6 +18,9 @@
 #include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
+#include "db/write_permit.h"
+#include "stock/rule_context.h"
+#include "stock/rules.h"
 #include "stock_test_support.h"
 #include "../support/statement_log.h"
 #include "core/settings/program_options.h"
@@ -417,6 +420,13 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
         }
         const std::size_t at = std::size_t(pick(int(stored.size())));
         standOn(stored[at].first);
+        if (op == 3 && pick(2) == 0) {
+            // A document's delete, beside the view.
+            db::WritePermit mayDelete(t, db::Write::Delete);
+            ASSERT_TRUE(stock::deleteMovementBeside(data(), stored[at].second));
+            stored.erase(stored.begin() + std::ptrdiff_t(at));
+            continue;
+        }
         ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {stored[at].second}));
         if (op == 2) {
             t.edit();
@@ -468,6 +478,59 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
     EXPECT_TRUE(same(movedRows, rows(balances)));
     EXPECT_TRUE(same(movedTotals, rows(totals)));
     EXPECT_GT(movedRows.size(), 4u);
+}
+
+// A document's delete of its movement goes beside the view only where the view's delete would do
+// nothing more; otherwise it writes nothing and says so, and the caller deletes through the view.
+TEST_F(VariantBalances, AMovementDeletedBesideTheViewOnlyWhereItsRulesAskNothingMore)
+{
+    const double card = makeCard("Pul");
+    const Variant v{"Ana"};
+    db::Table& t = data().s_hrkt();
+    const qint64 key = post(card, {.miktar = 4, .variant = v});
+    post(card, {.miktar = 6, .variant = v});
+    standOn(card);
+    const auto movements = [&] { return scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKNO = ?", {card}); };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange, undo;
+    };
+    const Case refused[] = {
+        {"no permit held", [] {}, [] {}},
+        {"the movement form open", [] { stock::ruleContext().movementForm = true; },
+         [] { stock::ruleContext().movementForm = false; }},
+        {"the view in edit", [&] { ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {key})); t.edit(); }, [&] { t.cancel(); }},
+        {"a scroll handler", [&] { t.afterScroll = [](db::Table&) {}; }, [&] { t.afterScroll = nullptr; }},
+        {"a filter", [&] { t.setFilter("MIKTAR > 0"); t.setFiltered(true); },
+         [&] { t.setFiltered(false); t.setFilter(""); }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        {
+            std::optional<db::WritePermit> mayDelete;
+            if (std::string_view(c.what) != "no permit held")
+                mayDelete.emplace(t, db::Write::Delete);
+            EXPECT_FALSE(stock::deleteMovementBeside(data(), key));
+        }
+        c.undo();
+        EXPECT_EQ(movements(), 2);
+        EXPECT_EQ(balance(card, v, "TOPGIREN"), 10);
+    }
+
+    // Beside: the row goes, the balance and the card move back, the view that stood on it stands
+    // on the other movement at its next use; a key already gone writes nothing.
+    ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {key}));
+    {
+        db::WritePermit mayDelete(t, db::Write::Delete);
+        EXPECT_TRUE(stock::deleteMovementBeside(data(), key));
+        EXPECT_TRUE(stock::deleteMovementBeside(data(), key));
+    }
+    EXPECT_EQ(movements(), 1);
+    EXPECT_EQ(balance(card, v, "TOPGIREN"), 6);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 6);
+    EXPECT_EQ(t.fieldByName("MIKTAR").asFloat(), 6);
+    EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
 }
 
 // Posts of one card inside one transaction read its balance rows once; every other write of the
