@@ -161,7 +161,8 @@ public:
     void emptyTable();
 
     // Reads only these fields' columns (with the order keys) for the rows that moving forward
-    // brings, for long walks that read a few fields of many rows (reports). Reading any other field
+    // brings (and a delete's move to the rows after it), for long walks that read a few fields of
+    // many rows (reports, a document's lines deleted one after another). Reading any other field
     // of such a row reads the whole row first, so every read stays right. Empty: whole rows again.
     // On a view with lookup fields the rows also carry the lookups' key fields and every derived
     // field is computed on them; a view with calculated fields reads so only once it was told what

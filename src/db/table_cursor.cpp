@@ -767,8 +767,12 @@ bool Table::stepBackward()
 
 void Table::positionNear(const Record& anchor, bool inclusive, int wanted)
 {
+    // The rows after the anchor come as moving forward brings them: only the chosen fields while
+    // a walk chose some (setReadFields).
     std::vector<Record> rows;
-    if (const int n = fetch(anchor.keys, anchor.rowid, false, inclusive, wanted, rows); n > 0) {
+    if (const int n = fetch(anchor.keys, anchor.rowid, false, inclusive, wanted, rows, nullptr,
+                            narrow_.mask ? &narrow_ : nullptr);
+        n > 0) {
         standOn(std::move(rows.front()));
         for (int i = 1; i < n; ++i)
             window_.push_back(std::move(rows[std::size_t(i)]));

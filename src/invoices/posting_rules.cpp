@@ -28,6 +28,7 @@
 #include "db/controls_held.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_fields_held.h"
 #include "db/read_stamp.h"
 #include "db/row_walk.h"
 #include "db/table.h"
@@ -413,6 +414,9 @@ public:
             // The card view stands on each line's card in turn: its detail views follow it when
             // they are read (the line's movement), not at every card, and once more at the end.
             const db::ControlsHeld cardsInTurn(data_.stok());
+            // A line's delete reads its card and its number (its stock movement): the lines after
+            // the first are read with those fields alone (any other read reads the whole line).
+            const db::ReadFieldsHeld fewFields(lines, {QStringLiteral("STOKNO"), QStringLiteral("AUTO_FHNO")});
             // Each line removed in turn from the first: a removed line leaves the view on the
             // one after it, which is then the first (read once, not again from the start).
             lines.first();

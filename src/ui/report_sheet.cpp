@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/field.h"
+#include "db/read_fields_held.h"
 #include "db/table.h"
 #include "platform/colors.h"
 #include "platform/excel_dates.h"
@@ -298,25 +299,14 @@ constexpr int kProgressStep = 1000;
 // Lists of this many rows or more show the progress window while they are written.
 constexpr int kProgressRows = 20000;
 
-// Makes a view read only the columns' fields (setReadFields) while it lives, then what it read before.
-class ReadFieldsDuringWalk {
-public:
-    ReadFieldsDuringWalk(db::Table& rows, const std::vector<GridColumn>& columns)
-        : rows_(rows), before_(rows.readFields())
-    {
-        QStringList names;
-        for (const GridColumn& column : columns)
-            names << (column.value ? column.keyField : column.field);
-        rows_.setReadFields(names);
-    }
-    ~ReadFieldsDuringWalk() { rows_.setReadFields(before_); }
-    ReadFieldsDuringWalk(const ReadFieldsDuringWalk&) = delete;
-    ReadFieldsDuringWalk& operator=(const ReadFieldsDuringWalk&) = delete;
-
-private:
-    db::Table& rows_;
-    QStringList before_;
-};
+// The fields a list's columns show (a lookup column by its key field).
+QStringList readFieldsOf(const std::vector<GridColumn>& columns)
+{
+    QStringList names;
+    for (const GridColumn& column : columns)
+        names << (column.value ? column.keyField : column.field);
+    return names;
+}
 
 // Fills the sheet; `filled` hears of each data row once it is complete.
 void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns,
@@ -376,7 +366,7 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
         plans.push_back(plan);
     }
     // The walk reads the fields the columns show (and the computed columns' keys) only.
-    ReadFieldsDuringWalk narrowed(rows, columns);
+    const db::ReadFieldsHeld narrowed(rows, readFieldsOf(columns));
     int row = firstDataRow;
     forEachListedRow(rows, [&] {
         for (int c = 0; c < int(columns.size()); ++c) {

@@ -1,6 +1,7 @@
 // Several views on one table, and writes made from inside events through other views of the
 // same table and of other tables: every cursor stays consistent.
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_fields_held.h"
 #include "db/row_walk.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -580,6 +582,40 @@ TEST_F(ViewsOfOneTable, DeletingFromTheFirstReadsTheFollowingRowsABlockAtATime)
         hrkt.remove();
     EXPECT_EQ(hrkt.recordCount(), 0);
     EXPECT_TRUE(hrkt.eof());
+}
+
+// The same deletes with a few fields chosen (setReadFields): the rows after a deleted one are read
+// with those fields alone, as many statements as whole rows take, and a field not chosen reads the
+// whole row as stored.
+TEST_F(ViewsOfOneTable, DeletingFromTheFirstWithChosenFieldsReadsThemAlone)
+{
+    for (int i = 0; i < 20; ++i)
+        addRow(hrkt, {{"ACIKLAMA", QStringLiteral("satır %1").arg(i)}, {"MIKTAR", i}});
+    const db::ReadFieldsHeld chosen(hrkt, {QStringLiteral("MIKTAR")});
+    hrkt.first();
+    QStringList queries;
+    sqlite3_trace_v2(
+        temp.database().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* statement, void*) {
+            static_cast<QStringList*>(list)->append(
+                QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+            return 0;
+        },
+        &queries);
+    QList<double> stoodOn;
+    for (int i = 0; i < 10; ++i) {
+        hrkt.remove();
+        stoodOn << hrkt.fieldByName("MIKTAR").asFloat();
+    }
+    sqlite3_trace_v2(temp.database().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(stoodOn, (QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_LE(queries.size(), 10 + 2 * 3);
+    const auto reads = std::count_if(queries.begin(), queries.end(), [](const QString& q) { return q.startsWith("SELECT"); });
+    EXPECT_EQ(reads, 2);
+    for (const QString& q : queries)
+        if (q.startsWith("SELECT"))
+            EXPECT_FALSE(q.contains("ACIKLAMA")) << q.toStdString();
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "satır 10");
 }
 
 TEST_F(ViewsOfOneTable, WalkingAndDeletingStepsAsTheOldDatasetsDid)
