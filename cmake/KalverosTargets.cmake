@@ -61,12 +61,17 @@ function(kv_library name)
     # No <name>_EXPORTS macro: nothing uses it, and it would keep the test programs, which reuse the
     # test support's precompiled headers, from using them.
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
-    # Calls inside a library stay direct and inlinable, as in a static build.
+    # Calls inside a library stay direct and inlinable, as in a static build: its functions are
+    # not looked up again at run time, its copies of inline functions (templates, methods defined
+    # in headers) are its own and not exported, and the linker binds the calls to its own
+    # functions instead of leaving them to the procedure linkage table. A post or a walk runs
+    # through a few hundred such calls; the stubs and lookups they skip also stay out of the
+    # instruction cache.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+      target_compile_options(${name} PRIVATE -fno-semantic-interposition -fvisibility-inlines-hidden)
     endif()
     if(NOT APPLE)
-      target_link_options(${name} PRIVATE LINKER:--no-undefined)
+      target_link_options(${name} PRIVATE LINKER:--no-undefined LINKER:-Bsymbolic-functions)
     endif()
     if(NOT ARG_NO_INSTALL)
       # Installed beside each other: a library finds the ones it needs in its own folder.
